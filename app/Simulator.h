@@ -1,0 +1,46 @@
+#pragma once
+
+#include "companion/Clock.h"
+#include "route/RouteTable.h"
+
+#include <QString>
+
+#include <memory>
+
+class EventLoopWait;
+class Form1;
+class MessageSink;
+class frmCtl;
+
+// The running simulator: the process-wide state (route table, announcement
+// data, settings) and the three windows, brought up and taken down in the
+// program's fixed order.
+class Simulator {
+public:
+  // baseName is the program file's base name ("472"), which the board's
+  // title and the settings file carry.
+  Simulator(QString baseName, MessageSink &messages);
+  ~Simulator();
+
+  // The start sequence: board, options, panel, placement, settings.
+  void start();
+  // The end of the program after a confirmed close of the panel.
+  void shutdown();
+
+  const QString &baseName() const { return baseName_; }
+  RouteTable &route() { return route_; }
+  Form1 &board() { return *board_; }
+  frmCtl &panel() { return *panel_; }
+
+private:
+  void placeWindows();
+  void onPanelLoad();
+
+  QString baseName_;
+  MessageSink &messages_;
+  SystemClock clock_;
+  RouteTable route_;
+  std::unique_ptr<EventLoopWait> wait_;
+  std::unique_ptr<Form1> board_;
+  std::unique_ptr<frmCtl> panel_;
+};

@@ -1,0 +1,51 @@
+# Helpers shared by every subsystem's CMakeLists.txt.
+
+# Warnings are errors on our own code.
+function(soratobi_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+endfunction()
+
+if(SORATOBI_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+if(SORATOBI_FUZZ)
+  # Every library gets coverage instrumentation for the fuzzers.
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# soratobi_add_library(NAME KIND SOURCES... [LIBS ...])
+#   KIND is CORE (rules and file formats: QtCore, no widgets) or UI (widgets).
+#   The library is registered so that the program (all libraries) and the
+#   command-line tool (core libraries only) pick it up.
+function(soratobi_add_library name kind)
+  cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
+  add_library(${name} STATIC ${A_SOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${A_LIBS})
+  soratobi_warnings(${name})
+  if(kind STREQUAL "CORE")
+    set_property(GLOBAL APPEND PROPERTY SORATOBI_CORE_LIBS ${name})
+  else()
+    set_property(GLOBAL APPEND PROPERTY SORATOBI_UI_LIBS ${name})
+  endif()
+endfunction()
+
+# soratobi_add_test(NAME SOURCES... LIBS ...)
+#   One QtTest executable, registered with CTest, run offscreen with SDL's
+#   dummy audio driver so sounds really play without a device.
+function(soratobi_add_test name)
+  cmake_parse_arguments(A "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${A_SOURCES})
+  target_link_libraries(${name} PRIVATE Qt6::Test ${A_LIBS})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  soratobi_warnings(${name})
+  add_test(NAME ${name} COMMAND ${name})
+  if(NOT A_TIMEOUT)
+    set(A_TIMEOUT 120)
+  endif()
+  set_tests_properties(${name} PROPERTIES TIMEOUT ${A_TIMEOUT}
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;SDL_AUDIODRIVER=dummy;SORATOBI_SOURCE_DIR=${PROJECT_SOURCE_DIR};SORATOBI_BUILD_DIR=${CMAKE_BINARY_DIR}")
+endfunction()

@@ -1,0 +1,5 @@
+#include "companion/OsInfo.h"
+
+#include <QSysInfo>
+
+QString GetOsInfo() { return QSysInfo::prettyProductName(); }

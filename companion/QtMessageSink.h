@@ -1,0 +1,15 @@
+#pragma once
+
+#include "companion/MessageSink.h"
+
+class QWidget;
+
+// Shows messages as real message boxes.
+class QtMessageSink : public MessageSink {
+public:
+  explicit QtMessageSink(QWidget *parent = nullptr) : parent_(parent) {}
+  Message::Answer show(const Message &message) override;
+
+private:
+  QWidget *parent_;
+};

@@ -1,0 +1,158 @@
+#include "route/RouteCsv.h"
+
+#include "companion/Cp932.h"
+
+#include <limits>
+
+namespace RouteCsv {
+
+namespace {
+
+QString quoted(const QString &field) {
+  const bool needs = field.contains(QLatin1Char(',')) || field.contains(QLatin1Char('"')) ||
+                     field.contains(QLatin1Char('\n')) || field.contains(QLatin1Char('\r')) ||
+                     field.startsWith(QLatin1Char('#')) || field != field.trimmed();
+  if (!needs)
+    return field;
+  QString f = field;
+  f.replace(QLatin1String("\""), QLatin1String("\"\""));
+  return QLatin1Char('"') + f + QLatin1Char('"');
+}
+
+bool parseInt16(const QString &field, int16_t &out) {
+  bool ok = false;
+  const QString t = field.trimmed();
+  if (t.isEmpty()) {
+    out = 0;
+    return true;
+  }
+  const long long v = t.toLongLong(&ok);
+  if (!ok || v < std::numeric_limits<int16_t>::min() || v > std::numeric_limits<int16_t>::max())
+    return false;
+  out = int16_t(v);
+  return true;
+}
+
+} // namespace
+
+QString write(const QList<RouteStop> &stops) {
+  QString out = QStringLiteral("# name,ticketNo,fare1..fare150\r\n");
+  for (const RouteStop &s : stops) {
+    QStringList row{quoted(s.StopName), QString::number(s.TicketNo)};
+    for (int16_t v : s.Fares)
+      row << QString::number(v);
+    out += row.join(QLatin1Char(',')) + QStringLiteral("\r\n");
+  }
+  return out;
+}
+
+QList<QStringList> splitRecords(const QString &text, QList<int> *lineOfRecord) {
+  QList<QStringList> records;
+  QStringList fields;
+  QString field;
+  bool inQuotes = false, atRecordStart = true, comment = false, wasQuoted = false;
+  int line = 1, recordLine = 1;
+
+  auto endRecord = [&] {
+    if (!comment) {
+      fields << field;
+      records << fields;
+      if (lineOfRecord)
+        lineOfRecord->append(recordLine);
+    }
+    fields.clear();
+    field.clear();
+    atRecordStart = true;
+    comment = false;
+    wasQuoted = false;
+  };
+
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const QChar c = text[i];
+    if (atRecordStart) {
+      recordLine = line;
+      atRecordStart = false;
+      comment = (c == QLatin1Char('#'));
+      if ((c == QLatin1Char('\n') || c == QLatin1Char('\r')) && !inQuotes) {
+        // A blank line is no record.
+        if (c == QLatin1Char('\r') && i + 1 < text.size() && text[i + 1] == QLatin1Char('\n'))
+          ++i;
+        ++line;
+        atRecordStart = true;
+        continue;
+      }
+    }
+    if (inQuotes) {
+      if (c == QLatin1Char('"')) {
+        if (i + 1 < text.size() && text[i + 1] == QLatin1Char('"')) {
+          field += c;
+          ++i;
+        } else {
+          inQuotes = false;
+        }
+      } else {
+        if (c == QLatin1Char('\n'))
+          ++line;
+        field += c;
+      }
+      continue;
+    }
+    if (c == QLatin1Char('"') && !comment && field.isEmpty() && !wasQuoted) {
+      inQuotes = true;
+      wasQuoted = true;
+    } else if (c == QLatin1Char(',') && !comment) {
+      fields << field;
+      field.clear();
+      wasQuoted = false;
+    } else if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
+      if (c == QLatin1Char('\r') && i + 1 < text.size() && text[i + 1] == QLatin1Char('\n'))
+        ++i;
+      ++line;
+      endRecord();
+    } else if (!comment) {
+      field += c;
+    }
+  }
+  if (!atRecordStart)
+    endRecord();
+  return records;
+}
+
+ParseResult parse(const QString &text) {
+  ParseResult r;
+  QList<int> lines;
+  const QList<QStringList> records = splitRecords(text, &lines);
+  auto fail = [&](int line, const QString &msg) {
+    r.stops.clear();
+    r.errorLine = line;
+    r.error = msg;
+    return r;
+  };
+  if (records.size() > std::numeric_limits<int16_t>::max())
+    return fail(lines.value(std::numeric_limits<int16_t>::max()),
+                QStringLiteral("more than 32767 stops"));
+  for (qsizetype i = 0; i < records.size(); ++i) {
+    const QStringList &f = records[i];
+    const int line = lines[i];
+    if (f.size() - 2 > RouteStop::FareCount)
+      return fail(line, QStringLiteral("more than 150 fares"));
+    RouteStop s;
+    s.StopName = f.value(0);
+    if (!Cp932::canEncode(s.StopName))
+      return fail(line, QStringLiteral("the name has characters code page 932 cannot hold"));
+    if (Cp932::lenB(s.StopName) > 65535)
+      return fail(line, QStringLiteral("the name is longer than 65535 bytes"));
+    if (f.size() > 1 && !parseInt16(f[1], s.TicketNo))
+      return fail(line, QStringLiteral("ticket number is not a 16-bit integer: ") + f[1]);
+    for (qsizetype k = 2; k < f.size(); ++k) {
+      int16_t v = 0;
+      if (!parseInt16(f[k], v))
+        return fail(line, QStringLiteral("fare %1 is not a 16-bit integer: %2").arg(k - 1).arg(f[k]));
+      s.Fares[size_t(k - 2)] = v;
+    }
+    r.stops << s;
+  }
+  return r;
+}
+
+} // namespace RouteCsv

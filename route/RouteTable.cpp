@@ -1,0 +1,140 @@
+#include "route/RouteTable.h"
+
+#include "route/RouteFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <limits>
+#include <vector>
+
+QString RouteLoadResult::codeName(RouteLoadCode c) {
+  switch (c) {
+  case RouteLoadCode::RouteLoaded: return QStringLiteral("RouteLoaded");
+  case RouteLoadCode::RouteFileMissing: return QStringLiteral("RouteFileMissing");
+  case RouteLoadCode::RouteEmpty: return QStringLiteral("RouteEmpty");
+  case RouteLoadCode::SectionBeyondData: return QStringLiteral("SectionBeyondData");
+  case RouteLoadCode::RouteReadError: return QStringLiteral("RouteReadError");
+  }
+  return {};
+}
+
+QString RouteTable::routeKeyOf(const QString &routeNo) {
+  QString digits;
+  for (QChar c : routeNo)
+    if (c.isDigit())
+      digits += c;
+  while (digits.size() > 1 && digits.startsWith(QLatin1Char('0')))
+    digits.remove(0, 1);
+  return digits.isEmpty() ? QStringLiteral("0") : digits;
+}
+
+void RouteTable::ClearRouteTable() {
+  table_.fill(RouteStop{});
+  stored_ = 0;
+}
+
+RouteStop &RouteTable::slot(int stop, int column) {
+  if (stop < 1 || stop > MaxEntries || column < 1 || column > 2 + RouteStop::FareCount)
+    throw RouteFieldError(RouteFieldError::Kind::IndexOutOfRange, "インデックスが有効範囲にありません。");
+  return table_[size_t(stop - 1)];
+}
+
+void RouteTable::SetRouteField(int stop, int column, const QString &text) {
+  RouteStop &s = slot(stop, column);
+  if (column == 1) {
+    s.StopName = text;
+    return;
+  }
+  bool ok = false;
+  const long long v = text.trimmed().toLongLong(&ok);
+  SetRouteField(stop, column, ok ? v : 0);
+}
+
+void RouteTable::SetRouteField(int stop, int column, long long value) {
+  RouteStop &s = slot(stop, column);
+  if (column == 1) {
+    s.StopName = QString::number(value);
+    return;
+  }
+  if (value < std::numeric_limits<int16_t>::min() || value > std::numeric_limits<int16_t>::max())
+    throw RouteFieldError(RouteFieldError::Kind::Overflow, "オーバーフローしました。");
+  if (column == 2)
+    s.TicketNo = int16_t(value);
+  else
+    s.setFare(column - 2, int16_t(value));
+}
+
+QString RouteTable::resolveCaseInsensitive(const QString &path) {
+  if (path.isEmpty() || QFileInfo::exists(path))
+    return path;
+  const QFileInfo fi(path);
+  const QDir dir = fi.absoluteDir();
+  if (!dir.exists())
+    return path;
+  const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
+  for (const QString &n : names)
+    if (n.compare(fi.fileName(), Qt::CaseInsensitive) == 0)
+      return dir.filePath(n);
+  return path;
+}
+
+RouteLoadResult RouteTable::LoadRouteFile(const QString &requestedPath, int sectionNo) {
+  using C = RouteLoadCode;
+  const QString path = resolveCaseInsensitive(requestedPath);
+  const QFileInfo fi(path);
+
+  // 1. Existence probe: nothing changes yet.
+  if (path.isEmpty() || path.contains(QChar(0)))
+    return {C::RouteReadError, QStringLiteral("ファイル名が正しくありません。")};
+  if (!fi.absoluteDir().exists())
+    return {C::RouteReadError, QStringLiteral("パスが見つかりません。")};
+  if (!fi.exists())
+    return {C::RouteFileMissing, {}};
+  if (!fi.isFile())
+    return {C::RouteReadError, QStringLiteral("パス名が無効です。")};
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly))
+    return {C::RouteReadError, file.errorString()};
+
+  // 2. The record count.
+  int16_t n = 0;
+  if (RouteFile::readCount(file, n) != RouteFile::ReadStatus::Ok)
+    return {C::RouteReadError, file.errorString()};
+  StopCount = n;
+
+  // 3., 4.
+  if (n == 0)
+    return {C::RouteEmpty, {}};
+  if (n == std::numeric_limits<int16_t>::min())
+    return {C::RouteReadError, QStringLiteral("オーバーフローしました。")};
+  if (n - 1 < sectionNo)
+    return {C::SectionBeyondData, {}};
+
+  // 5.
+  CurStop = int16_t(sectionNo - 1);
+
+  // 6. The whole file into a temporary list before the table is touched.
+  std::vector<RouteStop> records(static_cast<size_t>(n));
+  for (RouteStop &r : records)
+    if (RouteFile::readRecord(file, r) != RouteFile::ReadStatus::Ok)
+      return {C::RouteReadError, file.errorString()};
+  file.close();
+
+  // 7., 8.
+  ClearRouteTable();
+  try {
+    for (int i = 1; i <= n; ++i) {
+      const RouteStop &r = records[size_t(i - 1)];
+      SetRouteField(i, 1, r.StopName);
+      SetRouteField(i, 2, r.TicketNo);
+      for (int j = 3; j <= 2 + RouteStop::FareCount; ++j)
+        SetRouteField(i, j, r.fare(j - 2));
+      stored_ = i;
+    }
+  } catch (const RouteFieldError &e) {
+    return {C::RouteReadError, QString::fromUtf8(e.what())};
+  }
+  return {C::RouteLoaded, {}};
+}

@@ -1,0 +1,39 @@
+#include "tools/CliCommand.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+#include <cstdio>
+
+namespace Cli {
+
+QByteArray readFile(const QString &path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly))
+    throw CliError(QStringLiteral("cannot read %1: %2").arg(path, f.errorString()));
+  return f.readAll();
+}
+
+void writeFileAtomically(const QString &path, const QByteArray &bytes) {
+  QSaveFile f(path);
+  if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
+    throw CliError(QStringLiteral("cannot write %1: %2").arg(path, f.errorString()));
+}
+
+void print(const QByteArray &utf8) {
+  std::fwrite(utf8.constData(), 1, size_t(utf8.size()), stdout);
+  std::fflush(stdout);
+}
+
+QString takeOption(QStringList &args, const QString &name) {
+  const qsizetype i = args.indexOf(name);
+  if (i < 0)
+    return {};
+  if (i + 1 >= args.size())
+    throw CliError(name + QStringLiteral(" needs a value"));
+  const QString v = args[i + 1];
+  args.remove(i, 2);
+  return v;
+}
+
+} // namespace Cli
