@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QPushButton>
+
+#include <cstdint>
+
+// A push button that shows a colour as its face and holds it as its value.
+// Values are in the settings file's order: red in the lowest byte, then
+// green, then blue.
+class ColorButton : public QPushButton {
+  Q_OBJECT
+public:
+  explicit ColorButton(QWidget *parent = nullptr);
+
+  uint32_t value() const { return value_; }
+  void setValue(uint32_t value);
+  QColor color() const { return toQColor(value_); }
+
+  static QColor toQColor(uint32_t value);
+  static uint32_t fromQColor(const QColor &color);
+
+signals:
+  void valueChanged(uint32_t value);
+
+private:
+  uint32_t value_ = 0;
+};
