@@ -49,3 +49,26 @@ function(soratobi_add_test name)
   set_tests_properties(${name} PROPERTIES TIMEOUT ${A_TIMEOUT}
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;SDL_AUDIODRIVER=dummy;SORATOBI_SOURCE_DIR=${PROJECT_SOURCE_DIR};SORATOBI_BUILD_DIR=${CMAKE_BINARY_DIR}")
 endfunction()
+
+# soratobi_add_fuzzer(NAME SOURCES... LIBS ...): a libFuzzer target (clang,
+# configured with -DSORATOBI_FUZZ=ON). Seeds: fuzz/corpus/<NAME>/.
+function(soratobi_add_fuzzer name)
+  cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${A_SOURCES})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PRIVATE ${A_LIBS})
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
+  soratobi_warnings(${name})
+endfunction()
+
+# soratobi_add_benchmark(NAME SOURCES... LIBS ...): a Google Benchmark program.
+function(soratobi_add_benchmark name)
+  cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
+  find_package(benchmark REQUIRED)
+  add_executable(${name} ${A_SOURCES})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PRIVATE benchmark::benchmark ${A_LIBS})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+  soratobi_warnings(${name})
+endfunction()
