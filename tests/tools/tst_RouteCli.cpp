@@ -1,0 +1,106 @@
+// Runs the built soratobi-cli on route files made here byte by byte.
+#include "../route/RouteFixture.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+class tst_RouteCli : public QObject {
+  Q_OBJECT
+private slots:
+  void dumpReadsEveryRecord();
+  void loadRunsTheTableLoader();
+  void csvBuildRoundTrip();
+  void buildRefusesBadRows_data();
+  void buildRefusesBadRows();
+
+private:
+  struct Run {
+    int exit;
+    QByteArray out, err;
+  };
+  Run cli(const QStringList &args);
+  QString write(const QString &name, const QByteArray &bytes);
+  QTemporaryDir dir_;
+};
+
+tst_RouteCli::Run tst_RouteCli::cli(const QStringList &args) {
+  QProcess p;
+  p.start(qEnvironmentVariable("SORATOBI_BUILD_DIR") + QStringLiteral("/soratobi-cli"), args);
+  p.waitForFinished(30000);
+  return {p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
+}
+
+QString tst_RouteCli::write(const QString &name, const QByteArray &bytes) {
+  QFile f(dir_.filePath(name));
+  f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+  f.write(bytes);
+  return f.fileName();
+}
+
+void tst_RouteCli::dumpReadsEveryRecord() {
+  // 303 records, the last one cut short: all of them are listed.
+  const QString path = write(QStringLiteral("big.hy3"), RouteFixture(303).stops(303).cut(100).bytes);
+  const Run r = cli({QStringLiteral("route"), QStringLiteral("dump"), path});
+  QCOMPARE(r.exit, 0);
+  const QJsonObject o = QJsonDocument::fromJson(r.out).object();
+  QCOMPARE(o.value("count").toInt(), 303);
+  const QJsonArray stops = o.value("stops").toArray();
+  QCOMPARE(stops.size(), 303);
+  QCOMPARE(stops[302].toObject().value("name").toString(), QStringLiteral("停留所303"));
+  QCOMPARE(stops[302].toObject().value("fares").toArray()[149].toInt(), 0);
+  QCOMPARE(stops[0].toObject().value("fares").toArray().size(), 150);
+}
+
+void tst_RouteCli::loadRunsTheTableLoader() {
+  const QString path = write(QStringLiteral("10.hy3"), RouteFixture(10).stops(10).bytes);
+  const Run r = cli({QStringLiteral("route"), QStringLiteral("load"), path, QStringLiteral("--section"), QStringLiteral("10")});
+  QCOMPARE(r.exit, 0);
+  const QJsonObject o = QJsonDocument::fromJson(r.out).object();
+  QCOMPARE(o.value("result").toString(), QStringLiteral("SectionBeyondData"));
+  QCOMPARE(o.value("stopCount").toInt(), 10);
+  QCOMPARE(o.value("table").toArray().size(), 301);
+}
+
+void tst_RouteCli::csvBuildRoundTrip() {
+  const QByteArray original = RouteFixture(3)
+                                  .stop(QStringLiteral("①番のりば"), 1, 170)
+                                  .stop(QStringLiteral("ﾊﾞｽ停,\"北\""), 2, -1)
+                                  .stop(QStringLiteral("～"), 3)
+                                  .bytes;
+  const Run csv = cli({QStringLiteral("route"), QStringLiteral("csv"), write(QStringLiteral("a.hy3"), original)});
+  QCOMPARE(csv.exit, 0);
+  const QString out = dir_.filePath(QStringLiteral("b.hy3"));
+  const Run build = cli({QStringLiteral("route"), QStringLiteral("build"), write(QStringLiteral("a.csv"), csv.out),
+                         QStringLiteral("-o"), out});
+  QCOMPARE(build.exit, 0);
+  QFile f(out);
+  QVERIFY(f.open(QIODevice::ReadOnly));
+  QCOMPARE(f.readAll(), original);
+}
+
+void tst_RouteCli::buildRefusesBadRows_data() {
+  QTest::addColumn<QByteArray>("csv");
+  QTest::addColumn<QByteArray>("line");
+  QTest::newRow("unmappable name") << QByteArray("駅,1,170\n한,2,170\n") << QByteArray(":2:");
+  QTest::newRow("value outside 16 bits") << QByteArray("# c\n駅,1,-32769\n") << QByteArray(":2:");
+  QTest::newRow("more than 150 fares") << (QByteArray("駅,1") + QByteArray(",0").repeated(151)) << QByteArray(":1:");
+}
+
+void tst_RouteCli::buildRefusesBadRows() {
+  QFETCH(QByteArray, csv);
+  QFETCH(QByteArray, line);
+  const QString out = dir_.filePath(QStringLiteral("refused.hy3"));
+  const Run r = cli({QStringLiteral("route"), QStringLiteral("build"), write(QStringLiteral("bad.csv"), csv),
+                     QStringLiteral("-o"), out});
+  QCOMPARE(r.exit, 2);
+  QVERIFY2(r.err.contains(line), r.err.constData());
+  QVERIFY(!QFile::exists(out));
+}
+
+QTEST_GUILESS_MAIN(tst_RouteCli)
+#include "tst_RouteCli.moc"
