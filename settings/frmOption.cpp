@@ -1,0 +1,409 @@
+#include "settings/frmOption.h"
+
+#include "companion/MessageSink.h"
+#include "settings/ColorButton.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace {
+
+// The client area of the 638 x 374 window (frame and caption bar excluded).
+constexpr int ClientWidth = 632;
+constexpr int ClientHeight = 346;
+constexpr int PageWidth = 533;
+constexpr int PageHeight = 333;
+constexpr int PageX = 92;
+constexpr int PageY = 6;
+constexpr int PageButtonWidth = 83;
+constexpr int PageButtonHeight = 55;
+
+constexpr uint32_t rgb(int r, int g, int b) {
+  return uint32_t(r) | (uint32_t(g) << 8) | (uint32_t(b) << 16);
+}
+
+const char *const pageButtonCaptions[frmOption::PageCount] = {
+    "運賃データと　放送用データ", "パネルと整理券番号表示", "デジタル部品と情報用数字",
+    "停名の設定",                 "サウンド",               "　　整理券　　　プレビュー",
+};
+const char *const pageCaptions[frmOption::PageCount] = {
+    "運賃データと放送用データ",
+    "パネルと整理券番号表示",
+    "デジタル部品と情報用数字",
+    "停名の設定",
+    "サウンド（鳴らさなくてもいい項目にはファイル名を入れないで下さい）",
+    "整理券プレビュー",
+};
+
+QLabel *label(QWidget *parent, const char *text, QRect geometry, bool wrap = false) {
+  auto *l = new QLabel(QString::fromUtf8(text), parent);
+  l->setGeometry(geometry);
+  l->setWordWrap(wrap);
+  if (wrap)
+    l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  return l;
+}
+
+template <class W> W *place(W *widget, QRect geometry) {
+  widget->setGeometry(geometry);
+  return widget;
+}
+
+QPushButton *ellipsisButton(QWidget *parent, QRect geometry) {
+  return place(new QPushButton(QStringLiteral("..."), parent), geometry);
+}
+
+QGroupBox *group(QWidget *parent, const char *title, QRect geometry) {
+  return place(new QGroupBox(QString::fromUtf8(title), parent), geometry);
+}
+
+void fillNumbers(QComboBox *combo, int last) {
+  for (int n = 1; n <= last; ++n)
+    combo->addItem(QString::number(n));
+  combo->setCurrentIndex(0);
+}
+
+} // namespace
+
+frmOption::frmOption(MessageSink &messages, QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), messages_(messages) {
+  buildWindow();
+  buildPage1(frame1_[0]);
+  buildPage2(frame1_[1]);
+  buildPage3(frame1_[2]);
+  buildPage4(frame1_[3]);
+  buildPage5(frame1_[4]);
+  command4_->raise();
+  loadHandler();
+}
+
+frmOption::~frmOption() = default;
+
+void frmOption::buildWindow() {
+  setWindowTitle(QStringLiteral("オプション"));
+  setModal(true);
+  setFixedSize(ClientWidth, ClientHeight);
+  QPalette p = palette();
+  p.setColor(QPalette::Window, QColor(192, 192, 192));
+  setPalette(p);
+  setAutoFillBackground(true);
+
+  pageGroup_ = new QButtonGroup(this);
+  pageGroup_->setExclusive(true);
+  for (int i = 0; i < PageCount; ++i) {
+    auto *button = new QPushButton(QString::fromUtf8(pageButtonCaptions[i]), this);
+    button->setCheckable(true);
+    button->setGeometry(4, PageY + i * PageButtonHeight, PageButtonWidth, PageButtonHeight);
+    button->setStyleSheet(QStringLiteral("QPushButton { text-align: center; padding: 2px; }"));
+    pageGroup_->addButton(button, i);
+    option1_[size_t(i)] = button;
+
+    auto *page = new QGroupBox(QString::fromUtf8(pageCaptions[i]), this);
+    page->setGeometry(PageX, PageY, PageWidth, PageHeight);
+    page->setAutoFillBackground(true);
+    frame1_[size_t(i)] = page;
+  }
+  connect(pageGroup_, &QButtonGroup::idClicked, this, &frmOption::showPage);
+
+  command4_ = place(new QPushButton(QStringLiteral("OK"), this),
+                    QRect(ClientWidth - 84, ClientHeight - 34, 72, 24));
+  showPage(0);
+}
+
+void frmOption::showPage(int i) {
+  if (i < 0 || i >= PageCount)
+    return;
+  currentPage_ = i;
+  option1_[size_t(i)]->setChecked(true);
+  frame1_[size_t(i)]->raise();
+  command4_->raise();
+}
+
+void frmOption::buildPage1(QGroupBox *page) {
+  const char *const captions[2] = {"運賃データ(*.hy3)のあるフォルダー：",
+                                   "放送用データ(*****Tp.csv)のあるフォルダー："};
+  const char *const openCaptions[2] = {"上記運賃データの場所をエクスプローラで開く",
+                                       "上記放送用データの場所をエクスプローラで開く"};
+  for (int i = 0; i < 2; ++i) {
+    const int y = 34 + i * 110;
+    label(page, captions[i], QRect(16, y, 480, 18));
+    text2_[size_t(i)] = place(new QLineEdit(page), QRect(16, y + 20, 450, 22));
+    command3_[size_t(i)] = ellipsisButton(page, QRect(470, y + 20, 30, 22));
+    command10_[size_t(i)] =
+        place(new QPushButton(QString::fromUtf8(openCaptions[i]), page), QRect(16, y + 48, 340, 26));
+  }
+}
+
+void frmOption::buildPage2(QGroupBox *page) {
+  check1_ = place(new QCheckBox(QStringLiteral("整理券番号自動表示機能を使用"), page), QRect(12, 20, 320, 20));
+  check1_->setChecked(true);
+
+  frame3_ = place(new QGroupBox(page), QRect(10, 40, 513, 122));
+  label(frame3_, "※ユーザーパネルに直接番号をデザインしている場合には上記チェックをOFFにしてください。",
+        QRect(8, 4, 497, 30), true);
+  label(frame3_, "整理券番号のバックライトカラー(文字色)", QRect(8, 36, 300, 18));
+  const char *const modes[3] = {"OFF：", "ON1：", "ON2："};
+  for (int i = 0; i < 3; ++i) {
+    label(frame3_, modes[i], QRect(8 + i * 110, 58, 40, 18));
+    auto *button = place(new ColorButton(frame3_), QRect(48 + i * 110, 56, 50, 20));
+    button->setValue(rgb(205, 209, 134));
+    command5_[size_t(i)] = button;
+  }
+  label(frame3_, "整理券番号表示設定", QRect(8, 84, 120, 18));
+  combo2_ = place(new QComboBox(frame3_), QRect(130, 82, 250, 22));
+  check2_ = place(new QCheckBox(QStringLiteral("数字が1桁の番号は頭に0を付け足す"), frame3_),
+                  QRect(8, 102, 400, 18));
+  connect(check1_, &QCheckBox::toggled, this, &frmOption::onCheck1Click);
+
+  frame4_ = group(page, "本体パネル", QRect(10, 166, 513, 162));
+  auto *panelChoice = new QButtonGroup(this);
+  option3_[0] = place(new QRadioButton(QStringLiteral("内蔵しているパネルを自動で割り当てる"), frame4_),
+                      QRect(8, 18, 270, 20));
+  option3_[1] = place(new QRadioButton(QStringLiteral("個別に設定する"), frame4_), QRect(290, 18, 200, 20));
+  panelChoice->addButton(option3_[0]);
+  panelChoice->addButton(option3_[1]);
+
+  // Per backlight mode: the frame, its "内蔵" and "ユーザーパネル" buttons.
+  const char *const titles[3] = {"バックライトOFF時の画像：", "ON1の画像：", "ON2の画像："};
+  const int builtIn[3] = {7, 3, 4};
+  const int user[3] = {6, 2, 5};
+  for (int i = 0; i < 3; ++i) {
+    QGroupBox *frame = group(frame4_, titles[i], QRect(8 + i * 168, 40, 163, 64));
+    frame6_[size_t(i)] = frame;
+    auto *choice = new QButtonGroup(this);
+    option3_[size_t(builtIn[i])] = place(new QRadioButton(QStringLiteral("内蔵"), frame), QRect(6, 18, 52, 18));
+    option3_[size_t(user[i])] =
+        place(new QRadioButton(QStringLiteral("ユーザーパネル"), frame), QRect(58, 18, 102, 18));
+    choice->addButton(option3_[size_t(builtIn[i])]);
+    choice->addButton(option3_[size_t(user[i])]);
+    txtSelectPanel_[size_t(i)] = place(new QLineEdit(frame), QRect(6, 38, 122, 20));
+    command6_[size_t(i)] = ellipsisButton(frame, QRect(132, 38, 26, 20));
+  }
+  for (int i : {0, 7, 3, 4})
+    option3_[size_t(i)]->setChecked(true);
+  for (QRadioButton *b : option3_)
+    connect(b, &QRadioButton::toggled, this, &frmOption::onOption3Click);
+
+  auto *strip = label(frame4_, "", QRect(8, 108, 420, 14));
+  strip->setAutoFillBackground(true);
+  QPalette yellow = strip->palette();
+  yellow.setColor(QPalette::Window, QColor(255, 255, 0));
+  strip->setPalette(yellow);
+  label(frame4_,
+        "※ユーザーパネルには、現在の機種に対応の画像をご使用ください。大きいパネルの場合、はみ出た部分"
+        "（右・下）が切り取られます。逆に小さいパネルの場合は左上から表示され、余白部分はグレーになります"
+        "のでご注意ください。",
+        QRect(8, 108, 420, 52), true);
+  onCheck1Click();
+  onOption3Click();
+}
+
+void frmOption::buildPage3(QGroupBox *page) {
+  QGroupBox *colours =
+      group(page, "デジタル部品の背景色と文字色（時計つきの場合はこの部分も同色となります）", QRect(10, 20, 513, 108));
+  const char *const captions[3] = {"背景色：", "未発光時の文字色：", "発光時の文字色："};
+  const uint32_t starts[3] = {rgb(128, 128, 128), rgb(150, 150, 150), rgb(248, 210, 114)};
+  for (int i = 0; i < 3; ++i) {
+    label(colours, captions[i], QRect(10, 24 + i * 26, 120, 18));
+    auto *button = place(new ColorButton(colours), QRect(136, 22 + i * 26, 50, 20));
+    button->setValue(starts[i]);
+    command8_[size_t(i)] = button;
+  }
+  label(colours, "プレビュー", QRect(260, 22, 100, 18));
+
+  QGroupBox *info = group(page, "情報用数字の設定", QRect(10, 134, 513, 194));
+  for (int i = 0; i < 5; ++i) {
+    auto *combo = new QComboBox(info);
+    combo4_[size_t(i)] = combo;
+  }
+  const char *const rows[3] = {"停留所の順番（区間・個数）を、", "整理券番号を、", "系統番号を、"};
+  const int widths[3] = {214, 110, 100};
+  for (int i = 0; i < 3; ++i) {
+    const int y = 20 + i * 26;
+    check3_[size_t(i)] = place(new QCheckBox(QString::fromUtf8(rows[i]), info), QRect(8, y, widths[i], 20));
+    place(combo4_[size_t(i)], QRect(10 + widths[i], y - 1, 56, 22));
+    label(info, "コマ目に表示する。", QRect(70 + widths[i], y + 1, 120, 18));
+  }
+  check3_[4] = place(new QCheckBox(QStringLiteral("0から数える"), info), QRect(400, 20, 100, 20));
+  const int y = 98;
+  check3_[3] = place(new QCheckBox(QStringLiteral("データの"), info), QRect(8, y, 78, 20));
+  place(combo4_[4], QRect(88, y - 1, 60, 22));
+  label(info, "列目の値を、", QRect(152, y + 1, 86, 18));
+  place(combo4_[3], QRect(238, y - 1, 56, 22));
+  label(info, "コマ目に表示する。", QRect(298, y + 1, 120, 18));
+  label(info,
+        "デジタル数字の桁ずらし、ゼロ埋めの設定は各部品をダブルクリックして設定してください。また、これら"
+        "情報用数字は運賃の表示よりも優先されます。",
+        QRect(8, 126, 440, 60), true);
+  for (QCheckBox *c : check3_)
+    connect(c, &QCheckBox::toggled, this, &frmOption::onCheck3Click);
+  onCheck3Click();
+}
+
+void frmOption::buildPage4(QGroupBox *page) {
+  const char *const captions[2] = {"背景色：", "文字色："};
+  const uint32_t starts[2] = {rgb(128, 128, 128), rgb(255, 255, 0)};
+  for (int i = 0; i < 2; ++i) {
+    label(page, captions[i], QRect(20, 42 + i * 30, 100, 18));
+    auto *button = place(new ColorButton(page), QRect(130, 40 + i * 30, 50, 20));
+    button->setValue(starts[i]);
+    command9_[size_t(i)] = button;
+  }
+  label(page, "フォントオプション：", QRect(20, 112, 120, 18));
+  combo3_ = place(new QComboBox(page), QRect(140, 110, 320, 22));
+  for (const char *item : {"ゴシック体", "明朝体", "漢字はゴシック、それ以外は明朝", "漢字は明朝、それ以外はゴシック",
+                           "英数字はゴシック、それ以外は明朝"})
+    combo3_->addItem(QString::fromUtf8(item));
+  combo3_->setCurrentIndex(-1);
+  check4_ = place(new QCheckBox(QStringLiteral("太字（表示の不具合はサポート対象外）"), page), QRect(20, 150, 400, 20));
+}
+
+void frmOption::buildPage5(QGroupBox *page) {
+  // One row: a caption, the sound's text box and its "..." button.
+  auto soundRow = [this](QWidget *parent, int i, const char *caption, int x, int y, int boxWidth) {
+    label(parent, caption, QRect(x, y + 1, 140, 18));
+    txtSelectSound_[size_t(i)] = place(new QLineEdit(parent), QRect(x + 142, y, boxWidth, 20));
+    cmdSelectSound_[size_t(i)] = ellipsisButton(parent, QRect(x + 146 + boxWidth, y, 28, 20));
+  };
+  soundRow(page, 0, "系統設定時のサウンド：", 10, 20, 330);
+  soundRow(page, 1, "リセット時のサウンド：", 10, 44, 330);
+
+  auto *groups = new QButtonGroup(this);
+  option5_[1] = place(new QRadioButton(QStringLiteral("送り・戻し時のサウンド..."), page), QRect(10, 70, 200, 24));
+  option5_[0] = place(new QRadioButton(QStringLiteral("放送前のサウンド..."), page), QRect(214, 70, 200, 24));
+  for (int i = 0; i < 2; ++i) {
+    QRadioButton *b = option5_[size_t(i)];
+    b->setStyleSheet(QStringLiteral("QRadioButton { border: 1px solid #808080; background: #d4d4d4; padding-left: 6px; }"
+                                    "QRadioButton:checked { background: #a8a8a8; }"
+                                    "QRadioButton::indicator { width: 0; height: 0; }"));
+    groups->addButton(b, i);
+  }
+  connect(groups, &QButtonGroup::idClicked, this, &frmOption::onOption5Click);
+
+  frame2_[1] = group(page, "送り・戻し時のサウンド", QRect(10, 98, 513, 232));
+  frame2_[0] = group(page, "放送前のサウンド：※音声合成放送機能が有効でない場合は以下の設定は意味を持ちません。",
+                     QRect(10, 98, 513, 232));
+  for (QGroupBox *f : frame2_)
+    f->setAutoFillBackground(true);
+
+  // Stepping sounds.
+  QGroupBox *stepMode = group(frame2_[1], "再生方法", QRect(8, 16, 497, 52));
+  option6_[0] = place(new QRadioButton(QStringLiteral("同期再生(サウンドが完全に再生された後で運賃切り替え)"), stepMode),
+                      QRect(8, 14, 480, 18));
+  option6_[1] = place(new QRadioButton(QStringLiteral("非同期再生(サウンドを再生しながら運賃切り替え)"), stepMode),
+                      QRect(8, 32, 480, 18));
+  option6_[1]->setChecked(true);
+  option2_[0] = place(new QRadioButton(QStringLiteral("常に右記のサウンドを鳴らす"), frame2_[1]), QRect(8, 72, 200, 20));
+  txtSelectSound_[7] = place(new QLineEdit(frame2_[1]), QRect(210, 72, 256, 20));
+  cmdSelectSound_[7] = ellipsisButton(frame2_[1], QRect(470, 72, 28, 20));
+  option2_[1] = place(new QRadioButton(QStringLiteral("運賃データ(*.hy3)の特定の列のデータから判断して、以下の指定したサウンドを鳴"
+                                                      "らす（指定した列のデータの内容が1～3以外の場合はサウンドは鳴りません）"),
+                                       frame2_[1]),
+                      QRect(8, 96, 497, 34));
+  option2_[0]->setChecked(true);
+  label(frame2_[1], "運賃データの", QRect(28, 135, 80, 18));
+  combo1_ = place(new QComboBox(frame2_[1]), QRect(110, 133, 60, 22));
+  label(frame2_[1], "列目", QRect(174, 135, 30, 18));
+  label(frame2_[1], "のデータが、", QRect(206, 135, 90, 18));
+  const char *const cases[3] = {"「1」の場合", "「2」の場合", "「3」の場合"};
+  for (int k = 0; k < 3; ++k)
+    soundRow(frame2_[1], 8 + k, cases[k], 28, 158 + k * 24, 230);
+
+  // Sounds before an announcement.
+  QGroupBox *tapeMode = group(frame2_[0], "再生方法", QRect(8, 16, 497, 52));
+  option7_[0] = place(new QRadioButton(QStringLiteral("同期再生(サウンドが完全に再生された後で放送開始)"), tapeMode),
+                      QRect(8, 14, 480, 18));
+  option7_[1] = place(new QRadioButton(QStringLiteral("非同期再生(サウンドを再生しながら放送開始)"), tapeMode),
+                      QRect(8, 32, 480, 18));
+  option7_[0]->setChecked(true);
+  option2_[2] = place(new QRadioButton(QStringLiteral("常に右記のサウンドを鳴らす"), frame2_[0]), QRect(8, 72, 200, 20));
+  txtSelectSound_[3] = place(new QLineEdit(frame2_[0]), QRect(210, 72, 256, 20));
+  cmdSelectSound_[3] = ellipsisButton(frame2_[0], QRect(470, 72, 28, 20));
+  option2_[3] = place(new QRadioButton(QStringLiteral("放送データ(*.Tp.csv)内のフラグから判断して、以下の指定したサウンドを鳴らす"
+                                                      "（フラグの内容が1～3以外の場合はサウンドは鳴りません）"),
+                                       frame2_[0]),
+                      QRect(8, 96, 497, 34));
+  option2_[2]->setChecked(true);
+  for (int k = 0; k < 3; ++k)
+    soundRow(frame2_[0], 4 + k, cases[k], 28, 134 + k * 24, 230);
+  label(frame2_[0], "「放送前のサウンド」再生時は、停名のスクロールが停止することがありますので、あらかじめご了承ください。",
+        QRect(8, 206, 420, 26), true);
+
+  option5_[1]->setChecked(true);
+  onOption5Click(1);
+}
+
+void frmOption::loadHandler() {
+  for (int i = 0; i < 4; ++i)
+    fillNumbers(combo4_[size_t(i)], 40);
+  fillNumbers(combo1_, 150);
+  fillNumbers(combo4_[4], 150);
+  AddComboItem();
+}
+
+void frmOption::AddComboItem() {
+  static const char *const prefixes[12] = {
+      "1,2,3...",         "0,1,2...",         "「なし」、1,2...",   "「なし」、2,3...",
+      "「無券」、1,2...", "「無券」、2,3...", "「券なし」、1,2...", "「券なし」、2,3...",
+      "「券無し」、1,2...", "「券無し」、2,3...", "(無地)、1,2...",     "(無地)、2,3...",
+  };
+  for (int i = 0; i < 12; ++i) {
+    const int number = (i == 0 || i % 2 == 1) ? 40 : 39;
+    QString item = QString::fromUtf8(prefixes[i]) + QLatin1Char(' ') + QString::number(number);
+    if (i == 0)
+      item += QStringLiteral(" （既定の表示）");
+    combo2_->addItem(item);
+  }
+  combo2_->setCurrentIndex(0);
+}
+
+void frmOption::setOption(QRadioButton *button, bool selected) {
+  if (button->isChecked() == selected)
+    return;
+  QButtonGroup *g = button->group();
+  const bool exclusive = g ? g->exclusive() : false;
+  const bool autoExclusive = button->autoExclusive();
+  if (!selected) {
+    // An exclusive group refuses to clear its checked button.
+    if (g)
+      g->setExclusive(false);
+    button->setAutoExclusive(false);
+  }
+  button->setChecked(selected);
+  if (!selected) {
+    button->setAutoExclusive(autoExclusive);
+    if (g)
+      g->setExclusive(exclusive);
+  }
+}
+
+void frmOption::onCheck1Click() { frame3_->setEnabled(check1_->isChecked()); }
+
+void frmOption::onOption3Click() {
+  const bool each = !option3_[0]->isChecked();
+  for (QGroupBox *f : frame6_) {
+    f->setVisible(each);
+    f->setEnabled(each);
+  }
+}
+
+void frmOption::onCheck3Click() {
+  combo4_[0]->setEnabled(check3_[0]->isChecked());
+  check3_[4]->setEnabled(check3_[0]->isChecked());
+  combo4_[1]->setEnabled(check3_[1]->isChecked());
+  combo4_[2]->setEnabled(check3_[2]->isChecked());
+  combo4_[3]->setEnabled(check3_[3]->isChecked());
+  combo4_[4]->setEnabled(check3_[3]->isChecked());
+}
+
+void frmOption::onOption5Click(int i) {
+  if (i < 0 || i > 1)
+    return;
+  frame2_[size_t(i)]->raise();
+}
