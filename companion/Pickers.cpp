@@ -36,11 +36,11 @@ QString QtPickers::Zk3FolderDlg(QWidget *owner, const QString &prompt) {
 bool QtPickers::Zk3ChooseColor(QWidget *owner, uint32_t &colour, CustomColorTable &customColors) {
   // Qt keeps one custom colour table per process; load ours into it for the
   // time the dialog is open and take the user's changes back.
-  const int slots = std::min(QColorDialog::customCount(), CustomColorCount);
-  for (int i = 0; i < slots; ++i)
+  const int slotCount = std::min(QColorDialog::customCount(), CustomColorCount);
+  for (int i = 0; i < slotCount; ++i)
     QColorDialog::setCustomColor(i, toQColor(uint32_t(customColors[size_t(i)])));
   const QColor chosen = QColorDialog::getColor(toQColor(colour), owner);
-  for (int i = 0; i < slots; ++i)
+  for (int i = 0; i < slotCount; ++i)
     customColors[size_t(i)] = int32_t(fromQColor(QColorDialog::customColor(i)));
   if (!chosen.isValid())
     return false;
