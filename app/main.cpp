@@ -1,12 +1,14 @@
+#include "app/FirstPaintWatcher.h"
 #include "app/Simulator.h"
+#include "board/Form1.h"
+#include "panel/frmCtl.h"
 #include "companion/QtMessageSink.h"
 
 #include <QApplication>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QTimer>
 
-#include <cstdio>
+#include <memory>
 
 int main(int argc, char *argv[]) {
   QApplication app(argc, argv);
@@ -20,7 +22,10 @@ int main(int argc, char *argv[]) {
   Simulator simulator(baseName, messages);
   simulator.start();
 
+  // The start-up benchmark: quit as soon as both windows have painted.
+  std::unique_ptr<FirstPaintWatcher> watcher;
   if (qEnvironmentVariableIntValue("SORATOBI_BENCH_QUIT_AFTER_PAINT") == 1)
-    QTimer::singleShot(0, &app, [] { QCoreApplication::exit(0); });
+    watcher = std::make_unique<FirstPaintWatcher>(
+        QList<QWidget *>{&simulator.board(), &simulator.panel()});
   return app.exec();
 }

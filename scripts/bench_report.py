@@ -1,0 +1,124 @@
+#!/usr/bin/env python3
+"""Merges the benchmark JSON files, measures the whole-process figures and
+prints one table with the targets beside the results."""
+import argparse
+import json
+import os
+import resource
+import statistics
+import subprocess
+import sys
+import time
+
+TARGETS_MS = {  # median, milliseconds
+    "BM_DispData": 2.0,
+    "BM_SetChimei/6": 2.0,
+    "BM_SetChimei/20": 2.0,
+    "BM_ScrollFrame": 0.2,
+    "BM_LoadRouteFile": 1.0,
+    "BM_SettingsRoundTrip": 2.0,
+    "BM_DrawDegit": None,
+}
+UNIT_MS = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
+
+
+def merge(files):
+    merged = {"context": None, "benchmarks": []}
+    for f in files:
+        with open(f) as fh:
+            data = json.load(fh)
+        merged["context"] = merged["context"] or data.get("context")
+        merged["benchmarks"].extend(data.get("benchmarks", []))
+    return merged
+
+
+def medians(merged):
+    by_name = {}
+    for b in merged["benchmarks"]:
+        name = b.get("run_name", b["name"])
+        if b.get("run_type") == "aggregate" and b.get("aggregate_name") != "median":
+            continue
+        ms = b["real_time"] * UNIT_MS[b.get("time_unit", "ns")]
+        by_name.setdefault(name, []).append(ms)
+    return {k: statistics.median(v) for k, v in by_name.items()}
+
+
+def time_start(cmd, env, runs):
+    samples = []
+    for _ in range(runs):
+        t0 = time.perf_counter()
+        subprocess.run(cmd, env=env, check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=60)
+        samples.append(time.perf_counter() - t0)
+    return statistics.median(samples)
+
+
+def peak_rss_mb(cmd, env):
+    # A fresh child per measurement: RUSAGE_CHILDREN keeps the maximum.
+    pid = os.fork()
+    if pid == 0:
+        devnull = os.open(os.devnull, os.O_WRONLY)
+        os.dup2(devnull, 1)
+        os.dup2(devnull, 2)
+        os.execvpe(cmd[0], cmd, env)
+    _, status, usage = os.wait4(pid, 0)
+    return usage.ru_maxrss / 1024.0
+
+
+def scroll_cpu_share(build, env):
+    prog = os.path.join(build, "bench", "scroll_cpu")
+    if not os.path.exists(prog):
+        return None
+    out = subprocess.run([prog, "5000"], env=env, check=True, capture_output=True, text=True, timeout=60)
+    return float(out.stdout.strip().splitlines()[-1])
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--out", required=True)
+    ap.add_argument("--build", required=True)
+    ap.add_argument("--runs", type=int, default=10)
+    ap.add_argument("files", nargs="*")
+    a = ap.parse_args()
+
+    merged = merge(a.files)
+    with open(os.path.join(a.out, "bench.json"), "w") as fh:
+        json.dump(merged, fh, indent=1)
+
+    env = dict(os.environ, QT_QPA_PLATFORM="offscreen", SDL_AUDIODRIVER="dummy")
+    prog_env = dict(env, SORATOBI_BENCH_QUIT_AFTER_PAINT="1")
+    program = os.path.join(a.build, "472")
+    minimal = os.path.join(a.build, "bench", "startup_minimal")
+    # Run both side by side, alternating, so machine load hits them alike.
+    t_prog, t_min = [], []
+    for _ in range(a.runs):
+        t_prog.append(time_start([program], prog_env, 1))
+        t_min.append(time_start([minimal], env, 1))
+    ratio = statistics.median(t_prog) / statistics.median(t_min)
+    rss = peak_rss_mb([program], prog_env)
+    cpu = scroll_cpu_share(a.build, env)
+    process = {"startupRatio": round(ratio, 3), "peakRssMB": round(rss, 1),
+               "scrollCpuShare": None if cpu is None else round(cpu, 4)}
+    with open(os.path.join(a.out, "bench-process.json"), "w") as fh:
+        json.dump(process, fh, indent=1)
+
+    rows = []
+    meds = medians(merged)
+    for name, ms in sorted(meds.items()):
+        target = TARGETS_MS.get(name)
+        verdict = "" if target is None else ("ok" if ms < target else "MISSED")
+        rows.append((name, "%.4f ms" % ms, "" if target is None else "< %g ms" % target, verdict))
+    rows.append(("start-up ratio (472 / minimal)", "%.2f" % ratio, "< 1.5", "ok" if ratio < 1.5 else "MISSED"))
+    rows.append(("peak resident memory at start", "%.1f MB" % rss, "< 80 MB", "ok" if rss < 80 else "MISSED"))
+    if cpu is not None:
+        rows.append(("CPU while a 20-character name scrolls", "%.2f %%" % (cpu * 100), "< 3 %",
+                     "ok" if cpu < 0.03 else "MISSED"))
+    w = [max(len(r[i]) for r in rows + [("benchmark", "median", "target", "")]) for i in range(4)]
+    line = lambda r: "  ".join(r[i].ljust(w[i]) for i in range(4))
+    print(line(("benchmark", "median", "target", "")))
+    print("  ".join("-" * x for x in w))
+    for r in rows:
+        print(line(r))
+
+
+if __name__ == "__main__":
+    sys.exit(main())
