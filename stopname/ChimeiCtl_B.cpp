@@ -1,0 +1,224 @@
+#include "stopname/ChimeiCtl_B.h"
+
+#include "companion/Clock.h"
+#include "companion/Cp932.h"
+#include "stopname/ChimeiLayout.h"
+#include "stopname/ChimeiStrip.h"
+#include "stopname/GlyphRasterizer.h"
+#include "stopname/GlyphRules.h"
+
+#include <QFrame>
+#include <QTimer>
+
+namespace {
+
+// The scroll's timer follows the display's rate; each tick runs all the
+// passes that fell due since the last one (ChimeiScroll::PassesPerSecond).
+constexpr int TickMs = 16;
+constexpr int DotLeft = 2;
+
+QColor toQColor(uint32_t value) {
+  return QColor(int(value & 0xFF), int((value >> 8) & 0xFF), int((value >> 16) & 0xFF));
+}
+
+} // namespace
+
+ChimeiCtl_B::ChimeiCtl_B(QWidget *parent)
+    : QWidget(parent), clock_(nullptr), ownClock_(std::make_unique<SystemClock>()), scroll_(*this) {
+  clock_ = ownClock_.get();
+  build();
+}
+
+ChimeiCtl_B::ChimeiCtl_B(const Clock &clock, QWidget *parent)
+    : QWidget(parent), clock_(&clock), scroll_(*this) {
+  build();
+}
+
+ChimeiCtl_B::~ChimeiCtl_B() = default;
+
+void ChimeiCtl_B::build() {
+  resize(WindowWidth, WindowHeight);
+  glyphs_ = std::make_unique<GlyphRasterizer>();
+
+  frame_ = new QFrame(this);
+  frame_->setFrameShape(QFrame::NoFrame);
+  frame_->setAutoFillBackground(true);
+  frame_->setGeometry(0, 0, FrameWidth, WindowHeight);
+
+  strip_ = new ChimeiStrip(StripWidth, WindowHeight, frame_);
+  strip_->move(0, 0);
+  strip_->setBackground(toQColor(backColor_));
+  applyBackColorToFrame();
+
+  timer_ = new QTimer(this);
+  timer_->setTimerType(Qt::PreciseTimer);
+  timer_->setInterval(TickMs);
+  connect(timer_, &QTimer::timeout, this, &ChimeiCtl_B::scrollTick);
+}
+
+void ChimeiCtl_B::markChanged(const char *name) { emit propertyChanged(QString::fromLatin1(name)); }
+
+void ChimeiCtl_B::applyBackColorToFrame() {
+  QPalette pal = frame_->palette();
+  pal.setColor(QPalette::Window, strip_->background());
+  frame_->setPalette(pal);
+}
+
+void ChimeiCtl_B::setBackColor(uint32_t value) {
+  backColor_ = value;
+  strip_->setBackground(toQColor(value));
+  applyBackColorToFrame();
+  markChanged("BackColor");
+}
+
+void ChimeiCtl_B::setForeColor(uint32_t value) {
+  foreColor_ = value;
+  markChanged("ForeColor");
+}
+
+void ChimeiCtl_B::Refresh() { strip_->update(); }
+
+void ChimeiCtl_B::setSpeed(int16_t value) {
+  speed_ = value;
+  markChanged("Speed");
+}
+
+void ChimeiCtl_B::setScrollStartWait(int32_t value) {
+  scrollStartWait_ = value;
+  markChanged("ScrollStartWait");
+}
+
+void ChimeiCtl_B::setMode(int16_t value) {
+  mode_ = value;
+  markChanged("Mode");
+}
+
+void ChimeiCtl_B::setAppearance(int16_t value) {
+  appearance_ = value;
+  if (value == 0)
+    frame_->resize(35, 185);
+  else
+    frame_->resize(37, 195);
+  markChanged("Appearance");
+}
+
+void ChimeiCtl_B::setFontMode(int16_t value) {
+  fontMode_ = value;
+  markChanged("FontMode");
+}
+
+void ChimeiCtl_B::setFontBold(bool value) {
+  fontBold_ = value;
+  markChanged("FontBold");
+}
+
+void ChimeiCtl_B::DrawDot16(int32_t X, int32_t Y, const QString &strText) {
+  if (strText.isEmpty())
+    return;
+  const GlyphRules::Spec spec = GlyphRules::lookup(strText, fontMode_);
+  const GlyphRules::Face face = GlyphRules::faceFor(fontMode_, GlyphRules::cellCode(spec.text));
+  const Glyph16 glyph = glyphs_->render(spec.text, face, fontBold_, spec.dx, spec.dy);
+  const QRgb ink = toQColor(foreColor_).rgb();
+  for (int a = 0; a < Glyph16::Size; ++a) {
+    for (int b = 0; b < Glyph16::Size; ++b) {
+      if (!glyph.at(a, b))
+        continue;
+      if (spec.transposed)
+        strip_->setDot(X + 2 * b, Y + 2 * a, ink);
+      else
+        strip_->setDot(X + 2 * a, Y + 2 * b, ink);
+    }
+  }
+  strip_->update();
+}
+
+void ChimeiCtl_B::SetChimei(const QString &strText) {
+  strip_->clear();
+  QPalette pal = frame_->palette();
+  pal.setColor(QPalette::Window, toQColor(backColor_));
+  frame_->setPalette(pal);
+  if (strText.isEmpty()) {
+    // A running scroll goes on moving the blank strip.
+    strip_->move(strip_->x(), 0);
+    return;
+  }
+  strip_->setStripHeight(ChimeiLayout::WindowHeight);
+  strip_->move(strip_->x(), frame_->height());
+  const ChimeiLayout layout = ChimeiLayout::forCells(ChimeiLayout::cellCount(strText), mode_);
+  if (layout.scrolls())
+    strip_->setStripHeight(layout.stripHeight);
+  else
+    strip_->move(strip_->x(), 0);
+  const QStringList cells = ChimeiLayout::cellTexts(strText);
+  for (int i = 0; i < cells.size(); ++i)
+    DrawDot16(DotLeft, layout.cellTop(i), cells.at(i));
+
+  scrollStop_ = -1;
+  scroll_.stop();
+  timer_->stop();
+  if (layout.scrolls()) {
+    scrollStop_ = 0;
+    startScroll();
+  }
+}
+
+void ChimeiCtl_B::startScroll() {
+  Refresh();
+  frame_->update();
+  scroll_.start(clock_->elapsedMs());
+  timer_->start();
+}
+
+void ChimeiCtl_B::scrollTick() {
+  if (scrollStop_ == -1 || !scroll_.running()) {
+    scroll_.stop();
+    timer_->stop();
+    strip_->move(strip_->x(), 0);
+    return;
+  }
+  scroll_.advanceTo(clock_->elapsedMs());
+  if (strip_->y() != scroll_.top())
+    strip_->move(strip_->x(), scroll_.top());
+}
+
+int ChimeiCtl_B::frameHeight() const { return frame_->height(); }
+
+int ChimeiCtl_B::stripHeight() const { return strip_->height(); }
+
+void ChimeiCtl_B::InitProperties() {
+  speed_ = DefaultSpeed;
+  scrollStartWait_ = DefaultScrollStartWait;
+  mode_ = DefaultMode;
+  fontMode_ = DefaultFontMode;
+  fontBold_ = false;
+}
+
+void ChimeiCtl_B::ReadProperties(const QVariantMap &bag) {
+  backColor_ = bag.value(QStringLiteral("BackColor"), StoredBackColor).toUInt();
+  strip_->setBackground(toQColor(backColor_));
+  applyBackColorToFrame();
+  foreColor_ = bag.value(QStringLiteral("ForeColor"), StoredForeColor).toUInt();
+  speed_ = int16_t(bag.value(QStringLiteral("Speed"), DefaultSpeed).toInt());
+  scrollStartWait_ = bag.value(QStringLiteral("ScrollStartWait"), DefaultScrollStartWait).toInt();
+  mode_ = int16_t(bag.value(QStringLiteral("Mode"), DefaultMode).toInt());
+  appearance_ = int16_t(bag.value(QStringLiteral("Appearance"), DefaultAppearance).toInt());
+  fontMode_ = int16_t(bag.value(QStringLiteral("FontMode"), DefaultFontMode).toInt());
+  fontBold_ = bag.value(QStringLiteral("FontBold"), false).toBool();
+}
+
+void ChimeiCtl_B::WriteProperties(QVariantMap &bag) const {
+  // Like the stored set it came from, a value equal to its default is left
+  // out.
+  auto put = [&bag](const char *name, const QVariant &value, const QVariant &fallback) {
+    if (value != fallback)
+      bag.insert(QString::fromLatin1(name), value);
+  };
+  put("BackColor", backColor_, StoredBackColor);
+  put("ForeColor", foreColor_, StoredForeColor);
+  put("Speed", speed_, DefaultSpeed);
+  put("ScrollStartWait", scrollStartWait_, DefaultScrollStartWait);
+  put("Mode", mode_, DefaultMode);
+  put("Appearance", appearance_, DefaultAppearance);
+  put("FontMode", fontMode_, DefaultFontMode);
+  put("FontBold", fontBold_, false);
+}

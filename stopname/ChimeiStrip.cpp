@@ -1,0 +1,39 @@
+#include "stopname/ChimeiStrip.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+
+ChimeiStrip::ChimeiStrip(int width, int height, QWidget *parent)
+    : QWidget(parent), image_(width, height, QImage::Format_RGB32), background_(Qt::black) {
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  resize(width, height);
+  clear();
+}
+
+void ChimeiStrip::setBackground(const QColor &color) {
+  background_ = color;
+  clear();
+}
+
+void ChimeiStrip::clear() {
+  image_.fill(background_);
+  update();
+}
+
+void ChimeiStrip::setStripHeight(int height) {
+  if (height != image_.height())
+    image_ = QImage(image_.width(), height, QImage::Format_RGB32);
+  resize(image_.width(), height);
+  clear();
+}
+
+void ChimeiStrip::setDot(int x, int y, QRgb color) {
+  if (x < 0 || y < 0 || x >= image_.width() || y >= image_.height())
+    return;
+  reinterpret_cast<QRgb *>(image_.scanLine(y))[x] = color;
+}
+
+void ChimeiStrip::paintEvent(QPaintEvent *event) {
+  QPainter p(this);
+  p.drawImage(event->rect(), image_, event->rect());
+}
