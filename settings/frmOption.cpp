@@ -2,15 +2,21 @@
 
 #include "companion/MessageSink.h"
 #include "settings/ColorButton.h"
+#include "settings/SeiriPrevPage.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QUrl>
 
 namespace {
 
@@ -80,6 +86,7 @@ frmOption::frmOption(MessageSink &messages, QWidget *parent)
   buildPage4(frame1_[3]);
   buildPage5(frame1_[4]);
   command4_->raise();
+  connectPickers();
   loadHandler();
 }
 
@@ -406,4 +413,293 @@ void frmOption::onOption5Click(int i) {
   if (i < 0 || i > 1)
     return;
   frame2_[size_t(i)]->raise();
+}
+
+void frmOption::closeEvent(QCloseEvent *event) { event->ignore(); }
+
+void frmOption::connectPickers() {
+  for (int i = 0; i < 2; ++i) {
+    connect(command3_[size_t(i)], &QPushButton::clicked, this, [this, i] { onFolderPicker(i); });
+    connect(command10_[size_t(i)], &QPushButton::clicked, this, [this, i] { openFolder(i); });
+  }
+  for (int i = 0; i < 3; ++i) {
+    connect(command6_[size_t(i)], &QPushButton::clicked, this, [this, i] { onPanelPicker(i); });
+    connect(command5_[size_t(i)], &QPushButton::clicked, this, [this, i] { GetBtnColor(command5_[size_t(i)]); });
+    connect(command8_[size_t(i)], &QPushButton::clicked, this, [this, i] { onCommand8Click(i); });
+  }
+  for (int i = 0; i < 2; ++i)
+    connect(command9_[size_t(i)], &QPushButton::clicked, this, [this, i] { GetBtnColor(command9_[size_t(i)]); });
+  for (int i = 0; i < SoundCount; ++i) {
+    if (QPushButton *b = cmdSelectSound_[size_t(i)])
+      connect(b, &QPushButton::clicked, this, [this, i] { onSoundPicker(i); });
+  }
+  connect(command4_, &QPushButton::clicked, this, &frmOption::onOk);
+}
+
+QString frmOption::GetPathString() { return pickers_->Zk3FolderDlg(this, QStringLiteral("フォルダーを選択してください")); }
+
+void frmOption::onFolderPicker(int i) {
+  const QString path = GetPathString();
+  if (!path.isEmpty())
+    text2_[size_t(i)]->setText(path);
+}
+
+void frmOption::onSoundPicker(int i) {
+  const QList<FileFilter> filter{{QStringLiteral("Waveサウンド(*.wav)"), QStringLiteral("*.wav")},
+                                 {QStringLiteral("MIDIサウンド(*.mid)"), QStringLiteral("*.mid")}};
+  const QString path = pickers_->Zk3FileDlg(this, 0, filter, QString(), QStringLiteral("サウンドの選択"));
+  if (!path.isEmpty())
+    txtSelectSound_[size_t(i)]->setText(path);
+}
+
+void frmOption::onPanelPicker(int i) {
+  const QList<FileFilter> filter{{QStringLiteral("ビットマップ(*.bmp)"), QStringLiteral("*.bmp")},
+                                 {QStringLiteral("GIF画像(*.gif)"), QStringLiteral("*.gif")},
+                                 {QStringLiteral("JPEG画像(*.jpg)"), QStringLiteral("*.jpg")}};
+  const QString path = pickers_->Zk3FileDlg(this, 0, filter, QString(), QStringLiteral("パネル画像の選択"));
+  if (!path.isEmpty())
+    txtSelectPanel_[size_t(i)]->setText(path);
+}
+
+void frmOption::GetBtnColor(ColorButton *button) {
+  uint32_t colour = button->value();
+  if (pickers_->Zk3ChooseColor(this, colour, *customColors_))
+    button->setValue(colour);
+}
+
+void frmOption::onCommand8Click(int i) {
+  GetBtnColor(command8_[size_t(i)]);
+  previewColours();
+}
+
+void frmOption::previewColours() {
+  // The preview cell follows Command8(0..2).
+}
+
+void frmOption::openFolder(int i) {
+  // Only an existing folder is handed to the desktop; a file is never opened
+  // or run from here.
+  const QString text = text2_[size_t(i)]->text();
+  if (text.isEmpty() || !QDir::isAbsolutePath(text))
+    return;
+  const QFileInfo info(text);
+  if (!info.isDir())
+    return;
+  QDesktopServices::openUrl(QUrl::fromLocalFile(info.absoluteFilePath()));
+}
+
+void frmOption::onOk() {
+  SetProp();
+  accept();
+}
+
+void frmOption::reapplyBacklight() {}
+
+void frmOption::SetProp() {}
+
+namespace {
+
+int16_t checkState(const QCheckBox *box) { return box->isChecked() ? 1 : 0; }
+int16_t optionState(const QRadioButton *button) { return button->isChecked() ? -1 : 0; }
+int16_t listIndex(const QComboBox *combo) { return int16_t(combo->currentIndex()); }
+int32_t colour(const ColorButton *button) { return int32_t(button->value()); }
+
+} // namespace
+
+void frmOption::GetOptionInfo(OptionInfo &info) const {
+  info.dataDir.FareDir = text2_[0]->text();
+  info.dataDir.TapeDir = text2_[1]->text();
+
+  PanelInfo &p = info.panel;
+  p.UseSeiriNum = checkState(check1_);
+  p.SeiriNumColorOff = colour(command5_[0]);
+  p.SeiriNumColorOn1 = colour(command5_[1]);
+  p.SeiriNumColorOn2 = colour(command5_[2]);
+  p.NumberingScheme = listIndex(combo2_);
+  p.SeiriNumZeroPad = checkState(check2_);
+  p.PanelAuto = optionState(option3_[0]);
+  p.PanelEach = optionState(option3_[1]);
+  p.PanelOffBuiltIn = optionState(option3_[7]);
+  p.PanelOffUser = optionState(option3_[6]);
+  p.PanelOn1BuiltIn = optionState(option3_[3]);
+  p.PanelOn1User = optionState(option3_[2]);
+  p.PanelOn2BuiltIn = optionState(option3_[4]);
+  p.PanelOn2User = optionState(option3_[5]);
+  p.PanelOffFile = txtSelectPanel_[0]->text();
+  p.PanelOn1File = txtSelectPanel_[1]->text();
+  p.PanelOn2File = txtSelectPanel_[2]->text();
+
+  DegitColorInfo &d = info.degitColor;
+  d.BackColor = colour(command8_[0]);
+  d.BaseForeColor = colour(command8_[1]);
+  d.DegitForeColor = colour(command8_[2]);
+  d.ShowStopPos = checkState(check3_[0]);
+  d.StopPosCell = listIndex(combo4_[0]);
+  d.StopPosFromZero = checkState(check3_[4]);
+  d.ShowTicketNo = checkState(check3_[1]);
+  d.TicketNoCell = listIndex(combo4_[1]);
+  d.ShowRouteNo = checkState(check3_[2]);
+  d.RouteNoCell = listIndex(combo4_[2]);
+  d.ShowDataColumn = checkState(check3_[3]);
+  d.DataColumn = listIndex(combo4_[4]);
+  d.DataColumnCell = listIndex(combo4_[3]);
+
+  ChimeiInfo &c = info.chimei;
+  c.BackColor = colour(command9_[0]);
+  c.ForeColor = colour(command9_[1]);
+  c.FontMode = listIndex(combo3_);
+  c.FontBold = checkState(check4_);
+
+  SoundInfo &s = info.sound;
+  s.RouteSetSound = txtSelectSound_[0]->text();
+  s.ResetSound = txtSelectSound_[1]->text();
+  s.StepSoundAlways = optionState(option2_[0]);
+  s.StepSoundByColumn = optionState(option2_[1]);
+  s.StepSoundSync = optionState(option6_[0]);
+  s.StepSoundAsync = optionState(option6_[1]);
+  s.StepSound = txtSelectSound_[7]->text();
+  s.StepSoundColumn = listIndex(combo1_);
+  s.StepSound1 = txtSelectSound_[8]->text();
+  s.StepSound2 = txtSelectSound_[9]->text();
+  s.StepSound3 = txtSelectSound_[10]->text();
+  s.TapeSoundAlways = optionState(option2_[2]);
+  s.TapeSoundByFlag = optionState(option2_[3]);
+  s.TapeSoundSync = optionState(option7_[0]);
+  s.TapeSoundAsync = optionState(option7_[1]);
+  s.TapeSound = txtSelectSound_[3]->text();
+  s.TapeSound1 = txtSelectSound_[4]->text();
+  s.TapeSound2 = txtSelectSound_[5]->text();
+  s.TapeSound3 = txtSelectSound_[6]->text();
+
+  info.seiriPrev = seiriPrevInfo_;
+  if (seiriPrevPage_)
+    seiriPrevPage_->GetSeiriPrevInfo(info.seiriPrev);
+}
+
+namespace {
+
+// Restores stored values into controls in order; the first value a control
+// cannot take stops every later step.
+class Restorer {
+public:
+  void text(QLineEdit *box, const QString &value) {
+    if (!failed())
+      box->setText(value);
+  }
+  void check(QCheckBox *box, int16_t value, const char *name) {
+    if (failed())
+      return;
+    if (value != 0 && value != 1) {
+      error = SettingsError::invalidValue(QString::fromLatin1(name));
+      return;
+    }
+    box->setChecked(value == 1);
+  }
+  void option(QRadioButton *button, int16_t value) {
+    if (!failed())
+      frmOption::setOption(button, value != 0);
+  }
+  void list(QComboBox *combo, int16_t value, const char *name) {
+    if (failed())
+      return;
+    if (value < -1 || value >= combo->count()) {
+      error = SettingsError::invalidValue(QString::fromLatin1(name));
+      return;
+    }
+    combo->setCurrentIndex(value);
+  }
+  void colour(ColorButton *button, int32_t value) {
+    if (!failed())
+      button->setValue(uint32_t(value));
+  }
+  bool failed() const { return error.has_value(); }
+
+  std::optional<SettingsError> error;
+};
+
+} // namespace
+
+std::optional<SettingsError> frmOption::SetOptionInfo(const OptionInfo &info) {
+  Restorer r;
+  // 1. Folders, ticket numbers, panel images.
+  r.text(text2_[0], info.dataDir.FareDir);
+  r.text(text2_[1], info.dataDir.TapeDir);
+  const PanelInfo &p = info.panel;
+  r.check(check1_, p.UseSeiriNum, "Check1");
+  r.colour(command5_[0], p.SeiriNumColorOff);
+  r.colour(command5_[1], p.SeiriNumColorOn1);
+  r.colour(command5_[2], p.SeiriNumColorOn2);
+  r.list(combo2_, p.NumberingScheme, "Combo2");
+  r.check(check2_, p.SeiriNumZeroPad, "Check2");
+  r.option(option3_[0], p.PanelAuto);
+  r.option(option3_[1], p.PanelEach);
+  r.option(option3_[7], p.PanelOffBuiltIn);
+  r.option(option3_[6], p.PanelOffUser);
+  r.option(option3_[3], p.PanelOn1BuiltIn);
+  r.option(option3_[2], p.PanelOn1User);
+  r.option(option3_[4], p.PanelOn2BuiltIn);
+  r.option(option3_[5], p.PanelOn2User);
+  r.text(txtSelectPanel_[0], p.PanelOffFile);
+  r.text(txtSelectPanel_[1], p.PanelOn1File);
+  r.text(txtSelectPanel_[2], p.PanelOn2File);
+  if (r.failed())
+    return r.error;
+  // 2. The panel's backlight with the restored panel settings.
+  reapplyBacklight();
+
+  // 3. Digit colours and information digits.
+  const DegitColorInfo &d = info.degitColor;
+  r.colour(command8_[0], d.BackColor);
+  r.colour(command8_[1], d.BaseForeColor);
+  r.colour(command8_[2], d.DegitForeColor);
+  r.check(check3_[0], d.ShowStopPos, "Check3(0)");
+  r.list(combo4_[0], d.StopPosCell, "Combo4(0)");
+  r.check(check3_[4], d.StopPosFromZero, "Check3(4)");
+  r.check(check3_[1], d.ShowTicketNo, "Check3(1)");
+  r.list(combo4_[1], d.TicketNoCell, "Combo4(1)");
+  r.check(check3_[2], d.ShowRouteNo, "Check3(2)");
+  r.list(combo4_[2], d.RouteNoCell, "Combo4(2)");
+  r.check(check3_[3], d.ShowDataColumn, "Check3(3)");
+  r.list(combo4_[4], d.DataColumn, "Combo4(4)");
+  r.list(combo4_[3], d.DataColumnCell, "Combo4(3)");
+  if (r.failed())
+    return r.error;
+  previewColours();
+
+  // 4. Stop-name display.
+  const ChimeiInfo &c = info.chimei;
+  r.colour(command9_[0], c.BackColor);
+  r.colour(command9_[1], c.ForeColor);
+  r.list(combo3_, c.FontMode, "Combo3");
+  r.check(check4_, c.FontBold, "Check4");
+
+  // 5. Sounds.
+  const SoundInfo &s = info.sound;
+  r.text(txtSelectSound_[0], s.RouteSetSound);
+  r.text(txtSelectSound_[1], s.ResetSound);
+  r.option(option6_[0], s.StepSoundSync);
+  r.option(option6_[1], s.StepSoundAsync);
+  r.option(option2_[0], s.StepSoundAlways);
+  r.option(option2_[1], s.StepSoundByColumn);
+  r.text(txtSelectSound_[7], s.StepSound);
+  r.list(combo1_, s.StepSoundColumn, "Combo1");
+  r.text(txtSelectSound_[8], s.StepSound1);
+  r.text(txtSelectSound_[9], s.StepSound2);
+  r.text(txtSelectSound_[10], s.StepSound3);
+  r.option(option7_[0], s.TapeSoundSync);
+  r.option(option7_[1], s.TapeSoundAsync);
+  r.option(option2_[2], s.TapeSoundAlways);
+  r.option(option2_[3], s.TapeSoundByFlag);
+  r.text(txtSelectSound_[3], s.TapeSound);
+  r.text(txtSelectSound_[4], s.TapeSound1);
+  r.text(txtSelectSound_[5], s.TapeSound2);
+  r.text(txtSelectSound_[6], s.TapeSound3);
+  if (r.failed())
+    return r.error;
+
+  // 6., 7. The ticket preview page, which ends with loading the plug-in.
+  seiriPrevInfo_ = info.seiriPrev;
+  if (seiriPrevPage_)
+    seiriPrevPage_->SetSeiriPrevInfo(info.seiriPrev);
+  return std::nullopt;
 }

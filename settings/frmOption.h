@@ -1,11 +1,20 @@
 #pragma once
 
+#include "companion/Pickers.h"
+#include "settings/SettingsError.h"
+#include "settings/SettingsRecords.h"
+
 #include <QDialog>
 
 #include <array>
+#include <memory>
+#include <optional>
 
 class ColorButton;
+class Form1;
 class MessageSink;
+class SeiriPrevPage;
+class frmCtl;
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
@@ -80,6 +89,36 @@ public:
   // Fills the numbering list Combo2 with its twelve schemes, item 0 chosen.
   void AddComboItem();
 
+  // The collaborators the dialog reaches: the pickers (Qt's own unless
+  // replaced), the colour picker's custom colours (the settings record; the
+  // dialog keeps its own table until given one), the board and the panel
+  // that SetProp writes to, and the ticket preview page.
+  void setPickers(Pickers &pickers) { pickers_ = &pickers; }
+  void setCustomColors(Pickers::CustomColorTable &table) { customColors_ = &table; }
+  Pickers::CustomColorTable &customColors() { return *customColors_; }
+  void setBoard(Form1 *board) { board_ = board; }
+  void setPanel(frmCtl *panel) { panel_ = panel; }
+  void setSeiriPrevPage(SeiriPrevPage *page) { seiriPrevPage_ = page; }
+  MessageSink &messages() { return messages_; }
+
+  // Asks for a folder: the chosen path, or empty when cancelled.
+  QString GetPathString();
+  // Lets the user change a colour button's colour.
+  void GetBtnColor(ColorButton *button);
+  // Opens Text2(i) in the desktop's file manager when it names an existing
+  // folder; anything else is ignored, silently.
+  void openFolder(int i);
+
+  // The controls of the settings records 1 to 6 into info.
+  void GetOptionInfo(OptionInfo &info) const;
+  // The records back into the controls, each change running its click
+  // behaviour; stops at the first value a control cannot take, keeping what
+  // was restored before it.
+  std::optional<SettingsError> SetOptionInfo(const OptionInfo &info);
+  // Carries the options onto the board: labels, cell colours, stop-name
+  // colours and font, backlight.
+  void SetProp();
+
   // Sets an option button to a stored state: selecting it clears the other
   // buttons of its group, clearing it may leave the group without a choice.
   static void setOption(QRadioButton *button, bool selected);
@@ -92,13 +131,34 @@ private:
   void buildPage4(QGroupBox *page);
   void buildPage5(QGroupBox *page);
   void loadHandler();
+  void connectPickers();
 
   void onCheck1Click();
   void onOption3Click();
   void onCheck3Click();
   void onOption5Click(int i);
+  void onCommand8Click(int i);
+  void onSoundPicker(int i);
+  void onPanelPicker(int i);
+  void onFolderPicker(int i);
+  void onOk();
+  void previewColours();
+  void reapplyBacklight();
+
+  // The dialog is left only through OK.
+  void reject() override {}
+  void closeEvent(QCloseEvent *event) override;
 
   MessageSink &messages_;
+  QtPickers qtPickers_;
+  Pickers *pickers_ = &qtPickers_;
+  Pickers::CustomColorTable ownCustomColors_{};
+  Pickers::CustomColorTable *customColors_ = &ownCustomColors_;
+  Form1 *board_ = nullptr;
+  frmCtl *panel_ = nullptr;
+  SeiriPrevPage *seiriPrevPage_ = nullptr;
+  // Record 6 as last restored, kept while no page 6 is attached.
+  SeiriPrevInfo seiriPrevInfo_;
   int currentPage_ = 0;
 
   std::array<QPushButton *, PageCount> option1_{};
