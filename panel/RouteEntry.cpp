@@ -1,0 +1,54 @@
+#include "panel/RouteEntry.h"
+
+int16_t RouteEntry::sectionFromText(const QString &text) {
+  const QString t = text.trimmed();
+  if (t.isEmpty())
+    return FirstSection;
+  bool ok = false;
+  const qlonglong v = t.toLongLong(&ok);
+  if (!ok) {
+    // More digits than a number holds: far beyond the last section.
+    bool allDigits = !t.isEmpty();
+    for (QChar c : t)
+      allDigits = allDigits && c.isDigit();
+    return allDigits ? LastSection : FirstSection;
+  }
+  if (v <= 0)
+    return FirstSection;
+  if (v > LastSection)
+    return LastSection;
+  return int16_t(v);
+}
+
+QString RouteEntry::folderWithSeparator(const QString &folder) {
+  if (folder.isEmpty() || folder.endsWith(QLatin1Char('/')) || folder.endsWith(QLatin1Char('\\')))
+    return folder;
+  return folder + QLatin1Char('/');
+}
+
+QString RouteEntry::joinListDigits(const QStringList &chosen) {
+  QString out;
+  for (const QString &d : chosen)
+    out += d;
+  return out;
+}
+
+int32_t RouteEntry::routeNumberValue(const QString &routeNo) {
+  bool ok = false;
+  const qlonglong v = routeNo.trimmed().toLongLong(&ok);
+  if (!ok || v < INT32_MIN || v > INT32_MAX)
+    return 0;
+  return int32_t(v);
+}
+
+void RouteEntry::keepPositionAfterFailedLoad(RouteTable &table, RouteLoadCode code, int16_t stopCountBefore,
+                                             int16_t curStopBefore) {
+  if (code == RouteLoadCode::RouteLoaded)
+    return;
+  const bool replaced = code == RouteLoadCode::RouteReadError && table.StopCount > RouteTable::MaxEntries &&
+                        table.storedCount() == RouteTable::MaxEntries;
+  if (replaced)
+    return;
+  table.StopCount = stopCountBefore;
+  table.CurStop = curStopBefore;
+}

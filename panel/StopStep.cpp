@@ -1,0 +1,37 @@
+#include "panel/StopStep.h"
+
+#include <algorithm>
+
+namespace StopStep {
+
+namespace {
+constexpr int MaxEntries = 301;
+}
+
+std::optional<int16_t> target(Direction dir, int16_t curStop, int16_t stopCount, int storedCount) {
+  const int last = std::min({int(stopCount), storedCount, MaxEntries}) - 1;
+  if (storedCount <= 0 || last < 0)
+    return std::nullopt;
+  if (dir == Direction::Back) {
+    if (curStop <= 0)
+      return std::nullopt;
+    // A position left beyond the stored entries comes back inside them.
+    return int16_t(std::min(curStop - 1, last));
+  }
+  if (curStop >= last)
+    return std::nullopt;
+  return int16_t(std::max(curStop + 1, 0));
+}
+
+int soundBox(bool always, int16_t columnValue) {
+  if (always)
+    return 7;
+  switch (columnValue) {
+  case 1: return 8;
+  case 2: return 9;
+  case 3: return 10;
+  default: return -1;
+  }
+}
+
+} // namespace StopStep
