@@ -1,15 +1,85 @@
 #include "board/Form1.h"
 
+#include "board/BoardLayout.h"
+#include "board/BuiltInPanel.h"
+#include "board/Numbering.h"
+#include "board/M_Degit.h"
+#include "board/SeiriLabel.h"
+#include "stopname/ChimeiCtl_B.h"
+
 #include <QBitmap>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QTimer>
+#include <QWindow>
+
+namespace {
+
+QColor toColor(uint32_t v) {
+  return QColor(int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF));
+}
+
+QVariantMap cellProperties(int keta) {
+  return {{QStringLiteral("Keta"), keta}, {QStringLiteral("DegitSize"), 0}};
+}
+
+} // namespace
 
 Form1::Form1(QWidget *parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint) {
+  setWindowTitle(QStringLiteral("Form2"));
   setFixedSize(ClientWidth, ClientHeight);
-  setAutoFillBackground(true);
-  QPalette pal = palette();
-  pal.setColor(QPalette::Window, Qt::black);
-  setPalette(pal);
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  imgRes_[0] = BuiltInPanel::make();
+  createLabels();
+  createCells();
+  chimeiCtl_ = new ChimeiCtl_B(this);
+  chimeiCtl_->setGeometry(BoardLayout::chimeiRect());
+  chimeiCtl_->setForeColor(ChimeiForeColor);
+  chimeiCtl_->setAppearance(0); // flat
+  timer1_ = new QTimer(this);
+  timer1_->setInterval(1000);
+  connect(timer1_, &QTimer::timeout, this, &Form1::Timer1_Timer);
 }
+
+Form1::~Form1() = default;
+
+void Form1::createCells() {
+  for (int i = 0; i <= FareCells; ++i) {
+    auto *cell = new M_Degit(cellProperties(4), this);
+    cell->setGeometry(i == 0 ? BoardLayout::spareDegitRect() : BoardLayout::degitRect(i));
+    cell->setVisible(i != 0);
+    connect(cell, &M_Degit::DblClick, this, [this, i] { Degit_DblClick(i); });
+    degit_[i] = cell;
+  }
+  for (int i = 0; i < 2; ++i) {
+    auto *cell = new M_Degit(cellProperties(2), this);
+    cell->setGeometry(BoardLayout::timeDegitRect(i));
+    cell->setVisible(false);
+    timeDegit_[i] = cell;
+  }
+}
+
+void Form1::createLabels() {
+  for (int i = 0; i <= FareCells; ++i) {
+    auto *label = new SeiriLabel(faces_, this);
+    if (i == 0) {
+      label->setGeometry(BoardLayout::spareLabelRect());
+      label->setFaceName(QLatin1String(BoardFaces::PGothic));
+      label->setFaceSize(11.25);
+      label->setTextColor(0x00FFFFFF);
+      label->setText(QStringLiteral("１"));
+      label->setVisible(false);
+    } else {
+      label->setGeometry(BoardLayout::labelRect(i));
+      label->setFaceSize(12);
+      label->setTextColor(LabelColor);
+      label->setText(Numbering::caption(i, false));
+    }
+    lblSeiriNum_[i] = label;
+  }
+}
+
+QRect Form1::chimeiPlace() { return BoardLayout::chimeiRect(); }
 
 void Form1::applyRoundShape() {
   // A rounded rectangle over the whole client area with a 7 x 7 corner
@@ -26,4 +96,80 @@ void Form1::applyRoundShape() {
   update();
 }
 
-void Form1::DeleteRgn() { clearMask(); }
+void Form1::DeleteRgn() {}
+
+void Form1::setPanelImage(const QImage &image) {
+  panelImage_ = image;
+  update();
+}
+
+void Form1::GetFormInfo(FormInfo &info) const {
+  info.Left = x() * BoardLayout::TwipsPerPixel;
+  info.Top = y() * BoardLayout::TwipsPerPixel;
+}
+
+void Form1::SetFormInfo(const FormInfo &info) {
+  move(BoardLayout::toPixels(info.Left), y());
+  move(x(), BoardLayout::toPixels(info.Top));
+}
+
+void Form1::Degit_DblClick(int index) {
+  M_Degit *cell = Degit(index);
+  if (!cell->UserSet())
+    return;
+  if (controlPanel_)
+    controlPanel_->setEnabled(false);
+  if (cell->ShowSetDlg() == 1) {
+    const int16_t zeroMode = cell->ZeroMode();
+    const int16_t shift = cell->Shift();
+    const int16_t fillZero = cell->FillZero();
+    for (int i = 1; i <= FareCells; ++i) {
+      M_Degit *target = Degit(i);
+      const QVariant value = target->Value();
+      target->setShift(shift);
+      target->setFillZero(fillZero);
+      target->setZeroMode(zeroMode);
+      target->setValue(value);
+    }
+  }
+  if (controlPanel_)
+    controlPanel_->setEnabled(true);
+}
+
+void Form1::Timer1_Timer() {
+  const QString now = clock_->now().toString(QStringLiteral("HH:mm:ss"));
+  TimeDegit(0)->setValue(QVariant(int16_t(now.mid(0, 2).toShort())));
+  TimeDegit(1)->setValue(QVariant(int16_t(now.mid(3, 2).toShort())));
+}
+
+void Form1::paintEvent(QPaintEvent *) {
+  QPainter p(this);
+  p.fillRect(rect(), toColor(ButtonFace));
+  p.drawImage(0, 0, panelImage_);
+}
+
+void Form1::mousePressEvent(QMouseEvent *event) {
+  if (event->button() != Qt::LeftButton) {
+    event->ignore();
+    return;
+  }
+  event->accept();
+  // The window manager moves the window as if its title bar were dragged;
+  // a bare X server without one refuses, and the window follows by hand.
+  QWindow *handle = windowHandle();
+  if (handle && handle->startSystemMove())
+    return;
+  manualDrag_ = true;
+  dragOffset_ = event->globalPosition().toPoint() - frameGeometry().topLeft();
+}
+
+void Form1::mouseMoveEvent(QMouseEvent *event) {
+  if (!manualDrag_ || !(event->buttons() & Qt::LeftButton))
+    return;
+  move(event->globalPosition().toPoint() - dragOffset_);
+}
+
+void Form1::mouseReleaseEvent(QMouseEvent *event) {
+  if (event->button() == Qt::LeftButton)
+    manualDrag_ = false;
+}

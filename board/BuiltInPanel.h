@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QImage>
+
+// The board's own panel picture, 711 x 226 pixels: a black board in a
+// light-grey frame, a white 4 x 10 grid with a grey cell of unlit eights in
+// every grid cell, the fare caption column with the ticket tag, the note on
+// children's fares at the far left and the grey strip behind the stop-name
+// display.
+namespace BuiltInPanel {
+
+constexpr int Width = 711;
+constexpr int Height = 226;
+
+QImage make();
+
+} // namespace BuiltInPanel

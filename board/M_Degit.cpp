@@ -1,0 +1,259 @@
+#include "board/M_Degit.h"
+
+#include "board/BoardLayout.h"
+#include "board/DigitFormat.h"
+#include "board/SegmentFace.h"
+#include "companion/DigitFormatDialog.h"
+#include "companion/OsInfo.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace {
+
+QColor toColor(uint32_t v) {
+  return QColor(int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF));
+}
+
+} // namespace
+
+M_Degit::M_Degit(QWidget *parent) : QWidget(parent) {
+  create();
+  InitProperties();
+  resizeToClass();
+}
+
+M_Degit::M_Degit(const QVariantMap &properties, QWidget *parent) : QWidget(parent) {
+  create();
+  ReadProperties(properties);
+}
+
+bool M_Degit::isOldWindows(const QString &osName) {
+  static const char *const Old[] = {"Windows 95", "Windows 98", "Windows Me", "Windows NT 4"};
+  for (const char *name : Old) {
+    if (osName.startsWith(QLatin1String(name), Qt::CaseInsensitive))
+      return true;
+  }
+  return false;
+}
+
+void M_Degit::create() {
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  if (isOldWindows(GetOsInfo())) {
+    charExtra_ = 1;
+    boldFace_ = false;
+  } else {
+    charExtra_ = 0;
+    boldFace_ = true;
+  }
+  surface_ = QImage(size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+  clearSurface();
+}
+
+void M_Degit::InitProperties() {
+  baseForeColor_ = DefaultBaseForeColor;
+  degitForeColor_ = DefaultDegitForeColor;
+  fillZero_ = 0;
+  zeroMode_ = 0;
+  shift_ = 0;
+  keta_ = DefaultKeta;
+  degitSize_ = 0;
+  degitStyle_ = 0;
+  value_ = QVariant(0);
+  userSet_ = true;
+  backColor_ = DefaultBackColor;
+}
+
+void M_Degit::ReadProperties(const QVariantMap &bag) {
+  auto read = [&bag](const char *name, const QVariant &fallback) {
+    return bag.value(QLatin1String(name), fallback);
+  };
+  baseForeColor_ = read("BaseForeColor", DefaultBaseForeColor).toUInt();
+  degitForeColor_ = read("DegitForeColor", DefaultDegitForeColor).toUInt();
+  fillZero_ = int16_t(read("FillZero", 0).toInt());
+  zeroMode_ = int16_t(read("ZeroMode", 0).toInt());
+  shift_ = int16_t(read("Shift", 0).toInt());
+  keta_ = int16_t(read("Keta", DefaultKeta).toInt());
+  degitSize_ = int16_t(read("DegitSize", 0).toInt());
+  degitStyle_ = int16_t(read("DegitStyle", 0).toInt());
+  value_ = read("Value", QVariant(0));
+  userSet_ = read("UserSet", true).toBool();
+  backColor_ = read("BackColor", DefaultBackColor).toUInt();
+  // The cell shows its plain background until its first redraw.
+  clearSurface();
+  update();
+}
+
+QVariantMap M_Degit::WriteProperties() const {
+  QVariantMap bag;
+  bag.insert(QStringLiteral("BaseForeColor"), baseForeColor_);
+  bag.insert(QStringLiteral("DegitForeColor"), degitForeColor_);
+  bag.insert(QStringLiteral("FillZero"), int(fillZero_));
+  bag.insert(QStringLiteral("ZeroMode"), int(zeroMode_));
+  bag.insert(QStringLiteral("Shift"), int(shift_));
+  bag.insert(QStringLiteral("Keta"), int(keta_));
+  bag.insert(QStringLiteral("DegitSize"), int(degitSize_));
+  bag.insert(QStringLiteral("DegitStyle"), int(degitStyle_));
+  bag.insert(QStringLiteral("Value"), value_);
+  bag.insert(QStringLiteral("UserSet"), userSet_);
+  bag.insert(QStringLiteral("BackColor"), backColor_);
+  return bag;
+}
+
+int32_t M_Degit::ShowSetDlg() {
+  int16_t zeroMode = zeroMode_;
+  int16_t shift = shift_;
+  int16_t fillZero = fillZero_;
+  const int32_t result = Call_dlg100(hwnd(), keta_, zeroMode, shift, fillZero);
+  // Taken as the dialog hands them back, whatever the result.
+  zeroMode_ = zeroMode;
+  shift_ = shift;
+  fillZero_ = fillZero;
+  DrawDegit();
+  return result;
+}
+
+void M_Degit::setBaseForeColor(uint32_t color) {
+  baseForeColor_ = color;
+  emit propertyChanged(QStringLiteral("BaseForeColor"));
+  DrawDegit();
+}
+
+void M_Degit::setDegitForeColor(uint32_t color) {
+  degitForeColor_ = color;
+  emit propertyChanged(QStringLiteral("DegitForeColor"));
+  DrawDegit();
+}
+
+void M_Degit::setFillZero(int16_t value) {
+  fillZero_ = value > keta_ ? keta_ : value;
+  emit propertyChanged(QStringLiteral("FillZero"));
+}
+
+void M_Degit::setZeroMode(int16_t value) {
+  zeroMode_ = value >= 4 ? int16_t(0) : value;
+  emit propertyChanged(QStringLiteral("ZeroMode"));
+}
+
+void M_Degit::setShift(int16_t value) {
+  if (value > keta_ - 1)
+    value = int16_t(keta_ - 1);
+  if (value < 0)
+    value = 0;
+  shift_ = value;
+  emit propertyChanged(QStringLiteral("Shift"));
+}
+
+void M_Degit::setKeta(int16_t value) {
+  keta_ = (value <= 0 || value >= 16) ? DefaultKeta : value;
+  emit propertyChanged(QStringLiteral("Keta"));
+  resizeToClass();
+  DrawDegit();
+}
+
+void M_Degit::setDegitSize(int16_t value) {
+  degitSize_ = (value == 1 || value == 2 || value == 3) ? value : int16_t(0);
+  emit propertyChanged(QStringLiteral("DegitSize"));
+  resizeToClass();
+  DrawDegit();
+}
+
+void M_Degit::setDegitStyle(int16_t value) {
+  degitStyle_ = value;
+  emit propertyChanged(QStringLiteral("DegitStyle"));
+  DrawDegit();
+}
+
+void M_Degit::setValue(const QVariant &value) {
+  value_ = value;
+  emit propertyChanged(QStringLiteral("Value"));
+  DrawDegit();
+}
+
+void M_Degit::setUserSet(bool value) {
+  userSet_ = value;
+  emit propertyChanged(QStringLiteral("UserSet"));
+}
+
+void M_Degit::setBackColor(uint32_t color) {
+  backColor_ = color;
+  emit propertyChanged(QStringLiteral("BackColor"));
+  DrawDegit();
+}
+
+void M_Degit::ResetDegit(bool allLit) {
+  const int16_t shift = shift_, zeroMode = zeroMode_, fillZero = fillZero_;
+  setShift(0);
+  setZeroMode(0);
+  setFillZero(0);
+  setValue(allLit ? QVariant(QString(keta_, QLatin1Char('8'))) : QVariant(QString()));
+  setShift(shift);
+  setZeroMode(zeroMode);
+  setFillZero(fillZero);
+}
+
+QString M_Degit::visibleText() const {
+  return DigitFormat::visibleText(value_, zeroMode_, fillZero_, shift_, keta_);
+}
+
+void M_Degit::resizeToClass() {
+  const DigitFormat::SizeClass c = DigitFormat::sizeClass(degitSize_);
+  resize(BoardLayout::toPixels(c.widthTwips) * keta_, BoardLayout::toPixels(c.heightTwips));
+}
+
+void M_Degit::clearSurface() { surface_.fill(toColor(backColor_)); }
+
+void M_Degit::DrawDegit() {
+  // 1.-6. The visible text from the value and the formatting.
+  const QString text = visibleText();
+  // 2. The face of the cell's style and size class.
+  const DigitFormat::SizeClass c = DigitFormat::sizeClass(degitSize_);
+  const int pitch = BoardLayout::toPixels(c.widthTwips);
+  const int height = BoardLayout::toPixels(c.heightTwips);
+  const SegmentFace face(SegmentFace::styleFor(degitStyle_), pitch, height, boldFace_);
+  // 7. Clear.
+  ensureSurfaceSize();
+  clearSurface();
+  QPainter p(&surface_);
+  // 8. Width of the text, spacing included.
+  const int w = face.textWidth(text, charExtra_);
+  // 9. The unlit eights from the left edge, one pixel above the top.
+  face.drawText(p, 0, -1, QString(keta_, QLatin1Char('8')), toColor(baseForeColor_), charExtra_);
+  // 10. The text so that it ends at the right edge.
+  face.drawText(p, surface_.width() - w, -1, text, toColor(degitForeColor_), charExtra_);
+  p.end();
+  update();
+}
+
+void M_Degit::paintEvent(QPaintEvent *) {
+  ensureSurfaceSize();
+  QPainter p(this);
+  p.drawImage(0, 0, surface_);
+}
+
+void M_Degit::resizeEvent(QResizeEvent *event) {
+  QWidget::resizeEvent(event);
+  ensureSurfaceSize();
+}
+
+void M_Degit::ensureSurfaceSize() {
+  if (size() == surface_.size() || size().isEmpty())
+    return;
+  // The surface grows or shrinks with the cell and keeps what it shows.
+  QImage grown(size(), QImage::Format_RGB32);
+  grown.fill(toColor(backColor_));
+  QPainter p(&grown);
+  p.drawImage(0, 0, surface_);
+  p.end();
+  surface_ = grown;
+}
+
+void M_Degit::mousePressEvent(QMouseEvent *event) {
+  // Presses belong to the cell, never to the window behind it.
+  event->accept();
+}
+
+void M_Degit::mouseDoubleClickEvent(QMouseEvent *event) {
+  event->accept();
+  emit DblClick();
+}

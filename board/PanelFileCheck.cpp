@@ -1,0 +1,116 @@
+#include "board/PanelFileCheck.h"
+
+#include <cstdint>
+#include <cstdlib>
+
+namespace PanelFileCheck {
+
+namespace {
+
+uint32_t le32(const QByteArray &d, qsizetype at) {
+  const auto *p = reinterpret_cast<const unsigned char *>(d.constData() + at);
+  return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
+}
+
+uint16_t le16(const QByteArray &d, qsizetype at) {
+  const auto *p = reinterpret_cast<const unsigned char *>(d.constData() + at);
+  return uint16_t(p[0] | (p[1] << 8));
+}
+
+unsigned char byteAt(const QByteArray &d, qsizetype at) {
+  return static_cast<unsigned char>(d.at(at));
+}
+
+// Skips a chain of GIF data sub-blocks starting at pos; returns the
+// position after the terminator, or -1 when the data ends first.
+qsizetype skipSubBlocks(const QByteArray &d, qsizetype pos) {
+  while (pos < d.size()) {
+    const int len = byteAt(d, pos);
+    ++pos;
+    if (len == 0)
+      return pos;
+    pos += len;
+  }
+  return -1;
+}
+
+} // namespace
+
+bool bmpComplete(const QByteArray &d) {
+  if (d.size() < 26 || d.left(2) != "BM")
+    return false;
+  const uint32_t offBits = le32(d, 10);
+  const uint32_t headerSize = le32(d, 14);
+  if (headerSize < 12 || qsizetype(14 + headerSize) > d.size())
+    return false;
+  int64_t width = 0, height = 0, bpp = 0, compression = 0;
+  if (headerSize == 12) {
+    width = le16(d, 18);
+    height = le16(d, 20);
+    bpp = le16(d, 24);
+  } else {
+    if (d.size() < 34)
+      return false;
+    width = int32_t(le32(d, 18));
+    height = std::llabs(int64_t(int32_t(le32(d, 22))));
+    bpp = le16(d, 28);
+    compression = le32(d, 30);
+  }
+  if (width <= 0 || height <= 0 || bpp <= 0 || offBits > uint32_t(d.size()))
+    return false;
+  // Run-length coded pixels have no fixed size; plain and bit-field rows do.
+  if (compression != 0 && compression != 3)
+    return true;
+  const int64_t rowBytes = ((width * bpp + 31) / 32) * 4;
+  return int64_t(offBits) + rowBytes * height <= int64_t(d.size());
+}
+
+bool gifComplete(const QByteArray &d) {
+  if (d.size() < 13 || !(d.startsWith("GIF87a") || d.startsWith("GIF89a")))
+    return false;
+  qsizetype pos = 13;
+  const int flags = byteAt(d, 10);
+  if (flags & 0x80)
+    pos += 3 * (qsizetype(1) << ((flags & 7) + 1));
+  bool sawImage = false;
+  while (pos >= 0 && pos < d.size()) {
+    const int introducer = byteAt(d, pos);
+    if (introducer == 0x3B)
+      return sawImage;
+    if (introducer == 0x21) {
+      pos = skipSubBlocks(d, pos + 2);
+      continue;
+    }
+    if (introducer != 0x2C || pos + 10 > d.size())
+      return false;
+    const int local = byteAt(d, pos + 9);
+    pos += 10;
+    if (local & 0x80)
+      pos += 3 * (qsizetype(1) << ((local & 7) + 1));
+    pos = skipSubBlocks(d, pos + 1); // after the LZW minimum code size
+    sawImage = true;
+  }
+  return false;
+}
+
+bool jpegComplete(const QByteArray &d) {
+  if (d.size() < 4 || byteAt(d, 0) != 0xFF || byteAt(d, 1) != 0xD8)
+    return false;
+  // The image ends with its end-of-image marker after the last scan; an
+  // embedded thumbnail's end marker comes before the main scan.
+  const qsizetype lastScan = d.lastIndexOf(QByteArray("\xFF\xDA", 2));
+  const qsizetype lastEnd = d.lastIndexOf(QByteArray("\xFF\xD9", 2));
+  return lastScan >= 0 && lastEnd > lastScan;
+}
+
+bool isComplete(const QByteArray &data, const QByteArray &format) {
+  if (format == "bmp" || format == "dib")
+    return bmpComplete(data);
+  if (format == "gif")
+    return gifComplete(data);
+  if (format == "jpeg" || format == "jpg")
+    return jpegComplete(data);
+  return false;
+}
+
+} // namespace PanelFileCheck

@@ -1,0 +1,74 @@
+#include "board/PanelImageReader.h"
+
+#include "board/BacklightRules.h"
+#include "board/PanelFileCheck.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+
+namespace {
+
+PanelImageReader::Result failure(int error, const QString &description) {
+  PanelImageReader::Result r;
+  r.error = error;
+  r.description = description;
+  return r;
+}
+
+PanelImageReader::Result invalidPicture() {
+  return failure(BacklightRules::InvalidPicture, QStringLiteral("ピクチャが不正です。"));
+}
+
+PanelImageReader::Result tooLarge() {
+  return failure(BacklightRules::OutOfMemory, QStringLiteral("メモリが不足しています。"));
+}
+
+} // namespace
+
+PanelImageReader::Result PanelImageReader::read(const QString &path) const {
+  const QFileInfo info(path);
+  if (path.isEmpty() || !info.absoluteDir().exists())
+    return failure(BacklightRules::PathNotFound, QStringLiteral("パスが見つかりません。"));
+  if (!info.exists())
+    return failure(BacklightRules::FileNotFound, QStringLiteral("ファイルが見つかりません。"));
+  QFile file(path);
+  if (!info.isFile() || !file.open(QIODevice::ReadOnly))
+    return failure(BacklightRules::PathFileAccess,
+                   QStringLiteral("パス名またはファイル名が無効です。"));
+  // A file bigger than any picture we take is not read at all.
+  if (file.size() > maxBytes_)
+    return tooLarge();
+  const QByteArray data = file.readAll();
+  if (file.error() != QFileDevice::NoError)
+    return failure(BacklightRules::PathFileAccess,
+                   QStringLiteral("パス名またはファイル名が無効です。"));
+  return readData(data);
+}
+
+PanelImageReader::Result PanelImageReader::readData(const QByteArray &data) const {
+  QBuffer buffer;
+  buffer.setData(data);
+  buffer.open(QIODevice::ReadOnly);
+  QImageReader reader(&buffer);
+  reader.setDecideFormatFromContent(true);
+  reader.setAutoTransform(false);
+  const QByteArray format = reader.format();
+  if (format != "bmp" && format != "gif" && format != "jpeg")
+    return invalidPicture();
+  const QSize size = reader.size();
+  if (size.isValid() && int64_t(size.width()) * size.height() * 4 > maxBytes_)
+    return tooLarge();
+  if (!PanelFileCheck::isComplete(data, format))
+    return invalidPicture();
+  Result r;
+  r.image = reader.read();
+  if (r.image.isNull())
+    return invalidPicture();
+  // GIF and palette pictures are drawn the same as any other.
+  if (r.image.format() != QImage::Format_RGB32 && r.image.format() != QImage::Format_ARGB32)
+    r.image = r.image.convertToFormat(QImage::Format_RGB32);
+  return r;
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+
+#include <cstdint>
+
+class QPainter;
+
+// The segment faces of the digit cells, drawn as shapes instead of a font.
+// Every character is exactly one digit pitch wide, so a lit text lines up
+// with the row of unlit eights under it. Three designs:
+//   M_DegitA - slanted segments with pointed ends,
+//   M_DegitB - upright rounded bars,
+//   M_DegitC - upright segments with pointed ends, the board's own face.
+class SegmentFace {
+public:
+  enum class Style { A, B, C };
+
+  // DegitStyle 1 is "M_DegitB", 2 "M_DegitC", anything else "M_DegitA".
+  static Style styleFor(int degitStyle);
+  static QString faceName(Style style);
+
+  SegmentFace(Style style, int pitch, int height, bool bold);
+
+  Style style() const { return style_; }
+  bool bold() const { return bold_; }
+  int pitch() const { return pitch_; }
+  // Width of text with charExtra pixels after every character.
+  int textWidth(const QString &text, int charExtra) const;
+  // Draws text with its left edge at x and the glyph box's top at top, with
+  // a transparent background.
+  void drawText(QPainter &p, int x, int top, const QString &text, const QColor &color,
+                int charExtra) const;
+  // One character's segments in the box starting at (x, top).
+  void drawSegments(QPainter &p, double x, double top, uint8_t segments, const QColor &color) const;
+
+private:
+  Style style_;
+  int pitch_;
+  int height_;
+  bool bold_;
+};
