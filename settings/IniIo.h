@@ -1,0 +1,51 @@
+#pragma once
+
+#include "settings/SettingsError.h"
+#include "settings/SettingsRecords.h"
+
+#include <QString>
+
+#include <optional>
+
+class Form1;
+class MessageSink;
+class frmCtl;
+class frmOption;
+
+// Saving and restoring everything the user set: the options dialog, the
+// control panel, the board window's position, the colour picker's custom
+// colours and the fare cells' formats, through the settings file.
+class IniIo {
+public:
+  IniIo(SettingsRecords &records, frmOption &options, MessageSink &messages, QString path);
+
+  void setBoard(Form1 *board) { board_ = board; }
+  void setPanel(frmCtl *panel) { panel_ = panel; }
+  const QString &SettingsPath() const { return path_; }
+
+  // Reads the file and restores it; a missing file is no failure. Any other
+  // failure is reported once; what was restored before it stays.
+  void LoadSettings();
+  // Captures everything and writes the file. The new file replaces the old
+  // one only once it is completely written, so a failed save leaves the
+  // previous settings intact; the failure is reported.
+  void SaveSettings();
+
+  // Where the settings of program baseName live: beside the program when a
+  // settings file already lies there or its folder is writable, otherwise
+  // in configDir/soratobi/.
+  static QString locate(const QString &programDir, const QString &baseName, const QString &configDir);
+
+private:
+  std::optional<SettingsError> restore();
+  void report(const SettingsError &error);
+  void captureCells();
+  void restoreCells();
+
+  SettingsRecords &records_;
+  frmOption &options_;
+  MessageSink &messages_;
+  QString path_;
+  Form1 *board_ = nullptr;
+  frmCtl *panel_ = nullptr;
+};
