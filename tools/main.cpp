@@ -1,5 +1,6 @@
 #include "tools/CliCommand.h"
 #include "tools/RouteCommand.h"
+#include "tools/SettingsCommand.h"
 
 #include <QCoreApplication>
 
@@ -16,6 +17,8 @@ const char *usage =
     "  route load FILE.hy3 --section S  load the file as Reset does; the table as JSON\n"
     "  route csv FILE.hy3               the file as UTF-8 CSV (name, ticket number, 150 fares)\n"
     "  route build IN.csv -o OUT.hy3    write a route fare file from CSV\n"
+    "  settings dump FILE.in4           every record of a settings file as JSON\n"
+    "  settings write IN.json -o OUT.in4  write a settings file from such JSON\n"
     "\n"
     "  --help     this text\n"
     "  --version  the version\n";
@@ -25,6 +28,7 @@ using Command = std::function<int(QStringList)>;
 const std::map<QString, Command> &commands() {
   static const std::map<QString, Command> table{
       {QStringLiteral("route"), runRouteCommand},
+      {QStringLiteral("settings"), runSettingsCommand},
   };
   return table;
 }

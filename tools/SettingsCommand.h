@@ -1,0 +1,6 @@
+#pragma once
+
+#include <QStringList>
+
+// soratobi-cli settings dump|write ...
+int runSettingsCommand(QStringList args);
