@@ -1,0 +1,128 @@
+#include "sound/MidiRenderer.h"
+
+#include <QFileInfo>
+
+#include <fluidsynth.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+constexpr int BlockFrames = 512;
+// Rendered sounds are brought to this peak level, like a normalised WAV.
+constexpr float TargetPeak = 0.8f;
+constexpr float MaxBoost = 8.0f;
+// A peak below this (about -80 dB) is silence.
+constexpr float SilentPeak = 1e-4f;
+
+// Hands a player to FluidSynth for one rendering and takes it back.
+class PlayerGuard {
+public:
+  explicit PlayerGuard(fluid_synth_t *synth) : synth_(synth), player_(new_fluid_player(synth)) {}
+  ~PlayerGuard() {
+    if (player_) {
+      fluid_player_stop(player_);
+      delete_fluid_player(player_);
+    }
+    fluid_synth_system_reset(synth_);
+  }
+  fluid_player_t *get() const { return player_; }
+
+private:
+  fluid_synth_t *synth_;
+  fluid_player_t *player_;
+};
+
+void silenceFluidLog() {
+  for (int level = FLUID_PANIC; level < LAST_LOG_LEVEL; ++level)
+    fluid_set_log_function(level, nullptr, nullptr);
+}
+
+} // namespace
+
+MidiRenderer::MidiRenderer(QStringList soundFonts, int sampleRate)
+    : soundFonts_(std::move(soundFonts)), sampleRate_(sampleRate) {}
+
+MidiRenderer::~MidiRenderer() {
+  if (synth_)
+    delete_fluid_synth(synth_);
+  if (settings_)
+    delete_fluid_settings(settings_);
+}
+
+QStringList MidiRenderer::defaultSoundFonts() {
+  return {QStringLiteral("/usr/share/sounds/sf2/default-GM.sf2"),
+          QStringLiteral("/usr/share/sounds/sf2/TimGM6mb.sf2")};
+}
+
+bool MidiRenderer::ensureSynth() {
+  if (synth_)
+    return true;
+  if (failed_)
+    return false;
+  failed_ = true;
+  const auto font = std::find_if(soundFonts_.cbegin(), soundFonts_.cend(),
+                                 [](const QString &f) { return QFileInfo(f).isFile(); });
+  if (font == soundFonts_.cend())
+    return false;
+  silenceFluidLog();
+  settings_ = new_fluid_settings();
+  if (!settings_)
+    return false;
+  fluid_settings_setnum(settings_, "synth.sample-rate", sampleRate_);
+  // The player's clock is the rendered samples, not the wall clock: the
+  // piece renders as fast as the machine can.
+  fluid_settings_setstr(settings_, "player.timing-source", "sample");
+  fluid_settings_setint(settings_, "synth.lock-memory", 0);
+  fluid_settings_setnum(settings_, "synth.gain", 1.0);
+  synth_ = new_fluid_synth(settings_);
+  if (!synth_)
+    return false;
+  if (fluid_synth_sfload(synth_, font->toLocal8Bit().constData(), 1) == FLUID_FAILED) {
+    delete_fluid_synth(synth_);
+    synth_ = nullptr;
+    return false;
+  }
+  failed_ = false;
+  return true;
+}
+
+WavData MidiRenderer::render(const QByteArray &midi) {
+  WavData out;
+  out.sampleRate = sampleRate_;
+  out.channels = 2;
+  if (!midi.startsWith("MThd") || !ensureSynth())
+    return out;
+
+  PlayerGuard player(synth_);
+  if (!player.get() || fluid_player_add_mem(player.get(), midi.constData(), size_t(midi.size())) != FLUID_OK ||
+      fluid_player_play(player.get()) != FLUID_OK)
+    return out;
+
+  const qint64 maxFrames = qint64(MaxSeconds) * sampleRate_;
+  std::vector<float> left(BlockFrames), right(BlockFrames), pcm;
+  for (qint64 frames = 0; frames < maxFrames; frames += BlockFrames) {
+    if (fluid_player_get_status(player.get()) != FLUID_PLAYER_PLAYING &&
+        fluid_synth_get_active_voice_count(synth_) == 0)
+      break;
+    if (fluid_synth_write_float(synth_, BlockFrames, left.data(), 0, 1, right.data(), 0, 1) != FLUID_OK)
+      break;
+    for (int i = 0; i < BlockFrames; ++i) {
+      pcm.push_back(left[size_t(i)]);
+      pcm.push_back(right[size_t(i)]);
+    }
+  }
+
+  float peak = 0.0f;
+  for (float s : pcm)
+    peak = std::max(peak, std::fabs(s));
+  if (peak < SilentPeak || !std::isfinite(peak))
+    return out;
+  const float gain = std::min(TargetPeak / peak, MaxBoost);
+  out.samples.resize(qsizetype(pcm.size()));
+  for (size_t i = 0; i < pcm.size(); ++i)
+    out.samples[qsizetype(i)] = int16_t(std::lround(std::clamp(pcm[i] * gain, -1.0f, 1.0f) * 32767.0f));
+  return out;
+}

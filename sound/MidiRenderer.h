@@ -1,0 +1,43 @@
+#pragma once
+
+#include "sound/WavData.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+struct _fluid_hashtable_t;
+struct _fluid_synth_t;
+
+// Renders standard MIDI files into PCM through FluidSynth, so MIDI sounds
+// play on any channel like WAV ones. The synthesiser and its soundfont are
+// loaded at the first rendering and kept.
+class MidiRenderer {
+public:
+  // The longest sound rendered; a longer file is cut there.
+  static constexpr int MaxSeconds = 180;
+
+  // soundFonts: candidates, the first existing one is used.
+  explicit MidiRenderer(QStringList soundFonts = defaultSoundFonts(), int sampleRate = 44100);
+  ~MidiRenderer();
+  MidiRenderer(const MidiRenderer &) = delete;
+  MidiRenderer &operator=(const MidiRenderer &) = delete;
+
+  // The system's default General MIDI soundfont, then TimGM6mb.
+  static QStringList defaultSoundFonts();
+
+  // Stereo 16-bit PCM of the whole piece until its last note has died away,
+  // brought to the level of an ordinary WAV sound. Empty samples when the
+  // file is not a playable MIDI file, holds no sound, or there is no
+  // soundfont.
+  WavData render(const QByteArray &midi);
+
+private:
+  bool ensureSynth();
+
+  QStringList soundFonts_;
+  int sampleRate_;
+  _fluid_hashtable_t *settings_ = nullptr;
+  _fluid_synth_t *synth_ = nullptr;
+  bool failed_ = false;
+};

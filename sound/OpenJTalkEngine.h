@@ -1,0 +1,77 @@
+#pragma once
+
+#include "sound/OpenJTalkVoice.h"
+#include "sound/SpeechEngine.h"
+#include "sound/SpeechSettings.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <memory>
+
+class QProcess;
+class SoundPlayer;
+
+// Japanese speech through Open JTalk: each text is synthesised by an
+// open_jtalk child process (an argument list, the text on its standard
+// input, a time limit) into a WAV that the sound player plays on its speech
+// channel. The voice settings live in an INI file.
+class OpenJTalkEngine : public QObject, public SpeechEngine {
+  Q_OBJECT
+public:
+  // A synthesis that takes longer than this is given up.
+  static constexpr int DefaultTimeoutMs = 15000;
+  static inline const QString SampleText = QStringLiteral("次は、市役所前です。");
+
+  OpenJTalkEngine(SoundPlayer &player, OpenJTalkVoice voice, QString settingsFile,
+                  QObject *parent = nullptr);
+  ~OpenJTalkEngine() override;
+
+  // The engine, or nullptr when Open JTalk, its dictionary or voice is
+  // missing or the temporary folder cannot be made.
+  static std::unique_ptr<OpenJTalkEngine> create(SoundPlayer &player, OpenJTalkVoice voice = {},
+                                                 QString settingsFile = SpeechSettings::defaultFile());
+
+  bool SpeakText(const QString &text) override;
+  bool StopSpeech() override;
+  bool SpeechState(int32_t &state) override;
+  bool ShowSettingsDialog(QWidget *owner, const QString &title) override;
+
+  // Speaks text with settings other than the stored ones (the dialog's
+  // test button).
+  bool speakWith(const QString &text, const SpeechSettings &settings);
+
+  const SpeechSettings &settings() const { return settings_; }
+  // Takes and stores new settings; false when the file could not be written.
+  bool setSettings(const SpeechSettings &settings);
+  const QString &settingsFile() const { return settingsFile_; }
+  void setTimeoutMs(int ms) { timeout_.setInterval(ms); }
+  // The text handed to the synthesiser last (after dropping what cannot be
+  // spoken).
+  const QString &lastText() const { return lastText_; }
+
+signals:
+  // A synthesis finished; wav is what is being played.
+  void synthesised(const QByteArray &wav);
+  // A synthesis failed or timed out.
+  void failed();
+
+private:
+  void finish(int exitCode, int exitStatus);
+  void giveUp();
+  void killProcess();
+
+  SoundPlayer &player_;
+  OpenJTalkVoice voice_;
+  QString settingsFile_;
+  SpeechSettings settings_;
+  QTemporaryDir tmp_;
+  std::unique_ptr<QProcess> process_;
+  QTimer timeout_;
+  QString lastText_;
+  int volume_ = 100;
+  bool failed_ = false;
+  int serial_ = 0;
+};

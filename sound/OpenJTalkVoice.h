@@ -1,0 +1,29 @@
+#pragma once
+
+#include "sound/SpeechSettings.h"
+
+#include <QString>
+#include <QStringList>
+
+// Where Open JTalk, its dictionary and its voice are installed, and how it is
+// called: open_jtalk reads the text on its standard input and writes a WAV.
+struct OpenJTalkVoice {
+  QString program = QStringLiteral("open_jtalk");
+  QString dictionary = QStringLiteral("/var/lib/mecab/dic/open-jtalk/naist-jdic");
+  QString voice =
+      QStringLiteral("/usr/share/hts-voice/nitech-jp-atr503-m001/nitech_jp_atr503_m001.htsvoice");
+
+  // The program is found (on PATH, or at its path), the dictionary folder and
+  // the voice file exist.
+  bool installed() const;
+  // The program's full path, or empty.
+  QString programPath() const;
+  // Arguments for one utterance written to outWav.
+  QStringList arguments(const SpeechSettings &settings, const QString &outWav) const;
+
+  // The text as it is handed to the engine: characters that code page 932
+  // cannot hold are dropped (announcement text passes through that code
+  // page), and line breaks and other control characters become spaces, so
+  // the whole text is one utterance.
+  static QString speakableText(const QString &text);
+};

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "sound/MidiRenderer.h"
+#include "sound/SoundPlayer.h"
+
+#include <QString>
+
+#include <array>
+#include <memory>
+
+class UiWait;
+struct Mix_Chunk;
+
+// The sound player over SDL2_mixer: the channels "S1".."S4" and the speech
+// channel are mixer channels, each holding at most one decoded sound. The
+// audio device is opened at the first sound; when no device can be opened
+// sounds are not played, silently.
+//
+// SDL's mixer is one per process: keep one player alive at a time.
+class SdlSoundPlayer : public SoundPlayer {
+public:
+  // The biggest sound file read; bigger ones play nothing.
+  static constexpr qint64 MaxFileBytes = qint64(256) << 20;
+
+  explicit SdlSoundPlayer(UiWait &wait, std::unique_ptr<MidiRenderer> midi = nullptr);
+  ~SdlSoundPlayer() override;
+  SdlSoundPlayer(const SdlSoundPlayer &) = delete;
+  SdlSoundPlayer &operator=(const SdlSoundPlayer &) = delete;
+
+  void PlaySoundFile(const QString &path, const QString &alias, int16_t synchronous,
+                     int16_t pauseMs) override;
+  void CloseSounds() override;
+
+  bool playSpeech(const QByteArray &wav, int volumePercent) override;
+  void stopSpeech() override;
+  bool speechPlaying() const override;
+
+  // What a channel holds: a sound is loaded (its "device" is open), and it
+  // is still sounding. Unknown aliases hold nothing.
+  bool isLoaded(const QString &alias) const;
+  bool isPlaying(const QString &alias) const;
+  // The loaded sound's length, 0 when none.
+  qint64 lengthMs(const QString &alias) const;
+  // The audio device could be opened.
+  bool deviceOpen() const { return device_ == Device::Open; }
+
+private:
+  enum class Device { NotTried, Open, Failed };
+  enum class Kind { None, Wav, Midi };
+  static constexpr int SpeechChannel = 4;
+  static constexpr int ChannelCount = 5;
+
+  static int channelOf(const QString &alias);
+  static Kind kindOf(const QString &path);
+  bool openDevice();
+  void close(int channel);
+  Mix_Chunk *decode(const QByteArray &bytes, Kind kind);
+  qint64 chunkMs(const Mix_Chunk *chunk) const;
+  bool start(int channel, Mix_Chunk *chunk);
+
+  UiWait &wait_;
+  std::unique_ptr<MidiRenderer> midi_;
+  Device device_ = Device::NotTried;
+  int frequency_ = 44100;
+  int outChannels_ = 2;
+  int bytesPerSample_ = 2;
+  std::array<Mix_Chunk *, ChannelCount> chunks_{};
+};

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstdint>
+
+// Plays sound files on the four named channels "S1".."S4", one sound per
+// channel, and speech on a channel of its own.
+class SoundPlayer {
+public:
+  virtual ~SoundPlayer() = default;
+
+  // Plays the WAV or standard MIDI file at path on channel alias.
+  // - No plain file at path (or an empty path): returns at once and whatever
+  //   plays on the channel goes on.
+  // - Otherwise the channel's sound stops. The last three characters of the
+  //   path, upper-cased and trimmed, choose the kind: "WAV" or "MID"; any
+  //   other ending plays nothing.
+  // - synchronous != 0 returns when the sound has ended and pauseMs more have
+  //   passed (the windows keep painting, input is held back); otherwise it
+  //   returns at once while the sound plays on.
+  // A file that cannot be decoded plays nothing; nothing is ever reported.
+  virtual void PlaySoundFile(const QString &path, const QString &alias, int16_t synchronous,
+                             int16_t pauseMs) = 0;
+  // Stops and releases the sounds of all four channels.
+  virtual void CloseSounds() = 0;
+
+  // Plays a WAV held in memory on the speech channel, cutting off the speech
+  // before it; volumePercent 0..100. False when nothing could be played.
+  virtual bool playSpeech(const QByteArray &wav, int volumePercent) = 0;
+  virtual void stopSpeech() = 0;
+  virtual bool speechPlaying() const = 0;
+};

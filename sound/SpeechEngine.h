@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+
+class QWidget;
+
+// A text-to-speech engine. Every member returns false when it failed; the
+// announcement module then ends the operation silently.
+class SpeechEngine {
+public:
+  // SpeechState values. Failed (-1) makes the caller stop the speech again.
+  enum State : int32_t { Failed = -1, Idle = 0, Synthesising = 1, Speaking = 2 };
+
+  virtual ~SpeechEngine() = default;
+  // Starts speaking text; returns at once while the words are spoken.
+  virtual bool SpeakText(const QString &text) = 0;
+  // Stops any speech in progress.
+  virtual bool StopSpeech() = 0;
+  virtual bool SpeechState(int32_t &state) = 0;
+  // The engine's own dialog for adjusting the voice, modal over owner.
+  virtual bool ShowSettingsDialog(QWidget *owner, const QString &title) = 0;
+};

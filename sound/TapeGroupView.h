@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+// The control panel's announcement group grpM_Tape as the announcement
+// module drives it. Unset members are skipped.
+struct TapeGroupView {
+  // The group box itself.
+  std::function<void(bool)> setGroupEnabled;
+  std::function<void(const QString &)> setGroupCaption;
+  // The four buttons inside: 送り, 戻し, ■, 調整.
+  std::function<void(bool)> setButtonsEnabled;
+  // The window the speech dialog opens over.
+  QWidget *owner = nullptr;
+};

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "sound/TapeGroupView.h"
+
+#include <QList>
+
+class QAbstractButton;
+class QGroupBox;
+
+// The announcement group of the panel as real widgets: the group box, its
+// four buttons (送り, 戻し, ■, 調整) and the window the speech dialog opens
+// over. The widgets must outlive the announcement module's use of the view.
+TapeGroupView tapeGroupViewFor(QGroupBox *group, const QList<QAbstractButton *> &buttons,
+                               QWidget *owner);

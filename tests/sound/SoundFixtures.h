@@ -1,0 +1,50 @@
+#pragma once
+
+#include "sound/WavData.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QString>
+
+#include <cmath>
+
+// Small sound files made in the tests.
+namespace SoundFixtures {
+
+// A sine tone of ms milliseconds, mono 22050 Hz.
+inline QByteArray toneWav(int ms, double hz = 660.0) {
+  WavData w;
+  w.sampleRate = 22050;
+  w.channels = 1;
+  const int n = w.sampleRate * ms / 1000;
+  w.samples.resize(n);
+  for (int i = 0; i < n; ++i)
+    w.samples[i] = int16_t(12000 * std::sin(2 * M_PI * hz * i / w.sampleRate));
+  return w.toWav();
+}
+
+// A standard MIDI file (format 0) with one piano note of a quarter second.
+inline QByteArray oneNoteMidi() {
+  QByteArray track;
+  track.append("\x00\xC0\x00", 3);         // program 0
+  track.append("\x00\x90\x48\x64", 4);     // note on C5
+  track.append("\x60\x80\x48\x40", 4);     // 96 ticks later: note off
+  track.append("\x00\xFF\x2F\x00", 4);     // end of track
+  QByteArray smf("MThd\x00\x00\x00\x06\x00\x00\x00\x01\x00\xC0", 14); // 192 ticks per quarter
+  smf.append("MTrk");
+  smf.append(char(0)).append(char(0)).append(char(0)).append(char(track.size()));
+  smf.append(track);
+  return smf;
+}
+
+inline QString write(const QDir &dir, const QString &name, const QByteArray &bytes) {
+  const QString path = dir.filePath(name);
+  QFile f(path);
+  if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    return {};
+  f.write(bytes);
+  return path;
+}
+
+} // namespace SoundFixtures

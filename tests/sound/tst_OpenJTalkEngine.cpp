@@ -1,0 +1,187 @@
+#include "SoundFixtures.h"
+
+#include "companion/EventLoopWait.h"
+#include "sound/OpenJTalkEngine.h"
+#include "sound/SdlSoundPlayer.h"
+#include "sound/SpeechAdjustDialog.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSlider>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+// Japanese speech with the real Open JTalk, played through SDL's dummy
+// driver.
+class tst_OpenJTalkEngine : public QObject {
+  Q_OBJECT
+private slots:
+  void initTestCase();
+  void init();
+  void cleanup();
+  void speaksJapanese();
+  void stopEndsSynthesisAndSound();
+  void failuresReportFailedState();
+  void speakableText_data();
+  void speakableText();
+  void missingPartsMeanNoEngine();
+  void dialogKeepsSettings();
+  void settingsReachTheProgram();
+
+private:
+  std::unique_ptr<OpenJTalkEngine> makeEngine(OpenJTalkVoice voice = {});
+  int32_t state(SpeechEngine &e) {
+    int32_t s = -2;
+    e.SpeechState(s);
+    return s;
+  }
+
+  QTemporaryDir dir_;
+  EventLoopWait wait_;
+  std::unique_ptr<SdlSoundPlayer> player_;
+};
+
+void tst_OpenJTalkEngine::initTestCase() {
+  QVERIFY(dir_.isValid());
+  QVERIFY2(OpenJTalkVoice().installed(), "open_jtalk, naist-jdic and the m001 voice are needed");
+}
+
+void tst_OpenJTalkEngine::init() { player_ = std::make_unique<SdlSoundPlayer>(wait_); }
+void tst_OpenJTalkEngine::cleanup() { player_.reset(); }
+
+std::unique_ptr<OpenJTalkEngine> tst_OpenJTalkEngine::makeEngine(OpenJTalkVoice voice) {
+  return OpenJTalkEngine::create(*player_, std::move(voice), dir_.filePath(QStringLiteral("speech.ini")));
+}
+
+void tst_OpenJTalkEngine::speaksJapanese() {
+  auto engine = makeEngine();
+  QVERIFY(engine);
+  QSignalSpy done(engine.get(), &OpenJTalkEngine::synthesised);
+  QVERIFY(engine->SpeakText(QStringLiteral("次は、市役所前です。")));
+  QCOMPARE(state(*engine), int32_t(SpeechEngine::Synthesising));
+  QVERIFY(done.wait(15000));
+
+  const std::optional<WavData> wav = WavData::fromWav(done.first().first().toByteArray());
+  QVERIFY(wav);
+  QVERIFY2(wav->audibleSeconds() > 1.0, qPrintable(QString::number(wav->audibleSeconds())));
+  QVERIFY(player_->speechPlaying());
+  QCOMPARE(state(*engine), int32_t(SpeechEngine::Speaking));
+}
+
+void tst_OpenJTalkEngine::stopEndsSynthesisAndSound() {
+  auto engine = makeEngine();
+  QSignalSpy done(engine.get(), &OpenJTalkEngine::synthesised);
+  QVERIFY(engine->SpeakText(QStringLiteral("次は、バスセンター東口です。")));
+  QVERIFY(engine->StopSpeech());
+  QCOMPARE(state(*engine), int32_t(SpeechEngine::Idle));
+  QTest::qWait(800);
+  QCOMPARE(done.count(), 0);
+
+  QVERIFY(engine->SpeakText(QStringLiteral("次は、県庁前です。")));
+  QVERIFY(done.wait(15000));
+  QVERIFY(player_->speechPlaying());
+  QVERIFY(engine->StopSpeech());
+  QVERIFY(!player_->speechPlaying());
+  QCOMPARE(state(*engine), int32_t(SpeechEngine::Idle));
+}
+
+void tst_OpenJTalkEngine::failuresReportFailedState() {
+  // A program that fails, and one that never ends.
+  OpenJTalkVoice failing;
+  failing.program = QStringLiteral("false");
+  auto engine = makeEngine(failing);
+  QVERIFY(engine);
+  QSignalSpy failed(engine.get(), &OpenJTalkEngine::failed);
+  QVERIFY(engine->SpeakText(QStringLiteral("駅前")));
+  QVERIFY(failed.wait(5000));
+  QCOMPARE(state(*engine), int32_t(SpeechEngine::Failed));
+  QVERIFY(engine->StopSpeech());
+  QCOMPARE(state(*engine), int32_t(SpeechEngine::Idle));
+
+  OpenJTalkVoice hanging;
+  hanging.program = QStringLiteral("yes");
+  engine = makeEngine(hanging);
+  engine->setTimeoutMs(300);
+  QSignalSpy timedOut(engine.get(), &OpenJTalkEngine::failed);
+  QVERIFY(engine->SpeakText(QStringLiteral("駅前")));
+  QVERIFY(timedOut.wait(5000));
+  QCOMPARE(state(*engine), int32_t(SpeechEngine::Failed));
+}
+
+void tst_OpenJTalkEngine::speakableText_data() {
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<QString>("spoken");
+  QTest::newRow("plain") << QStringLiteral("次は、市役所前です。") << QStringLiteral("次は、市役所前です。");
+  QTest::newRow("emoji dropped") << QString::fromUtf8("次は\xF0\x9F\x9A\x8C駅前") << QStringLiteral("次は駅前");
+  QTest::newRow("hangul dropped") << QString::fromUtf8("駅\xEC\x97\xAD前") << QStringLiteral("駅前");
+  QTest::newRow("replacement character dropped") << QString::fromUtf8("駅\xEF\xBF\xBD前") << QStringLiteral("駅前");
+  QTest::newRow("line breaks become one utterance") << QStringLiteral("駅前\n市役所前\r")
+                                                     << QStringLiteral("駅前 市役所前");
+  QTest::newRow("nothing left") << QString::fromUtf8("\xF0\x9F\x9A\x8C") << QString();
+}
+
+void tst_OpenJTalkEngine::speakableText() {
+  QFETCH(QString, text);
+  QFETCH(QString, spoken);
+  QCOMPARE(OpenJTalkVoice::speakableText(text), spoken);
+}
+
+void tst_OpenJTalkEngine::missingPartsMeanNoEngine() {
+  OpenJTalkVoice v;
+  v.program = dir_.filePath(QStringLiteral("nothing"));
+  QVERIFY(!makeEngine(v));
+  v = {};
+  v.dictionary = dir_.filePath(QStringLiteral("nodic"));
+  QVERIFY(!makeEngine(v));
+  v = {};
+  v.voice = dir_.filePath(QStringLiteral("none.htsvoice"));
+  QVERIFY(!makeEngine(v));
+}
+
+void tst_OpenJTalkEngine::dialogKeepsSettings() {
+  auto engine = makeEngine();
+  auto drive = [](bool ok) {
+    QTimer::singleShot(0, [ok] {
+      auto *d = qobject_cast<SpeechAdjustDialog *>(QApplication::activeModalWidget());
+      QVERIFY(d);
+      QCOMPARE(d->windowTitle(), QStringLiteral("音声の調節"));
+      d->speedSlider()->setValue(150);
+      d->pitchSlider()->setValue(-30);
+      d->volumeSlider()->setValue(70);
+      QTest::mouseClick(d->testButton(), Qt::LeftButton);
+      QTest::mouseClick(ok ? d->okButton() : d->cancelButton(), Qt::LeftButton);
+    });
+  };
+  QWidget owner;
+  drive(false);
+  QVERIFY(engine->ShowSettingsDialog(&owner, QStringLiteral("音声の調節")));
+  QCOMPARE(engine->settings(), SpeechSettings{});
+  // The test button spoke the sample.
+  QCOMPARE(engine->lastText(), OpenJTalkEngine::SampleText);
+
+  drive(true);
+  QVERIFY(engine->ShowSettingsDialog(&owner, QStringLiteral("音声の調節")));
+  const SpeechSettings want{1.5, -3.0, 70};
+  QCOMPARE(engine->settings(), want);
+  // Kept for the next run.
+  QCOMPARE(SpeechSettings::load(engine->settingsFile()), want);
+  QCOMPARE(makeEngine()->settings(), want);
+  // Closing the dialog stopped the sample.
+  QCOMPARE(state(*engine), int32_t(SpeechEngine::Idle));
+}
+
+void tst_OpenJTalkEngine::settingsReachTheProgram() {
+  const SpeechSettings s{1.5, -3.0, 70};
+  const QStringList args = OpenJTalkVoice().arguments(s, QStringLiteral("/tmp/x.wav"));
+  QCOMPARE(args.mid(args.indexOf("-r"), 2), (QStringList{"-r", "1.50"}));
+  QCOMPARE(args.mid(args.indexOf("-fm"), 2), (QStringList{"-fm", "-3.0"}));
+  QCOMPARE(args.mid(args.indexOf("-ow"), 2), (QStringList{"-ow", "/tmp/x.wav"}));
+  // Out-of-range values from a damaged file are brought inside.
+  const SpeechSettings wild = SpeechSettings{9.0, -99.0, 400}.clamped();
+  QCOMPARE(wild, (SpeechSettings{2.0, -12.0, 100}));
+}
+
+QTEST_MAIN(tst_OpenJTalkEngine)
+#include "tst_OpenJTalkEngine.moc"
