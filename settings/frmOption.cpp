@@ -1,7 +1,13 @@
 #include "settings/frmOption.h"
 
+#include "board/Form1.h"
+#include "board/M_Degit.h"
+#include "board/SeiriLabel.h"
+#include "board/mdl472_000.h"
 #include "companion/MessageSink.h"
+#include "stopname/ChimeiCtl_B.h"
 #include "settings/ColorButton.h"
+#include "settings/PluginPage.h"
 #include "settings/SeiriPrevPage.h"
 
 #include <QButtonGroup>
@@ -85,6 +91,8 @@ frmOption::frmOption(MessageSink &messages, QWidget *parent)
   buildPage3(frame1_[2]);
   buildPage4(frame1_[3]);
   buildPage5(frame1_[4]);
+  page6_ = std::make_unique<PluginPage>(*this);
+  seiriPrevPage_ = page6_.get();
   command4_->raise();
   connectPickers();
   loadHandler();
@@ -223,6 +231,8 @@ void frmOption::buildPage3(QGroupBox *page) {
     command8_[size_t(i)] = button;
   }
   label(colours, "プレビュー", QRect(260, 22, 100, 18));
+  m_Degit1_ = new M_Degit(colours);
+  m_Degit1_->move(260, 42);
 
   QGroupBox *info = group(page, "情報用数字の設定", QRect(10, 134, 513, 194));
   for (int i = 0; i < 5; ++i) {
@@ -347,6 +357,9 @@ void frmOption::buildPage5(QGroupBox *page) {
 }
 
 void frmOption::loadHandler() {
+  m_Degit1_->setDegitSize(0);
+  m_Degit1_->setValue(QStringLiteral("123"));
+  previewColours();
   for (int i = 0; i < 4; ++i)
     fillNumbers(combo4_[size_t(i)], 40);
   fillNumbers(combo1_, 150);
@@ -473,7 +486,9 @@ void frmOption::onCommand8Click(int i) {
 }
 
 void frmOption::previewColours() {
-  // The preview cell follows Command8(0..2).
+  m_Degit1_->setBackColor(command8_[0]->value());
+  m_Degit1_->setBaseForeColor(command8_[1]->value());
+  m_Degit1_->setDegitForeColor(command8_[2]->value());
 }
 
 void frmOption::openFolder(int i) {
@@ -495,8 +510,6 @@ void frmOption::onOk() {
 
 void frmOption::reapplyBacklight() {}
 
-void frmOption::SetProp() {}
-
 namespace {
 
 int16_t checkState(const QCheckBox *box) { return box->isChecked() ? 1 : 0; }
@@ -505,6 +518,47 @@ int16_t listIndex(const QComboBox *combo) { return int16_t(combo->currentIndex()
 int32_t colour(const ColorButton *button) { return int32_t(button->value()); }
 
 } // namespace
+
+int frmOption::backlightMode() const {
+  if (!panel_)
+    return -1;
+  return 0;
+}
+
+void frmOption::SetProp() {
+  if (!board_)
+    return;
+  Form1 &board = *board_;
+  // 1. Ticket-number labels shown or hidden.
+  for (int i = 1; i <= Form1::FareCells; ++i)
+    board.lblSeiriNum(i)->setVisible(check1_->isChecked());
+  // 2. Their captions by numbering scheme.
+  mdl472_000::SeirikenNumSet(board, messages_, int16_t(combo2_->currentIndex()), checkState(check2_));
+  // 3. Their colour for the panel's backlight mode.
+  const int mode = backlightMode();
+  const uint32_t labelColour = mode < 0 ? 0 : command5_[size_t(mode)]->value();
+  for (int i = 1; i <= Form1::FareCells; ++i)
+    board.lblSeiriNum(i)->setTextColor(labelColour);
+  // 4., 5. Fare cells and clock cells.
+  auto paint = [this](M_Degit *cell) {
+    cell->setBackColor(command8_[0]->value());
+    cell->setBaseForeColor(command8_[1]->value());
+    cell->setDegitForeColor(command8_[2]->value());
+  };
+  for (int i = 1; i <= Form1::FareCells; ++i)
+    paint(board.Degit(i));
+  paint(board.TimeDegit(0));
+  paint(board.TimeDegit(1));
+  // 6. Stop-name display.
+  ChimeiCtl_B *chimei = board.ChimeiCtl();
+  chimei->setBackColor(command9_[0]->value());
+  chimei->setForeColor(command9_[1]->value());
+  chimei->setFontMode(int16_t(combo3_->currentIndex()));
+  chimei->setFontBold(check4_->isChecked());
+  // 7. The backlight again, with the panel picture of the new options.
+  reapplyBacklight();
+}
+
 
 void frmOption::GetOptionInfo(OptionInfo &info) const {
   info.dataDir.FareDir = text2_[0]->text();

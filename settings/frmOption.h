@@ -12,7 +12,9 @@
 
 class ColorButton;
 class Form1;
+class M_Degit;
 class MessageSink;
+class PluginPage;
 class SeiriPrevPage;
 class frmCtl;
 class QButtonGroup;
@@ -66,6 +68,7 @@ public:
 
   // Page 3: digit colours and information digits.
   ColorButton *Command8(int i) const { return command8_.at(i); }
+  M_Degit *M_Degit1() const { return m_Degit1_; }
   QCheckBox *Check3(int i) const { return check3_.at(i); }
   QComboBox *Combo4(int i) const { return combo4_.at(i); }
 
@@ -100,6 +103,9 @@ public:
   void setPanel(frmCtl *panel) { panel_ = panel; }
   void setSeiriPrevPage(SeiriPrevPage *page) { seiriPrevPage_ = page; }
   MessageSink &messages() { return messages_; }
+  Pickers &pickers() const { return *pickers_; }
+  // Page 6, the ticket preview page, built with the dialog.
+  PluginPage *page6() const { return page6_.get(); }
 
   // Asks for a folder: the chosen path, or empty when cancelled.
   QString GetPathString();
@@ -144,6 +150,9 @@ private:
   void onOk();
   void previewColours();
   void reapplyBacklight();
+  // The panel's backlight mode: 0 OFF, 1 ON1, otherwise 2; -1 without a
+  // panel.
+  int backlightMode() const;
 
   // The dialog is left only through OK.
   void reject() override {}
@@ -157,6 +166,7 @@ private:
   Form1 *board_ = nullptr;
   frmCtl *panel_ = nullptr;
   SeiriPrevPage *seiriPrevPage_ = nullptr;
+  std::unique_ptr<PluginPage> page6_;
   // Record 6 as last restored, kept while no page 6 is attached.
   SeiriPrevInfo seiriPrevInfo_;
   int currentPage_ = 0;
@@ -181,6 +191,7 @@ private:
   std::array<QPushButton *, 3> command6_{};
 
   std::array<ColorButton *, 3> command8_{};
+  M_Degit *m_Degit1_ = nullptr;
   std::array<QCheckBox *, 5> check3_{};
   std::array<QComboBox *, 5> combo4_{};
 

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "settings/SeiriPrevPage.h"
+
+#include <QString>
+
+#include <array>
+#include <cstdint>
+
+class frmOption;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QWidget;
+
+// Page 6 of the options dialog, "整理券プレビュー": switching the ticket
+// preview on, choosing and clearing the ticket plug-in, what the plug-in
+// can print, and which date the ticket carries. Its controls live in the
+// dialog's page frame Frame1(5); the dialog owns the page.
+class PluginPage : public SeiriPrevPage {
+public:
+  explicit PluginPage(frmOption &dialog);
+
+  // The control panel's preview picture picSeirikenPrev (sized to the
+  // plug-in) and company list Combo1 (filled from it). Either may be null
+  // while the panel does not exist yet.
+  void setPanelTargets(QWidget *picSeirikenPrev, QComboBox *Combo1);
+
+  QCheckBox *chkUseSeiriPrev() const { return chkUseSeiriPrev_; }
+  QGroupBox *Frame10() const { return frame10_; }
+  QLineEdit *txtSeiriPlgDir() const { return txtSeiriPlgDir_; }
+  QPushButton *Command1() const { return command1_; }
+  QPushButton *Command11() const { return command11_; }
+  QListWidget *List1() const { return list1_; }
+  QPlainTextEdit *txtPlginComment() const { return txtPlginComment_; }
+  QGroupBox *Frame7() const { return frame7_; }
+  QRadioButton *Option4(int i) const { return option4_.at(size_t(i)); }
+  QLabel *Label10() const { return label10_; }
+  QPushButton *Command7() const { return command7_; }
+
+  // Loads the description of the plug-in at path into the page and prepares
+  // the panel's preview and company list. 0 when path is empty or not a
+  // valid plug-in (nothing changes then), 2 after a load.
+  int32_t SetPlgin(const QString &path);
+
+  void GetSeiriPrevInfo(SeiriPrevInfo &info) const override;
+  void SetSeiriPrevInfo(const SeiriPrevInfo &info) override;
+
+  // Label10's form of a date: year, month and day as yyyy/mm/dd.
+  static QString fixedDateText(int year, int month, int day);
+
+private:
+  void build(QGroupBox *page);
+  void buildPluginGroup(QGroupBox *page);
+  void buildDateGroup(QGroupBox *page);
+
+  void onUseSeiriPrevClick();
+  void onCommand1Click();
+  void onCommand11Click();
+  void onCommand7Click();
+
+  frmOption &dialog_;
+  QWidget *picSeirikenPrev_ = nullptr;
+  QComboBox *combo1_ = nullptr;
+
+  QCheckBox *chkUseSeiriPrev_ = nullptr;
+  QGroupBox *frame10_ = nullptr;
+  QLineEdit *txtSeiriPlgDir_ = nullptr;
+  QPushButton *command1_ = nullptr;
+  QPushButton *command11_ = nullptr;
+  QListWidget *list1_ = nullptr;
+  QPlainTextEdit *txtPlginComment_ = nullptr;
+  QGroupBox *frame7_ = nullptr;
+  std::array<QRadioButton *, 3> option4_{};
+  QLabel *label10_ = nullptr;
+  QPushButton *command7_ = nullptr;
+};
