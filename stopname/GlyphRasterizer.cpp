@@ -26,9 +26,8 @@ QString firstExisting(const QStringList &candidates) {
   return candidates.value(0);
 }
 
-// The whole file, uncompressed when it is gzipped (zlib reads plain files
-// as they are). FreeType would otherwise re-inflate a gzipped font from
-// its start on every backward seek.
+// The whole of a gzipped file, inflated. FreeType would otherwise
+// re-inflate a gzipped font from its start on every backward seek.
 std::vector<unsigned char> readFontFile(const QString &path) {
   std::vector<unsigned char> data;
   gzFile in = gzopen(QFile::encodeName(path).constData(), "rb");
@@ -69,10 +68,9 @@ struct GlyphRasterizer::Impl {
   }
 
   bool open(LoadedFont &font, const QString &path, bool unicode) {
-    font.data = readFontFile(path);
-    if (font.data.empty())
+    if (!QFileInfo(path).isFile())
       return false;
-    if (FT_New_Memory_Face(library, font.data.data(), FT_Long(font.data.size()), 0, &font.face)) {
+    if (!openFace(font, path)) {
       font.face = nullptr;
       return false;
     }
@@ -83,6 +81,17 @@ struct GlyphRasterizer::Impl {
     }
     font.ascender = int(font.face->size->metrics.ascender >> 6);
     return true;
+  }
+
+  // A gzipped font is inflated into memory once; a plain one FreeType
+  // maps itself.
+  bool openFace(LoadedFont &font, const QString &path) {
+    if (!path.endsWith(QLatin1String(".gz")))
+      return FT_New_Face(library, QFile::encodeName(path).constData(), 0, &font.face) == 0;
+    font.data = readFontFile(path);
+    if (font.data.empty())
+      return false;
+    return FT_New_Memory_Face(library, font.data.data(), FT_Long(font.data.size()), 0, &font.face) == 0;
   }
 
   // The bitmap fonts carry one charmap in their own encoding (JIS X 0208
