@@ -1,6 +1,9 @@
 #include "settings/IniIo.h"
 
+#include "board/Form1.h"
+#include "board/M_Degit.h"
 #include "companion/MessageSink.h"
+#include "stopname/ChimeiCtl_B.h"
 #include "settings/SettingsFile.h"
 #include "settings/frmOption.h"
 
@@ -89,11 +92,45 @@ std::optional<SettingsError> IniIo::restore() {
   if (std::optional<SettingsError> error = options_.SetOptionInfo(records_.option))
     return error;
   // 8., 9. The panel and the board window.
+  if (board_)
+    board_->SetFormInfo(records_.form);
   // 10. The options onto the board.
   options_.SetProp();
   return std::nullopt;
 }
 
-void IniIo::captureCells() {}
+void IniIo::captureCells() {
+  if (!board_)
+    return;
+  for (int i = 1; i <= SettingsRecords::DegitCount; ++i) {
+    const M_Degit *cell = board_->Degit(i);
+    records_.DegitInfo[size_t(i - 1)] = {cell->Shift(), cell->ZeroMode(), cell->FillZero()};
+  }
+  board_->GetFormInfo(records_.form);
+}
 
-void IniIo::restoreCells() {}
+void IniIo::restoreCells() {
+  if (!board_)
+    return;
+  const DegitColorInfo &colours = records_.option.degitColor;
+  auto paint = [&colours](M_Degit *cell) {
+    cell->setBackColor(uint32_t(colours.BackColor));
+    cell->setBaseForeColor(uint32_t(colours.BaseForeColor));
+    cell->setDegitForeColor(uint32_t(colours.DegitForeColor));
+  };
+  for (int i = 1; i <= SettingsRecords::DegitCount; ++i) {
+    M_Degit *cell = board_->Degit(i);
+    const DegitInfoEntry &format = records_.DegitInfo[size_t(i - 1)];
+    cell->setZeroMode(format.ZeroMode);
+    cell->setShift(format.Shift);
+    cell->setFillZero(format.FillZero);
+    paint(cell);
+    // Blank until a stop is shown.
+    cell->setValue(QStringLiteral(" "));
+  }
+  paint(board_->TimeDegit(0));
+  paint(board_->TimeDegit(1));
+  ChimeiCtl_B *chimei = board_->ChimeiCtl();
+  chimei->setBackColor(uint32_t(records_.option.chimei.BackColor));
+  chimei->setForeColor(uint32_t(records_.option.chimei.ForeColor));
+}
