@@ -123,12 +123,14 @@ TapeReadResult TapeFile::read(const QByteArray &bytes) {
   r.entries.resize(r.lineCount);
 
   FieldReader in(bytes);
+  int32_t recordLine = 1;
   auto fail = [&](const QString &why) {
     r.error = why;
-    r.errorLine = in.line();
+    r.errorLine = recordLine;
     return r;
   };
   while (!in.atEnd()) {
+    recordLine = in.line();
     if (++r.recordsRead > r.lineCount)
       return fail(QStringLiteral("more records than lines"));
     TapeEntry &e = r.entries[r.recordsRead - 1];

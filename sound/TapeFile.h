@@ -20,7 +20,8 @@ struct TapeReadResult {
   // Number of records started; the last one is where a failed read stopped.
   int32_t recordsRead = 0;
   bool ok = false;
-  // Why the read failed, and the 1-based line where it did.
+  // Why the read failed, and the 1-based line where the failing record
+  // began.
   QString error;
   int32_t errorLine = 0;
 };

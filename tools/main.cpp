@@ -1,6 +1,7 @@
 #include "tools/CliCommand.h"
 #include "tools/RouteCommand.h"
 #include "tools/SettingsCommand.h"
+#include "tools/TapeCommand.h"
 
 #include <QCoreApplication>
 
@@ -19,6 +20,7 @@ const char *usage =
     "  route build IN.csv -o OUT.hy3    write a route fare file from CSV\n"
     "  settings dump FILE.in4           every record of a settings file as JSON\n"
     "  settings write IN.json -o OUT.in4  write a settings file from such JSON\n"
+    "  tape dump FILE                   load an announcement file (tp.csv) as Reset does; JSON\n"
     "\n"
     "  --help     this text\n"
     "  --version  the version\n";
@@ -29,6 +31,7 @@ const std::map<QString, Command> &commands() {
   static const std::map<QString, Command> table{
       {QStringLiteral("route"), runRouteCommand},
       {QStringLiteral("settings"), runSettingsCommand},
+      {QStringLiteral("tape"), runTapeCommand},
   };
   return table;
 }
