@@ -53,7 +53,7 @@ void ChimeiCtl_B::build() {
   timer_ = new QTimer(this);
   timer_->setTimerType(Qt::PreciseTimer);
   timer_->setInterval(TickMs);
-  connect(timer_, &QTimer::timeout, this, &ChimeiCtl_B::scrollTick);
+  connect(timer_, &QTimer::timeout, this, &ChimeiCtl_B::advanceScroll);
 }
 
 void ChimeiCtl_B::markChanged(const char *name) { emit propertyChanged(QString::fromLatin1(name)); }
@@ -169,7 +169,7 @@ void ChimeiCtl_B::startScroll() {
   timer_->start();
 }
 
-void ChimeiCtl_B::scrollTick() {
+void ChimeiCtl_B::advanceScroll() {
   if (scrollStop_ == -1 || !scroll_.running()) {
     scroll_.stop();
     timer_->stop();

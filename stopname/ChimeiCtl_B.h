@@ -93,6 +93,10 @@ public:
   int16_t ScrollStop() const { return scrollStop_; }
   bool isScrolling() const { return scroll_.running(); }
 
+  // Runs the scroll passes due by the clock's time and moves the strip.
+  // The widget's timer calls it at the display's rate.
+  void advanceScroll();
+
 signals:
   // A property was set; the stored property set is out of date.
   void propertyChanged(const QString &name);
@@ -102,7 +106,6 @@ private:
   void markChanged(const char *name);
   void applyBackColorToFrame();
   void startScroll();
-  void scrollTick();
 
   // What the scroll reads back.
   int16_t scrollSpeed() const override { return speed_; }

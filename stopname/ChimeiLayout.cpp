@@ -4,20 +4,14 @@
 
 ChimeiLayout ChimeiLayout::forCells(int n, int mode) {
   switch (n) {
-  case 0:
-    return {0, 0, WindowHeight};
-  case 1:
-    return {80, 0, WindowHeight};
+  case 0: return {0, 0, WindowHeight};
+  case 1: return {80, 0, WindowHeight};
   case 2:
     return mode == 2 ? ChimeiLayout{48, 64, WindowHeight} : ChimeiLayout{32, 96, WindowHeight};
-  case 3:
-    return {16, 64, WindowHeight};
-  case 4:
-    return {8, 48, WindowHeight};
-  case 5:
-    return {4, 38, WindowHeight};
-  case 6:
-    return {0, CellPitch, WindowHeight};
+  case 3: return {16, 64, WindowHeight};
+  case 4: return {8, 48, WindowHeight};
+  case 5: return {4, 38, WindowHeight};
+  case 6: return {0, CellPitch, WindowHeight};
   default:
     if (n < 0)
       return {0, 0, WindowHeight};

@@ -14,8 +14,8 @@ public:
   static constexpr int CellPitch = 32;
   static constexpr int ScrollCells = 7;
 
-  int top = 0;              // S: the first cell's top
-  int pitch = 0;            // P: from one cell's top to the next
+  int top = 0;   // S: the first cell's top
+  int pitch = 0; // P: from one cell's top to the next
   int stripHeight = WindowHeight;
 
   // The layout for n whole 2-byte cells; mode is the widget's Mode, which

@@ -91,7 +91,8 @@ struct GlyphRasterizer::Impl {
     font.data = readFontFile(path);
     if (font.data.empty())
       return false;
-    return FT_New_Memory_Face(library, font.data.data(), FT_Long(font.data.size()), 0, &font.face) == 0;
+    return FT_New_Memory_Face(library, font.data.data(), FT_Long(font.data.size()), 0,
+                              &font.face) == 0;
   }
 
   // The bitmap fonts carry one charmap in their own encoding (JIS X 0208
@@ -130,15 +131,18 @@ GlyphRasterizer::FontFiles GlyphRasterizer::FontFiles::standard() {
   files.gothic = dir + QStringLiteral("shnmk16.pcf.gz");
   files.mincho = dir + QStringLiteral("shnmk16min.pcf.gz");
   files.halfWidth = dir + QStringLiteral("shnm8x16r.pcf.gz");
-  files.fallback = firstExisting({QStringLiteral("/usr/share/fonts/opentype/unifont/unifont_jp.otf"),
-                                  QStringLiteral("/usr/share/fonts/truetype/unifont/unifont_jp.ttf")});
+  files.fallback =
+      firstExisting({QStringLiteral("/usr/share/fonts/opentype/unifont/unifont_jp.otf"),
+                     QStringLiteral("/usr/share/fonts/truetype/unifont/unifont_jp.ttf")});
   return files;
 }
 
 GlyphRasterizer::GlyphRasterizer(const FontFiles &files, WarningSink warn)
     : impl_(std::make_unique<Impl>()) {
   if (!warn)
-    warn = [](const QString &line) { std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData()); };
+    warn = [](const QString &line) {
+      std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData());
+    };
   if (FT_Init_FreeType(&impl_->library)) {
     impl_->library = nullptr;
     warn(QStringLiteral("stop-name display: FreeType could not be started; names stay blank"));
@@ -151,15 +155,19 @@ GlyphRasterizer::GlyphRasterizer(const FontFiles &files, WarningSink warn)
 
   const QString missing = QStringLiteral("stop-name display: font %1 not found; %2");
   if (!impl_->haveGothic)
-    warn(missing.arg(files.gothic, impl_->haveMincho ? QStringLiteral("using the mincho face instead")
-                                                     : QStringLiteral("using the fallback font")));
+    warn(missing.arg(files.gothic, impl_->haveMincho
+                                       ? QStringLiteral("using the mincho face instead")
+                                       : QStringLiteral("using the fallback font")));
   if (!impl_->haveMincho)
-    warn(missing.arg(files.mincho, impl_->haveGothic ? QStringLiteral("using the gothic face instead")
-                                                     : QStringLiteral("using the fallback font")));
+    warn(missing.arg(files.mincho, impl_->haveGothic
+                                       ? QStringLiteral("using the gothic face instead")
+                                       : QStringLiteral("using the fallback font")));
   if (!haveHalf)
-    warn(missing.arg(files.halfWidth, QStringLiteral("using the fallback font for half-width characters")));
+    warn(missing.arg(files.halfWidth,
+                     QStringLiteral("using the fallback font for half-width characters")));
   if (!haveFallback)
-    warn(missing.arg(files.fallback, QStringLiteral("characters the bitmap fonts lack stay blank")));
+    warn(
+        missing.arg(files.fallback, QStringLiteral("characters the bitmap fonts lack stay blank")));
 }
 
 GlyphRasterizer::~GlyphRasterizer() = default;
@@ -180,8 +188,8 @@ int blit(Glyph16 &out, const LoadedFont &font, int cellX, int cellY, bool bold) 
   for (unsigned y = 0; y < bm.rows; ++y) {
     const unsigned char *row = bm.buffer + int(y) * bm.pitch;
     for (unsigned x = 0; x < bm.width; ++x) {
-      const bool on = bm.pixel_mode == FT_PIXEL_MODE_MONO ? (row[x >> 3] >> (7 - (x & 7))) & 1
-                                                          : row[x] >= 0x80;
+      const bool on =
+          bm.pixel_mode == FT_PIXEL_MODE_MONO ? (row[x >> 3] >> (7 - (x & 7))) & 1 : row[x] >= 0x80;
       if (!on)
         continue;
       out.set(left + int(x), top + int(y));
@@ -198,7 +206,8 @@ bool loadGlyph(const LoadedFont *font, FT_ULong code) {
   const FT_UInt index = FT_Get_Char_Index(font->face, code);
   if (index == 0)
     return false;
-  return FT_Load_Glyph(font->face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME) == 0;
+  return FT_Load_Glyph(font->face, index,
+                       FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME) == 0;
 }
 
 } // namespace

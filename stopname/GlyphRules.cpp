@@ -69,17 +69,13 @@ int GlyphRules::cellCode(const QString &text) {
 
 GlyphRules::Face GlyphRules::faceFor(int fontMode, int cellCode) {
   switch (fontMode) {
-  case 1:
-    return Face::Mincho;
-  case 2:
-    return goesWithKanji(cellCode) ? Face::Gothic : Face::Mincho;
-  case 3:
-    return goesWithKanji(cellCode) ? Face::Mincho : Face::Gothic;
+  case 1: return Face::Mincho;
+  case 2: return goesWithKanji(cellCode) ? Face::Gothic : Face::Mincho;
+  case 3: return goesWithKanji(cellCode) ? Face::Mincho : Face::Gothic;
   case 4:
     return (cellCode >= FirstFullWidthAlnum && cellCode <= LastFullWidthAlnum) ? Face::Gothic
-                                                                                : Face::Mincho;
-  default:
-    return Face::Gothic;
+                                                                               : Face::Mincho;
+  default: return Face::Gothic;
   }
 }
 

@@ -191,7 +191,8 @@ void tst_ChimeiCtl_B::namesLandOnTheirCells_data() {
   QTest::newRow("six fill the window")
       << "大学病院前町" << 2 << QStringList{"大", "学", "病", "院", "前", "町"}
       << QList<int>{0, 32, 64, 96, 128, 160};
-  QTest::newRow("one half-width character at the top") << "A" << 2 << QStringList{"A"} << QList<int>{0};
+  QTest::newRow("one half-width character at the top")
+      << "A" << 2 << QStringList{"A"} << QList<int>{0};
 }
 
 void tst_ChimeiCtl_B::namesLandOnTheirCells() {
@@ -204,7 +205,8 @@ void tst_ChimeiCtl_B::namesLandOnTheirCells() {
   ctl.SetChimei(name);
   Dots expected;
   for (int i = 0; i < cells.size(); ++i)
-    expected += dotsOf(glyphs_->render(cells.at(i), GlyphRules::Face::Gothic, false), 2, tops.at(i));
+    expected +=
+        dotsOf(glyphs_->render(cells.at(i), GlyphRules::Face::Gothic, false), 2, tops.at(i));
   QCOMPARE(dotsOf(ctl), expected);
   QCOMPARE(ctl.Picture1()->y(), 0);
   QVERIFY(!ctl.isScrolling());

@@ -78,8 +78,7 @@ void tst_ChimeiLayout::cuts_data() {
   QTest::newRow("character without a code page 932 form")
       << QStringLiteral("한A") << 1 << QStringList{"?A"};
   QTest::newRow("long vowel mark kept for the glyph table")
-      << QStringLiteral("バスセンター") << 6
-      << QStringList{"バ", "ス", "セ", "ン", "タ", "ー"};
+      << QStringLiteral("バスセンター") << 6 << QStringList{"バ", "ス", "セ", "ン", "タ", "ー"};
   // 41 | 89 77 | 42: the cuts split 駅 and give whatever the bytes decode to.
   QTest::newRow("cut through a double-byte character")
       << QStringLiteral("A駅B") << 2

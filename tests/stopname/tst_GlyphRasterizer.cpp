@@ -160,7 +160,8 @@ void tst_GlyphRasterizer::missingFacesFallBackAndSaySoOnce() {
   QCOMPARE(said.size(), 1);
   QVERIFY(said.first().contains(noGothic.gothic));
   QVERIFY(!minchoOnly.hasFace(Face::Gothic));
-  QCOMPARE(minchoOnly.render("東", Face::Gothic, false), glyphs_->render("東", Face::Mincho, false));
+  QCOMPARE(minchoOnly.render("東", Face::Gothic, false),
+           glyphs_->render("東", Face::Mincho, false));
   minchoOnly.render("駅", Face::Gothic, false);
   QCOMPARE(said.size(), 1);
 
@@ -176,7 +177,8 @@ void tst_GlyphRasterizer::missingFacesFallBackAndSaySoOnce() {
   GlyphRasterizer noFallback(broken, [&](const QString &w) { said << w; });
   QCOMPARE(said.size(), 1);
   QVERIFY(noFallback.render("①", Face::Gothic, false).isEmpty());
-  QCOMPARE(noFallback.render("駅", Face::Gothic, false), glyphs_->render("駅", Face::Gothic, false));
+  QCOMPARE(noFallback.render("駅", Face::Gothic, false),
+           glyphs_->render("駅", Face::Gothic, false));
 
   // With only the fallback font, names are still written.
   GlyphRasterizer::FontFiles onlyFallback;
