@@ -1,9 +1,11 @@
 #include "app/Simulator.h"
 
 #include "board/Form1.h"
+#include "board/mdl472_000.h"
 #include "companion/EventLoopWait.h"
 #include "companion/MessageSink.h"
 #include "panel/frmCtl.h"
+#include "settings/frmOption.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -15,6 +17,8 @@ Simulator::Simulator(QString baseName, MessageSink &messages)
       wait_(std::make_unique<EventLoopWait>()), board_(std::make_unique<Form1>()),
       panel_(std::make_unique<frmCtl>(messages)) {
   panel_->setShutdownHandler([this] { shutdown(); });
+  board_->setClock(clock_);
+  board_->setControlPanel(panel_.get());
 }
 
 Simulator::~Simulator() = default;
@@ -36,7 +40,15 @@ void Simulator::placeWindows() {
 }
 
 void Simulator::start() {
-  // 1.-3. Board cells, defaults and the hidden options dialog.
+  // 1.-3. Board cells, defaults and the hidden options dialog, made by its
+  // first use.
+  mdl472_000::InitBoardDigits(*board_);
+  if (!options_) {
+    options_ = std::make_unique<frmOption>(messages_);
+    options_->setBoard(board_.get());
+    options_->setPanel(panel_.get());
+  }
+  mdl472_000::ApplyBoardDefaults(*board_, *options_);
   // 4. The panel, modeless and without owner; its load sets the title.
   onPanelLoad();
   panel_->show();

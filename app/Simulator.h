@@ -11,6 +11,7 @@ class EventLoopWait;
 class Form1;
 class MessageSink;
 class frmCtl;
+class frmOption;
 
 // The running simulator: the process-wide state (route table, announcement
 // data, settings) and the three windows, brought up and taken down in the
@@ -31,6 +32,7 @@ public:
   RouteTable &route() { return route_; }
   Form1 &board() { return *board_; }
   frmCtl &panel() { return *panel_; }
+  frmOption &options() { return *options_; }
 
 private:
   void placeWindows();
@@ -43,4 +45,5 @@ private:
   std::unique_ptr<EventLoopWait> wait_;
   std::unique_ptr<Form1> board_;
   std::unique_ptr<frmCtl> panel_;
+  std::unique_ptr<frmOption> options_;
 };

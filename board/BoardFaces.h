@@ -12,8 +12,8 @@
 // first use of each missing face is noted on the error stream.
 class BoardFaces {
 public:
-  static constexpr const char *Num5 = "M_Num5";
-  static constexpr const char *PGothic = "ＭＳ Ｐゴシック";
+  static QString Num5() { return QStringLiteral("M_Num5"); }
+  static QString PGothic() { return QStringLiteral("ＭＳ Ｐゴシック"); }
 
   explicit BoardFaces(FILE *notes = stderr) : notes_(notes) {}
 

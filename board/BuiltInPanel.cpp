@@ -92,14 +92,14 @@ void drawCaptionColumn(QPainter &p) {
   const int left = gridX(0) - 30, right = gridX(0) - 4;
   const int centre = (left + right) / 2;
   // The tag "整理券" pointing at the first ticket number.
-  const QRect tag(left, gridY(0) + 2, right - left, 16);
-  p.setPen(QPen(CaptionWhite, 1));
-  p.setBrush(Qt::NoBrush);
-  p.drawRect(tag.adjusted(0, 0, -1, -1));
+  const QRect tag(left - 2, gridY(0) + 3, right - left + 5, 14);
+  p.fillRect(tag, CaptionWhite);
+  p.setPen(QPen(Board, 1));
   p.setFont(captionFont(9, true));
   p.drawText(tag, Qt::AlignCenter, QStringLiteral("整理券"));
+  p.setPen(QPen(CaptionWhite, 1));
   const int arrowY = tag.center().y();
-  p.drawLine(right, arrowY, gridX(0) + 3, arrowY);
+  p.drawLine(tag.right() + 1, arrowY, gridX(0) + 3, arrowY);
   p.drawLine(gridX(0) + 3, arrowY, gridX(0), arrowY - 3);
   p.drawLine(gridX(0) + 3, arrowY, gridX(0), arrowY + 3);
   // "運賃 … まで" read from the top down.

@@ -64,7 +64,7 @@ void Form1::createLabels() {
     auto *label = new SeiriLabel(faces_, this);
     if (i == 0) {
       label->setGeometry(BoardLayout::spareLabelRect());
-      label->setFaceName(QLatin1String(BoardFaces::PGothic));
+      label->setFaceName(BoardFaces::PGothic());
       label->setFaceSize(11.25);
       label->setTextColor(0x00FFFFFF);
       label->setText(QStringLiteral("１"));

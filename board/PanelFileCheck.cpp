@@ -1,5 +1,6 @@
 #include "board/PanelFileCheck.h"
 
+#include <climits>
 #include <cstdint>
 #include <cstdlib>
 
@@ -101,6 +102,21 @@ bool jpegComplete(const QByteArray &d) {
   const qsizetype lastScan = d.lastIndexOf(QByteArray("\xFF\xDA", 2));
   const qsizetype lastEnd = d.lastIndexOf(QByteArray("\xFF\xD9", 2));
   return lastScan >= 0 && lastEnd > lastScan;
+}
+
+QSize declaredSize(const QByteArray &d, const QByteArray &format) {
+  if ((format == "bmp" || format == "dib") && d.size() >= 26 && d.startsWith("BM")) {
+    if (le32(d, 14) == 12)
+      return QSize(le16(d, 18), le16(d, 20));
+    const int64_t w = int32_t(le32(d, 18));
+    const int64_t h = std::llabs(int64_t(int32_t(le32(d, 22))));
+    if (w <= 0 || h <= 0 || w > INT32_MAX || h > INT32_MAX)
+      return QSize();
+    return QSize(int(w), int(h));
+  }
+  if (format == "gif" && d.size() >= 10)
+    return QSize(le16(d, 6), le16(d, 8));
+  return QSize();
 }
 
 bool isComplete(const QByteArray &data, const QByteArray &format) {

@@ -58,9 +58,11 @@ PanelImageReader::Result PanelImageReader::readData(const QByteArray &data) cons
   const QByteArray format = reader.format();
   if (format != "bmp" && format != "gif" && format != "jpeg")
     return invalidPicture();
-  const QSize size = reader.size();
-  if (size.isValid() && int64_t(size.width()) * size.height() * 4 > maxBytes_)
-    return tooLarge();
+  // The larger of what the reader and the headers announce counts.
+  for (const QSize size : {reader.size(), PanelFileCheck::declaredSize(data, format)}) {
+    if (size.isValid() && int64_t(size.width()) * size.height() * 4 > maxBytes_)
+      return tooLarge();
+  }
   if (!PanelFileCheck::isComplete(data, format))
     return invalidPicture();
   Result r;

@@ -2,10 +2,12 @@
 
 #include "board/BoardFaces.h"
 
+#include <QFontMetricsF>
 #include <QMouseEvent>
+#include <QPainter>
 
 SeiriLabel::SeiriLabel(BoardFaces &faces, QWidget *parent)
-    : QLabel(parent), faces_(faces), faceName_(QLatin1String(BoardFaces::Num5)) {
+    : QLabel(parent), faces_(faces), faceName_(BoardFaces::Num5()) {
   setAlignment(Qt::AlignHCenter | Qt::AlignTop);
   setAutoFillBackground(false);
   setAttribute(Qt::WA_TranslucentBackground);
@@ -42,4 +44,19 @@ void SeiriLabel::applyFace() { setFont(faces_.font(faceName_, faceSize_, faceBol
 void SeiriLabel::mousePressEvent(QMouseEvent *event) {
   // A press on a label is the label's own, not a drag of the board.
   event->accept();
+}
+
+void SeiriLabel::paintEvent(QPaintEvent *) {
+  if (text().isEmpty())
+    return;
+  // Japanese faces carry a tall line box; the caption is centred on the
+  // height of its digits instead, so that 16 pixels show it whole.
+  QPainter p(this);
+  p.setFont(font());
+  p.setPen(palette().color(QPalette::WindowText));
+  const QFontMetricsF m(font());
+  const double ink = m.capHeight() > 0 ? m.capHeight() : m.ascent() * 0.7;
+  const double baseline = (height() + ink) / 2.0;
+  const double width = m.horizontalAdvance(text());
+  p.drawText(QPointF((this->width() - width) / 2.0, baseline), text());
 }

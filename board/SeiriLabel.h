@@ -26,6 +26,7 @@ public:
   void setTextColor(uint32_t color);
 
 protected:
+  void paintEvent(QPaintEvent *event) override;
   void mousePressEvent(QMouseEvent *event) override;
 
 private:

@@ -40,10 +40,10 @@ SeiriLabel *label(Form1 &board, int i) {
 void applyPlan(Form1 &board, int scheme, const Numbering::Plan &plan) {
   SeiriLabel *first = label(board, 1);
   if (plan.firstFace == Numbering::LabelFace::Num5) {
-    first->setFaceName(QLatin1String(BoardFaces::Num5));
+    first->setFaceName(BoardFaces::Num5());
     first->setFaceSize(12);
   } else {
-    first->setFaceName(QLatin1String(BoardFaces::PGothic));
+    first->setFaceName(BoardFaces::PGothic());
     first->setText(Numbering::firstCellText(scheme));
     first->setFaceSize(11);
   }

@@ -1,0 +1,261 @@
+#include "board/Backlight.h"
+#include "board/BacklightRules.h"
+#include "board/Form1.h"
+#include "board/PanelFileCheck.h"
+#include "board/PanelImageReader.h"
+#include "board/SeiriLabel.h"
+#include "companion/MessageSink.h"
+#include "settings/ColorButton.h"
+#include "settings/frmOption.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+// The backlight modes on a real board and options dialog, with picture
+// files made here.
+class tst_Backlight : public QObject {
+  Q_OBJECT
+private slots:
+  void init();
+  void cleanup();
+  void builtInPictureWhenAutomatic();
+  void userPanelPerMode();
+  void missingUserPanelKeepsPictureSilently();
+  void unusablePictures_data();
+  void unusablePictures();
+  void largeAndSmallPanels();
+  void readerErrors();
+  void messageTexts_data();
+  void messageTexts();
+
+private:
+  QString write(const QString &name, const QByteArray &bytes);
+  QByteArray encoded(const QImage &image, const char *format);
+  void chooseUserPanel(int mode, const QString &path);
+
+  QTemporaryDir dir_;
+  RecordingMessageSink messages_;
+  std::unique_ptr<Form1> board_;
+  std::unique_ptr<frmOption> options_;
+};
+
+namespace {
+
+constexpr uint32_t On1Colour = 0x000000FF; // red
+constexpr int UserOption[3] = {6, 2, 5};
+
+QImage filled(int w, int h, QColor c) {
+  QImage img(w, h, QImage::Format_RGB32);
+  img.fill(c);
+  return img;
+}
+
+// A 1 x 1 GIF89a, black, written out byte by byte.
+QByteArray tinyGif() {
+  static const unsigned char bytes[] = {
+      'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF,
+      0x2C, 0, 0, 0, 0, 1, 0, 1, 0, 0, 2, 2, 0x44, 0x01, 0, 0x3B};
+  return QByteArray(reinterpret_cast<const char *>(bytes), sizeof bytes);
+}
+
+// A BMP header announcing 30000 x 30000 pixels of 24 bits, with no pixels.
+QByteArray hugeBmpHeader() {
+  QByteArray d(54, '\0');
+  auto put32 = [&d](int at, uint32_t v) {
+    for (int i = 0; i < 4; ++i)
+      d[at + i] = char((v >> (8 * i)) & 0xFF);
+  };
+  d[0] = 'B';
+  d[1] = 'M';
+  put32(2, 54);
+  put32(10, 54);
+  put32(14, 40);
+  put32(18, 30000);
+  put32(22, 30000);
+  d[26] = 1;
+  d[28] = 24;
+  return d;
+}
+
+} // namespace
+
+QString tst_Backlight::write(const QString &name, const QByteArray &bytes) {
+  const QString path = dir_.filePath(name);
+  QFile f(path);
+  if (!f.open(QIODevice::WriteOnly))
+    qFatal("cannot write fixture");
+  f.write(bytes);
+  return path;
+}
+
+QByteArray tst_Backlight::encoded(const QImage &image, const char *format) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, format);
+  return bytes;
+}
+
+void tst_Backlight::init() {
+  messages_.messages.clear();
+  board_ = std::make_unique<Form1>();
+  options_ = std::make_unique<frmOption>(messages_);
+  board_->setPanelImage(board_->imgRes(0));
+  options_->Command5(1)->setValue(On1Colour);
+}
+
+void tst_Backlight::cleanup() {
+  options_.reset();
+  board_.reset();
+}
+
+void tst_Backlight::chooseUserPanel(int mode, const QString &path) {
+  options_->Option3(1)->setChecked(true);
+  options_->Option3(UserOption[mode])->setChecked(true);
+  options_->txtSelectPanel(mode)->setText(path);
+}
+
+void tst_Backlight::builtInPictureWhenAutomatic() {
+  chooseUserPanel(1, write("red.bmp", encoded(filled(20, 10, Qt::red), "BMP")));
+  board_->imgRes(1) = filled(5, 5, Qt::green);
+  options_->Option3(0)->setChecked(true); // automatic: per-mode choices do not count
+  Backlight::Option4_Click(1, *board_, *options_, messages_);
+  QCOMPARE(board_->PanelImage(), board_->imgRes(1));
+  QCOMPARE(board_->lblSeiriNum(1)->textColor(), On1Colour);
+  QCOMPARE(board_->lblSeiriNum(40)->textColor(), On1Colour);
+  Backlight::Option4_Click(0, *board_, *options_, messages_);
+  QCOMPARE(board_->PanelImage(), board_->imgRes(0));
+  QCOMPARE(board_->lblSeiriNum(40)->textColor(), options_->Command5(0)->value());
+  QVERIFY(messages_.messages.isEmpty());
+}
+
+void tst_Backlight::userPanelPerMode() {
+  chooseUserPanel(2, write("on2.jpg", encoded(filled(30, 20, Qt::blue), "JPEG")));
+  chooseUserPanel(1, write("on1.gif", tinyGif()));
+  Backlight::Option4_Click(2, *board_, *options_, messages_);
+  QCOMPARE(board_->PanelImage().size(), QSize(30, 20));
+  QVERIFY(qBlue(board_->PanelImage().pixel(15, 10)) > 200);
+  Backlight::Option4_Click(1, *board_, *options_, messages_);
+  QCOMPARE(board_->PanelImage().size(), QSize(1, 1));
+  // OFF keeps its built-in picture: its own choice is still "内蔵".
+  Backlight::Option4_Click(0, *board_, *options_, messages_);
+  QCOMPARE(board_->PanelImage(), board_->imgRes(0));
+  QVERIFY(messages_.messages.isEmpty());
+}
+
+void tst_Backlight::missingUserPanelKeepsPictureSilently() {
+  const QImage before = board_->PanelImage();
+  chooseUserPanel(1, dir_.filePath("nothing-here.bmp"));
+  Backlight::Option4_Click(1, *board_, *options_, messages_);
+  QCOMPARE(board_->PanelImage(), before);
+  QCOMPARE(board_->lblSeiriNum(20)->textColor(), On1Colour);
+  // A folder is no panel file either.
+  chooseUserPanel(1, dir_.path());
+  Backlight::Option4_Click(1, *board_, *options_, messages_);
+  QCOMPARE(board_->PanelImage(), before);
+  QVERIFY(messages_.messages.isEmpty());
+}
+
+void tst_Backlight::unusablePictures_data() {
+  QTest::addColumn<QByteArray>("bytes");
+  QTest::addColumn<int>("error");
+  const QByteArray bmp = encoded(filled(40, 30, Qt::red), "BMP");
+  const QByteArray jpg = encoded(filled(40, 30, Qt::red), "JPEG");
+  const QByteArray gif = tinyGif();
+  QTest::newRow("text file") << QByteArray("this is not a picture\n") << 481;
+  QTest::newRow("empty file") << QByteArray() << 481;
+  QTest::newRow("PNG") << encoded(filled(4, 4, Qt::red), "PNG") << 481;
+  QTest::newRow("truncated BMP") << bmp.left(bmp.size() / 2) << 481;
+  QTest::newRow("truncated JPEG") << jpg.left(jpg.size() / 2) << 481;
+  QTest::newRow("truncated GIF") << gif.left(gif.size() - 6) << 481;
+  QTest::newRow("BMP header only") << bmp.left(40) << 481;
+  QTest::newRow("huge BMP") << hugeBmpHeader() << 7;
+}
+
+void tst_Backlight::unusablePictures() {
+  QFETCH(QByteArray, bytes);
+  QFETCH(int, error);
+  const QImage before = board_->PanelImage();
+  chooseUserPanel(1, write("bad.bmp", bytes));
+  Backlight::Option4_Click(1, *board_, *options_, messages_);
+  QCOMPARE(messages_.messages.size(), 1);
+  const Message &m = messages_.messages.first();
+  QCOMPARE(m.title, QStringLiteral("エラー"));
+  QCOMPARE(m.icon, Message::Icon::Critical);
+  QCOMPARE(m.text, BacklightRules::errorMessageText(error));
+  QCOMPARE(board_->PanelImage(), before);
+  QCOMPARE(board_->lblSeiriNum(1)->textColor(), On1Colour);
+  QCOMPARE(board_->lblSeiriNum(40)->textColor(), On1Colour);
+}
+
+void tst_Backlight::largeAndSmallPanels() {
+  board_->resize(Form1::ClientWidth, Form1::ClientHeight);
+  QImage large = filled(800, 300, Qt::blue);
+  large.setPixel(710, 226, qRgb(255, 0, 0));
+  chooseUserPanel(2, write("large.bmp", encoded(large, "BMP")));
+  Backlight::Option4_Click(2, *board_, *options_, messages_);
+  QImage shot = board_->grab().toImage();
+  QCOMPARE(shot.size(), QSize(711, 227));
+  QCOMPARE(shot.pixel(710, 226), qRgb(255, 0, 0));
+  QCOMPARE(shot.pixel(5, 5), qRgb(0, 0, 255));
+
+  chooseUserPanel(2, write("small.bmp", encoded(filled(600, 200, Qt::blue), "BMP")));
+  Backlight::Option4_Click(2, *board_, *options_, messages_);
+  shot = board_->grab().toImage();
+  const QRgb grey = qRgb(0xF0, 0xF0, 0xF0);
+  QCOMPARE(shot.pixel(702, 100), grey); // right band
+  QCOMPARE(shot.pixel(300, 220), grey); // bottom band
+  QCOMPARE(shot.pixel(579, 199), qRgb(0, 0, 255)); // between two cells
+  QVERIFY(messages_.messages.isEmpty());
+}
+
+void tst_Backlight::readerErrors() {
+  const PanelImageReader reader;
+  QCOMPARE(reader.read(dir_.filePath("no-such-folder/panel.bmp")).error, 76);
+  QCOMPARE(reader.read(dir_.filePath("absent.bmp")).error, 53);
+  QCOMPARE(reader.read(dir_.path()).error, 75);
+  const QString good = write("good.bmp", encoded(filled(8, 8, Qt::red), "BMP"));
+  QVERIFY(reader.read(good).ok());
+  // The memory limit counts decoded pixels, not the file's size.
+  const PanelImageReader tight(8 * 8 * 4 - 1);
+  QCOMPARE(tight.read(good).error, 7);
+  QVERIFY(!BacklightRules::FileExists(dir_.path()));
+  QVERIFY(!BacklightRules::FileExists(QString()));
+  QVERIFY(BacklightRules::FileExists(good));
+  QVERIFY(!BacklightRules::FileExists(write(".hidden.bmp", "x")));
+}
+
+void tst_Backlight::messageTexts_data() {
+  QTest::addColumn<int>("number");
+  QTest::addColumn<QString>("tail");
+  const QString internal = QStringLiteral("　内部的なエラーです。ろばんた工房へ報告してください。"
+                                          "エラー場所：frmCtl.Option4_Click()");
+  const QString notFound = QStringLiteral("　画像ファイルが見つからないか、指定している場所が不正です。");
+  const QString device = QStringLiteral("　デバイスエラーもしくは準備が出来ていません。");
+  QTest::newRow("7") << 7 << internal;
+  QTest::newRow("28") << 28 << internal;
+  QTest::newRow("51") << 51 << internal;
+  QTest::newRow("53") << 53 << notFound;
+  QTest::newRow("75") << 75 << notFound;
+  QTest::newRow("76") << 76 << notFound;
+  QTest::newRow("57") << 57 << device;
+  QTest::newRow("68") << 68 << device;
+  QTest::newRow("481") << 481
+                       << QStringLiteral("　指定した画像の内容が不正です。この部分では扱えません。");
+  QTest::newRow("other") << 9 << QString();
+}
+
+void tst_Backlight::messageTexts() {
+  QFETCH(int, number);
+  QFETCH(QString, tail);
+  QCOMPARE(BacklightRules::errorMessageText(number),
+           QStringLiteral("エラーです。\r\n\r\nエラーコード：") + QString::number(number) + tail);
+}
+
+QTEST_MAIN(tst_Backlight)
+#include "tst_Backlight.moc"

@@ -1,0 +1,135 @@
+#include "board/BoardFaces.h"
+#include "board/Form1.h"
+#include "board/M_Degit.h"
+#include "board/SeiriLabel.h"
+#include "board/mdl472_000.h"
+#include "companion/MessageSink.h"
+#include "settings/ColorButton.h"
+#include "settings/frmOption.h"
+
+#include <QCheckBox>
+#include <QTest>
+
+// Board initialisation and the ticket-number captions on a real board.
+class tst_mdl472_000 : public QObject {
+  Q_OBJECT
+private slots:
+  void numberingSchemes_data();
+  void numberingSchemes();
+  void schemeSwitchBackRestoresFirstLabel();
+  void initBoardDigitsShowsBlankBoardFace();
+  void boardDefaults();
+  void errorMessageText();
+};
+
+void tst_mdl472_000::numberingSchemes_data() {
+  QTest::addColumn<int>("scheme");
+  QTest::addColumn<int>("pad");
+  QTest::addColumn<QString>("first");
+  QTest::addColumn<QString>("firstFace");
+  QTest::addColumn<double>("firstSize");
+  QTest::addColumn<QString>("second");
+  QTest::addColumn<QString>("tenth");
+  QTest::addColumn<QString>("last");
+
+  const QString num5 = BoardFaces::Num5(), pg = BoardFaces::PGothic();
+  QTest::newRow("0") << 0 << 0 << "１" << num5 << 12.0 << "２" << "１０" << "４０";
+  QTest::newRow("0 padded") << 0 << 1 << "０１" << num5 << 12.0 << "０２" << "１０" << "４０";
+  QTest::newRow("1 padded") << 1 << -1 << "００" << num5 << 12.0 << "０１" << "０９" << "３９";
+  QTest::newRow("2") << 2 << 0 << "な し" << pg << 11.0 << "１" << "９" << "３９";
+  QTest::newRow("3") << 3 << 0 << "な し" << pg << 11.0 << "２" << "１０" << "４０";
+  QTest::newRow("4") << 4 << 0 << "無 券" << pg << 11.0 << "１" << "９" << "３９";
+  QTest::newRow("5 padded") << 5 << 1 << "無 券" << pg << 11.0 << "０２" << "１０" << "４０";
+  QTest::newRow("6") << 6 << 0 << "券なし" << pg << 11.0 << "１" << "９" << "３９";
+  QTest::newRow("7") << 7 << 0 << "券なし" << pg << 11.0 << "２" << "１０" << "４０";
+  QTest::newRow("8") << 8 << 0 << "券無し" << pg << 11.0 << "１" << "９" << "３９";
+  QTest::newRow("9") << 9 << 0 << "券無し" << pg << 11.0 << "２" << "１０" << "４０";
+  QTest::newRow("10") << 10 << 0 << "" << pg << 11.0 << "１" << "９" << "３９";
+  QTest::newRow("11") << 11 << 0 << "" << pg << 11.0 << "２" << "１０" << "４０";
+  // Outside the list: no caption changes beyond label 1's rule. The board
+  // starts with 1..40 captions.
+  QTest::newRow("-1 nothing chosen") << -1 << 0 << "１" << num5 << 12.0 << "２" << "１０" << "４０";
+  QTest::newRow("12") << 12 << 0 << "" << pg << 11.0 << "２" << "１０" << "４０";
+}
+
+void tst_mdl472_000::numberingSchemes() {
+  QFETCH(int, scheme);
+  QFETCH(int, pad);
+  QFETCH(QString, first);
+  QFETCH(QString, firstFace);
+  QFETCH(double, firstSize);
+  QFETCH(QString, second);
+  QFETCH(QString, tenth);
+  QFETCH(QString, last);
+
+  Form1 board;
+  RecordingMessageSink messages;
+  mdl472_000::SeirikenNumSet(board, messages, int16_t(scheme), int16_t(pad));
+  QCOMPARE(board.lblSeiriNum(1)->text(), first);
+  QCOMPARE(board.lblSeiriNum(1)->faceName(), firstFace);
+  QCOMPARE(board.lblSeiriNum(1)->faceSize(), firstSize);
+  QVERIFY(board.lblSeiriNum(1)->faceBold());
+  QCOMPARE(board.lblSeiriNum(2)->text(), second);
+  QCOMPARE(board.lblSeiriNum(10)->text(), tenth);
+  QCOMPARE(board.lblSeiriNum(40)->text(), last);
+  // Labels 2..40 keep their own face.
+  QCOMPARE(board.lblSeiriNum(2)->faceName(), BoardFaces::Num5());
+  QCOMPARE(board.lblSeiriNum(40)->faceSize(), 12.0);
+  QVERIFY(messages.messages.isEmpty());
+}
+
+void tst_mdl472_000::schemeSwitchBackRestoresFirstLabel() {
+  Form1 board;
+  RecordingMessageSink messages;
+  mdl472_000::SeirikenNumSet(board, messages, 5, 0);
+  mdl472_000::SeirikenNumSet(board, messages, 0, 0);
+  QCOMPARE(board.lblSeiriNum(1)->text(), QStringLiteral("１"));
+  QCOMPARE(board.lblSeiriNum(1)->faceName(), BoardFaces::Num5());
+  QCOMPARE(board.lblSeiriNum(1)->faceSize(), 12.0);
+  // The hidden spare label is never touched.
+  QCOMPARE(board.lblSeiriNum(0)->text(), QStringLiteral("１"));
+  QCOMPARE(board.lblSeiriNum(0)->faceName(), BoardFaces::PGothic());
+}
+
+void tst_mdl472_000::initBoardDigitsShowsBlankBoardFace() {
+  Form1 board;
+  board.Degit(0)->setValue(5);
+  board.Degit(7)->setValue(120);
+  board.Degit(7)->setZeroMode(3);
+  mdl472_000::InitBoardDigits(board);
+  for (int i = 1; i <= 40; ++i) {
+    QCOMPARE(board.Degit(i)->DegitStyle(), int16_t(2));
+    QCOMPARE(board.Degit(i)->Value().toString(), QString());
+    QCOMPARE(board.Degit(i)->visibleText(), i == 7 ? QStringLiteral("0") : QString());
+  }
+  // The spare and the clock cells keep their face.
+  QCOMPARE(board.Degit(0)->DegitStyle(), int16_t(0));
+  QCOMPARE(board.TimeDegit(0)->DegitStyle(), int16_t(0));
+  QCOMPARE(board.Degit(0)->Value().toInt(), 5);
+}
+
+void tst_mdl472_000::boardDefaults() {
+  Form1 board;
+  RecordingMessageSink messages;
+  frmOption options(messages);
+  options.Check1()->setChecked(false);
+  options.Command5(1)->setValue(0x000000FF);
+  board.imgRes(1) = QImage(10, 10, QImage::Format_RGB32);
+  mdl472_000::ApplyBoardDefaults(board, options);
+  QVERIFY(options.Check1()->isChecked());
+  for (int i = 0; i < 3; ++i)
+    QCOMPARE(options.Command5(i)->value(), 0x0086D1CDu);
+  QCOMPARE(board.PanelImage().size(), QSize(711, 226));
+  QCOMPARE(board.PanelImage(), board.imgRes(0));
+  QCOMPARE(board.imgRes(1), board.imgRes(0));
+  QCOMPARE(board.imgRes(2), board.imgRes(0));
+}
+
+void tst_mdl472_000::errorMessageText() {
+  QCOMPARE(mdl472_000::errorMessageText(9, QStringLiteral("インデックスが有効範囲にありません。")),
+           QStringLiteral("エラーです！\r\n\r\nコード：9\r\n\r\n内容：インデックスが有効範囲にありません。"
+                          "\r\n\r\nモジュール：IniIO-SeirikenNumSet( )"));
+}
+
+QTEST_MAIN(tst_mdl472_000)
+#include "tst_mdl472_000.moc"
