@@ -1,0 +1,47 @@
+#pragma once
+
+#include "companion/Pickers.h"
+
+#include <QStringList>
+
+// Pickers that answer from a script instead of showing a dialog, and keep
+// what each dialog would have shown.
+class ScriptedPickers : public Pickers {
+public:
+  QString Zk3FileDlg(QWidget *, int, const QList<FileFilter> &filter, const QString &,
+                     const QString &title) override {
+    titles << title;
+    filters << filter;
+    return answer;
+  }
+  QString Zk3FolderDlg(QWidget *, const QString &prompt) override {
+    titles << prompt;
+    return answer;
+  }
+  bool Zk3ChooseColor(QWidget *, uint32_t &colour, CustomColorTable &customColors) override {
+    shownColours << colour;
+    customColors[0] = customColour;
+    if (!colourChosen)
+      return false;
+    colour = chosenColour;
+    return true;
+  }
+  bool Call_dlg111(QWidget *, QDate &date) override {
+    if (!dateChosen)
+      return false;
+    date = chosenDate;
+    return true;
+  }
+
+  // Empty: the user cancels.
+  QString answer;
+  bool colourChosen = false;
+  uint32_t chosenColour = 0;
+  int32_t customColour = 0;
+  bool dateChosen = false;
+  QDate chosenDate;
+
+  QStringList titles;
+  QList<QList<FileFilter>> filters;
+  QList<uint32_t> shownColours;
+};
