@@ -74,7 +74,7 @@ void drawBarcode(QPainter &painter, const TicketPlugin &plugin, const TicketItem
   const QList<bool> columns = Nw7Barcode::columns(symbol, item.narrow, item.wide);
   if (columns.isEmpty() || columns.size() > item.width)
     return;
-  const int digitsHeight = item.showDigits ? std::clamp(item.height / 4, 6, 14) : 0;
+  const int digitsHeight = item.showDigits ? std::clamp(item.height / 3, 7, 14) : 0;
   const int barHeight = item.height - digitsHeight;
   const int left = item.x + int(item.width - columns.size()) / 2;
   for (qsizetype i = 0; i < columns.size();) {

@@ -1,0 +1,275 @@
+#include "companion/MessageSink.h"
+#include "companion/Pickers.h"
+#include "settings/PluginPage.h"
+#include "settings/frmOption.h"
+
+#include "plugin/PluginFixture.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace PluginFixture;
+
+namespace {
+
+// Stands in for the file and date dialogs: answers with what the test set
+// and remembers how it was asked.
+class ScriptedPickers : public Pickers {
+public:
+  QString Zk3FileDlg(QWidget *, int, const QList<FileFilter> &filter, const QString &, const QString &title) override {
+    lastFilter = filter;
+    lastTitle = title;
+    return file;
+  }
+  QString Zk3FolderDlg(QWidget *, const QString &) override { return {}; }
+  bool Zk3ChooseColor(QWidget *, uint32_t &, CustomColorTable &) override { return false; }
+  bool Call_dlg111(QWidget *, QDate &d) override {
+    if (!date.isValid())
+      return false;
+    d = date;
+    return true;
+  }
+
+  QString file;
+  QDate date;
+  QList<FileFilter> lastFilter;
+  QString lastTitle;
+};
+
+QStringList lines(const QListWidget *list) {
+  QStringList out;
+  for (int i = 0; i < list->count(); ++i)
+    out << list->item(i)->text();
+  return out;
+}
+
+QStringList items(const QComboBox *combo) {
+  QStringList out;
+  for (int i = 0; i < combo->count(); ++i)
+    out << combo->itemText(i);
+  return out;
+}
+
+} // namespace
+
+class tst_PluginPage : public QObject {
+  Q_OBJECT
+private slots:
+  void init();
+  void cleanup();
+  void startValuesAndTheUseSwitch();
+  void choosingPlugins_data();
+  void choosingPlugins();
+  void invalidFileKeepsThePreviousPlugin();
+  void cancelChangesNothing();
+  void crossClearsPathLinesAndNotesOnly();
+  void datePickerPadsMonthAndDay_data();
+  void datePickerPadsMonthAndDay();
+  void settingsRoundTrip();
+
+private:
+  // The plug-in group takes clicks only while the preview is switched on.
+  void choose(const QString &path) {
+    page()->chkUseSeiriPrev()->setChecked(true);
+    pickers_.file = path;
+    QTest::mouseClick(page()->Command1(), Qt::LeftButton);
+  }
+  PluginPage *page() const { return dialog_->page6(); }
+
+  RecordingMessageSink messages_;
+  ScriptedPickers pickers_;
+  std::unique_ptr<frmOption> dialog_;
+  std::unique_ptr<QWidget> panel_;
+  QWidget *preview_ = nullptr;
+  QComboBox *combo1_ = nullptr;
+};
+
+void tst_PluginPage::init() {
+  messages_.messages.clear();
+  pickers_ = ScriptedPickers();
+  dialog_ = std::make_unique<frmOption>(messages_);
+  dialog_->setPickers(pickers_);
+  panel_ = std::make_unique<QWidget>();
+  preview_ = new QWidget(panel_.get());
+  preview_->resize(220, 93);
+  combo1_ = new QComboBox(panel_.get());
+  page()->setPanelTargets(preview_, combo1_);
+  dialog_->show();
+  dialog_->showPage(5);
+}
+
+void tst_PluginPage::cleanup() {
+  dialog_.reset();
+  panel_.reset();
+}
+
+void tst_PluginPage::startValuesAndTheUseSwitch() {
+  PluginPage *p = page();
+  QVERIFY(p->chkUseSeiriPrev()->parentWidget() == dialog_->Frame1(5));
+  QCOMPARE(p->chkUseSeiriPrev()->text(), QStringLiteral("整理券プレビュー機能を使用する"));
+  QVERIFY(!p->chkUseSeiriPrev()->isChecked());
+  QVERIFY(p->Option4(0)->isChecked());
+  QCOMPARE(p->Label10()->text(), QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd")));
+  QVERIFY(p->txtPlginComment()->isReadOnly());
+  QVERIFY(!p->Command11()->icon().isNull());
+  QVERIFY(!p->Frame10()->isVisible() && !p->Frame7()->isVisible());
+
+  QTest::mouseClick(p->chkUseSeiriPrev(), Qt::LeftButton);
+  QVERIFY(p->Frame10()->isVisible() && p->Frame10()->isEnabled());
+  QVERIFY(p->Frame7()->isVisible() && p->Frame7()->isEnabled());
+  QTest::mouseClick(p->chkUseSeiriPrev(), Qt::LeftButton);
+  QVERIFY(!p->Frame10()->isVisible() && !p->Frame10()->isEnabled());
+  QVERIFY(!p->Frame7()->isVisible() && !p->Frame7()->isEnabled());
+}
+
+void tst_PluginPage::choosingPlugins_data() {
+  QTest::addColumn<QString>("path");
+  QTest::addColumn<int>("lineCount");
+  QTest::addColumn<QString>("lastLine");
+  QTest::addColumn<QSize>("previewSize");
+  QTest::addColumn<QStringList>("companies");
+  QTest::newRow("with barcode and companies")
+      << standardPath() << 10 << QStringLiteral("社名切り替え:---> 可能") << QSize(220, 110)
+      << QStringList{QStringLiteral("そらとび交通"), QStringLiteral("ろばんた観光バス")};
+  QTest::newRow("ticket number only")
+      << minimalPath() << 6 << QStringLiteral("社名切り替え:---> 不可") << QSize(120, 60) << QStringList();
+}
+
+void tst_PluginPage::choosingPlugins() {
+  QFETCH(QString, path);
+  QFETCH(int, lineCount);
+  QFETCH(QString, lastLine);
+  QFETCH(QSize, previewSize);
+  QFETCH(QStringList, companies);
+  combo1_->addItem(QStringLiteral("前のプラグインの社名"));
+  page()->chkUseSeiriPrev()->setChecked(true);
+  choose(path);
+  QCOMPARE(pickers_.lastTitle, QStringLiteral("プラグインの選択"));
+  QCOMPARE(pickers_.lastFilter.size(), 1);
+  QCOMPARE(pickers_.lastFilter[0].description, QStringLiteral("整理券プラグイン(*.4SP)"));
+  QCOMPARE(pickers_.lastFilter[0].pattern, QStringLiteral("*.4SP"));
+
+  QVERIFY(messages_.messages.isEmpty());
+  QCOMPARE(page()->txtSeiriPlgDir()->text(), path);
+  QCOMPARE(page()->List1()->count(), lineCount);
+  QCOMPARE(page()->List1()->item(lineCount - 1)->text(), lastLine);
+  QVERIFY(!page()->txtPlginComment()->toPlainText().isEmpty());
+  QCOMPARE(preview_->size(), previewSize);
+  QCOMPARE(items(combo1_), companies);
+  if (lineCount == 10)
+    QCOMPARE(page()->List1()->item(5)->text(), QStringLiteral("バーコード本数 ---> 1"));
+}
+
+void tst_PluginPage::invalidFileKeepsThePreviousPlugin() {
+  choose(standardPath());
+  const QStringList before = lines(page()->List1());
+  const QString notes = page()->txtPlginComment()->toPlainText();
+  QCOMPARE(combo1_->count(), 2);
+
+  QTemporaryDir dir;
+  const QString bad = dir.filePath(QStringLiteral("bad.4SP"));
+  QFile f(bad);
+  QVERIFY(f.open(QIODevice::WriteOnly));
+  f.write(plugin().replace("\"width\":100", "\"width\":2001"));
+  f.close();
+  choose(bad);
+
+  QCOMPARE(messages_.messages.size(), 1);
+  const Message &m = messages_.messages[0];
+  QCOMPARE(m.text, QStringLiteral("指定したファイルはプラグインでないか、内容が不正です"));
+  QCOMPARE(m.title, QStringLiteral("プラグインロードエラー"));
+  QCOMPARE(m.icon, Message::Icon::Critical);
+  QCOMPARE(m.buttons, Message::Buttons::Ok);
+  QCOMPARE(page()->txtSeiriPlgDir()->text(), standardPath());
+  QCOMPARE(lines(page()->List1()), before);
+  QCOMPARE(page()->txtPlginComment()->toPlainText(), notes);
+  QCOMPARE(combo1_->count(), 0);
+  QCOMPARE(preview_->size(), QSize(220, 110));
+}
+
+void tst_PluginPage::cancelChangesNothing() {
+  choose(standardPath());
+  const QStringList before = lines(page()->List1());
+  choose(QString());
+  QVERIFY(messages_.messages.isEmpty());
+  QCOMPARE(page()->txtSeiriPlgDir()->text(), standardPath());
+  QCOMPARE(lines(page()->List1()), before);
+  QCOMPARE(items(combo1_).size(), 2);
+}
+
+void tst_PluginPage::crossClearsPathLinesAndNotesOnly() {
+  page()->chkUseSeiriPrev()->setChecked(true);
+  choose(standardPath());
+  QTest::mouseClick(page()->Command11(), Qt::LeftButton);
+  QVERIFY(page()->txtSeiriPlgDir()->text().isEmpty());
+  QCOMPARE(page()->List1()->count(), 0);
+  QVERIFY(page()->txtPlginComment()->toPlainText().isEmpty());
+  QCOMPARE(combo1_->count(), 2);
+  QCOMPARE(preview_->size(), QSize(220, 110));
+  QVERIFY(page()->chkUseSeiriPrev()->isChecked());
+  QVERIFY(page()->Option4(0)->isChecked());
+}
+
+void tst_PluginPage::datePickerPadsMonthAndDay_data() {
+  QTest::addColumn<QDate>("picked");
+  QTest::addColumn<QString>("shown");
+  QTest::newRow("month and day padded") << QDate(2008, 1, 4) << QStringLiteral("2008/01/04");
+  QTest::newRow("two-digit month and day") << QDate(2026, 12, 25) << QStringLiteral("2026/12/25");
+  QTest::newRow("cancelled keeps the date") << QDate() << QStringLiteral("2001/02/03");
+}
+
+void tst_PluginPage::datePickerPadsMonthAndDay() {
+  QFETCH(QDate, picked);
+  QFETCH(QString, shown);
+  page()->Label10()->setText(QStringLiteral("2001/02/03"));
+  page()->chkUseSeiriPrev()->setChecked(true);
+  pickers_.date = picked;
+  QTest::mouseClick(page()->Command7(), Qt::LeftButton);
+  QCOMPARE(page()->Label10()->text(), shown);
+  QVERIFY(page()->Option4(0)->isChecked());
+}
+
+void tst_PluginPage::settingsRoundTrip() {
+  page()->chkUseSeiriPrev()->setChecked(true);
+  choose(minimalPath());
+  page()->Option4(2)->setChecked(true);
+  page()->Label10()->setText(QStringLiteral("2008/01/14"));
+  SeiriPrevInfo saved;
+  page()->GetSeiriPrevInfo(saved);
+  QCOMPARE(saved.UseSeiriPrev, int16_t(1));
+  QCOMPARE(saved.SeiriPlgPath, minimalPath());
+  QCOMPARE((QList<int>{saved.DateModeSystem, saved.DateModeRouteSet, saved.DateModeFixed}), (QList<int>{0, 0, -1}));
+  QCOMPARE(saved.FixedDate, QStringLiteral("2008/01/14"));
+
+  // A fresh dialog restores the page, reloading the plug-in.
+  init();
+  page()->SetSeiriPrevInfo(saved);
+  SeiriPrevInfo again;
+  page()->GetSeiriPrevInfo(again);
+  QCOMPARE(again.SeiriPlgPath, saved.SeiriPlgPath);
+  QCOMPARE(again.FixedDate, saved.FixedDate);
+  QCOMPARE(again.DateModeFixed, int16_t(-1));
+  QVERIFY(page()->Frame10()->isVisible());
+  QCOMPARE(page()->List1()->count(), 6);
+  QCOMPARE(preview_->size(), QSize(120, 60));
+
+  // A path that no longer loads leaves the lists empty, silently.
+  saved.SeiriPlgPath = samplePath(QStringLiteral("gone.4SP"));
+  page()->SetSeiriPrevInfo(saved);
+  QCOMPARE(page()->txtSeiriPlgDir()->text(), saved.SeiriPlgPath);
+  QCOMPARE(page()->List1()->count(), 0);
+  QVERIFY(page()->txtPlginComment()->toPlainText().isEmpty());
+  QVERIFY(messages_.messages.isEmpty());
+}
+
+QTEST_MAIN(tst_PluginPage)
+#include "tst_PluginPage.moc"
