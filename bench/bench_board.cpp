@@ -1,0 +1,53 @@
+// Costs of the board: one redraw of a fare cell (clear, the row of unlit
+// eights, the value), a whole fare update of forty cells, and a lamp test.
+#include "board/Form1.h"
+#include "board/M_Degit.h"
+#include "board/mdl472_000.h"
+
+#include <QApplication>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+void BM_DrawDegit(benchmark::State &state) {
+  M_Degit cell;
+  cell.setDegitStyle(int16_t(state.range(0)));
+  int v = 0;
+  for (auto _ : state)
+    cell.setValue(v++ % 10000);
+  benchmark::DoNotOptimize(cell.surface().constBits());
+}
+BENCHMARK(BM_DrawDegit)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
+void BM_FortyFares(benchmark::State &state) {
+  Form1 board;
+  mdl472_000::InitBoardDigits(board);
+  int base = 0;
+  for (auto _ : state) {
+    for (int i = 1; i <= 40; ++i)
+      board.Degit(i)->setValue(int16_t(base + i * 10));
+    base = (base + 10) % 1000;
+  }
+}
+BENCHMARK(BM_FortyFares)->Unit(benchmark::kMillisecond);
+
+void BM_LampTest(benchmark::State &state) {
+  Form1 board;
+  mdl472_000::InitBoardDigits(board);
+  for (auto _ : state) {
+    for (int i = 1; i <= 40; ++i)
+      board.Degit(i)->ResetDegit(true);
+  }
+}
+BENCHMARK(BM_LampTest)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv) {
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
