@@ -166,12 +166,19 @@ void tst_ChimeiCtl_B::setterSideEffects() {
 }
 
 void tst_ChimeiCtl_B::emptyNameClears() {
-  ChimeiCtl_B ctl;
+  ManualClock clock;
+  ChimeiCtl_B ctl(clock);
   ctl.SetChimei("市役所前");
   ctl.SetChimei("");
   QVERIFY(stripIsBlank(ctl));
   QCOMPARE(ctl.Picture1()->y(), 0);
   QCOMPARE(ctl.Picture1()->height(), 192);
+  // Also while a long name waits below the window.
+  ctl.SetChimei("一二三四五六七");
+  QCOMPARE(ctl.Picture1()->y(), 192);
+  ctl.SetChimei("");
+  QVERIFY(stripIsBlank(ctl));
+  QCOMPARE(ctl.Picture1()->y(), 0);
 }
 
 void tst_ChimeiCtl_B::namesLandOnTheirCells_data() {
