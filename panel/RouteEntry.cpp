@@ -41,14 +41,31 @@ int32_t RouteEntry::routeNumberValue(const QString &routeNo) {
   return int32_t(v);
 }
 
-void RouteEntry::keepPositionAfterFailedLoad(RouteTable &table, RouteLoadCode code, int16_t stopCountBefore,
-                                             int16_t curStopBefore) {
+RouteEntry::TripState RouteEntry::TripState::of(const RouteTable &table) {
+  return {table.RouteNo, table.SectionNo, table.StopCount, table.CurStop};
+}
+
+void RouteEntry::restoreAfterFailedLoad(RouteTable &table, RouteLoadCode code, const TripState &before) {
   if (code == RouteLoadCode::RouteLoaded)
     return;
   const bool replaced = code == RouteLoadCode::RouteReadError && table.StopCount > RouteTable::MaxEntries &&
                         table.storedCount() == RouteTable::MaxEntries;
   if (replaced)
     return;
-  table.StopCount = stopCountBefore;
-  table.CurStop = curStopBefore;
+  table.RouteNo = before.routeNo;
+  table.SectionNo = before.sectionNo;
+  table.StopCount = before.stopCount;
+  table.CurStop = before.curStop;
+}
+
+QString RouteEntry::loadFailureText(const RouteLoadResult &result) {
+  switch (result.code) {
+  case RouteLoadCode::RouteLoaded: return {};
+  case RouteLoadCode::RouteFileMissing: return QStringLiteral("指定した系統のデータがありません...");
+  case RouteLoadCode::RouteEmpty: return QStringLiteral("指定した系統はデータの数が0(未登録)の可能性があります...");
+  case RouteLoadCode::SectionBeyondData:
+    return QStringLiteral("指定した区間はデータの数よりも多いです...\n  解決法：正しい区間を入力して下さい.");
+  case RouteLoadCode::RouteReadError: return result.description;
+  }
+  return result.description;
 }

@@ -30,11 +30,25 @@ QString joinListDigits(const QStringList &chosen);
 // empty or unreadable number.
 int32_t routeNumberValue(const QString &routeNo);
 
-// After a failed load: the count and position go back to what they were
-// unless the load had already replaced the table (a file of more than 301
-// records, whose first 301 were stored), so stepping keeps to the route the
-// board shows.
-void keepPositionAfterFailedLoad(RouteTable &table, RouteLoadCode code, int16_t stopCountBefore,
-                                 int16_t curStopBefore);
+// What a Reset changes before it knows whether the route loads: the entered
+// route and section, the record count and the position.
+struct TripState {
+  QString routeNo;
+  int16_t sectionNo = 0;
+  int16_t stopCount = 0;
+  int16_t curStop = 0;
+
+  static TripState of(const RouteTable &table);
+};
+
+// After a failed load the entered route and section, the count and the
+// position go back to what they were, so the board, the stepping and the
+// information digits stay with the route the board shows. A load that had
+// already replaced the table (a file of more than 301 records, whose first
+// 301 were stored) keeps the new values, which belong to the new table.
+void restoreAfterFailedLoad(RouteTable &table, RouteLoadCode code, const TripState &before);
+
+// The message text of a failed load.
+QString loadFailureText(const RouteLoadResult &result);
 
 } // namespace RouteEntry

@@ -1,8 +1,116 @@
 #include "panel/frmCtl.h"
 
+#include "board/Form1.h"
+#include "board/M_Degit.h"
+#include "companion/Clock.h"
+#include "companion/Cp932.h"
 #include "companion/MessageSink.h"
+#include "companion/UiWait.h"
+#include "companion/VersionDialog.h"
+#include "panel/ReverseScrollBar.h"
+#include "panel/RouteEntry.h"
+#include "panel/SeirikenPreview.h"
+#include "panel/StopStep.h"
+#include "panel/VersionText.h"
+#include "panel/WrapButton.h"
+#include "route/RouteTable.h"
+#include "settings/frmOption.h"
+#include "sound/SoundPlayer.h"
+#include "sound/TapeGroupWidgets.h"
+#include "sound/mdlM_Tape.h"
+#include "stopname/ChimeiCtl_B.h"
 
+#include <QAction>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QClipboard>
 #include <QCloseEvent>
+#include <QComboBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+
+namespace {
+
+constexpr int ListCount = 5;    // List2(0..4)
+constexpr int SectionLists = 3; // List3(0..2)
+
+// Keypad places: 7 8 9 / 4 5 6 / 1 2 3 / 0 系統 区間.
+constexpr int KeyLeft = 19;
+constexpr int KeyTop = 36;
+constexpr int KeyWidth = 30;
+constexpr int KeyHeight = 26;
+constexpr int KeyStepX = 32;
+constexpr int KeyStepY = 28;
+
+QPoint keyCell(int index) {
+  if (index == 0)
+    return {0, 3};
+  if (index == KeypadEntry::RouteKey)
+    return {1, 3};
+  if (index == KeypadEntry::SectionKey)
+    return {2, 3};
+  return {(index - 1) % 3, 2 - (index - 1) / 3};
+}
+
+QString colouredButton(const char *background, bool bold = false) {
+  return QStringLiteral("QPushButton { background: %1; color: black; border: 2px outset #f0f0f0; %2 }"
+                        "QPushButton:pressed { border-style: inset; }"
+                        "QPushButton:disabled { color: #808080; }")
+      .arg(QLatin1String(background), bold ? QStringLiteral("font-weight: bold;") : QString());
+}
+
+void setTextColour(QWidget *w, const QColor &text, const QColor &background = QColor()) {
+  QPalette pal = w->palette();
+  pal.setColor(QPalette::WindowText, text);
+  pal.setColor(QPalette::Text, text);
+  pal.setColor(QPalette::ButtonText, text);
+  if (background.isValid()) {
+    pal.setColor(QPalette::Window, background);
+    w->setAutoFillBackground(true);
+  }
+  w->setPalette(pal);
+}
+
+QLabel *label(QWidget *parent, const QString &text, QRect geometry) {
+  auto *l = new QLabel(text, parent);
+  l->setGeometry(geometry);
+  return l;
+}
+
+QListWidget *digitList(QWidget *parent, QRect geometry) {
+  auto *list = new QListWidget(parent);
+  list->setGeometry(geometry);
+  list->setSelectionMode(QAbstractItemView::SingleSelection);
+  list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  list->setStyleSheet(QStringLiteral("QScrollBar:vertical { width: 11px; }"));
+  for (int d = 0; d <= 9; ++d)
+    list->addItem(QString::number(d));
+  list->setCurrentRow(-1);
+  list->clearSelection();
+  return list;
+}
+
+// Clears the flag whatever way the function is left.
+class Running {
+public:
+  explicit Running(bool &flag) : flag_(flag) { flag_ = true; }
+  ~Running() { flag_ = false; }
+
+private:
+  bool &flag_;
+};
+
+} // namespace
 
 frmCtl::frmCtl(MessageSink &messages, QWidget *parent)
     : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -14,6 +122,258 @@ frmCtl::frmCtl(MessageSink &messages, QWidget *parent)
   QPalette pal = palette();
   pal.setColor(QPalette::Window, Qt::black);
   setPalette(pal);
+  buildListPanel();
+  buildKeypadPanel();
+  buildTripControls();
+  buildTapeGroup();
+  buildBacklightGroup();
+  buildFrame6();
+  buildPreviewArea();
+  // At a start without saved state the lists are in front.
+  frame1_[1]->hide();
+  frame1_[0]->raise();
+}
+
+frmCtl::~frmCtl() = default;
+
+void frmCtl::attach(PanelServices services) {
+  svc_ = std::move(services);
+  if (svc_.tape)
+    svc_.tape->setGroupView(
+        tapeGroupViewFor(grpM_Tape_, {cmdTapeNext_, cmdTapeBack_, cmdTapeStop_, cmdTapeSet_}, this));
+}
+
+// ---------------------------------------------------------------- layout
+
+void frmCtl::buildListPanel() {
+  auto *f = new QGroupBox(this);
+  frame1_[0] = f;
+  f->setGeometry(2, -4, 133, 175);
+  label(f, QStringLiteral("系統設定"), {6, 8, 120, 16})->setObjectName(QStringLiteral("Label5"));
+  label(f, QStringLiteral("系　統"), {6, 26, 120, 14})->setObjectName(QStringLiteral("Label6"));
+  for (int i = 0; i < ListCount; ++i) {
+    list2_[i] = digitList(f, {5 + i * 25, 42, 25, 22});
+    connect(list2_[i], &QListWidget::itemClicked, this, [this, i] { List2_Click(i); });
+  }
+  picture1_ = new QFrame(f);
+  picture1_->setGeometry(4, 70, 125, 3);
+  picture1_->setAutoFillBackground(true);
+  setTextColour(picture1_, Qt::black, Qt::black);
+  label(f, QStringLiteral("区間"), {6, 78, 120, 14})->setObjectName(QStringLiteral("Label7"));
+  for (int i = 0; i < SectionLists; ++i) {
+    list3_[i] = digitList(f, {5 + i * 25, 94, 25, 22});
+    connect(list3_[i], &QListWidget::itemClicked, this, [this, i] { List3_Click(i); });
+  }
+  command1_[0] = new QPushButton(QStringLiteral("リセット"), f);
+  command1_[0]->setGeometry(6, 132, 121, 34);
+  connect(command1_[0], &QPushButton::clicked, this, [this] { Command1_Click(0); });
+  f->installEventFilter(this);
+}
+
+void frmCtl::buildKeypadPanel() {
+  auto *f = new QGroupBox(this);
+  frame1_[1] = f;
+  f->setGeometry(2, -4, 133, 175);
+  label9_ = new QLabel(f);
+  label9_->setGeometry(6, 10, 121, 22);
+  label9_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  setTextColour(label9_, Qt::black, Qt::black);
+  const QColor orange(255, 128, 0);
+  label2_[0] = label(f, QString(), {9, 13, 62, 16});
+  label2_[1] = label(f, QStringLiteral("-"), {72, 13, 8, 16});
+  label2_[2] = label(f, QString(), {81, 13, 43, 16});
+  label2_[0]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  label2_[2]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  for (QLabel *l : label2_)
+    setTextColour(l, orange);
+  setTextColour(label2_[1], Qt::white);
+
+  for (int i = 0; i < KeypadKeys; ++i) {
+    const bool digit = i < 10;
+    const QString caption = digit ? QString::number(i)
+                                  : (i == KeypadEntry::RouteKey ? QStringLiteral("系統") : QStringLiteral("区間"));
+    auto *key = new QPushButton(caption, f);
+    const QPoint c = keyCell(i);
+    key->setGeometry(KeyLeft + c.x() * KeyStepX, KeyTop + c.y() * KeyStepY, KeyWidth,
+                     i == 0 ? KeyHeight + 1 : KeyHeight);
+    key->setStyleSheet(digit ? colouredButton("rgb(224,224,224)", true) : colouredButton("rgb(255,255,0)"));
+    key->setFocusPolicy(Qt::NoFocus);
+    connect(key, &QPushButton::clicked, this, [this, i] { CommandButton1_Click(i); });
+    keypad_[i] = key;
+  }
+  command1_[1] = new QPushButton(QStringLiteral("リセット"), f);
+  command1_[1]->setGeometry(6, 148, 121, 22);
+  connect(command1_[1], &QPushButton::clicked, this, [this] { Command1_Click(1); });
+  f->installEventFilter(this);
+}
+
+void frmCtl::buildTripControls() {
+  check1_ = new QPushButton(QStringLiteral("表示消去"), this);
+  check1_->setCheckable(true);
+  check1_->setGeometry(142, 5, 85, 25);
+  check1_->setEnabled(false);
+  connect(check1_, &QPushButton::clicked, this, [this] { Check1_Click(); });
+
+  command2_[0] = new WrapButton(QStringLiteral("データ戻し"), this);
+  command2_[0]->setGeometry(138, 33, 43, 50);
+  command2_[1] = new WrapButton(QStringLiteral("データ送り"), this);
+  command2_[1]->setGeometry(182, 33, 46, 50);
+  for (int i = 0; i < 2; ++i) {
+    command2_[i]->setStyleSheet(colouredButton("rgb(255,255,0)"));
+    command2_[i]->setEnabled(false);
+    connect(command2_[i], &QPushButton::clicked, this, [this, i] { Command2_Click(i); });
+  }
+
+  command4_ = new QPushButton(QStringLiteral("設定..."), this);
+  command4_->setGeometry(230, 150, 56, 20);
+  connect(command4_, &QPushButton::clicked, this, &frmCtl::Command4_Click);
+  command8_ = new QPushButton(QStringLiteral("ﾊﾞｰｼﾞｮﾝ"), this);
+  command8_->setGeometry(286, 150, 58, 20);
+  connect(command8_, &QPushButton::clicked, this, &frmCtl::Command8_Click);
+}
+
+void frmCtl::buildTapeGroup() {
+  grpM_Tape_ = new QGroupBox(mdlM_Tape::CaptionUnavailable, this);
+  grpM_Tape_->setGeometry(139, 84, 86, 85);
+  setTextColour(grpM_Tape_, Qt::white);
+  cmdTapeBack_ = new QPushButton(QStringLiteral("戻し"), grpM_Tape_);
+  cmdTapeBack_->setGeometry(4, 18, 38, 30);
+  cmdTapeNext_ = new QPushButton(QStringLiteral("送り"), grpM_Tape_);
+  cmdTapeNext_->setGeometry(44, 18, 38, 30);
+  for (QPushButton *b : {cmdTapeBack_, cmdTapeNext_})
+    b->setStyleSheet(colouredButton("rgb(0,192,0)"));
+  cmdTapeStop_ = new QPushButton(QStringLiteral("■"), grpM_Tape_);
+  cmdTapeStop_->setGeometry(4, 52, 38, 26);
+  cmdTapeSet_ = new QPushButton(QStringLiteral("調整"), grpM_Tape_);
+  cmdTapeSet_->setGeometry(44, 52, 38, 26);
+  for (QPushButton *b : {cmdTapeBack_, cmdTapeNext_, cmdTapeStop_, cmdTapeSet_})
+    b->setEnabled(false);
+  grpM_Tape_->setEnabled(false);
+  connect(cmdTapeNext_, &QPushButton::clicked, this, &frmCtl::cmdTapeNext_Click);
+  connect(cmdTapeBack_, &QPushButton::clicked, this, &frmCtl::cmdTapeBack_Click);
+  connect(cmdTapeStop_, &QPushButton::clicked, this, &frmCtl::cmdTapeStop_Click);
+  connect(cmdTapeSet_, &QPushButton::clicked, this, &frmCtl::cmdTapeSet_Click);
+}
+
+void frmCtl::buildBacklightGroup() {
+  frame2_ = new QGroupBox(QStringLiteral("バックライト"), this);
+  frame2_->setGeometry(231, 4, 113, 48);
+  frame2_->setStyleSheet(QStringLiteral(
+      "QGroupBox { background: black; color: white; border: 1px solid #808080; margin-top: 6px; }"
+      "QGroupBox::title { subcontrol-origin: margin; left: 6px; padding: 0 2px; }"));
+  option4Group_ = new QButtonGroup(this);
+  option4Group_->setExclusive(true);
+  static const char *const Captions[3] = {"OFF", "ON1", "ON2"};
+  static const char *const Lettering[3] = {"black", "red", "blue"};
+  static const int Left[3] = {5, 41, 76};
+  for (int i = 0; i < 3; ++i) {
+    auto *button = new QPushButton(QString::fromLatin1(Captions[i]), frame2_);
+    button->setGeometry(Left[i], 22, 34, 22);
+    button->setCheckable(true);
+    button->setStyleSheet(
+        QStringLiteral("QPushButton { color: %1; background: #d4d0c8; border: 2px outset #f0f0f0; }"
+                       "QPushButton:checked { background: #e8e8e8; border: 2px inset #808080; }")
+            .arg(QLatin1String(Lettering[i])));
+    option4Group_->addButton(button, i);
+    option4_[i] = button;
+  }
+  option4_[0]->setChecked(true);
+  connect(option4Group_, &QButtonGroup::idClicked, this, &frmCtl::Option4_Click);
+}
+
+void frmCtl::Option4_Click(int index) {
+  if (backlight_)
+    backlight_(index);
+}
+
+void frmCtl::buildFrame6() {
+  frame6_ = new QGroupBox(this);
+  frame6_->setGeometry(230, 52, 115, 94);
+  frame6_->setStyleSheet(QStringLiteral("QGroupBox { background: black; border: 1px solid #808080; }"));
+  label3_[0] = label(frame6_, QStringLiteral("ｽｸﾛｰﾙ速度"), {4, 10, 64, 14});
+  label3_[1] = label(frame6_, QStringLiteral("ｽｸﾛｰﾙ間隔"), {4, 43, 64, 14});
+  for (QLabel *l : label3_)
+    setTextColour(l, Qt::white);
+
+  // Right to left: moving the thumb to the right lowers the value.
+  const QRect places[2] = {{8, 27, 96, 12}, {9, 60, 94, 12}};
+  const int lowest[2] = {1, 0};
+  const int highest[2] = {2000, 3000};
+  const QRect valuePlaces[2] = {{70, 9, 38, 16}, {70, 41, 38, 16}};
+  for (int i = 0; i < 2; ++i) {
+    auto *s = new ReverseScrollBar(highest[i], lowest[i], frame6_);
+    s->setGeometry(places[i]);
+    hscroll1_[i] = s;
+    label1_[i] = label(frame6_, QString::number(lowest[i]), valuePlaces[i]);
+    label1_[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    label1_[i]->setFrameStyle(QFrame::Box | QFrame::Plain);
+    setTextColour(label1_[i], Qt::black, Qt::white);
+    connect(s, &ReverseScrollBar::valueChanged, this, [this, i] { HScroll1_Change(i); });
+  }
+
+  check2_ = new QCheckBox(QStringLiteral("深夜料金"), frame6_);
+  check2_->setGeometry(7, 75, 101, 18);
+  setTextColour(check2_, QColor(255, 255, 192), QColor(0, 0, 128));
+}
+
+void frmCtl::buildPreviewArea() {
+  check4_ = new QPushButton(QStringLiteral(">>"), this);
+  check4_->setCheckable(true);
+  check4_->setGeometry(329, 3, 22, 20);
+  check4_->setToolTip(QStringLiteral("整理券プレビューを開きます"));
+  connect(check4_, &QPushButton::toggled, this, [this] { Check4_Click(); });
+
+  label4_ = label(this, QStringLiteral("整理券プレビュー"), {358, 9, 200, 14});
+  setTextColour(label4_, Qt::white);
+  picSeirikenPrev_ = new SeirikenPreview(this);
+  picSeirikenPrev_->move(361, 26);
+  connect(picSeirikenPrev_, &SeirikenPreview::rightButtonPressed, this,
+          [this](const QPoint &at) { mnuHide_->popup(at); });
+
+  combo1_ = new QComboBox(this);
+  combo1_->setGeometry(362, 144, 200, 22);
+
+  mnuHide_ = new QMenu(this);
+  mnuHideCopy_ = mnuHide_->addAction(QStringLiteral("コピー(&C)"));
+  connect(mnuHideCopy_, &QAction::triggered, this, &frmCtl::MnuHideCopy_Click);
+}
+
+// ---------------------------------------------------------------- load, shapes, close
+
+void frmCtl::showEvent(QShowEvent *event) {
+  QWidget::showEvent(event);
+  if (loaded_)
+    return;
+  loaded_ = true;
+  Form_Load();
+}
+
+void frmCtl::Form_Load() {
+  if (svc_.board)
+    svc_.board->setWindowTitle(QStringLiteral("ソラトビ - 型番:") + svc_.baseName);
+  CreateKeypadShapes();
+  if (svc_.tape)
+    svc_.tape->InitSpeech();
+}
+
+// Rounded rectangle (2, 2)-(28, 25) with a 2 x 2 corner ellipse: the inner
+// part of the key shows, its raised border is hidden.
+void frmCtl::CreateKeypadShapes() {
+  QRegion shape(QRect(2, 2, 26, 23));
+  for (const QPoint corner : {QPoint(2, 2), QPoint(27, 2), QPoint(2, 24), QPoint(27, 24)})
+    shape -= QRegion(corner.x(), corner.y(), 1, 1);
+  for (int i = 0; i < KeypadKeys; ++i) {
+    keypadShapes_[i] = shape;
+    keypad_[i]->setMask(shape);
+    keypad_[i]->update();
+  }
+}
+
+void frmCtl::ReleaseKeypadShapes() {
+  for (int i = 0; i < KeypadKeys; ++i) {
+    keypad_[i]->clearMask();
+    keypadShapes_[i] = QRegion();
+  }
 }
 
 void frmCtl::closeEvent(QCloseEvent *event) {
@@ -30,4 +390,350 @@ void frmCtl::closeEvent(QCloseEvent *event) {
   event->accept();
   if (shutdown_)
     shutdown_();
+}
+
+bool frmCtl::eventFilter(QObject *watched, QEvent *event) {
+  if (event->type() == QEvent::MouseButtonDblClick) {
+    for (int i = 0; i < 2; ++i) {
+      if (watched == frame1_[i]) {
+        Frame1_DblClick(i);
+        return true;
+      }
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+// ---------------------------------------------------------------- route entry
+
+void frmCtl::playS1(int soundBox) {
+  if (!attached() || !svc_.sound)
+    return;
+  svc_.sound->PlaySoundFile(svc_.options->txtSelectSound(soundBox)->text(), QStringLiteral("S1"), 0, 0);
+}
+
+void frmCtl::CommandButton1_Click(int index) {
+  playS1(1);
+  keypadEntry_.press(index);
+  label2_[0]->setText(keypadEntry_.routeText());
+  label2_[2]->setText(keypadEntry_.sectionText());
+}
+
+void frmCtl::List2_Click(int) { playS1(1); }
+
+void frmCtl::List3_Click(int) { playS1(0); }
+
+int frmCtl::frontEntryPanel() const { return frame1_[1]->isVisibleTo(this) ? 1 : 0; }
+
+// The double-clicked panel goes to the back, which brings the other one to
+// the front.
+void frmCtl::Frame1_DblClick(int index) {
+  if (index != 0 && index != 1)
+    return;
+  entryPanelMode_ = int16_t(index);
+  QGroupBox *back = frame1_[index];
+  QGroupBox *front = frame1_[1 - index];
+  back->lower();
+  back->hide();
+  front->show();
+  front->raise();
+}
+
+QString frmCtl::listDigits(const std::array<QListWidget *, 5> &lists, int count) const {
+  QStringList chosen;
+  for (int i = 0; i < count; ++i) {
+    const QList<QListWidgetItem *> items = lists[i]->selectedItems();
+    if (!items.isEmpty())
+      chosen << items.first()->text();
+  }
+  return RouteEntry::joinListDigits(chosen);
+}
+
+void frmCtl::showResetMessage(const QString &text) {
+  Message m;
+  m.title = AppTitle;
+  m.text = text;
+  m.buttons = Message::Buttons::Ok;
+  m.icon = Message::Icon::None;
+  messages_.show(m);
+}
+
+void frmCtl::reportUpdateFailure(const std::optional<QString> &failure) {
+  if (failure)
+    showResetMessage(*failure);
+}
+
+void frmCtl::Command1_Click(int index) {
+  if (!attached() || resetRunning_)
+    return;
+  const Running running(resetRunning_);
+  RouteTable &route = *svc_.route;
+  Form1 &board = *svc_.board;
+  frmOption &options = *svc_.options;
+
+  // 1., 2.
+  const QString fareDir = RouteEntry::folderWithSeparator(options.Text2(0)->text());
+  const QString tapeDir = RouteEntry::folderWithSeparator(options.Text2(1)->text());
+  playS1(0);
+
+  // 3.-5. The entry; the route and section are taken back if the load fails.
+  const RouteEntry::TripState before = RouteEntry::TripState::of(route);
+  route.RouteNo = index == 1 ? label2_[0]->text() : listDigits(list2_, ListCount);
+  route.SectionNo = RouteEntry::sectionFromText(index == 1 ? label2_[2]->text() : listDigits(list3_, SectionLists));
+  const QString key = route.RouteKey();
+
+  // 6. The announcements, whatever becomes of the fare file.
+  if (svc_.tape)
+    svc_.tape->LoadTapeData(tapeDir, key);
+
+  // 7.
+  const RouteLoadResult result = route.LoadRouteFile(fareDir + key + QStringLiteral(".hy3"), route.SectionNo);
+  if (result.code != RouteLoadCode::RouteLoaded) {
+    RouteEntry::restoreAfterFailedLoad(route, result.code, before);
+    showResetMessage(RouteEntry::loadFailureText(result));
+    return;
+  }
+
+  // 8.-11. The lamp test: every segment of every fare cell lit for three
+  // seconds while the windows keep painting and input is held back.
+  board.ChimeiCtl()->SetChimei(RouteSelecting);
+  for (int i = 1; i <= FareUpdate::FareCells; ++i)
+    board.Degit(i)->ResetDegit(true);
+  svc_.wait->wait(LampTestMs);
+  for (int i = 1; i <= FareUpdate::FareCells; ++i)
+    board.Degit(i)->setValue(QVariant(int16_t(0)));
+
+  // 12.
+  command2_[0]->setEnabled(true);
+  command2_[1]->setEnabled(true);
+  check1_->setEnabled(true);
+
+  // 13.
+  const TicketPreviewOptions preview = previewOptions();
+  routeSetDate_ = preview.dateMode == FareUpdate::DateMode::Fixed ? preview.fixedDate
+                                                                  : FareUpdate::systemDate(svc_.clock->now().date());
+
+  // 14.
+  reportUpdateFailure(DispData(int16_t(route.CurStop + 1)));
+}
+
+// ---------------------------------------------------------------- board update
+
+FareUpdate::InfoDigits frmCtl::infoDigits() const {
+  const frmOption &o = *svc_.options;
+  FareUpdate::InfoDigits d;
+  d.showStopPos = o.Check3(0)->isChecked();
+  d.stopPosFromZero = o.Check3(4)->isChecked();
+  d.stopPosCell = o.Combo4(0)->currentIndex();
+  d.showTicketNo = o.Check3(1)->isChecked();
+  d.ticketNoCell = o.Combo4(1)->currentIndex();
+  d.showRouteNo = o.Check3(2)->isChecked();
+  d.routeNoCell = o.Combo4(2)->currentIndex();
+  d.showDataColumn = o.Check3(3)->isChecked();
+  d.dataColumnCell = o.Combo4(3)->currentIndex();
+  d.dataColumn = o.Combo4(4)->currentIndex();
+  return d;
+}
+
+TicketPreviewOptions frmCtl::previewOptions() const {
+  if (svc_.previewOptions)
+    return svc_.previewOptions();
+  // The page's start values: preview off, system date, today fixed.
+  TicketPreviewOptions p;
+  if (svc_.clock)
+    p.fixedDate = svc_.clock->now().date().toString(QStringLiteral("yyyy/MM/dd"));
+  return p;
+}
+
+std::optional<QString> frmCtl::DispData(int16_t n) {
+  if (!attached())
+    return std::nullopt;
+  if (n < 1 || n > RouteTable::MaxEntries)
+    return FareUpdate::indexText();
+  const RouteTable &route = *svc_.route;
+  Form1 &board = *svc_.board;
+  const RouteStop &e = route.entry(n);
+
+  // 1., 2. Fares, then the information digits over them.
+  const FareUpdate::Plan plan =
+      FareUpdate::plan(e, n, route.SectionNo, route.RouteNo, check2_->isChecked(), infoDigits());
+  for (const FareUpdate::CellWrite &w : plan.writes)
+    board.Degit(w.cell)->setValue(w.value);
+  if (plan.failure)
+    return plan.failure;
+
+  // 3.-5. The ticket preview.
+  const TicketPreviewOptions preview = previewOptions();
+  const QDateTime now = svc_.clock->now();
+  const QString date = FareUpdate::ticketDate(preview.dateMode, now.date(), routeSetDate_, preview.fixedDate);
+  picSeirikenPrev_->Cls();
+  if (preview.use && svc_.drawSeiriken) {
+    SeirikenDrawing d;
+    d.pluginPath = preview.pluginPath;
+    d.stopName = Cp932::encode(e.StopName);
+    d.date = Cp932::encode(date);
+    d.time = Cp932::encode(FareUpdate::ticketTime(now.time()));
+    d.routeNo = RouteEntry::routeNumberValue(route.RouteNo);
+    d.ticketNo = e.TicketNo;
+    d.stopNo = n;
+    d.companyIndex = int16_t(combo1_->currentIndex());
+    svc_.drawSeiriken(picSeirikenPrev_->image(), d);
+    picSeirikenPrev_->update();
+  }
+
+  // 7.
+  board.ChimeiCtl()->SetChimei(e.StopName);
+  return std::nullopt;
+}
+
+// ---------------------------------------------------------------- stepping
+
+void frmCtl::Command2_Click(int index) {
+  if (!attached() || (index != 0 && index != 1))
+    return;
+  RouteTable &route = *svc_.route;
+  const frmOption &o = *svc_.options;
+  const auto dir = index == 0 ? StopStep::Direction::Back : StopStep::Direction::Forward;
+  const std::optional<int16_t> next = StopStep::target(dir, route.CurStop, route.StopCount, route.storedCount());
+  if (!next)
+    return;
+  route.CurStop = *next;
+
+  const bool always = o.Option2(0)->isChecked();
+  int16_t columnValue = 0;
+  const int k = o.Combo1()->currentIndex() + 1;
+  if (!always && k >= 1 && k <= RouteStop::FareCount)
+    columnValue = route.entry(route.CurStop + 1).fare(k);
+  const int box = StopStep::soundBox(always, columnValue);
+  if (box >= 0 && svc_.sound)
+    svc_.sound->PlaySoundFile(o.txtSelectSound(box)->text(), QStringLiteral("S2"),
+                              int16_t(o.Option6(0)->isChecked() ? -1 : 0), 0);
+
+  reportUpdateFailure(DispData(int16_t(route.CurStop + 1)));
+}
+
+void frmCtl::cmdTapeNext_Click() {
+  if (!svc_.tape)
+    return;
+  svc_.tape->TapeNext();
+  if (svc_.tape->GetTapeLinkFlag(svc_.tape->GetTapePosition()) == 1)
+    Command2_Click(1);
+}
+
+void frmCtl::cmdTapeBack_Click() {
+  if (!svc_.tape)
+    return;
+  svc_.tape->TapeBack();
+  if (svc_.tape->GetTapeLinkFlag(svc_.tape->GetTapePosition()) == 1)
+    Command2_Click(0);
+}
+
+void frmCtl::cmdTapeStop_Click() {
+  if (svc_.tape)
+    svc_.tape->StopSpeaking();
+}
+
+void frmCtl::cmdTapeSet_Click() {
+  if (svc_.tape)
+    svc_.tape->ShowSpeechAdjust();
+}
+
+// ---------------------------------------------------------------- panel controls
+
+void frmCtl::Check1_Click() {
+  if (!attached())
+    return;
+  Form1 &board = *svc_.board;
+  if (check1_->isChecked()) {
+    board.ChimeiCtl()->SetChimei(QString());
+    for (int i = 1; i <= FareUpdate::FareCells; ++i)
+      board.Degit(i)->ResetDegit(false);
+    board.Timer1()->stop();
+    board.TimeDegit(0)->setValue(QString());
+    board.TimeDegit(1)->setValue(QString());
+    for (QWidget *w : std::initializer_list<QWidget *>{frame1_[0], frame1_[1], command2_[0], command2_[1], grpM_Tape_, frame6_})
+      w->setEnabled(false);
+    return;
+  }
+  for (QWidget *w : std::initializer_list<QWidget *>{frame1_[0], frame1_[1], command2_[0], command2_[1], frame6_})
+    w->setEnabled(true);
+  if (board.TimeDegit(0)->isVisibleTo(&board))
+    board.Timer1()->start();
+  grpM_Tape_->setEnabled(svc_.tape && svc_.tape->SpeechAvailable());
+  reportUpdateFailure(DispData(int16_t(svc_.route->CurStop + 1)));
+}
+
+// Both values go to the stop-name display on every change of either slider.
+void frmCtl::HScroll1_Change(int index) {
+  label1_[index]->setText(QString::number(hscroll1_[index]->value()));
+  if (!attached())
+    return;
+  ChimeiCtl_B *chimei = svc_.board->ChimeiCtl();
+  chimei->setSpeed(int16_t(hscroll1_[0]->value()));
+  chimei->setScrollStartWait(int32_t(hscroll1_[1]->value()));
+}
+
+void frmCtl::Check4_Click() { setPreviewOpen(check4_->isChecked()); }
+
+// The panel grows and shrinks on its right side; its left edge stays.
+void frmCtl::setPreviewOpen(bool open) {
+  const QPoint at = pos();
+  setFixedSize(open ? ClientWidthOpen : ClientWidth, ClientHeight);
+  move(at);
+  check4_->setText(open ? QStringLiteral("<<") : QStringLiteral(">>"));
+  check4_->setToolTip(open ? QStringLiteral("整理券プレビューを隠します") : QStringLiteral("整理券プレビューを開きます"));
+}
+
+void frmCtl::MnuHideCopy_Click() {
+  QClipboard *clipboard = QGuiApplication::clipboard();
+  if (!clipboard)
+    return;
+  clipboard->clear();
+  clipboard->setImage(picSeirikenPrev_->image());
+}
+
+void frmCtl::Command4_Click() {
+  if (!attached())
+    return;
+  Form1 &board = *svc_.board;
+  board.setEnabled(false);
+  setEnabled(false);
+  svc_.options->exec();
+  board.setEnabled(true);
+  setEnabled(true);
+  // The stop name starts afresh in whatever the dialog set.
+  board.ChimeiCtl()->SetChimei(QString());
+  board.ChimeiCtl()->SetChimei(svc_.route->entry(svc_.route->CurStop + 1).StopName);
+}
+
+void frmCtl::Command8_Click() {
+  const int year = svc_.clock ? svc_.clock->now().date().year() : QDate::currentDate().year();
+  const QString text = VersionText::build(svc_.baseName, svc_.version, year);
+  if (svc_.board)
+    svc_.board->setEnabled(false);
+  Call_dlg110(this, 1, text);
+  if (svc_.board)
+    svc_.board->setEnabled(true);
+}
+
+// ---------------------------------------------------------------- settings record
+
+void frmCtl::GetCtrlDataInfo(CtrlDataInfo &info) const {
+  info.PanelLeft = pos().x() * TwipsPerPixel;
+  info.PanelTop = pos().y() * TwipsPerPixel;
+  info.ScrollSpeed = hscroll1_[0]->value();
+  info.ScrollWait = hscroll1_[1]->value();
+  info.EntryMode = entryPanelMode_;
+  info.PreviewOpen = check4_->isChecked() ? 1 : 0;
+  info.LateNight = check2_->isChecked() ? 1 : 0;
+}
+
+void frmCtl::SetCtrlDataInfo(const CtrlDataInfo &info) {
+  move(qRound(info.PanelLeft / double(TwipsPerPixel)), qRound(info.PanelTop / double(TwipsPerPixel)));
+  hscroll1_[0]->setValue(int16_t(info.ScrollSpeed));
+  hscroll1_[1]->setValue(int16_t(info.ScrollWait));
+  entryPanelMode_ = info.EntryMode == 1 ? 1 : 0;
+  check4_->setChecked(info.PreviewOpen != 0);
+  check2_->setChecked(info.LateNight != 0);
+  Frame1_DblClick(entryPanelMode_);
 }

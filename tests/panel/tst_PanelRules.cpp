@@ -18,6 +18,7 @@ private slots:
   void folder_data();
   void folder();
   void failedLoadKeepsPosition();
+  void loadFailureText();
   void step_data();
   void step();
   void stepSound_data();
@@ -90,26 +91,45 @@ void tst_PanelRules::folder() {
   QTEST(RouteEntry::folderWithSeparator(folder), "expected");
 }
 
-// A load that fails after reading the count leaves the count and position
-// of the route the board still shows; one that replaced the table keeps
-// the new values.
+// A load that fails after reading the count leaves the route, section,
+// count and position of the route the board still shows; one that replaced
+// the table keeps the new values.
 void tst_PanelRules::failedLoadKeepsPosition() {
   RouteTable t;
-  t.StopCount = 5; // what a 5-record file with section 9 left behind
+  t.RouteNo = QStringLiteral("120");
+  t.SectionNo = 1;
+  t.StopCount = 28;
   t.CurStop = 9;
-  RouteEntry::keepPositionAfterFailedLoad(t, RouteLoadCode::SectionBeyondData, 28, 9);
+  const RouteEntry::TripState before = RouteEntry::TripState::of(t);
+
+  t.RouteNo = QStringLiteral("5"); // what a 5-record file with section 9 left behind
+  t.SectionNo = 9;
+  t.StopCount = 5;
+  RouteEntry::restoreAfterFailedLoad(t, RouteLoadCode::SectionBeyondData, before);
+  QCOMPARE(t.RouteNo, QStringLiteral("120"));
+  QCOMPARE(t.SectionNo, int16_t(1));
   QCOMPARE(t.StopCount, int16_t(28));
   QCOMPARE(t.CurStop, int16_t(9));
 
   t.StopCount = 0;
-  RouteEntry::keepPositionAfterFailedLoad(t, RouteLoadCode::RouteEmpty, 28, 9);
+  RouteEntry::restoreAfterFailedLoad(t, RouteLoadCode::RouteEmpty, before);
   QCOMPARE(t.StopCount, int16_t(28));
 
   t.StopCount = 7;
   t.CurStop = 2;
-  RouteEntry::keepPositionAfterFailedLoad(t, RouteLoadCode::RouteLoaded, 28, 9);
+  RouteEntry::restoreAfterFailedLoad(t, RouteLoadCode::RouteLoaded, before);
   QCOMPARE(t.StopCount, int16_t(7));
   QCOMPARE(t.CurStop, int16_t(2));
+}
+
+void tst_PanelRules::loadFailureText() {
+  QCOMPARE(RouteEntry::loadFailureText({RouteLoadCode::RouteFileMissing, {}}),
+           QStringLiteral("指定した系統のデータがありません..."));
+  QCOMPARE(RouteEntry::loadFailureText({RouteLoadCode::SectionBeyondData, {}}).split(QLatin1Char('\n')),
+           (QStringList{QStringLiteral("指定した区間はデータの数よりも多いです..."),
+                        QStringLiteral("  解決法：正しい区間を入力して下さい.")}));
+  QCOMPARE(RouteEntry::loadFailureText({RouteLoadCode::RouteReadError, QStringLiteral("パスが見つかりません。")}),
+           QStringLiteral("パスが見つかりません。"));
 }
 
 void tst_PanelRules::step_data() {
