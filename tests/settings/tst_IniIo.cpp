@@ -1,0 +1,301 @@
+#include "board/Form1.h"
+#include "board/M_Degit.h"
+#include "companion/MessageSink.h"
+#include "settings/ColorButton.h"
+#include "settings/IniIo.h"
+#include "settings/SettingsFile.h"
+#include "settings/frmOption.h"
+#include "stopname/ChimeiCtl_B.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+#include <unistd.h>
+
+namespace {
+
+// One start of the program, as far as the settings reach.
+struct Program {
+  explicit Program(const QString &path) : options(messages), io(records, options, messages, path) {
+    options.setBoard(&board);
+    options.setCustomColors(records.CustomColors);
+    io.setBoard(&board);
+  }
+  QByteArray optionBytes() const {
+    SettingsRecords r;
+    options.GetOptionInfo(r.option);
+    return SettingsFile::write(r).bytes;
+  }
+
+  RecordingMessageSink messages;
+  SettingsRecords records;
+  Form1 board;
+  frmOption options;
+  IniIo io;
+};
+
+void writeFile(const QString &path, const QByteArray &bytes) {
+  QFile f(path);
+  QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  f.write(bytes);
+}
+
+QByteArray readFile(const QString &path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+class tst_IniIo : public QObject {
+  Q_OBJECT
+private slots:
+  void missingFileChangesNothing() {
+    QTemporaryDir dir;
+    Program p(dir.filePath(QStringLiteral("472.in4")));
+    Program fresh(dir.filePath(QStringLiteral("other.in4")));
+    p.io.LoadSettings();
+    QVERIFY(p.messages.messages.isEmpty());
+    QCOMPARE(p.optionBytes(), fresh.optionBytes());
+    QCOMPARE(p.options.Combo3()->currentIndex(), -1);
+  }
+
+  void saveThenLoadRestoresEverything() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("472.in4"));
+    QByteArray saved;
+    {
+      Program p(path);
+      p.options.Text2(0)->setText(QStringLiteral("/data/運賃データ"));
+      p.options.Check1()->setChecked(false);
+      p.options.Command5(1)->setValue(0x0000FF);
+      p.options.Combo2()->setCurrentIndex(7);
+      p.options.Option3(1)->setChecked(true);
+      p.options.Option3(6)->setChecked(true);
+      p.options.txtSelectPanel(0)->setText(QStringLiteral("/p/off.bmp"));
+      p.options.Command8(2)->setValue(0x00FF00);
+      p.options.Check3(3)->setChecked(true);
+      p.options.Combo4(4)->setCurrentIndex(149);
+      p.options.Combo4(3)->setCurrentIndex(39);
+      p.options.Command9(1)->setValue(0x123456);
+      p.options.Combo3()->setCurrentIndex(4);
+      p.options.Check4()->setChecked(true);
+      p.options.Option2(1)->setChecked(true);
+      p.options.Option6(0)->setChecked(true);
+      p.options.Combo1()->setCurrentIndex(2);
+      p.options.txtSelectSound(9)->setText(QStringLiteral("/s/二.wav"));
+      p.options.Option7(1)->setChecked(true);
+      p.options.txtSelectSound(5)->setText(QStringLiteral("/s/t2.mid"));
+      p.records.CustomColors[16] = 0x7F7F7F;
+      p.board.Degit(7)->setShift(2);
+      p.board.Degit(7)->setZeroMode(3);
+      p.board.Degit(40)->setFillZero(4);
+      p.board.move(300, 150);
+      p.io.SaveSettings();
+      QVERIFY(p.messages.messages.isEmpty());
+      saved = p.optionBytes();
+    }
+    const QByteArray file = readFile(path);
+    QVERIFY(file.size() > SettingsFile::EmptyFileSize);
+
+    Program q(path);
+    q.board.Degit(3)->setValue(123);
+    q.io.LoadSettings();
+    QVERIFY(q.messages.messages.isEmpty());
+    QCOMPARE(q.optionBytes(), saved);
+    QCOMPARE(q.records.CustomColors[16], 0x7F7F7F);
+    QCOMPARE(q.board.Degit(7)->Shift(), int16_t(2));
+    QCOMPARE(q.board.Degit(7)->ZeroMode(), int16_t(3));
+    QCOMPARE(q.board.Degit(40)->FillZero(), int16_t(4));
+    QCOMPARE(q.board.Degit(8)->Shift(), int16_t(0));
+    QCOMPARE(q.board.pos(), QPoint(300, 150));
+    // Cells blank, in the restored colours; SetProp has run.
+    for (int i = 1; i <= 40; ++i) {
+      QCOMPARE(q.board.Degit(i)->Value().toString(), QStringLiteral(" "));
+      QCOMPARE(q.board.Degit(i)->DegitForeColor(), 0x00FF00u);
+    }
+    QCOMPARE(q.board.TimeDegit(1)->DegitForeColor(), 0x00FF00u);
+    QCOMPARE(q.board.ChimeiCtl()->ForeColor(), 0x123456u);
+    QCOMPARE(q.board.ChimeiCtl()->FontMode(), int16_t(4));
+    // Saved again unchanged, the file is the same to the byte.
+    q.io.SaveSettings();
+    QCOMPARE(readFile(path), file);
+  }
+
+  void firstSaveHoldsTheFixedDate() {
+    // Every string empty but the fixed date of the ticket page.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("472.in4"));
+    Program p(path);
+    p.io.SaveSettings();
+    QCOMPARE(readFile(path).size(), SettingsFile::EmptyFileSize + 10);
+  }
+
+  void shortFileReadsAsFarAsItGoes() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("472.in4"));
+    SettingsRecords r;
+    r.option.dataDir.FareDir = QStringLiteral("/fares");
+    r.option.panel.UseSeiriNum = 1;
+    r.option.panel.PanelAuto = -1;
+    r.option.chimei.BackColor = 0x0000FF;
+    r.DegitInfo[0].Shift = 1;
+    // Cut inside DegitColorInfo: folders and panel options survive.
+    writeFile(path, SettingsFile::write(r).bytes.left(60));
+    Program p(path);
+    p.io.LoadSettings();
+    QVERIFY(p.messages.messages.isEmpty());
+    QCOMPARE(p.options.Text2(0)->text(), QStringLiteral("/fares"));
+    QVERIFY(p.options.Check1()->isChecked());
+    QVERIFY(p.options.Option3(0)->isChecked());
+    // The rest reads as zero: black cells, nothing chosen, no shift.
+    QCOMPARE(p.options.Command8(2)->value(), 0u);
+    QCOMPARE(p.options.Command9(0)->value(), 0u);
+    QCOMPARE(p.board.Degit(1)->Shift(), int16_t(0));
+    QCOMPARE(p.board.ChimeiCtl()->BackColor(), 0u);
+    QVERIFY(!p.options.Option6(0)->isChecked() && !p.options.Option6(1)->isChecked());
+  }
+
+  void rejectedValueStopsTheRestore() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("472.in4"));
+    SettingsRecords r;
+    r.option.dataDir.TapeDir = QStringLiteral("/tape");
+    r.option.panel.UseSeiriNum = 1;
+    r.option.panel.NumberingScheme = 12; // the list has 12 items
+    r.option.degitColor.BackColor = 0x0000FF;
+    r.option.chimei.ForeColor = 0x00FF00;
+    r.DegitInfo[4].ZeroMode = 2;
+    writeFile(path, SettingsFile::write(r).bytes);
+    Program p(path);
+    p.io.LoadSettings();
+    QCOMPARE(p.messages.messages.size(), 1);
+    const Message &m = p.messages.messages.first();
+    QCOMPARE(m.title, QStringLiteral("ソラトビRod4"));
+    QVERIFY2(m.text.startsWith(QStringLiteral("エラー Code:380\r\n内容:")), qPrintable(m.text));
+    QCOMPARE(m.buttons, Message::Buttons::Ok);
+    QCOMPARE(m.icon, Message::Icon::None);
+    // Restored before the failure: the cells, the stop-name colours and the
+    // options up to the numbering list.
+    QCOMPARE(p.board.Degit(5)->ZeroMode(), int16_t(2));
+    QCOMPARE(p.board.Degit(5)->BackColor(), 0x0000FFu);
+    QCOMPARE(p.board.ChimeiCtl()->ForeColor(), 0x00FF00u);
+    QCOMPARE(p.options.Text2(1)->text(), QStringLiteral("/tape"));
+    // After it: defaults.
+    QCOMPARE(p.options.Combo2()->currentIndex(), 0);
+    QCOMPARE(p.options.Command8(0)->value(), 0x808080u);
+    QVERIFY(p.options.Option6(1)->isChecked());
+  }
+
+  void garbageNeverCrashes_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QByteArray noise(3000, '\0');
+    for (int i = 0; i < noise.size(); ++i)
+      noise[i] = char((i * 7919 + 13) % 251);
+    QTest::newRow("noise") << noise;
+    QTest::newRow("all 0xFF") << QByteArray(2000, '\xFF');
+    QTest::newRow("one byte") << QByteArray("\x01", 1);
+  }
+  void garbageNeverCrashes() {
+    QFETCH(QByteArray, bytes);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("472.in4"));
+    writeFile(path, bytes);
+    Program p(path);
+    p.io.LoadSettings();
+    QVERIFY(p.messages.messages.size() <= 1);
+  }
+
+  void longFileIsCutAtTheNextSave() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("472.in4"));
+    SettingsRecords r;
+    r.option.dataDir.FareDir = QStringLiteral("/f");
+    const QByteArray exact = SettingsFile::write(r).bytes;
+    writeFile(path, exact + QByteArray(100, 'x'));
+    Program p(path);
+    p.io.LoadSettings();
+    QVERIFY(p.messages.messages.isEmpty());
+    QCOMPARE(p.options.Text2(0)->text(), QStringLiteral("/f"));
+    p.io.SaveSettings();
+    QVERIFY(readFile(path).size() < exact.size() + 100);
+    QVERIFY(!readFile(path).endsWith('x'));
+  }
+
+  void unreadableFileIsReported() {
+    // A folder where the file should be.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("472.in4"));
+    QVERIFY(QDir().mkdir(path));
+    Program p(path);
+    p.io.LoadSettings();
+    QCOMPARE(p.messages.messages.size(), 1);
+    QVERIFY(p.messages.messages.first().text.startsWith(QStringLiteral("エラー Code:")));
+  }
+
+  void failedSaveKeepsTheOldFile() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("472.in4"));
+    Program p(path);
+    p.options.Text2(0)->setText(QStringLiteral("/before"));
+    p.io.SaveSettings();
+    const QByteArray before = readFile(path);
+
+    // A text the 16-bit byte count cannot hold.
+    p.options.Text2(0)->setMaxLength(40000);
+    p.options.Text2(0)->setText(QString(40000, QChar(0x3042)));
+    p.io.SaveSettings();
+    QCOMPARE(p.messages.messages.size(), 1);
+    QVERIFY(p.messages.messages.first().text.startsWith(QStringLiteral("エラー Code:")));
+    QCOMPARE(readFile(path), before);
+
+    // A folder that cannot be created.
+    Program q(dir.filePath(QStringLiteral("472.in4/sub/472.in4")));
+    q.io.SaveSettings();
+    QCOMPARE(q.messages.messages.size(), 1);
+    QCOMPARE(q.messages.messages.first().title, QStringLiteral("ソラトビRod4"));
+  }
+
+  void saveUnderReadOnlyFolder() {
+    if (geteuid() == 0)
+      QSKIP("root writes into read-only folders");
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("472.in4"));
+    Program p(path);
+    p.options.Text2(0)->setText(QStringLiteral("/before"));
+    p.io.SaveSettings();
+    const QByteArray before = readFile(path);
+    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner);
+    p.options.Text2(0)->setText(QStringLiteral("/after"));
+    p.io.SaveSettings();
+    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QCOMPARE(p.messages.messages.size(), 1);
+    QVERIFY(p.messages.messages.first().text.startsWith(QStringLiteral("エラー Code:75\r\n内容:")));
+    QCOMPARE(readFile(path), before);
+  }
+
+  void location() {
+    QTemporaryDir program;
+    QTemporaryDir config;
+    const QString beside = program.filePath(QStringLiteral("472.in4"));
+    const QString inConfig = config.filePath(QStringLiteral("soratobi/472.in4"));
+    QCOMPARE(IniIo::locate(program.path(), QStringLiteral("472"), config.path()), beside);
+    if (geteuid() == 0)
+      QSKIP("root writes into read-only folders");
+    QFile::setPermissions(program.path(), QFile::ReadOwner | QFile::ExeOwner);
+    QCOMPARE(IniIo::locate(program.path(), QStringLiteral("472"), config.path()), inConfig);
+    QFile::setPermissions(program.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    writeFile(beside, QByteArray(478, '\0'));
+    QFile::setPermissions(program.path(), QFile::ReadOwner | QFile::ExeOwner);
+    QCOMPARE(IniIo::locate(program.path(), QStringLiteral("472"), config.path()), beside);
+    QFile::setPermissions(program.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  }
+};
+
+QTEST_MAIN(tst_IniIo)
+#include "tst_IniIo.moc"
