@@ -134,9 +134,7 @@ void ChimeiCtl_B::DrawDot16(int32_t X, int32_t Y, const QString &strText) {
 
 void ChimeiCtl_B::SetChimei(const QString &strText) {
   strip_->clear();
-  QPalette pal = frame_->palette();
-  pal.setColor(QPalette::Window, toQColor(backColor_));
-  frame_->setPalette(pal);
+  applyBackColorToFrame();
   if (strText.isEmpty()) {
     // A running scroll goes on moving the blank strip.
     strip_->move(strip_->x(), 0);

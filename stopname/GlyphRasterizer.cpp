@@ -16,6 +16,7 @@ namespace {
 constexpr int PixelSize = 16;
 constexpr int FullWidthAdvance = 16;
 constexpr int HalfWidthAdvance = 8;
+constexpr int Tilde = 0x7E;
 
 const char *const BitmapDir = "/usr/share/fonts/X11/misc/";
 
@@ -223,7 +224,11 @@ Glyph16 GlyphRasterizer::render(const QString &text, GlyphRules::Face face, bool
     const int code = GlyphRules::cellCode(one);
     const bool single = code <= 0xFF;
     const LoadedFont *font = single ? &impl_->halfWidth : impl_->fullWidth(face);
-    const FT_ULong fontCode = single ? FT_ULong(code) : FT_ULong(GlyphRules::jisCode(code));
+    // The JIS X 0201 font has an overline at 0x7E where the Japanese system
+    // faces draw a tilde; the tilde comes from the fallback font. (Its yen
+    // sign at 0x5C is what those faces show for a backslash.)
+    const FT_ULong fontCode =
+        single ? FT_ULong(code == Tilde ? 0 : code) : FT_ULong(GlyphRules::jisCode(code));
     // A character without a code page 932 form is printed as "?".
     const char32_t unicode = Cp932::canEncode(one) ? ch : U'?';
     if (!loadGlyph(font, fontCode)) {

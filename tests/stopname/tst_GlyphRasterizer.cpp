@@ -50,6 +50,7 @@ private slots:
   void halfWidthPairSitsSideBySide();
   void boldOverstrikesOnePixelRight();
   void unencodableIsQuestionMark();
+  void tildeIsNoOverline();
   void missingFacesFallBackAndSaySoOnce();
 
 private:
@@ -147,6 +148,21 @@ void tst_GlyphRasterizer::unencodableIsQuestionMark() {
   QCOMPARE(glyphs_->render("한", Face::Gothic, false), glyphs_->render("?", Face::Gothic, false));
   QVERIFY(glyphs_->render("", Face::Gothic, false).isEmpty());
   QVERIFY(glyphs_->render(" ", Face::Gothic, false).isEmpty());
+}
+
+void tst_GlyphRasterizer::tildeIsNoOverline() {
+  const Glyph16 tilde = glyphs_->render("~", Face::Gothic, false);
+  int rows = 0, top = Glyph16::Size;
+  for (int b = 0; b < Glyph16::Size; ++b)
+    for (int a = 0; a < 8; ++a)
+      if (tilde.at(a, b)) {
+        top = std::min(top, b);
+        ++rows;
+        break;
+      }
+  QVERIFY(rows >= 2);
+  QVERIFY(top > 2);
+  QVERIFY(maxColumn(tilde) < 8);
 }
 
 void tst_GlyphRasterizer::missingFacesFallBackAndSaySoOnce() {
