@@ -16,8 +16,11 @@ void put16(QByteArray &b, quint16 v) {
   qToLittleEndian(v, x);
   b.append(x, 2);
 }
-quint32 get32(const QByteArray &b, qsizetype at) { return qFromLittleEndian<quint32>(b.constData() + at); }
-quint16 get16(const QByteArray &b, qsizetype at) { return qFromLittleEndian<quint16>(b.constData() + at); }
+// Callers have checked that the bytes are there.
+quint16 get16(const QByteArray &b, qsizetype at) {
+  return quint16(quint8(b.at(at)) | quint8(b.at(at + 1)) << 8);
+}
+quint32 get32(const QByteArray &b, qsizetype at) { return get16(b, at) | quint32(get16(b, at + 2)) << 16; }
 
 } // namespace
 
