@@ -1,31 +1,73 @@
 #include "app/Simulator.h"
 
+#include "board/Backlight.h"
 #include "board/Form1.h"
 #include "board/mdl472_000.h"
 #include "companion/EventLoopWait.h"
 #include "companion/MessageSink.h"
 #include "panel/frmCtl.h"
 #include "settings/frmOption.h"
+#include "sound/OpenJTalkEngine.h"
+#include "sound/SdlSoundPlayer.h"
+#include "sound/TapeData.h"
+#include "sound/TapeOptions.h"
+#include "sound/mdlM_Tape.h"
+#include "stopname/ChimeiCtl_B.h"
 
 #include <QCoreApplication>
+#include <QLineEdit>
+#include <QRadioButton>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTimer>
 
 Simulator::Simulator(QString baseName, MessageSink &messages)
     : baseName_(std::move(baseName)), messages_(messages),
-      wait_(std::make_unique<EventLoopWait>()), board_(std::make_unique<Form1>()),
+      wait_(std::make_unique<EventLoopWait>()), sound_(std::make_unique<SdlSoundPlayer>(*wait_)),
+      tapeData_(std::make_unique<TapeData>()),
+      tape_(std::make_unique<mdlM_Tape>(
+          *tapeData_, *sound_, [this] { return tapeOptions(); },
+          [this]() -> std::unique_ptr<SpeechEngine> { return OpenJTalkEngine::create(*sound_); })),
+      board_(std::make_unique<Form1>()),
       panel_(std::make_unique<frmCtl>(messages)) {
   panel_->setShutdownHandler([this] { shutdown(); });
   board_->setClock(clock_);
   board_->setControlPanel(panel_.get());
+  panel_->setBacklightHandler([this](int mode) {
+    if (options_)
+      Backlight::Option4_Click(int16_t(mode), *board_, *options_, messages_);
+  });
 }
 
 Simulator::~Simulator() = default;
 
-void Simulator::onPanelLoad() {
-  // 1. The board's title carries the program's model number.
-  board_->setWindowTitle(QStringLiteral("ソラトビ - 型番:") + baseName_);
+// The announcement options, read from the options dialog at each use.
+TapeOptions Simulator::tapeOptions() const {
+  TapeOptions o;
+  if (!options_)
+    return o;
+  o.chimeAlways = options_->Option2(2)->isChecked();
+  o.alwaysChime = options_->txtSelectSound(3)->text();
+  for (int i = 0; i < 3; ++i)
+    o.flagChimes[size_t(i)] = options_->txtSelectSound(4 + i)->text();
+  o.chimeSynchronous = options_->Option7(0)->isChecked();
+  return o;
+}
+
+// What the control panel works on. Its load handler (the board's title,
+// the keypad shapes, the speech component) runs when it is first shown.
+void Simulator::attachPanel() {
+  PanelServices s;
+  s.wait = wait_.get();
+  s.clock = &clock_;
+  s.route = &route_;
+  s.board = board_.get();
+  s.options = options_.get();
+  s.sound = sound_.get();
+  s.tape = tape_.get();
+  s.baseName = baseName_;
+  s.version = QCoreApplication::applicationVersion();
+  panel_->attach(std::move(s));
 }
 
 void Simulator::placeWindows() {
@@ -50,7 +92,7 @@ void Simulator::start() {
   }
   mdl472_000::ApplyBoardDefaults(*board_, *options_);
   // 4. The panel, modeless and without owner; its load sets the title.
-  onPanelLoad();
+  attachPanel();
   panel_->show();
   // 5. On top of the stacking order, not top-most.
   panel_->raise();
@@ -67,6 +109,10 @@ void Simulator::start() {
 }
 
 void Simulator::shutdown() {
+  board_->ChimeiCtl()->SetChimei(QString());
   board_->DeleteRgn();
+  panel_->ReleaseKeypadShapes();
+  sound_->CloseSounds();
+  tape_->ReleaseSpeech();
   QCoreApplication::exit(0);
 }
