@@ -5,6 +5,7 @@
 #include "board/PanelImageReader.h"
 #include "board/SeiriLabel.h"
 #include "companion/MessageSink.h"
+#include "panel/frmCtl.h"
 #include "settings/ColorButton.h"
 #include "settings/frmOption.h"
 
@@ -12,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -32,6 +34,7 @@ private slots:
   void readerErrors();
   void messageTexts_data();
   void messageTexts();
+  void panelButtonsSwitchTheBoard();
 
 private:
   QString write(const QString &name, const QByteArray &bytes);
@@ -255,6 +258,23 @@ void tst_Backlight::messageTexts() {
   QFETCH(QString, tail);
   QCOMPARE(BacklightRules::errorMessageText(number),
            QStringLiteral("エラーです。\r\n\r\nエラーコード：") + QString::number(number) + tail);
+}
+
+void tst_Backlight::panelButtonsSwitchTheBoard() {
+  frmCtl panel(messages_);
+  panel.setBacklightHandler(
+      [this](int mode) { Backlight::Option4_Click(int16_t(mode), *board_, *options_, messages_); });
+  QVERIFY(panel.Option4(0)->isChecked());
+  QCOMPARE(panel.Option4(1)->size(), QSize(34, 22));
+  chooseUserPanel(1, write("on1.bmp", encoded(filled(50, 40, Qt::green), "BMP")));
+  QTest::mouseClick(panel.Option4(1), Qt::LeftButton);
+  QVERIFY(panel.Option4(1)->isChecked());
+  QVERIFY(!panel.Option4(0)->isChecked());
+  QCOMPARE(board_->PanelImage().size(), QSize(50, 40));
+  QCOMPARE(board_->lblSeiriNum(33)->textColor(), On1Colour);
+  QTest::mouseClick(panel.Option4(0), Qt::LeftButton);
+  QCOMPARE(board_->PanelImage(), board_->imgRes(0));
+  QCOMPARE(board_->lblSeiriNum(33)->textColor(), 0x0086D1CDu);
 }
 
 QTEST_MAIN(tst_Backlight)
