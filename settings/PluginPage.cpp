@@ -3,6 +3,8 @@
 #include "companion/MessageSink.h"
 #include "companion/Pickers.h"
 #include "companion/TicketPluginApi.h"
+#include "panel/SeirikenPreview.h"
+#include "panel/frmCtl.h"
 #include "settings/frmOption.h"
 
 #include <QButtonGroup>
@@ -57,9 +59,9 @@ PluginPage::PluginPage(frmOption &dialog) : dialog_(dialog) {
   onUseSeiriPrevClick();
 }
 
-void PluginPage::setPanelTargets(QWidget *picSeirikenPrev, QComboBox *Combo1) {
-  picSeirikenPrev_ = picSeirikenPrev;
-  combo1_ = Combo1;
+QComboBox *PluginPage::panelCombo1() const {
+  frmCtl *panel = dialog_.panel();
+  return panel ? panel->Combo1() : nullptr;
 }
 
 void PluginPage::build(QGroupBox *page) {
@@ -136,10 +138,10 @@ int32_t PluginPage::SetPlgin(const QString &path) {
   ZK4_SetPlgComment(path, txtPlginComment_);
   list1_->clear();
   list1_->addItems(info.propertyLines());
-  if (picSeirikenPrev_)
-    picSeirikenPrev_->resize(info.PrevWidth, info.PrevHeight);
-  if (info.CorpSwitch > 0 && combo1_)
-    ZK4_SetCorpAddList(path, combo1_);
+  if (frmCtl *panel = dialog_.panel())
+    panel->picSeirikenPrev()->resizePicture(info.PrevWidth, info.PrevHeight);
+  if (info.CorpSwitch > 0 && panelCombo1())
+    ZK4_SetCorpAddList(path, panelCombo1());
   return 2;
 }
 
@@ -149,8 +151,8 @@ void PluginPage::onCommand1Click() {
                                    QString(), QStringLiteral("プラグインの選択"));
   if (path.isEmpty())
     return;
-  if (combo1_)
-    combo1_->clear();
+  if (QComboBox *companies = panelCombo1())
+    companies->clear();
   if (SetPlgin(path) != 0) {
     txtSeiriPlgDir_->setText(path);
     return;

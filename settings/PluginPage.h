@@ -17,7 +17,6 @@ class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
-class QWidget;
 
 // Page 6 of the options dialog, "整理券プレビュー": switching the ticket
 // preview on, choosing and clearing the ticket plug-in, what the plug-in
@@ -26,11 +25,6 @@ class QWidget;
 class PluginPage : public SeiriPrevPage {
 public:
   explicit PluginPage(frmOption &dialog);
-
-  // The control panel's preview picture picSeirikenPrev (sized to the
-  // plug-in) and company list Combo1 (filled from it). Either may be null
-  // while the panel does not exist yet.
-  void setPanelTargets(QWidget *picSeirikenPrev, QComboBox *Combo1);
 
   QCheckBox *chkUseSeiriPrev() const { return chkUseSeiriPrev_; }
   QGroupBox *Frame10() const { return frame10_; }
@@ -45,7 +39,8 @@ public:
   QPushButton *Command7() const { return command7_; }
 
   // Loads the description of the plug-in at path into the page and prepares
-  // the panel's preview and company list. 0 when path is empty or not a
+  // the dialog's control panel: its preview picSeirikenPrev takes the
+  // ticket's size and its company list Combo1 gets the plug-in's names. 0 when path is empty or not a
   // valid plug-in (nothing changes then), 2 after a load.
   int32_t SetPlgin(const QString &path);
 
@@ -65,9 +60,10 @@ private:
   void onCommand11Click();
   void onCommand7Click();
 
+  // The control panel's company list, null while the dialog has no panel.
+  QComboBox *panelCombo1() const;
+
   frmOption &dialog_;
-  QWidget *picSeirikenPrev_ = nullptr;
-  QComboBox *combo1_ = nullptr;
 
   QCheckBox *chkUseSeiriPrev_ = nullptr;
   QGroupBox *frame10_ = nullptr;

@@ -104,6 +104,7 @@ public:
   void setSeiriPrevPage(SeiriPrevPage *page) { seiriPrevPage_ = page; }
   MessageSink &messages() { return messages_; }
   Pickers &pickers() const { return *pickers_; }
+  frmCtl *panel() const { return panel_; }
   // Page 6, the ticket preview page, built with the dialog.
   PluginPage *page6() const { return page6_.get(); }
 

@@ -12,5 +12,6 @@ soratobi_add_library(soratobi_plugin_ui UI
   LIBS soratobi_plugin_core Qt6::Widgets)
 
 # Page 6 of the options dialog lives with the dialog.
-target_sources(soratobi_settings_ui PRIVATE PluginPage.cpp PluginPage.h)
-target_link_libraries(soratobi_settings_ui PUBLIC soratobi_plugin_ui soratobi_settings_core)
+target_sources(soratobi_settings_ui PRIVATE PluginPage.cpp PluginPage.h TicketPreviewLink.cpp TicketPreviewLink.h)
+# The page sizes the panel's preview and fills its company list.
+target_link_libraries(soratobi_settings_ui PUBLIC soratobi_plugin_ui soratobi_settings_core soratobi_panel_ui)

@@ -1,5 +1,7 @@
 #include "companion/MessageSink.h"
 #include "companion/Pickers.h"
+#include "panel/SeirikenPreview.h"
+#include "panel/frmCtl.h"
 #include "settings/PluginPage.h"
 #include "settings/frmOption.h"
 
@@ -88,8 +90,8 @@ private:
   RecordingMessageSink messages_;
   ScriptedPickers pickers_;
   std::unique_ptr<frmOption> dialog_;
-  std::unique_ptr<QWidget> panel_;
-  QWidget *preview_ = nullptr;
+  std::unique_ptr<frmCtl> panel_;
+  SeirikenPreview *preview_ = nullptr;
   QComboBox *combo1_ = nullptr;
 };
 
@@ -98,11 +100,10 @@ void tst_PluginPage::init() {
   pickers_ = ScriptedPickers();
   dialog_ = std::make_unique<frmOption>(messages_);
   dialog_->setPickers(pickers_);
-  panel_ = std::make_unique<QWidget>();
-  preview_ = new QWidget(panel_.get());
-  preview_->resize(220, 93);
-  combo1_ = new QComboBox(panel_.get());
-  page()->setPanelTargets(preview_, combo1_);
+  panel_ = std::make_unique<frmCtl>(messages_);
+  dialog_->setPanel(panel_.get());
+  preview_ = panel_->picSeirikenPrev();
+  combo1_ = panel_->Combo1();
   dialog_->show();
   dialog_->showPage(5);
 }
@@ -164,6 +165,7 @@ void tst_PluginPage::choosingPlugins() {
   QCOMPARE(page()->List1()->item(lineCount - 1)->text(), lastLine);
   QVERIFY(!page()->txtPlginComment()->toPlainText().isEmpty());
   QCOMPARE(preview_->size(), previewSize);
+  QCOMPARE(preview_->image().size(), previewSize);
   QCOMPARE(items(combo1_), companies);
   if (lineCount == 10)
     QCOMPARE(page()->List1()->item(5)->text(), QStringLiteral("バーコード本数 ---> 1"));
