@@ -8,6 +8,10 @@
 #include <memory>
 
 class EventLoopWait;
+class SdlSoundPlayer;
+class mdlM_Tape;
+struct TapeData;
+struct TapeOptions;
 class Form1;
 class MessageSink;
 class frmCtl;
@@ -33,16 +37,21 @@ public:
   Form1 &board() { return *board_; }
   frmCtl &panel() { return *panel_; }
   frmOption &options() { return *options_; }
+  mdlM_Tape &tape() { return *tape_; }
 
 private:
   void placeWindows();
-  void onPanelLoad();
+  void attachPanel();
+  TapeOptions tapeOptions() const;
 
   QString baseName_;
   MessageSink &messages_;
   SystemClock clock_;
   RouteTable route_;
   std::unique_ptr<EventLoopWait> wait_;
+  std::unique_ptr<SdlSoundPlayer> sound_;
+  std::unique_ptr<TapeData> tapeData_;
+  std::unique_ptr<mdlM_Tape> tape_;
   std::unique_ptr<Form1> board_;
   std::unique_ptr<frmCtl> panel_;
   std::unique_ptr<frmOption> options_;

@@ -2,6 +2,7 @@
 
 #include "panel/FareUpdate.h"
 #include "panel/KeypadEntry.h"
+#include "panel/ReverseScrollBar.h"
 #include "settings/SettingsRecords.h"
 
 #include <QRegion>
@@ -24,7 +25,6 @@ class QLabel;
 class QListWidget;
 class QMenu;
 class QPushButton;
-class ReverseScrollBar;
 class RouteTable;
 class SeirikenPreview;
 class SoundPlayer;
