@@ -6,6 +6,7 @@
 #include "companion/EventLoopWait.h"
 #include "companion/MessageSink.h"
 #include "panel/frmCtl.h"
+#include "settings/TicketPreviewLink.h"
 #include "settings/frmOption.h"
 #include "sound/OpenJTalkEngine.h"
 #include "sound/SdlSoundPlayer.h"
@@ -67,6 +68,8 @@ void Simulator::attachPanel() {
   s.tape = tape_.get();
   s.baseName = baseName_;
   s.version = QCoreApplication::applicationVersion();
+  // The ticket preview: page 6 of the options and the plug-in draw it.
+  TicketPreviewLink::connect(s, *options_->page6());
   panel_->attach(std::move(s));
 }
 
