@@ -16,6 +16,8 @@ constexpr float TargetPeak = 0.8f;
 constexpr float MaxBoost = 8.0f;
 // A peak below this (about -80 dB) is silence.
 constexpr float SilentPeak = 1e-4f;
+// A tail this far below the loudest block (-60 dB) is no longer heard.
+constexpr float InaudibleRatio = 1e-3f;
 
 // Hands a player to FluidSynth for one rendering and takes it back.
 class PlayerGuard {
@@ -103,23 +105,39 @@ WavData MidiRenderer::render(const QByteArray &midi) {
 
   const qint64 maxFrames = qint64(MaxSeconds) * sampleRate_;
   std::vector<float> left(BlockFrames), right(BlockFrames), pcm;
+  float peak = 0.0f;
   for (qint64 frames = 0; frames < maxFrames; frames += BlockFrames) {
-    if (fluid_player_get_status(player.get()) != FLUID_PLAYER_PLAYING &&
-        fluid_synth_get_active_voice_count(synth_) == 0)
+    // The player reports playing while notes still ring: the piece is over
+    // once it has passed its last tick.
+    const int total = fluid_player_get_total_ticks(player.get());
+    const bool done = fluid_player_get_status(player.get()) != FLUID_PLAYER_PLAYING ||
+                      (total > 0 && fluid_player_get_current_tick(player.get()) >= total);
+    if (done && fluid_synth_get_active_voice_count(synth_) == 0)
       break;
     if (fluid_synth_write_float(synth_, BlockFrames, left.data(), 0, 1, right.data(), 0, 1) != FLUID_OK)
       break;
+    float blockPeak = 0.0f;
     for (int i = 0; i < BlockFrames; ++i) {
       pcm.push_back(left[size_t(i)]);
       pcm.push_back(right[size_t(i)]);
+      blockPeak = std::max({blockPeak, std::fabs(left[size_t(i)]), std::fabs(right[size_t(i)])});
     }
+    peak = std::max(peak, blockPeak);
+    // Some instruments keep their voices for many seconds far below
+    // hearing: once the piece is over, a block 60 dB below the loudest one
+    // is the end.
+    if (done && blockPeak < std::max(peak * InaudibleRatio, SilentPeak))
+      break;
   }
 
-  float peak = 0.0f;
-  for (float s : pcm)
-    peak = std::max(peak, std::fabs(s));
-  if (peak < SilentPeak || !std::isfinite(peak))
+  // A file the player could not read has no ticks; what sounded then is
+  // only the reverb of the piece before.
+  if (fluid_player_get_total_ticks(player.get()) <= 0 || peak < SilentPeak || !std::isfinite(peak))
     return out;
+  // Fade out the last few milliseconds so a cut tail does not click.
+  const size_t fade = std::min(pcm.size() / 2, size_t(sampleRate_ / 50)) * 2;
+  for (size_t i = 0; i < fade; ++i)
+    pcm[pcm.size() - 1 - i] *= float(i / 2) / float(fade / 2);
   const float gain = std::min(TargetPeak / peak, MaxBoost);
   out.samples.resize(qsizetype(pcm.size()));
   for (size_t i = 0; i < pcm.size(); ++i)

@@ -177,6 +177,14 @@ void tst_SdlSoundPlayer::midiRendersSound() {
     peak = std::max(peak, std::abs(int(s)));
   QVERIFY2(peak > 16000, qPrintable(QString::number(peak)));
 
+  // The bundled chime rings on tubular bells, whose voices last for many
+  // seconds far below hearing: rendering ends when the tail is inaudible.
+  QFile chime(qEnvironmentVariable("SORATOBI_SOURCE_DIR") + QStringLiteral("/data/sample/sounds/chime.mid"));
+  QVERIFY(chime.open(QIODevice::ReadOnly));
+  const WavData bells = midi.render(chime.readAll());
+  QVERIFY(bells.audibleSeconds() > 1.0);
+  QVERIFY2(bells.seconds() < 6.0, qPrintable(QString::number(bells.seconds())));
+
   QVERIFY(midi.render(QByteArray("MThd")).samples.isEmpty());
   MidiRenderer noFont({dir_.filePath(QStringLiteral("none.sf2"))});
   QVERIFY(noFont.render(oneNoteMidi()).samples.isEmpty());
