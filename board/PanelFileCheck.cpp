@@ -42,7 +42,7 @@ bool bmpComplete(const QByteArray &d) {
     return false;
   const uint32_t offBits = le32(d, 10);
   const uint32_t headerSize = le32(d, 14);
-  if (headerSize < 12 || qsizetype(14 + headerSize) > d.size())
+  if (headerSize < 12 || qsizetype(14) + qsizetype(headerSize) > d.size())
     return false;
   int64_t width = 0, height = 0, bpp = 0, compression = 0;
   if (headerSize == 12) {
@@ -57,7 +57,11 @@ bool bmpComplete(const QByteArray &d) {
     bpp = le16(d, 28);
     compression = le32(d, 30);
   }
-  if (width <= 0 || height <= 0 || bpp <= 0 || offBits > uint32_t(d.size()))
+  // Sizes beyond any picture a reader takes are refused before they can
+  // overflow the arithmetic below.
+  constexpr int64_t MaxSide = int64_t(1) << 20;
+  if (width <= 0 || height <= 0 || width > MaxSide || height > MaxSide || bpp <= 0 || bpp > 64 ||
+      offBits > uint32_t(d.size()))
     return false;
   // Run-length coded pixels have no fixed size; plain and bit-field rows do.
   if (compression != 0 && compression != 3)
