@@ -29,9 +29,9 @@ void ZK4_SetCorpAddList(const QString &path, QComboBox *list) {
   list->addItems(plugin->companies);
 }
 
-void ZK4_DrawSeiriken(const QString &path, QPainter &dc, const QString &stopName, const QString &dateText,
-                      const QString &timeText, int32_t routeNo, int16_t ticketNo, int16_t stopNo,
-                      int16_t corpIndex) {
+void ZK4_DrawSeiriken(const QString &path, QPainter &dc, const QString &stopName,
+                      const QString &dateText, const QString &timeText, int32_t routeNo,
+                      int16_t ticketNo, int16_t stopNo, int16_t corpIndex) {
   const std::optional<TicketPlugin> plugin = TicketPlugin::load(path);
   if (!plugin || !dc.isActive())
     return;

@@ -30,6 +30,6 @@ void ZK4_SetCorpAddList(const QString &path, QComboBox *list);
 // before and shows it after. dateText is "mm-dd-yyyy" or "yyyy/mm/dd",
 // timeText "hh:mm:ss"; stopNo is the 1-based stop on the trip, corpIndex
 // the company (-1 none).
-void ZK4_DrawSeiriken(const QString &path, QPainter &dc, const QString &stopName, const QString &dateText,
-                      const QString &timeText, int32_t routeNo, int16_t ticketNo, int16_t stopNo,
-                      int16_t corpIndex);
+void ZK4_DrawSeiriken(const QString &path, QPainter &dc, const QString &stopName,
+                      const QString &dateText, const QString &timeText, int32_t routeNo,
+                      int16_t ticketNo, int16_t stopNo, int16_t corpIndex);

@@ -65,16 +65,19 @@ QComboBox *PluginPage::panelCombo1() const {
 }
 
 void PluginPage::build(QGroupBox *page) {
-  chkUseSeiriPrev_ =
-      place(new QCheckBox(QStringLiteral("整理券プレビュー機能を使用する"), page), QRect(12, 20, 320, 20));
+  chkUseSeiriPrev_ = place(new QCheckBox(QStringLiteral("整理券プレビュー機能を使用する"), page),
+                           QRect(12, 20, 320, 20));
   QObject::connect(chkUseSeiriPrev_, &QCheckBox::toggled, page, [this] { onUseSeiriPrevClick(); });
   buildPluginGroup(page);
   buildDateGroup(page);
 }
 
 void PluginPage::buildPluginGroup(QGroupBox *page) {
-  frame10_ = place(new QGroupBox(QStringLiteral("整理券プラグイン設定"), page), QRect(10, 42, 513, 170));
-  label(frame10_, QStringLiteral("整理券プラグイン（整理券プレビューを使用しない場合は、何も入れないでください）："),
+  frame10_ =
+      place(new QGroupBox(QStringLiteral("整理券プラグイン設定"), page), QRect(10, 42, 513, 170));
+  label(frame10_,
+        QStringLiteral(
+            "整理券プラグイン（整理券プレビューを使用しない場合は、何も入れないでください）："),
         QRect(10, 18, 495, 18));
   txtSeiriPlgDir_ = place(new QLineEdit(frame10_), QRect(10, 38, 440, 22));
   command1_ = place(new QPushButton(QStringLiteral("..."), frame10_), QRect(454, 38, 26, 22));
@@ -96,23 +99,34 @@ void PluginPage::buildPluginGroup(QGroupBox *page) {
 }
 
 void PluginPage::buildDateGroup(QGroupBox *page) {
-  frame7_ = place(new QGroupBox(QStringLiteral("日付の設定（整理券プラグインが日付の印字をサポートしているときに有効）"), page),
-                  QRect(10, 216, 513, 112));
-  option4_[0] = place(new QRadioButton(QStringLiteral("システムの日付を使用（整理券印字と同時に日付を更新、デフォルト）"), frame7_),
-                      QRect(10, 18, 495, 20));
-  option4_[1] = place(new QRadioButton(QStringLiteral("システムの日付を使用（系統設定した時点の日付を保持）"), frame7_),
-                      QRect(10, 38, 495, 20));
+  frame7_ = place(
+      new QGroupBox(
+          QStringLiteral("日付の設定（整理券プラグインが日付の印字をサポートしているときに有効）"),
+          page),
+      QRect(10, 216, 513, 112));
+  option4_[0] =
+      place(new QRadioButton(
+                QStringLiteral("システムの日付を使用（整理券印字と同時に日付を更新、デフォルト）"),
+                frame7_),
+            QRect(10, 18, 495, 20));
+  option4_[1] =
+      place(new QRadioButton(QStringLiteral("システムの日付を使用（系統設定した時点の日付を保持）"),
+                             frame7_),
+            QRect(10, 38, 495, 20));
   auto *note = label(frame7_,
-                     QStringLiteral("系統設定した際の日付が保持され、日付が途中で変わっても次回系統設定するまで整理券の日付変更を行いません。"),
+                     QStringLiteral("系統設定した際の日付が保持され、日付が途中で変わっても次回系統"
+                                    "設定するまで整理券の日付変更を行いません。"),
                      QRect(30, 58, 470, 28));
   QFont small = note->font();
   small.setPointSizeF(small.pointSizeF() * 0.85);
   note->setFont(small);
-  option4_[2] = place(new QRadioButton(QStringLiteral("右記の日付に固定"), frame7_), QRect(10, 86, 150, 20));
+  option4_[2] =
+      place(new QRadioButton(QStringLiteral("右記の日付に固定"), frame7_), QRect(10, 86, 150, 20));
   label10_ = place(new QLabel(frame7_), QRect(164, 86, 100, 20));
   label10_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   label10_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  command7_ = place(new QPushButton(QStringLiteral("日付選択..."), frame7_), QRect(272, 84, 96, 24));
+  command7_ =
+      place(new QPushButton(QStringLiteral("日付選択..."), frame7_), QRect(272, 84, 96, 24));
 
   auto *group = new QButtonGroup(frame7_);
   for (int i = 0; i < 3; ++i)
@@ -146,9 +160,9 @@ int32_t PluginPage::SetPlgin(const QString &path) {
 }
 
 void PluginPage::onCommand1Click() {
-  const QString path =
-      dialog_.pickers().Zk3FileDlg(&dialog_, 0, {{QStringLiteral("整理券プラグイン(*.4SP)"), QStringLiteral("*.4SP")}},
-                                   QString(), QStringLiteral("プラグインの選択"));
+  const QString path = dialog_.pickers().Zk3FileDlg(
+      &dialog_, 0, {{QStringLiteral("整理券プラグイン(*.4SP)"), QStringLiteral("*.4SP")}},
+      QString(), QStringLiteral("プラグインの選択"));
   if (path.isEmpty())
     return;
   if (QComboBox *companies = panelCombo1())

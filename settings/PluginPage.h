@@ -40,8 +40,8 @@ public:
 
   // Loads the description of the plug-in at path into the page and prepares
   // the dialog's control panel: its preview picSeirikenPrev takes the
-  // ticket's size and its company list Combo1 gets the plug-in's names. 0 when path is empty or not a
-  // valid plug-in (nothing changes then), 2 after a load.
+  // ticket's size and its company list Combo1 gets the plug-in's names. 0 when path is empty or not
+  // a valid plug-in (nothing changes then), 2 after a load.
   int32_t SetPlgin(const QString &path);
 
   void GetSeiriPrevInfo(SeiriPrevInfo &info) const override;

@@ -49,7 +49,10 @@ public:
       return fallback.value_or(0);
     const double d = v.toDouble();
     if (!v.isDouble() || d != double(qint64(d)) || d < low || d > high) {
-      fail(QStringLiteral("\"%1\" must be a whole number from %2 to %3").arg(key).arg(low).arg(high));
+      fail(QStringLiteral("\"%1\" must be a whole number from %2 to %3")
+               .arg(key)
+               .arg(low)
+               .arg(high));
       return fallback.value_or(0);
     }
     return int(d);
@@ -66,19 +69,22 @@ public:
     return v.toBool();
   }
 
-  QString string(const QString &key, int maxLength, std::optional<QString> fallback = std::nullopt) {
+  QString string(const QString &key, int maxLength,
+                 std::optional<QString> fallback = std::nullopt) {
     const QJsonValue v = value(key, fallback.has_value());
     if (!ok() || v.isUndefined())
       return fallback.value_or(QString());
     if (!v.isString() || v.toString().size() > maxLength) {
-      fail(QStringLiteral("\"%1\" must be a text of at most %2 characters").arg(key).arg(maxLength));
+      fail(
+          QStringLiteral("\"%1\" must be a text of at most %2 characters").arg(key).arg(maxLength));
       return QString();
     }
     return v.toString();
   }
 
   // One of choices; the index of the choice.
-  int choice(const QString &key, const QStringList &choices, std::optional<int> fallback = std::nullopt) {
+  int choice(const QString &key, const QStringList &choices,
+             std::optional<int> fallback = std::nullopt) {
     const QJsonValue v = value(key, fallback.has_value());
     if (!ok() || v.isUndefined())
       return fallback.value_or(0);
@@ -144,7 +150,7 @@ private:
 };
 
 const QStringList bindingNames = {
-    QStringLiteral("stopName"), QStringLiteral("date"),   QStringLiteral("time"),
+    QStringLiteral("stopName"), QStringLiteral("date"),     QStringLiteral("time"),
     QStringLiteral("routeNo"),  QStringLiteral("ticketNo"), QStringLiteral("stopNo"),
     QStringLiteral("company"),
 };
@@ -162,7 +168,8 @@ public:
             QStringLiteral("height"), QStringLiteral("prints"), QStringLiteral("barcode"),
             QStringLiteral("companies"), QStringLiteral("notes"), QStringLiteral("background"),
             QStringLiteral("items")});
-    if (r.ok() && r.integer(QStringLiteral("soratobiTicketPlugin"), 1, 1000) != TicketPlugin::FormatVersion)
+    if (r.ok() &&
+        r.integer(QStringLiteral("soratobiTicketPlugin"), 1, 1000) != TicketPlugin::FormatVersion)
       r.fail(QStringLiteral("unknown format version"));
     p_.info.FormatVersion = TicketPlugin::FormatVersion;
     p_.info.PrevWidth = r.integer(QStringLiteral("width"), 1, TicketPlugin::MaxSize);
@@ -213,8 +220,8 @@ private:
             QStringLiteral("stopFrom"), QStringLiteral("stopTo")});
     p_.info.CanBarcode = 1;
     p_.info.BarcodeCount = r.integer(QStringLiteral("count"), 1, TicketPlugin::MaxBarcodes);
-    const int scheme =
-        r.choice(QStringLiteral("scheme"), {QStringLiteral("serial"), QStringLiteral("routeAndDirection")});
+    const int scheme = r.choice(QStringLiteral("scheme"),
+                                {QStringLiteral("serial"), QStringLiteral("routeAndDirection")});
     p_.info.BarcodeScheme = scheme == 0 ? 1 : 2;
     p_.info.RouteMax = r.integer(QStringLiteral("routeMax"), 1, TicketPlugin::MaxRoute);
     p_.info.StopFrom = r.integer(QStringLiteral("stopFrom"), 1, TicketPlugin::MaxStop);
@@ -226,7 +233,8 @@ private:
   void readCompanies(const QJsonArray &names) {
     for (const QJsonValue &v : names) {
       if (!v.isString() || v.toString().isEmpty() || v.toString().size() > MaxCompanyLength) {
-        fail(QStringLiteral("companies: each name must be a text of 1 to %1 characters").arg(MaxCompanyLength));
+        fail(QStringLiteral("companies: each name must be a text of 1 to %1 characters")
+                 .arg(MaxCompanyLength));
         return;
       }
       p_.companies << v.toString();
@@ -249,7 +257,8 @@ private:
         lines << line.toString();
       }
     } else {
-      return fail(QStringLiteral("notes must be a text or a list of at most %1 lines").arg(MaxNotesLines));
+      return fail(
+          QStringLiteral("notes must be a text or a list of at most %1 lines").arg(MaxNotesLines));
     }
     p_.notes = lines.join(u'\n');
     if (p_.notes.size() > MaxNotesLength)
@@ -301,9 +310,11 @@ private:
   void readFont(ObjectReader &r, TicketItem &item) {
     item.face = r.string(QStringLiteral("face"), MaxFaceLength, QString());
     item.size = r.integer(QStringLiteral("size"), MinFontSize, MaxFontSize, 12);
-    item.bold = r.choice(QStringLiteral("weight"), {QStringLiteral("normal"), QStringLiteral("bold")}, 0) == 1;
-    item.align = TicketItem::Align(r.choice(
-        QStringLiteral("align"), {QStringLiteral("left"), QStringLiteral("center"), QStringLiteral("right")}, 0));
+    item.bold = r.choice(QStringLiteral("weight"),
+                         {QStringLiteral("normal"), QStringLiteral("bold")}, 0) == 1;
+    item.align = TicketItem::Align(
+        r.choice(QStringLiteral("align"),
+                 {QStringLiteral("left"), QStringLiteral("center"), QStringLiteral("right")}, 0));
     item.color = r.colour(QStringLiteral("color"), 0x000000);
     item.fullWidth = r.boolean(QStringLiteral("fullWidth"), false);
   }
@@ -322,13 +333,15 @@ private:
     item.binding = TicketBinding(r.choice(QStringLiteral("bind"), bindingNames));
     item.format = r.string(QStringLiteral("format"), MaxTextLength, QString());
     QString why;
-    if (r.ok() && r.has(QStringLiteral("format")) && !TicketText::isValidFormat(item.binding, item.format, &why))
+    if (r.ok() && r.has(QStringLiteral("format")) &&
+        !TicketText::isValidFormat(item.binding, item.format, &why))
       r.fail(why);
   }
 
   void readLine(ObjectReader &r, TicketItem &item) {
-    r.only({QStringLiteral("type"), QStringLiteral("x1"), QStringLiteral("y1"), QStringLiteral("x2"),
-            QStringLiteral("y2"), QStringLiteral("lineWidth"), QStringLiteral("color")});
+    r.only({QStringLiteral("type"), QStringLiteral("x1"), QStringLiteral("y1"),
+            QStringLiteral("x2"), QStringLiteral("y2"), QStringLiteral("lineWidth"),
+            QStringLiteral("color")});
     item.x = r.integer(QStringLiteral("x1"), 0, p_.info.PrevWidth);
     item.y = r.integer(QStringLiteral("y1"), 0, p_.info.PrevHeight);
     item.x2 = r.integer(QStringLiteral("x2"), 0, p_.info.PrevWidth);
@@ -352,8 +365,10 @@ private:
       return r.fail(QStringLiteral("a barcode item needs the \"barcode\" description"));
     readBox(r, item);
     item.narrow = r.integer(QStringLiteral("narrow"), 1, MaxNarrow, 1);
-    item.wide = r.integer(QStringLiteral("wide"), 2 * item.narrow, 3 * item.narrow, 3 * item.narrow);
-    const QStringList letters = {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D")};
+    item.wide =
+        r.integer(QStringLiteral("wide"), 2 * item.narrow, 3 * item.narrow, 3 * item.narrow);
+    const QStringList letters = {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"),
+                                 QStringLiteral("D")};
     item.start = char('A' + r.choice(QStringLiteral("start"), letters, 0));
     item.stop = char('A' + r.choice(QStringLiteral("stop"), letters, 0));
     item.flag = r.integer(QStringLiteral("flag"), 0, 9, 0);
@@ -395,7 +410,8 @@ private:
       if ((c.declared == 1) != printsField(c.binding))
         return fail(QStringLiteral("\"%1\": what the plug-in says it prints differs from its items")
                         .arg(QLatin1String(c.name)));
-    const int barcodes = countOf([](const TicketItem &i) { return i.kind == TicketItem::Kind::Barcode; });
+    const int barcodes =
+        countOf([](const TicketItem &i) { return i.kind == TicketItem::Kind::Barcode; });
     if (barcodes != p_.info.BarcodeCount)
       fail(QStringLiteral("barcode count %1 differs from %2 barcode items")
                .arg(p_.info.BarcodeCount)
@@ -432,7 +448,9 @@ std::optional<TicketPlugin> TicketPlugin::parse(const QByteArray &bytes, QString
   const QJsonDocument doc = QJsonDocument::fromJson(text, &parseError);
   if (parseError.error != QJsonParseError::NoError || !doc.isObject()) {
     why = parseError.error != QJsonParseError::NoError
-              ? QStringLiteral("not JSON: %1 at byte %2").arg(parseError.errorString()).arg(parseError.offset)
+              ? QStringLiteral("not JSON: %1 at byte %2")
+                    .arg(parseError.errorString())
+                    .arg(parseError.offset)
               : QStringLiteral("the file must hold one JSON object");
     return done(std::nullopt);
   }

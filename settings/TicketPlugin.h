@@ -16,7 +16,7 @@
 // and anything unexpected makes the whole file invalid.
 struct TicketPlugin {
   static constexpr int FormatVersion = 1;
-  static constexpr int MaxSize = 2000;   // pixels, ticket and item sizes
+  static constexpr int MaxSize = 2000; // pixels, ticket and item sizes
   static constexpr int MaxItems = 300;
   static constexpr int MaxCompanies = 16;
   static constexpr int MaxBarcodes = 4;

@@ -48,8 +48,8 @@ void drawText(QPainter &painter, const TicketItem &item, const QString &text) {
   } else {
     painter.translate(item.x, item.y);
     painter.scale(double(item.width) / textWidth, 1.0);
-    painter.drawText(QRect(0, 0, textWidth, item.height), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                     text);
+    painter.drawText(QRect(0, 0, textWidth, item.height),
+                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
   }
   painter.restore();
 }
@@ -99,7 +99,8 @@ void drawBarcode(QPainter &painter, const TicketPlugin &plugin, const TicketItem
 
 } // namespace
 
-void TicketRenderer::draw(const TicketPlugin &plugin, QPainter &painter, const TicketValues &values) {
+void TicketRenderer::draw(const TicketPlugin &plugin, QPainter &painter,
+                          const TicketValues &values) {
   painter.save();
   const QRect ticket(0, 0, plugin.info.PrevWidth, plugin.info.PrevHeight);
   painter.setClipRect(ticket, Qt::IntersectClip);
@@ -109,7 +110,9 @@ void TicketRenderer::draw(const TicketPlugin &plugin, QPainter &painter, const T
   for (const TicketItem &item : plugin.items) {
     switch (item.kind) {
     case TicketItem::Kind::Text:
-    case TicketItem::Kind::Field: drawText(painter, item, TicketText::itemText(item, values, plugin.companies)); break;
+    case TicketItem::Kind::Field:
+      drawText(painter, item, TicketText::itemText(item, values, plugin.companies));
+      break;
     case TicketItem::Kind::Line: drawLine(painter, item); break;
     case TicketItem::Kind::Frame: drawFrame(painter, item); break;
     case TicketItem::Kind::Barcode: drawBarcode(painter, plugin, item, values); break;

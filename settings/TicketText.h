@@ -16,7 +16,7 @@ struct TicketValues {
   QString timeText; // "hh:mm:ss"
   int32_t routeNo = 0;
   int16_t ticketNo = 0;
-  int16_t stopNo = 0;    // 1-based position of the stop on the trip
+  int16_t stopNo = 0;     // 1-based position of the stop on the trip
   int16_t corpIndex = -1; // -1: no company chosen
 };
 

@@ -27,7 +27,8 @@ namespace {
 // and remembers how it was asked.
 class ScriptedPickers : public Pickers {
 public:
-  QString Zk3FileDlg(QWidget *, int, const QList<FileFilter> &filter, const QString &, const QString &title) override {
+  QString Zk3FileDlg(QWidget *, int, const QList<FileFilter> &filter, const QString &,
+                     const QString &title) override {
     lastFilter = filter;
     lastTitle = title;
     return file;
@@ -142,7 +143,8 @@ void tst_PluginPage::choosingPlugins_data() {
       << standardPath() << 10 << QStringLiteral("社名切り替え:---> 可能") << QSize(220, 110)
       << QStringList{QStringLiteral("そらとび交通"), QStringLiteral("ろばんた観光バス")};
   QTest::newRow("ticket number only")
-      << minimalPath() << 6 << QStringLiteral("社名切り替え:---> 不可") << QSize(120, 60) << QStringList();
+      << minimalPath() << 6 << QStringLiteral("社名切り替え:---> 不可") << QSize(120, 60)
+      << QStringList();
 }
 
 void tst_PluginPage::choosingPlugins() {
@@ -249,7 +251,8 @@ void tst_PluginPage::settingsRoundTrip() {
   page()->GetSeiriPrevInfo(saved);
   QCOMPARE(saved.UseSeiriPrev, int16_t(1));
   QCOMPARE(saved.SeiriPlgPath, minimalPath());
-  QCOMPARE((QList<int>{saved.DateModeSystem, saved.DateModeRouteSet, saved.DateModeFixed}), (QList<int>{0, 0, -1}));
+  QCOMPARE((QList<int>{saved.DateModeSystem, saved.DateModeRouteSet, saved.DateModeFixed}),
+           (QList<int>{0, 0, -1}));
   QCOMPARE(saved.FixedDate, QStringLiteral("2008/01/14"));
 
   // A fresh dialog restores the page, reloading the plug-in.

@@ -26,7 +26,8 @@ QImage draw(const QString &path, const Ticket &t, QSize size = QSize(300, 160)) 
   QImage image(size, QImage::Format_RGB32);
   image.fill(Qt::white);
   QPainter painter(&image);
-  ZK4_DrawSeiriken(path, painter, t.stopName, t.date, t.time, t.routeNo, t.ticketNo, t.stopNo, t.corpIndex);
+  ZK4_DrawSeiriken(path, painter, t.stopName, t.date, t.time, t.routeNo, t.ticketNo, t.stopNo,
+                   t.corpIndex);
   return image;
 }
 

@@ -92,7 +92,8 @@ void tst_TicketPreview::ticketFollowsEveryStop() {
   frmOption options{messages};
   SdlSoundPlayer sound{wait};
   TapeData tapeData;
-  mdlM_Tape tape{tapeData, sound, [] { return TapeOptions{}; }, [] { return std::unique_ptr<SpeechEngine>(); },
+  mdlM_Tape tape{tapeData, sound, [] { return TapeOptions{}; },
+                 [] { return std::unique_ptr<SpeechEngine>(); },
                  [] { return QStringLiteral("Linux"); }};
   frmCtl panel{messages};
   options.setBoard(&board);
