@@ -27,6 +27,7 @@ private slots:
   void midiRendersSound();
   void midiPlaysOnAChannel();
   void closeSoundsLeavesSpeech();
+  void withoutDeviceNothingPlays();
 
 private:
   QTemporaryDir dir_;
@@ -211,6 +212,24 @@ void tst_SdlSoundPlayer::closeSoundsLeavesSpeech() {
   player_->stopSpeech();
   QVERIFY(!player_->speechPlaying());
   QVERIFY(!player_->playSpeech(QByteArray("junk"), 100));
+}
+
+void tst_SdlSoundPlayer::withoutDeviceNothingPlays() {
+  player_.reset();
+  const QByteArray driver = qgetenv("SDL_AUDIODRIVER");
+  qputenv("SDL_AUDIODRIVER", "no-such-driver");
+  {
+    SdlSoundPlayer player(wait_);
+    QElapsedTimer t;
+    t.start();
+    player.PlaySoundFile(long_, QStringLiteral("S2"), -1, 0);
+    QVERIFY(t.elapsed() < 1000);
+    QVERIFY(!player.deviceOpen());
+    QVERIFY(!player.isPlaying(QStringLiteral("S2")));
+    QVERIFY(!player.playSpeech(toneWav(300), 100));
+    player.CloseSounds();
+  }
+  qputenv("SDL_AUDIODRIVER", driver);
 }
 
 QTEST_GUILESS_MAIN(tst_SdlSoundPlayer)
