@@ -3,6 +3,7 @@
 #include "board/Form1.h"
 #include "board/M_Degit.h"
 #include "companion/MessageSink.h"
+#include "panel/frmCtl.h"
 #include "stopname/ChimeiCtl_B.h"
 #include "settings/SettingsFile.h"
 #include "settings/frmOption.h"
@@ -36,6 +37,8 @@ void IniIo::SaveSettings() {
   // 1., 2. Capture the cells, the options, the panel and the board window.
   captureCells();
   options_.GetOptionInfo(records_.option);
+  if (panel_)
+    panel_->GetCtrlDataInfo(records_.ctrlData);
 
   const SettingsFile::WriteResult bytes = SettingsFile::write(records_);
   if (!bytes.ok()) {
@@ -92,6 +95,8 @@ std::optional<SettingsError> IniIo::restore() {
   if (std::optional<SettingsError> error = options_.SetOptionInfo(records_.option))
     return error;
   // 8., 9. The panel and the board window.
+  if (panel_)
+    panel_->SetCtrlDataInfo(records_.ctrlData);
   if (board_)
     board_->SetFormInfo(records_.form);
   // 10. The options onto the board.

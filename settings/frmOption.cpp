@@ -5,6 +5,7 @@
 #include "board/SeiriLabel.h"
 #include "board/mdl472_000.h"
 #include "companion/MessageSink.h"
+#include "panel/frmCtl.h"
 #include "stopname/ChimeiCtl_B.h"
 #include "settings/ColorButton.h"
 #include "settings/PluginPage.h"
@@ -508,7 +509,11 @@ void frmOption::onOk() {
   accept();
 }
 
-void frmOption::reapplyBacklight() {}
+void frmOption::reapplyBacklight() {
+  const int mode = backlightMode();
+  if (mode >= 0)
+    panel_->Option4_Click(mode);
+}
 
 namespace {
 
@@ -522,7 +527,11 @@ int32_t colour(const ColorButton *button) { return int32_t(button->value()); }
 int frmOption::backlightMode() const {
   if (!panel_)
     return -1;
-  return 0;
+  if (panel_->Option4(0)->isChecked())
+    return 0;
+  if (panel_->Option4(1)->isChecked())
+    return 1;
+  return 2;
 }
 
 void frmOption::SetProp() {
@@ -534,9 +543,13 @@ void frmOption::SetProp() {
     board.lblSeiriNum(i)->setVisible(check1_->isChecked());
   // 2. Their captions by numbering scheme.
   mdl472_000::SeirikenNumSet(board, messages_, int16_t(combo2_->currentIndex()), checkState(check2_));
-  // 3. Their colour for the panel's backlight mode.
-  const int mode = backlightMode();
-  const uint32_t labelColour = mode < 0 ? 0 : command5_[size_t(mode)]->value();
+  // 3. Their colour: black unless a backlight button is chosen.
+  uint32_t labelColour = 0;
+  if (panel_) {
+    for (int i = 0; i < 3; ++i)
+      if (panel_->Option4(i)->isChecked())
+        labelColour = command5_[size_t(i)]->value();
+  }
   for (int i = 1; i <= Form1::FareCells; ++i)
     board.lblSeiriNum(i)->setTextColor(labelColour);
   // 4., 5. Fare cells and clock cells.

@@ -1,6 +1,8 @@
 #include "board/Form1.h"
 #include "board/M_Degit.h"
 #include "companion/MessageSink.h"
+#include "panel/ReverseScrollBar.h"
+#include "panel/frmCtl.h"
 #include "settings/ColorButton.h"
 #include "settings/IniIo.h"
 #include "settings/SettingsFile.h"
@@ -21,8 +23,11 @@ namespace {
 
 // One start of the program, as far as the settings reach.
 struct Program {
-  explicit Program(const QString &path) : options(messages), io(records, options, messages, path) {
+  explicit Program(const QString &path)
+      : panel(messages), options(messages), io(records, options, messages, path) {
     options.setBoard(&board);
+    options.setPanel(&panel);
+    io.setPanel(&panel);
     options.setCustomColors(records.CustomColors);
     io.setBoard(&board);
   }
@@ -35,6 +40,7 @@ struct Program {
   RecordingMessageSink messages;
   SettingsRecords records;
   Form1 board;
+  frmCtl panel;
   frmOption options;
   IniIo io;
 };
@@ -96,6 +102,8 @@ private slots:
       p.board.Degit(7)->setZeroMode(3);
       p.board.Degit(40)->setFillZero(4);
       p.board.move(300, 150);
+      p.panel.HScroll1(1)->setValue(p.panel.HScroll1(1)->minimum() + 1);
+      p.panel.Check2()->setChecked(true);
       p.io.SaveSettings();
       QVERIFY(p.messages.messages.isEmpty());
       saved = p.optionBytes();
@@ -114,6 +122,8 @@ private slots:
     QCOMPARE(q.board.Degit(40)->FillZero(), int16_t(4));
     QCOMPARE(q.board.Degit(8)->Shift(), int16_t(0));
     QCOMPARE(q.board.pos(), QPoint(300, 150));
+    QCOMPARE(q.panel.HScroll1(1)->value(), q.panel.HScroll1(1)->minimum() + 1);
+    QVERIFY(q.panel.Check2()->isChecked());
     // Cells blank, in the restored colours; SetProp has run.
     for (int i = 1; i <= 40; ++i) {
       QCOMPARE(q.board.Degit(i)->Value().toString(), QStringLiteral(" "));

@@ -4,6 +4,7 @@
 #include "board/M_Degit.h"
 #include "board/SeiriLabel.h"
 #include "companion/MessageSink.h"
+#include "panel/frmCtl.h"
 #include "settings/ColorButton.h"
 #include "settings/SettingsFile.h"
 #include "settings/frmOption.h"
@@ -343,6 +344,38 @@ private slots:
     QVERIFY(!d.SetOptionInfo(in));
     QCOMPARE(d.Combo2()->currentIndex(), -1);
     QCOMPARE(d.Combo3()->currentIndex(), -1);
+  }
+
+  void setPropFollowsThePanelsBacklight_data() {
+    QTest::addColumn<int>("mode");
+    QTest::newRow("OFF") << 0;
+    QTest::newRow("ON1") << 1;
+    QTest::newRow("ON2") << 2;
+  }
+  void setPropFollowsThePanelsBacklight() {
+    QFETCH(int, mode);
+    RecordingMessageSink messages;
+    Form1 board;
+    frmCtl panel(messages);
+    frmOption d(messages);
+    d.setBoard(&board);
+    d.setPanel(&panel);
+    QList<int> applied;
+    panel.setBacklightHandler([&applied](int m) { applied << m; });
+    panel.Option4(mode)->setChecked(true);
+    d.Command5(0)->setValue(0x000001);
+    d.Command5(1)->setValue(0x000002);
+    d.Command5(2)->setValue(0x000003);
+    d.SetProp();
+    for (int i = 1; i <= 40; ++i)
+      QCOMPARE(board.lblSeiriNum(i)->textColor(), uint32_t(mode + 1));
+    QCOMPARE(applied, QList<int>{mode});
+    // Restoring the options re-applies the panel's mode with the restored
+    // panel settings (and SetOptionInfo does not apply the rest).
+    applied.clear();
+    QVERIFY(!d.SetOptionInfo(changedOptions()));
+    QCOMPARE(applied, QList<int>{mode});
+    QCOMPARE(board.lblSeiriNum(1)->textColor(), uint32_t(mode + 1));
   }
 
   void setPropReachesTheBoard() {
