@@ -2,15 +2,14 @@
 
 #include <QFontDatabase>
 
+#include <algorithm>
 #include <cmath>
 
-namespace {
-
-// Stand-ins, best first: clear full-width digits at 16 pixels.
-const char *const JapaneseFamilies[] = {"Noto Sans CJK JP", "Noto Sans JP", "IPAexGothic",
-                                        "IPAGothic", "VL Gothic", "Takao Gothic"};
-
-} // namespace
+QStringList BoardFaces::defaultStandIns() {
+  return {QStringLiteral("Noto Sans CJK JP"), QStringLiteral("Noto Sans JP"),
+          QStringLiteral("IPAexGothic"),      QStringLiteral("IPAGothic"),
+          QStringLiteral("VL Gothic"),        QStringLiteral("Takao Gothic")};
+}
 
 int BoardFaces::pixelSize(double pointSize) {
   return std::max(1, int(std::lround(pointSize * 96.0 / 72.0)));
@@ -20,29 +19,34 @@ QString BoardFaces::family(const QString &face) {
   const QStringList installed = QFontDatabase::families();
   if (installed.contains(face))
     return face;
-  QString standIn;
-  for (const char *name : JapaneseFamilies) {
-    if (installed.contains(QLatin1String(name))) {
-      standIn = QLatin1String(name);
-      break;
-    }
+  for (int i = 0; i < standIns_.size(); ++i) {
+    if (!installed.contains(standIns_.at(i)))
+      continue;
+    if (i > 0)
+      note(face, standIns_.at(i));
+    return standIns_.at(i);
   }
-  if (!replaced_.contains(face)) {
-    replaced_.insert(face);
-    if (notes_) {
-      const QByteArray line =
-          standIn.isEmpty()
-              ? QStringLiteral("soratobi: face \"%1\" and every Japanese stand-in are missing; "
-                               "the board uses the default face (install fonts-noto-cjk)\n")
-                    .arg(face)
-                    .toUtf8()
-              : QStringLiteral("soratobi: face \"%1\" is not installed; the board uses \"%2\"\n")
-                    .arg(face, standIn)
-                    .toUtf8();
-      std::fputs(line.constData(), notes_);
-    }
-  }
-  return standIn;
+  note(face, QString());
+  return QString();
+}
+
+void BoardFaces::note(const QString &face, const QString &used) {
+  if (noted_.contains(face))
+    return;
+  noted_.insert(face);
+  if (!notes_)
+    return;
+  const QString preferred = standIns_.isEmpty() ? QStringLiteral("-") : standIns_.first();
+  const QString line =
+      used.isEmpty()
+          ? QStringLiteral("soratobi: no Japanese face for \"%1\" (\"%2\" from fonts-noto-cjk is "
+                           "missing); the board uses the default face\n")
+                .arg(face, preferred)
+          : QStringLiteral("soratobi: \"%1\" from fonts-noto-cjk is missing; the board draws "
+                           "\"%2\" with \"%3\"\n")
+                .arg(preferred, face, used);
+  std::fputs(line.toUtf8().constData(), notes_);
+  std::fflush(notes_);
 }
 
 QFont BoardFaces::font(const QString &face, double pointSize, bool bold) {

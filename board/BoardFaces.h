@@ -3,30 +3,38 @@
 #include <QFont>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 #include <cstdio>
 
 // Turns the board's face names into installed fonts. "M_Num5" (the ticket
 // numbers) and "ＭＳ Ｐゴシック" are used when installed under their own
-// names; otherwise a bold Japanese face of the system stands in, and the
-// first use of each missing face is noted on the error stream.
+// names; otherwise the first installed family of the stand-ins draws them
+// (Noto Sans CJK JP from fonts-noto-cjk: clear full-width digits at 16
+// pixels, with a bold weight). When the preferred stand-in is missing too,
+// the first use of each face says so on the notes stream.
 class BoardFaces {
 public:
   static QString Num5() { return QStringLiteral("M_Num5"); }
   static QString PGothic() { return QStringLiteral("ＭＳ Ｐゴシック"); }
+  static QStringList defaultStandIns();
 
-  explicit BoardFaces(FILE *notes = stderr) : notes_(notes) {}
+  explicit BoardFaces(QStringList standIns = defaultStandIns(), FILE *notes = stderr)
+      : standIns_(std::move(standIns)), notes_(notes) {}
 
   // pointSize is in points at 96 dpi (12 pt is 16 pixels).
   QFont font(const QString &face, double pointSize, bool bold);
-  // The installed family that draws face.
+  // The installed family that draws face; empty for the default face.
   QString family(const QString &face);
-  // Faces that were missing and replaced.
-  const QSet<QString> &replaced() const { return replaced_; }
+  // Faces drawn with less than the preferred stand-in.
+  const QSet<QString> &noted() const { return noted_; }
 
   static int pixelSize(double pointSize);
 
 private:
+  void note(const QString &face, const QString &used);
+
+  QStringList standIns_;
   FILE *notes_;
-  QSet<QString> replaced_;
+  QSet<QString> noted_;
 };

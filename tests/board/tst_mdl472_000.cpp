@@ -8,7 +8,10 @@
 #include "settings/frmOption.h"
 
 #include <QCheckBox>
+#include <QFontDatabase>
 #include <QTest>
+
+#include <cstdio>
 
 // Board initialisation and the ticket-number captions on a real board.
 class tst_mdl472_000 : public QObject {
@@ -20,7 +23,23 @@ private slots:
   void initBoardDigitsShowsBlankBoardFace();
   void boardDefaults();
   void errorMessageText();
+  void labelFaceStandIns();
 };
+
+namespace {
+
+QString readBack(FILE *f) {
+  std::fflush(f);
+  std::rewind(f);
+  QByteArray all;
+  char buf[512];
+  size_t n = 0;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
+    all.append(buf, qsizetype(n));
+  return QString::fromUtf8(all);
+}
+
+} // namespace
 
 void tst_mdl472_000::numberingSchemes_data() {
   QTest::addColumn<int>("scheme");
@@ -129,6 +148,40 @@ void tst_mdl472_000::errorMessageText() {
   QCOMPARE(mdl472_000::errorMessageText(9, QStringLiteral("インデックスが有効範囲にありません。")),
            QStringLiteral("エラーです！\r\n\r\nコード：9\r\n\r\n内容：インデックスが有効範囲にありません。"
                           "\r\n\r\nモジュール：IniIO-SeirikenNumSet( )"));
+}
+
+void tst_mdl472_000::labelFaceStandIns() {
+  const QString noto = QStringLiteral("Noto Sans CJK JP");
+  if (!QFontDatabase::families().contains(noto))
+    QSKIP("fonts-noto-cjk is not installed");
+  FILE *notes = std::tmpfile();
+  QVERIFY(notes);
+  {
+    // The preferred stand-in draws the board's faces without a word.
+    BoardFaces faces(BoardFaces::defaultStandIns(), notes);
+    QCOMPARE(faces.family(BoardFaces::Num5()), noto);
+    const QFont f = faces.font(BoardFaces::Num5(), 12, true);
+    QCOMPARE(f.pixelSize(), 16);
+    QVERIFY(f.bold());
+    QVERIFY(faces.noted().isEmpty());
+  }
+  {
+    // A lesser stand-in is noted once per face.
+    BoardFaces faces({QStringLiteral("No Such Family"), noto}, notes);
+    QCOMPARE(faces.family(BoardFaces::Num5()), noto);
+    faces.family(BoardFaces::Num5());
+    QCOMPARE(faces.noted().size(), 1);
+  }
+  {
+    BoardFaces faces({QStringLiteral("No Such Family")}, notes);
+    QCOMPARE(faces.family(BoardFaces::PGothic()), QString());
+    faces.font(BoardFaces::PGothic(), 11, false);
+  }
+  const QString text = readBack(notes);
+  std::fclose(notes);
+  QCOMPARE(text.count(QLatin1Char('\n')), 2);
+  QVERIFY(text.contains(QStringLiteral("\"M_Num5\" with \"Noto Sans CJK JP\"")));
+  QVERIFY(text.contains(QStringLiteral("no Japanese face for \"ＭＳ Ｐゴシック\"")));
 }
 
 QTEST_MAIN(tst_mdl472_000)
