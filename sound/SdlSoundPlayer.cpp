@@ -2,7 +2,6 @@
 
 #include "companion/UiWait.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 
@@ -27,8 +26,8 @@ QByteArray readSoundFile(const QString &path) {
 
 } // namespace
 
-SdlSoundPlayer::SdlSoundPlayer(UiWait &wait, std::unique_ptr<MidiRenderer> midi)
-    : wait_(wait), midi_(std::move(midi)) {
+SdlSoundPlayer::SdlSoundPlayer(UiWait &wait, const Clock *clock, std::unique_ptr<MidiRenderer> midi)
+    : wait_(wait), clock_(clock ? *clock : systemClock_), midi_(std::move(midi)) {
   if (!midi_)
     midi_ = std::make_unique<MidiRenderer>();
 }
@@ -155,10 +154,9 @@ void SdlSoundPlayer::PlaySoundFile(const QString &path, const QString &alias, in
     // The mixer is done with a sound a buffer before the device has played
     // it out: the sound's own length counts too.
     const qint64 length = chunkMs(chunks_[size_t(channel)]);
-    QElapsedTimer elapsed;
-    elapsed.start();
-    wait_.wait(int(std::min<qint64>(length + WaitSlackMs, INT_MAX)), [channel, length, &elapsed] {
-      return Mix_Playing(channel) == 0 && elapsed.elapsed() >= length;
+    const qint64 started = clock_.elapsedMs();
+    wait_.wait(int(std::min<qint64>(length + WaitSlackMs, INT_MAX)), [this, channel, length, started] {
+      return Mix_Playing(channel) == 0 && clock_.elapsedMs() - started >= length;
     });
   }
   if (pauseMs > 0)

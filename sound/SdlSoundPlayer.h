@@ -1,5 +1,6 @@
 #pragma once
 
+#include "companion/Clock.h"
 #include "sound/MidiRenderer.h"
 #include "sound/SoundPlayer.h"
 
@@ -22,7 +23,10 @@ public:
   // The biggest sound file read; bigger ones play nothing.
   static constexpr qint64 MaxFileBytes = qint64(256) << 20;
 
-  explicit SdlSoundPlayer(UiWait &wait, std::unique_ptr<MidiRenderer> midi = nullptr);
+  // wait holds the program during synchronous sounds; clock (the system's
+  // when not given) measures them.
+  explicit SdlSoundPlayer(UiWait &wait, const Clock *clock = nullptr,
+                          std::unique_ptr<MidiRenderer> midi = nullptr);
   ~SdlSoundPlayer() override;
   SdlSoundPlayer(const SdlSoundPlayer &) = delete;
   SdlSoundPlayer &operator=(const SdlSoundPlayer &) = delete;
@@ -59,6 +63,8 @@ private:
   bool start(int channel, Mix_Chunk *chunk);
 
   UiWait &wait_;
+  SystemClock systemClock_;
+  const Clock &clock_;
   std::unique_ptr<MidiRenderer> midi_;
   Device device_ = Device::NotTried;
   int frequency_ = 44100;
