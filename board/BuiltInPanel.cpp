@@ -95,7 +95,7 @@ void drawCaptionColumn(QPainter &p) {
   const QRect tag(left - 2, gridY(0) + 3, right - left + 5, 14);
   p.fillRect(tag, CaptionWhite);
   p.setPen(QPen(Board, 1));
-  p.setFont(captionFont(9, true));
+  p.setFont(captionFont(10, false));
   p.drawText(tag, Qt::AlignCenter, QStringLiteral("整理券"));
   p.setPen(QPen(CaptionWhite, 1));
   const int arrowY = tag.center().y();

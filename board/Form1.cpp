@@ -26,13 +26,23 @@ QVariantMap cellProperties(int keta) {
 } // namespace
 
 Form1::Form1(QWidget *parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint) {
+  chimeiCtl_ = new ChimeiCtl_B(this);
+  build();
+}
+
+Form1::Form1(const Clock &clock, QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), clock_(&clock) {
+  chimeiCtl_ = new ChimeiCtl_B(clock, this);
+  build();
+}
+
+void Form1::build() {
   setWindowTitle(QStringLiteral("Form2"));
   setFixedSize(ClientWidth, ClientHeight);
   setAttribute(Qt::WA_OpaquePaintEvent);
   imgRes_[0] = BuiltInPanel::make();
   createLabels();
   createCells();
-  chimeiCtl_ = new ChimeiCtl_B(this);
   chimeiCtl_->setGeometry(BoardLayout::chimeiRect());
   chimeiCtl_->setForeColor(ChimeiForeColor);
   chimeiCtl_->setAppearance(0); // flat

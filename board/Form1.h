@@ -32,7 +32,11 @@ public:
   static constexpr uint32_t LabelColor = 0x0086D1CD;
   static constexpr uint32_t ChimeiForeColor = 0x0080C0FF;
 
+  // A board on the system clock.
   explicit Form1(QWidget *parent = nullptr);
+  // A board whose clock cells and stop-name scroll read clock, which must
+  // outlive the board.
+  explicit Form1(const Clock &clock, QWidget *parent = nullptr);
   ~Form1() override;
 
   // Gives the window its rounded shape (7 x 7 corner ellipse).
@@ -80,6 +84,7 @@ protected:
   void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
+  void build();
   void createCells();
   void createLabels();
 
