@@ -6,6 +6,7 @@
 #include "companion/EventLoopWait.h"
 #include "companion/MessageSink.h"
 #include "panel/frmCtl.h"
+#include "settings/IniIo.h"
 #include "settings/TicketPreviewLink.h"
 #include "settings/frmOption.h"
 #include "sound/OpenJTalkEngine.h"
@@ -20,6 +21,7 @@
 #include <QRadioButton>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QTimer>
 
 Simulator::Simulator(QString baseName, MessageSink &messages)
@@ -92,6 +94,13 @@ void Simulator::start() {
     options_ = std::make_unique<frmOption>(messages_);
     options_->setBoard(board_.get());
     options_->setPanel(panel_.get());
+    options_->setCustomColors(settings_.CustomColors);
+    const QString path =
+        IniIo::locate(QCoreApplication::applicationDirPath(), baseName_,
+                      QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
+    iniIo_ = std::make_unique<IniIo>(settings_, *options_, messages_, path);
+    iniIo_->setBoard(board_.get());
+    iniIo_->setPanel(panel_.get());
   }
   mdl472_000::ApplyBoardDefaults(*board_, *options_);
   // 4. The panel, modeless and without owner; its load sets the title.
@@ -107,8 +116,10 @@ void Simulator::start() {
   // 8., 9. The board's rounded shape.
   board_->applyRoundShape();
   board_->update();
-  // 10. Settings.
   board_->show();
+  // 10. Settings.
+  if (iniIo_)
+    iniIo_->LoadSettings();
 }
 
 void Simulator::shutdown() {
@@ -117,5 +128,7 @@ void Simulator::shutdown() {
   panel_->ReleaseKeypadShapes();
   sound_->CloseSounds();
   tape_->ReleaseSpeech();
+  if (iniIo_)
+    iniIo_->SaveSettings();
   QCoreApplication::exit(0);
 }

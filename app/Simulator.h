@@ -2,6 +2,7 @@
 
 #include "companion/Clock.h"
 #include "route/RouteTable.h"
+#include "settings/SettingsRecords.h"
 
 #include <QString>
 
@@ -15,6 +16,7 @@ struct TapeOptions;
 class Form1;
 class MessageSink;
 class frmCtl;
+class IniIo;
 class frmOption;
 
 // The running simulator: the process-wide state (route table, announcement
@@ -37,6 +39,7 @@ public:
   Form1 &board() { return *board_; }
   frmCtl &panel() { return *panel_; }
   frmOption &options() { return *options_; }
+  SettingsRecords &settings() { return settings_; }
   mdlM_Tape &tape() { return *tape_; }
 
 private:
@@ -48,6 +51,7 @@ private:
   MessageSink &messages_;
   SystemClock clock_;
   RouteTable route_;
+  SettingsRecords settings_;
   std::unique_ptr<EventLoopWait> wait_;
   std::unique_ptr<SdlSoundPlayer> sound_;
   std::unique_ptr<TapeData> tapeData_;
@@ -55,4 +59,5 @@ private:
   std::unique_ptr<Form1> board_;
   std::unique_ptr<frmCtl> panel_;
   std::unique_ptr<frmOption> options_;
+  std::unique_ptr<IniIo> iniIo_;
 };
