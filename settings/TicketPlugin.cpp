@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 #include <QStringDecoder>
 
+#include <cmath>
 #include <functional>
 
 namespace {
@@ -48,7 +49,8 @@ public:
     if (!ok() || v.isUndefined())
       return fallback.value_or(0);
     const double d = v.toDouble();
-    if (!v.isDouble() || d != double(qint64(d)) || d < low || d > high) {
+    // Range first: a huge number must not reach a conversion to an integer.
+    if (!v.isDouble() || !(d >= low && d <= high) || d != std::floor(d)) {
       fail(QStringLiteral("\"%1\" must be a whole number from %2 to %3")
                .arg(key)
                .arg(low)

@@ -82,6 +82,8 @@ void tst_TicketPlugin::invalidFilesAreRefused_data() {
   QTest::newRow("height 0") << QByteArray(plugin()).replace("\"height\":40,", "\"height\":0,");
   QTest::newRow("width fraction") << QByteArray(plugin()).replace("\"width\":100,",
                                                                   "\"width\":100.5,");
+  QTest::newRow("width 1e300") << QByteArray(plugin()).replace("\"width\":100,",
+                                                               "\"width\":1e300,");
   QTest::newRow("301 items") << plugin({}, tooMany);
   QTest::newRow("unknown member") << plugin(R"("script":"format c:")");
   QTest::newRow("prints flag as number")
