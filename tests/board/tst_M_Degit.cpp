@@ -13,6 +13,7 @@ private slots:
   void sizeFollowsKetaAndClass_data();
   void sizeFollowsKetaAndClass();
   void shiftedSevenLightsThirdPosition();
+  void lampTestLightsEverySegmentAndKeepsFormat_data();
   void lampTestLightsEverySegmentAndKeepsFormat();
   void emptyResetShowsOnlyUnlitEights();
   void formatTakesEffectAtNextRedraw();
@@ -144,8 +145,23 @@ void tst_M_Degit::shiftedSevenLightsThirdPosition() {
   QVERIFY(countIn(img, 2, pitch, Unlit) > 0);
 }
 
+void tst_M_Degit::lampTestLightsEverySegmentAndKeepsFormat_data() {
+  QTest::addColumn<int>("style");
+  QTest::addColumn<int>("degitSize");
+  QTest::newRow("M_DegitA") << 0 << 0;
+  QTest::newRow("M_DegitB") << 1 << 0;
+  QTest::newRow("M_DegitC") << 2 << 0;
+  QTest::newRow("M_DegitC, class 1") << 2 << 1;
+  QTest::newRow("M_DegitA, class 3") << 0 << 3;
+}
+
 void tst_M_Degit::lampTestLightsEverySegmentAndKeepsFormat() {
+  QFETCH(int, style);
+  QFETCH(int, degitSize);
   M_Degit cell;
+  cell.setDegitStyle(int16_t(style));
+  cell.setDegitSize(int16_t(degitSize));
+  const int pitch = cell.width() / cell.Keta();
   cell.setFillZero(3);
   cell.setShift(1);
   cell.setZeroMode(2);
@@ -155,14 +171,15 @@ void tst_M_Degit::lampTestLightsEverySegmentAndKeepsFormat() {
   QCOMPARE(cell.Shift(), int16_t(1));
   QCOMPARE(cell.ZeroMode(), int16_t(2));
   const QImage img = cell.surface();
-  // Every position lit: no pixel is left in the pure unlit colour.
+  // Every position lit, exactly over its eight: no pixel is left in the
+  // pure unlit colour.
   int unlit = 0;
   for (int y = 0; y < img.height(); ++y)
     for (int x = 0; x < img.width(); ++x)
       unlit += img.pixel(x, y) == Unlit ? 1 : 0;
   QCOMPARE(unlit, 0);
   for (int pos = 0; pos < 4; ++pos)
-    QVERIFY2(countIn(img, pos, 13, Lit) > 30, qPrintable(QString::number(pos)));
+    QVERIFY2(countIn(img, pos, pitch, Lit) > 2 * pitch, qPrintable(QString::number(pos)));
 }
 
 void tst_M_Degit::emptyResetShowsOnlyUnlitEights() {
