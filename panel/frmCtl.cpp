@@ -75,9 +75,22 @@ void setTextColour(QWidget *w, const QColor &text, const QColor &background = QC
   pal.setColor(QPalette::ButtonText, text);
   if (background.isValid()) {
     pal.setColor(QPalette::Window, background);
+    pal.setColor(QPalette::Button, background); // check boxes fill with the button role
     w->setAutoFillBackground(true);
   }
   w->setPalette(pal);
+}
+
+// The application's colours, every role set, so a widget keeps them inside
+// a coloured frame.
+QPalette ownPalette() {
+  const QPalette app = QGuiApplication::palette();
+  QPalette pal = app;
+  for (int g = 0; g < QPalette::NColorGroups; ++g)
+    for (int r = 0; r < QPalette::NColorRoles; ++r)
+      pal.setColor(QPalette::ColorGroup(g), QPalette::ColorRole(r),
+                   app.color(QPalette::ColorGroup(g), QPalette::ColorRole(r)));
+  return pal;
 }
 
 QLabel *label(QWidget *parent, const QString &text, QRect geometry) {
@@ -93,11 +106,25 @@ QListWidget *digitList(QWidget *parent, QRect geometry) {
   list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   list->setStyleSheet(QStringLiteral("QScrollBar:vertical { width: 11px; }"));
-  for (int d = 0; d <= 9; ++d)
-    list->addItem(QString::number(d));
+  list->setUniformItemSizes(true);
+  const int line = geometry.height() - 2 * list->frameWidth();
+  for (int d = 0; d <= 9; ++d) {
+    auto *item = new QListWidgetItem(QString::number(d), list);
+    item->setSizeHint(QSize(10, line));
+    item->setTextAlignment(Qt::AlignCenter);
+  }
   list->setCurrentRow(-1);
   list->clearSelection();
   return list;
+}
+
+// An entry panel: the two lie on top of each other, in the face colour of
+// ordinary controls on the black panel.
+QGroupBox *entryPanel(QWidget *parent) {
+  auto *f = new QGroupBox(parent);
+  f->setGeometry(2, -4, 133, 175);
+  setTextColour(f, Qt::black, QColor(212, 208, 200));
+  return f;
 }
 
 // Clears the flag whatever way the function is left.
@@ -146,13 +173,12 @@ void frmCtl::attach(PanelServices services) {
 // ---------------------------------------------------------------- layout
 
 void frmCtl::buildListPanel() {
-  auto *f = new QGroupBox(this);
+  auto *f = entryPanel(this);
   frame1_[0] = f;
-  f->setGeometry(2, -4, 133, 175);
   label(f, QStringLiteral("系統設定"), {6, 8, 120, 16})->setObjectName(QStringLiteral("Label5"));
   label(f, QStringLiteral("系　統"), {6, 26, 120, 14})->setObjectName(QStringLiteral("Label6"));
   for (int i = 0; i < ListCount; ++i) {
-    list2_[i] = digitList(f, {5 + i * 25, 42, 25, 22});
+    list2_[i] = digitList(f, {5 + i * 25, 42, 25, 24});
     connect(list2_[i], &QListWidget::itemClicked, this, [this, i] { List2_Click(i); });
   }
   picture1_ = new QFrame(f);
@@ -161,7 +187,7 @@ void frmCtl::buildListPanel() {
   setTextColour(picture1_, Qt::black, Qt::black);
   label(f, QStringLiteral("区間"), {6, 78, 120, 14})->setObjectName(QStringLiteral("Label7"));
   for (int i = 0; i < SectionLists; ++i) {
-    list3_[i] = digitList(f, {5 + i * 25, 94, 25, 22});
+    list3_[i] = digitList(f, {5 + i * 25, 94, 25, 24});
     connect(list3_[i], &QListWidget::itemClicked, this, [this, i] { List3_Click(i); });
   }
   command1_[0] = new QPushButton(QStringLiteral("リセット"), f);
@@ -171,9 +197,8 @@ void frmCtl::buildListPanel() {
 }
 
 void frmCtl::buildKeypadPanel() {
-  auto *f = new QGroupBox(this);
+  auto *f = entryPanel(this);
   frame1_[1] = f;
-  f->setGeometry(2, -4, 133, 175);
   label9_ = new QLabel(f);
   label9_->setGeometry(6, 10, 121, 22);
   label9_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -289,7 +314,7 @@ void frmCtl::Option4_Click(int index) {
 void frmCtl::buildFrame6() {
   frame6_ = new QGroupBox(this);
   frame6_->setGeometry(230, 52, 115, 94);
-  frame6_->setStyleSheet(QStringLiteral("QGroupBox { background: black; border: 1px solid #808080; }"));
+  setTextColour(frame6_, Qt::white, Qt::black);
   label3_[0] = label(frame6_, QStringLiteral("ｽｸﾛｰﾙ速度"), {4, 10, 64, 14});
   label3_[1] = label(frame6_, QStringLiteral("ｽｸﾛｰﾙ間隔"), {4, 43, 64, 14});
   for (QLabel *l : label3_)
@@ -303,6 +328,7 @@ void frmCtl::buildFrame6() {
   for (int i = 0; i < 2; ++i) {
     auto *s = new ReverseScrollBar(highest[i], lowest[i], frame6_);
     s->setGeometry(places[i]);
+    s->setPalette(ownPalette()); // not the black of the frame
     hscroll1_[i] = s;
     label1_[i] = label(frame6_, QString::number(lowest[i]), valuePlaces[i]);
     label1_[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
