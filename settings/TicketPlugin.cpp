@@ -4,6 +4,7 @@
 #include "settings/TicketText.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -460,8 +461,9 @@ std::optional<TicketPlugin> TicketPlugin::parse(const QByteArray &bytes, QString
 }
 
 std::optional<TicketPlugin> TicketPlugin::load(const QString &path, QString *error) {
+  // Only a regular file: a device or a pipe could block or never end.
   QFile file(path);
-  if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) {
+  if (path.isEmpty() || !QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
     if (error)
       *error = QStringLiteral("cannot open the file");
     return std::nullopt;

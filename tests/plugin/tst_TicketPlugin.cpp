@@ -53,6 +53,8 @@ void tst_TicketPlugin::samplesRead() {
 
   QVERIFY(!TicketPlugin::load(samplePath(QStringLiteral("none.4SP"))));
   QVERIFY(!TicketPlugin::load(QString()));
+  QVERIFY(!TicketPlugin::load(QDir::tempPath()));
+  QVERIFY(!TicketPlugin::load(QStringLiteral("/dev/zero")));
 }
 
 void tst_TicketPlugin::invalidFilesAreRefused_data() {
