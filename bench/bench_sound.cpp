@@ -16,7 +16,8 @@
 namespace {
 
 QString sample(const char *name) {
-  return QDir(QStringLiteral(SORATOBI_SOURCE_DIR)).filePath(QStringLiteral("data/sample/") + QLatin1String(name));
+  return QDir(QStringLiteral(SORATOBI_SOURCE_DIR))
+      .filePath(QStringLiteral("data/sample/") + QLatin1String(name));
 }
 
 void BM_LoadTapeData(benchmark::State &state) {

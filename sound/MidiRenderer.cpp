@@ -99,7 +99,8 @@ WavData MidiRenderer::render(const QByteArray &midi) {
     return out;
 
   PlayerGuard player(synth_);
-  if (!player.get() || fluid_player_add_mem(player.get(), midi.constData(), size_t(midi.size())) != FLUID_OK ||
+  if (!player.get() ||
+      fluid_player_add_mem(player.get(), midi.constData(), size_t(midi.size())) != FLUID_OK ||
       fluid_player_play(player.get()) != FLUID_OK)
     return out;
 
@@ -114,7 +115,8 @@ WavData MidiRenderer::render(const QByteArray &midi) {
                       (total > 0 && fluid_player_get_current_tick(player.get()) >= total);
     if (done && fluid_synth_get_active_voice_count(synth_) == 0)
       break;
-    if (fluid_synth_write_float(synth_, BlockFrames, left.data(), 0, 1, right.data(), 0, 1) != FLUID_OK)
+    if (fluid_synth_write_float(synth_, BlockFrames, left.data(), 0, 1, right.data(), 0, 1) !=
+        FLUID_OK)
       break;
     float blockPeak = 0.0f;
     for (int i = 0; i < BlockFrames; ++i) {
@@ -141,6 +143,7 @@ WavData MidiRenderer::render(const QByteArray &midi) {
   const float gain = std::min(TargetPeak / peak, MaxBoost);
   out.samples.resize(qsizetype(pcm.size()));
   for (size_t i = 0; i < pcm.size(); ++i)
-    out.samples[qsizetype(i)] = int16_t(std::lround(std::clamp(pcm[i] * gain, -1.0f, 1.0f) * 32767.0f));
+    out.samples[qsizetype(i)] =
+        int16_t(std::lround(std::clamp(pcm[i] * gain, -1.0f, 1.0f) * 32767.0f));
   return out;
 }

@@ -8,8 +8,8 @@
 
 OpenJTalkEngine::OpenJTalkEngine(SoundPlayer &player, OpenJTalkVoice voice, QString settingsFile,
                                  QObject *parent)
-    : QObject(parent), player_(player), voice_(std::move(voice)), settingsFile_(std::move(settingsFile)),
-      settings_(SpeechSettings::load(settingsFile_)) {
+    : QObject(parent), player_(player), voice_(std::move(voice)),
+      settingsFile_(std::move(settingsFile)), settings_(SpeechSettings::load(settingsFile_)) {
   timeout_.setSingleShot(true);
   timeout_.setInterval(DefaultTimeoutMs);
   connect(&timeout_, &QTimer::timeout, this, &OpenJTalkEngine::giveUp);
@@ -24,7 +24,8 @@ std::unique_ptr<OpenJTalkEngine> OpenJTalkEngine::create(SoundPlayer &player, Op
                                                          QString settingsFile) {
   if (!voice.installed())
     return nullptr;
-  auto engine = std::make_unique<OpenJTalkEngine>(player, std::move(voice), std::move(settingsFile));
+  auto engine =
+      std::make_unique<OpenJTalkEngine>(player, std::move(voice), std::move(settingsFile));
   if (!engine->tmp_.isValid())
     return nullptr;
   return engine;

@@ -31,8 +31,9 @@ public:
 
   // The engine, or nullptr when Open JTalk, its dictionary or voice is
   // missing or the temporary folder cannot be made.
-  static std::unique_ptr<OpenJTalkEngine> create(SoundPlayer &player, OpenJTalkVoice voice = {},
-                                                 QString settingsFile = SpeechSettings::defaultFile());
+  static std::unique_ptr<OpenJTalkEngine>
+  create(SoundPlayer &player, OpenJTalkVoice voice = {},
+         QString settingsFile = SpeechSettings::defaultFile());
 
   bool SpeakText(const QString &text) override;
   bool StopSpeech() override;

@@ -53,7 +53,8 @@ bool SdlSoundPlayer::openDevice() {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
     return false;
   if (Mix_OpenAudioDevice(44100, AUDIO_S16SYS, 2, 1024, nullptr,
-                          SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE) != 0) {
+                          SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE) !=
+      0) {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
   }
@@ -155,9 +156,10 @@ void SdlSoundPlayer::PlaySoundFile(const QString &path, const QString &alias, in
     // it out: the sound's own length counts too.
     const qint64 length = chunkMs(chunks_[size_t(channel)]);
     const qint64 started = clock_.elapsedMs();
-    wait_.wait(int(std::min<qint64>(length + WaitSlackMs, INT_MAX)), [this, channel, length, started] {
-      return Mix_Playing(channel) == 0 && clock_.elapsedMs() - started >= length;
-    });
+    wait_.wait(int(std::min<qint64>(length + WaitSlackMs, INT_MAX)),
+               [this, channel, length, started] {
+                 return Mix_Playing(channel) == 0 && clock_.elapsedMs() - started >= length;
+               });
   }
   if (pauseMs > 0)
     wait_.wait(pauseMs);

@@ -23,10 +23,13 @@ QSlider *makeSlider(int lo, int hi, QWidget *parent) {
 SpeechAdjustDialog::SpeechAdjustDialog(const SpeechSettings &settings, QWidget *parent)
     : QDialog(parent),
       // Speed in hundredths, pitch in tenths of a half-tone.
-      speed_(makeSlider(int(SpeechSettings::MinSpeed * 100), int(SpeechSettings::MaxSpeed * 100), this)),
-      pitch_(makeSlider(int(SpeechSettings::MinPitch * 10), int(SpeechSettings::MaxPitch * 10), this)),
-      volume_(makeSlider(0, 100, this)), speedValue_(new QLabel(this)), pitchValue_(new QLabel(this)),
-      volumeValue_(new QLabel(this)), test_(new QPushButton(QStringLiteral("試聴"), this)) {
+      speed_(makeSlider(int(SpeechSettings::MinSpeed * 100), int(SpeechSettings::MaxSpeed * 100),
+                        this)),
+      pitch_(
+          makeSlider(int(SpeechSettings::MinPitch * 10), int(SpeechSettings::MaxPitch * 10), this)),
+      volume_(makeSlider(0, 100, this)), speedValue_(new QLabel(this)),
+      pitchValue_(new QLabel(this)), volumeValue_(new QLabel(this)),
+      test_(new QPushButton(QStringLiteral("試聴"), this)) {
   setModal(true);
   auto *grid = new QGridLayout;
   const QList<std::pair<QString, std::pair<QSlider *, QLabel *>>> rows{

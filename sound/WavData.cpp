@@ -20,7 +20,9 @@ void put16(QByteArray &b, quint16 v) {
 quint16 get16(const QByteArray &b, qsizetype at) {
   return quint16(quint8(b.at(at)) | quint8(b.at(at + 1)) << 8);
 }
-quint32 get32(const QByteArray &b, qsizetype at) { return get16(b, at) | quint32(get16(b, at + 2)) << 16; }
+quint32 get32(const QByteArray &b, qsizetype at) {
+  return get16(b, at) | quint32(get16(b, at + 2)) << 16;
+}
 
 } // namespace
 

@@ -81,7 +81,8 @@ void mdlM_Tape::TapeNext() {
     return;
   }
   const TapeOptions o = options_ ? options_() : TapeOptions{};
-  const QString *chime = o.chimeAlways ? &o.alwaysChime : flagChime(o, GetTapeSoundFlag(data_.TapePos));
+  const QString *chime =
+      o.chimeAlways ? &o.alwaysChime : flagChime(o, GetTapeSoundFlag(data_.TapePos));
   if (chime)
     playChime(*chime, "S3", o);
   SpeakTapeEntry(data_.TapePos);

@@ -27,10 +27,10 @@ inline QByteArray toneWav(int ms, double hz = 660.0) {
 // A standard MIDI file (format 0) with one piano note of a quarter second.
 inline QByteArray oneNoteMidi() {
   QByteArray track;
-  track.append("\x00\xC0\x00", 3);         // program 0
-  track.append("\x00\x90\x48\x64", 4);     // note on C5
-  track.append("\x60\x80\x48\x40", 4);     // 96 ticks later: note off
-  track.append("\x00\xFF\x2F\x00", 4);     // end of track
+  track.append("\x00\xC0\x00", 3);                                    // program 0
+  track.append("\x00\x90\x48\x64", 4);                                // note on C5
+  track.append("\x60\x80\x48\x40", 4);                                // 96 ticks later: note off
+  track.append("\x00\xFF\x2F\x00", 4);                                // end of track
   QByteArray smf("MThd\x00\x00\x00\x06\x00\x00\x00\x01\x00\xC0", 14); // 192 ticks per quarter
   smf.append("MTrk");
   smf.append(char(0)).append(char(0)).append(char(0)).append(char(track.size()));

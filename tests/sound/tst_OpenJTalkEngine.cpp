@@ -52,7 +52,8 @@ void tst_OpenJTalkEngine::init() { player_ = std::make_unique<SdlSoundPlayer>(wa
 void tst_OpenJTalkEngine::cleanup() { player_.reset(); }
 
 std::unique_ptr<OpenJTalkEngine> tst_OpenJTalkEngine::makeEngine(OpenJTalkVoice voice) {
-  return OpenJTalkEngine::create(*player_, std::move(voice), dir_.filePath(QStringLiteral("speech.ini")));
+  return OpenJTalkEngine::create(*player_, std::move(voice),
+                                 dir_.filePath(QStringLiteral("speech.ini")));
 }
 
 void tst_OpenJTalkEngine::speaksJapanese() {
@@ -113,12 +114,16 @@ void tst_OpenJTalkEngine::failuresReportFailedState() {
 void tst_OpenJTalkEngine::speakableText_data() {
   QTest::addColumn<QString>("text");
   QTest::addColumn<QString>("spoken");
-  QTest::newRow("plain") << QStringLiteral("次は、市役所前です。") << QStringLiteral("次は、市役所前です。");
-  QTest::newRow("emoji dropped") << QString::fromUtf8("次は\xF0\x9F\x9A\x8C駅前") << QStringLiteral("次は駅前");
-  QTest::newRow("hangul dropped") << QString::fromUtf8("駅\xEC\x97\xAD前") << QStringLiteral("駅前");
-  QTest::newRow("replacement character dropped") << QString::fromUtf8("駅\xEF\xBF\xBD前") << QStringLiteral("駅前");
-  QTest::newRow("line breaks become one utterance") << QStringLiteral("駅前\n市役所前\r")
-                                                     << QStringLiteral("駅前 市役所前");
+  QTest::newRow("plain") << QStringLiteral("次は、市役所前です。")
+                         << QStringLiteral("次は、市役所前です。");
+  QTest::newRow("emoji dropped") << QString::fromUtf8("次は\xF0\x9F\x9A\x8C駅前")
+                                 << QStringLiteral("次は駅前");
+  QTest::newRow("hangul dropped") << QString::fromUtf8("駅\xEC\x97\xAD前")
+                                  << QStringLiteral("駅前");
+  QTest::newRow("replacement character dropped")
+      << QString::fromUtf8("駅\xEF\xBF\xBD前") << QStringLiteral("駅前");
+  QTest::newRow("line breaks become one utterance")
+      << QStringLiteral("駅前\n市役所前\r") << QStringLiteral("駅前 市役所前");
   QTest::newRow("nothing left") << QString::fromUtf8("\xF0\x9F\x9A\x8C") << QString();
 }
 

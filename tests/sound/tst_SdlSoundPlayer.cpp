@@ -112,9 +112,12 @@ void tst_SdlSoundPlayer::names_data() {
   QTest::newRow("lower-case wav") << QStringLiteral("chime.wav") << false << qint64(400);
   QTest::newRow("upper-case WAV") << QStringLiteral("CHIME2.WAV") << false << qint64(400);
   QTest::newRow("midi") << QStringLiteral("song.mid") << false << qint64(0);
-  QTest::newRow(".midi stops and plays nothing") << QStringLiteral("song.midi") << false << qint64(-1);
-  QTest::newRow(".mp3 stops and plays nothing") << QStringLiteral("sound.mp3") << false << qint64(-1);
-  QTest::newRow("trailing blank stops and plays nothing") << QStringLiteral("chime.wav ") << false << qint64(-1);
+  QTest::newRow(".midi stops and plays nothing")
+      << QStringLiteral("song.midi") << false << qint64(-1);
+  QTest::newRow(".mp3 stops and plays nothing")
+      << QStringLiteral("sound.mp3") << false << qint64(-1);
+  QTest::newRow("trailing blank stops and plays nothing")
+      << QStringLiteral("chime.wav ") << false << qint64(-1);
 }
 
 void tst_SdlSoundPlayer::names() {
@@ -180,7 +183,8 @@ void tst_SdlSoundPlayer::midiRendersSound() {
 
   // The bundled chime rings on tubular bells, whose voices last for many
   // seconds far below hearing: rendering ends when the tail is inaudible.
-  QFile chime(qEnvironmentVariable("SORATOBI_SOURCE_DIR") + QStringLiteral("/data/sample/sounds/chime.mid"));
+  QFile chime(qEnvironmentVariable("SORATOBI_SOURCE_DIR") +
+              QStringLiteral("/data/sample/sounds/chime.mid"));
   QVERIFY(chime.open(QIODevice::ReadOnly));
   const WavData bells = midi.render(chime.readAll());
   QVERIFY(bells.audibleSeconds() > 1.0);

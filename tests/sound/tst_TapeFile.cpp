@@ -35,45 +35,52 @@ void tst_TapeFile::read_data() {
 
   QTest::newRow("typical line") << sj("次は、市役所前です。,0,1\r\n") << true << 1 << 1
                                 << QStringList{"次は、市役所前です。|0|1"};
-  QTest::newRow("quoted text keeps its commas") << sj("\"次は、駅前, 終点です。\",1,2\r\n") << true << 1 << 1
-                                                << QStringList{"次は、駅前, 終点です。|1|2"};
-  QTest::newRow("leading blanks skipped") << sj("   駅前,  1,\t2\r\n") << true << 1 << 1
-                                          << QStringList{"駅前|1|2"};
+  QTest::newRow("quoted text keeps its commas")
+      << sj("\"次は、駅前, 終点です。\",1,2\r\n") << true << 1 << 1
+      << QStringList{"次は、駅前, 終点です。|1|2"};
+  QTest::newRow("leading blanks skipped")
+      << sj("   駅前,  1,\t2\r\n") << true << 1 << 1 << QStringList{"駅前|1|2"};
   QTest::newRow("text after the closing quote dropped")
       << QByteArray("\"abc\"xyz,1,1\r\n") << true << 1 << 1 << QStringList{"abc|1|1"};
   QTest::newRow("LF line ends") << QByteArray("a,1,2\nb,0,3\n") << true << 2 << 2
                                 << QStringList{"a|1|2", "b|0|3"};
   QTest::newRow("CR line ends") << QByteArray("a,1,2\rb,0,3\r") << true << 2 << 2
                                 << QStringList{"a|1|2", "b|0|3"};
-  QTest::newRow("last line without line end") << QByteArray("a,1,2\r\nb,0,3") << true << 2 << 2
-                                              << QStringList{"a|1|2", "b|0|3"};
+  QTest::newRow("last line without line end")
+      << QByteArray("a,1,2\r\nb,0,3") << true << 2 << 2 << QStringList{"a|1|2", "b|0|3"};
   QTest::newRow("short line takes its fields from the next")
-      << QByteArray("a,1\r\n2\r\nb,0,0\r\n") << true << 3 << 2 << QStringList{"a|1|2", "b|0|0", "|0|0"};
+      << QByteArray("a,1\r\n2\r\nb,0,0\r\n") << true << 3 << 2
+      << QStringList{"a|1|2", "b|0|0", "|0|0"};
   QTest::newRow("blank line reads as one empty field")
-      << QByteArray("a,0,0\r\n\r\n1,2\r\n") << true << 3 << 2 << QStringList{"a|0|0", "|1|2", "|0|0"};
-  QTest::newRow("empty flag fields") << QByteArray("a,,\r\n") << true << 1 << 1 << QStringList{"a|0|0"};
-  QTest::newRow("letters read as 0") << QByteArray("a,x,1y\r\n") << true << 1 << 1 << QStringList{"a|0|0"};
+      << QByteArray("a,0,0\r\n\r\n1,2\r\n") << true << 3 << 2
+      << QStringList{"a|0|0", "|1|2", "|0|0"};
+  QTest::newRow("empty flag fields")
+      << QByteArray("a,,\r\n") << true << 1 << 1 << QStringList{"a|0|0"};
+  QTest::newRow("letters read as 0")
+      << QByteArray("a,x,1y\r\n") << true << 1 << 1 << QStringList{"a|0|0"};
   QTest::newRow("signs and blanks around numbers")
       << QByteArray("a, -1 ,+3 \r\n") << true << 1 << 1 << QStringList{"a|-1|3"};
   QTest::newRow("16-bit limits") << QByteArray("a,32767,-32768\r\n") << true << 1 << 1
                                  << QStringList{"a|32767|-32768"};
-  QTest::newRow("quoted number") << QByteArray("a,\"1\",\"3\"\r\n") << true << 1 << 1 << QStringList{"a|1|3"};
+  QTest::newRow("quoted number") << QByteArray("a,\"1\",\"3\"\r\n") << true << 1 << 1
+                                 << QStringList{"a|1|3"};
 
   // Failures keep what the read got so far.
-  QTest::newRow("trailing empty line fails") << QByteArray("a,0,1\r\nb,0,2\r\n\r\n") << false << 3 << 3
-                                             << QStringList{"a|0|1", "b|0|2", "|0|0"};
-  QTest::newRow("above 16 bits fails") << QByteArray("a,0,1\r\nb,32768,2\r\n") << false << 2 << 2
-                                       << QStringList{"a|0|1", "b|0|0"};
-  QTest::newRow("below 16 bits fails") << QByteArray("a,-32769,1\r\n") << false << 1 << 1
-                                       << QStringList{"a|0|0"};
-  QTest::newRow("endless digits fail") << QByteArray("a,0,99999999999999999999999\r\n") << false << 1 << 1
-                                       << QStringList{"a|0|0"};
-  QTest::newRow("out of data inside a record") << QByteArray("a,0\r\n") << false << 1 << 1
-                                               << QStringList{"a|0|0"};
-  QTest::newRow("more records than lines") << QByteArray("a,0,1,b,1,1\r\n") << false << 1 << 2
-                                           << QStringList{"a|0|1"};
+  QTest::newRow("trailing empty line fails") << QByteArray("a,0,1\r\nb,0,2\r\n\r\n") << false << 3
+                                             << 3 << QStringList{"a|0|1", "b|0|2", "|0|0"};
+  QTest::newRow("above 16 bits fails")
+      << QByteArray("a,0,1\r\nb,32768,2\r\n") << false << 2 << 2 << QStringList{"a|0|1", "b|0|0"};
+  QTest::newRow("below 16 bits fails")
+      << QByteArray("a,-32769,1\r\n") << false << 1 << 1 << QStringList{"a|0|0"};
+  QTest::newRow("endless digits fail")
+      << QByteArray("a,0,99999999999999999999999\r\n") << false << 1 << 1 << QStringList{"a|0|0"};
+  QTest::newRow("out of data inside a record")
+      << QByteArray("a,0\r\n") << false << 1 << 1 << QStringList{"a|0|0"};
+  QTest::newRow("more records than lines")
+      << QByteArray("a,0,1,b,1,1\r\n") << false << 1 << 2 << QStringList{"a|0|1"};
   QTest::newRow("empty file fails") << QByteArray() << false << 0 << 0 << QStringList{};
-  QTest::newRow("only a blank line fails") << QByteArray("\r\n") << false << 1 << 1 << QStringList{"|0|0"};
+  QTest::newRow("only a blank line fails")
+      << QByteArray("\r\n") << false << 1 << 1 << QStringList{"|0|0"};
 }
 
 void tst_TapeFile::read() {

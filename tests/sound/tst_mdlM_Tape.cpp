@@ -73,7 +73,8 @@ void tst_mdlM_Tape::makeTape(mdlM_Tape::EngineFactory factory, mdlM_Tape::OsName
     factory = [this]() -> std::unique_ptr<SpeechEngine> {
       return OpenJTalkEngine::create(*player_, {}, dir_.filePath(QStringLiteral("speech.ini")));
     };
-  tape_ = std::make_unique<mdlM_Tape>(data_, *player_, [this] { return options_; }, factory, os);
+  tape_ = std::make_unique<mdlM_Tape>(
+      data_, *player_, [this] { return options_; }, factory, os);
   tape_->setGroupView(tapeGroupViewFor(group_, buttons_, panel_.get()));
   tape_->InitSpeech();
 }
@@ -226,7 +227,8 @@ void tst_mdlM_Tape::synchronousChimeBeforeSpeaking() {
 }
 
 void tst_mdlM_Tape::shorterFileAfterLongerOne() {
-  writeTape(QStringLiteral("8"), "1,0,0\r\n2,0,0\r\n3,0,0\r\n4,0,0\r\n5,0,0\r\n6,0,0\r\n7,0,0\r\n8,0,0\r\n");
+  writeTape(QStringLiteral("8"),
+            "1,0,0\r\n2,0,0\r\n3,0,0\r\n4,0,0\r\n5,0,0\r\n6,0,0\r\n7,0,0\r\n8,0,0\r\n");
   writeTape(QStringLiteral("5"), "い,0,0\r\nろ,0,0\r\nは,0,0\r\nに,0,0\r\nほ,0,0\r\n");
   QVERIFY(tape_->LoadTapeData(dir_.path(), QStringLiteral("8")).ok);
   for (int i = 0; i < 7; ++i)
@@ -292,7 +294,9 @@ void tst_mdlM_Tape::withoutEngine() {
   // A missing engine program is no engine either.
   OpenJTalkVoice missing;
   missing.program = dir_.filePath(QStringLiteral("no_open_jtalk"));
-  makeTape([&]() -> std::unique_ptr<SpeechEngine> { return OpenJTalkEngine::create(*player_, missing); });
+  makeTape([&]() -> std::unique_ptr<SpeechEngine> {
+    return OpenJTalkEngine::create(*player_, missing);
+  });
   QVERIFY(!tape_->SpeechAvailable());
 }
 
