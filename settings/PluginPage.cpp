@@ -54,8 +54,8 @@ int16_t optionState(const QRadioButton *button) { return button->isChecked() ? -
 
 PluginPage::PluginPage(frmOption &dialog) : dialog_(dialog) {
   build(dialog.Frame1(5));
-  label10_->setText(fixedDateText(QDate::currentDate().year(), QDate::currentDate().month(),
-                                  QDate::currentDate().day()));
+  const QDate today = QDate::currentDate();
+  label10_->setText(fixedDateText(today.year(), today.month(), today.day()));
   onUseSeiriPrevClick();
 }
 
