@@ -17,6 +17,7 @@
 #include "stopname/ChimeiCtl_B.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QGuiApplication>
@@ -111,8 +112,10 @@ void Simulator::start() {
   // 6., 7. Board at the top-left, panel flush with the bottom-right corner.
   placeWindows();
   // The window manager adds the frame once the panel is mapped: place it
-  // again by its outer frame then.
-  QTimer::singleShot(0, panel_.get(), [this] { placeWindows(); });
+  // again by its outer frame then, unless a settings file is going to put
+  // the windows at their saved places.
+  if (!iniIo_ || !QFileInfo::exists(iniIo_->SettingsPath()))
+    QTimer::singleShot(0, panel_.get(), [this] { placeWindows(); });
   // 8., 9. The board's rounded shape.
   board_->applyRoundShape();
   board_->update();
