@@ -3,6 +3,7 @@
 #include "panel/SeirikenPreview.h"
 #include "panel/frmCtl.h"
 #include "settings/PluginPage.h"
+#include "settings/TicketPreviewLink.h"
 #include "settings/frmOption.h"
 
 #include "plugin/PluginFixture.h"
@@ -78,6 +79,8 @@ private slots:
   void datePickerPadsMonthAndDay_data();
   void datePickerPadsMonthAndDay();
   void settingsRoundTrip();
+  void boardUpdateReadsThePage_data();
+  void boardUpdateReadsThePage();
 
 private:
   // The plug-in group takes clicks only while the preview is switched on.
@@ -274,6 +277,34 @@ void tst_PluginPage::settingsRoundTrip() {
   QCOMPARE(page()->List1()->count(), 0);
   QVERIFY(page()->txtPlginComment()->toPlainText().isEmpty());
   QVERIFY(messages_.messages.isEmpty());
+}
+
+void tst_PluginPage::boardUpdateReadsThePage_data() {
+  QTest::addColumn<int>("option");
+  QTest::addColumn<int>("mode");
+  QTest::newRow("system date at each print") << 0 << int(FareUpdate::DateMode::System);
+  QTest::newRow("date kept from the route setting")
+      << 1 << int(FareUpdate::DateMode::KeptAtRouteSet);
+  QTest::newRow("fixed date") << 2 << int(FareUpdate::DateMode::Fixed);
+  QTest::newRow("none chosen (restored so)") << -1 << int(FareUpdate::DateMode::Fixed);
+}
+
+void tst_PluginPage::boardUpdateReadsThePage() {
+  QFETCH(int, option);
+  QFETCH(int, mode);
+  choose(minimalPath());
+  page()->Label10()->setText(QStringLiteral("2008/01/14"));
+  if (option >= 0)
+    page()->Option4(option)->setChecked(true);
+  else
+    frmOption::setOption(page()->Option4(0), false);
+  const TicketPreviewOptions o = TicketPreviewLink::options(*page());
+  QVERIFY(o.use);
+  QCOMPARE(o.pluginPath, minimalPath());
+  QCOMPARE(int(o.dateMode), mode);
+  QCOMPARE(o.fixedDate, QStringLiteral("2008/01/14"));
+  page()->chkUseSeiriPrev()->setChecked(false);
+  QVERIFY(!TicketPreviewLink::options(*page()).use);
 }
 
 QTEST_MAIN(tst_PluginPage)
