@@ -217,6 +217,7 @@ private slots:
   void resetLampTestThenFares();
   void resetFailures_data();
   void resetFailures();
+  void routeBeyondTheTableStepsOnlyThroughStoredEntries();
   void sectionBeyondFortyWritesNoFare();
   void lateNightDoubling();
   void lateNightOverflowIsReportedAndTheBoardStaysUsable();
@@ -436,6 +437,22 @@ void tst_frmCtl::resetFailures() {
   r.panel.Command2_Click(0);
   r.panel.Command2_Click(0);
   QCOMPARE(r.cell(1), n16(21));
+}
+
+// A file of 302 records fills the table's 301 entries and fails at the
+// 302nd; stepping then ends at entry 301.
+void tst_frmCtl::routeBeyondTheTableStepsOnlyThroughStoredEntries() {
+  Rig &r = *rig_;
+  r.write(QStringLiteral("4.hy3"), routeBytes(route(302, 0, QStringLiteral("S"))));
+  r.reset(QStringLiteral("4"), QStringLiteral("299"));
+  QCOMPARE(r.messages.messages.size(), 1);
+  QCOMPARE(r.table.storedCount(), 301);
+  QCOMPARE(r.table.CurStop, int16_t(298));
+  for (int i = 0; i < 5; ++i)
+    r.panel.Command2_Click(1);
+  QCOMPARE(r.table.CurStop, int16_t(300));
+  QCOMPARE(r.strip(), r.stripOf(QStringLiteral("S301")));
+  QCOMPARE(r.messages.messages.size(), 1);
 }
 
 void tst_frmCtl::sectionBeyondFortyWritesNoFare() {
