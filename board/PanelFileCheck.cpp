@@ -8,18 +8,17 @@ namespace PanelFileCheck {
 
 namespace {
 
-uint32_t le32(const QByteArray &d, qsizetype at) {
-  const auto *p = reinterpret_cast<const unsigned char *>(d.constData() + at);
-  return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
+// Bytes past the end read as 0; callers check the length first.
+unsigned char byteAt(const QByteArray &d, qsizetype at) {
+  return (at >= 0 && at < d.size()) ? static_cast<unsigned char>(d.at(at)) : 0;
 }
 
 uint16_t le16(const QByteArray &d, qsizetype at) {
-  const auto *p = reinterpret_cast<const unsigned char *>(d.constData() + at);
-  return uint16_t(p[0] | (p[1] << 8));
+  return uint16_t(byteAt(d, at) | (byteAt(d, at + 1) << 8));
 }
 
-unsigned char byteAt(const QByteArray &d, qsizetype at) {
-  return static_cast<unsigned char>(d.at(at));
+uint32_t le32(const QByteArray &d, qsizetype at) {
+  return uint32_t(le16(d, at)) | (uint32_t(le16(d, at + 2)) << 16);
 }
 
 // Skips a chain of GIF data sub-blocks starting at pos; returns the
