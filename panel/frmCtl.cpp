@@ -465,10 +465,10 @@ void frmCtl::Frame1_DblClick(int index) {
   front->raise();
 }
 
-QString frmCtl::listDigits(const std::array<QListWidget *, 5> &lists, int count) const {
+QString frmCtl::listDigits(std::span<QListWidget *const> lists) const {
   QStringList chosen;
-  for (int i = 0; i < count; ++i) {
-    const QList<QListWidgetItem *> items = lists[i]->selectedItems();
+  for (QListWidget *list : lists) {
+    const QList<QListWidgetItem *> items = list->selectedItems();
     if (!items.isEmpty())
       chosen << items.first()->text();
   }
@@ -504,8 +504,8 @@ void frmCtl::Command1_Click(int index) {
 
   // 3.-5. The entry; the route and section are taken back if the load fails.
   const RouteEntry::TripState before = RouteEntry::TripState::of(route);
-  route.RouteNo = index == 1 ? label2_[0]->text() : listDigits(list2_, ListCount);
-  route.SectionNo = RouteEntry::sectionFromText(index == 1 ? label2_[2]->text() : listDigits(list3_, SectionLists));
+  route.RouteNo = index == 1 ? label2_[0]->text() : listDigits(list2_);
+  route.SectionNo = RouteEntry::sectionFromText(index == 1 ? label2_[2]->text() : listDigits(list3_));
   const QString key = route.RouteKey();
 
   // 6. The announcements, whatever becomes of the fare file.

@@ -11,6 +11,7 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <span>
 
 class Clock;
 class Form1;
@@ -197,7 +198,7 @@ private:
   void playS1(int soundBox);
   void showResetMessage(const QString &text);
   void reportUpdateFailure(const std::optional<QString> &failure);
-  QString listDigits(const std::array<QListWidget *, 5> &lists, int count) const;
+  QString listDigits(std::span<QListWidget *const> lists) const;
   FareUpdate::InfoDigits infoDigits() const;
   TicketPreviewOptions previewOptions() const;
   void setPreviewOpen(bool open);
@@ -215,7 +216,7 @@ private:
 
   std::array<QGroupBox *, 2> frame1_{};
   std::array<QListWidget *, 5> list2_{};
-  std::array<QListWidget *, 5> list3_{}; // List3(0..2)
+  std::array<QListWidget *, 3> list3_{};
   QFrame *picture1_ = nullptr;
   std::array<QPushButton *, 2> command1_{};
   std::array<QPushButton *, KeypadKeys> keypad_{};
