@@ -5,11 +5,13 @@
 #include "board/SeiriLabel.h"
 #include "board/mdl472_000.h"
 #include "companion/MessageSink.h"
+#include "panel/WrapButton.h"
 #include "panel/frmCtl.h"
 #include "stopname/ChimeiCtl_B.h"
 #include "settings/ColorButton.h"
 #include "settings/PluginPage.h"
 #include "settings/SeiriPrevPage.h"
+#include "settings/WrapRadioButton.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -63,6 +65,15 @@ QLabel *label(QWidget *parent, const char *text, QRect geometry, bool wrap = fal
   return l;
 }
 
+// A wrapped note in the smaller face.
+QLabel *note(QWidget *parent, const char *text, QRect geometry) {
+  QLabel *l = label(parent, text, geometry, true);
+  QFont f = l->font();
+  f.setPointSizeF(f.pointSizeF() - 1);
+  l->setFont(f);
+  return l;
+}
+
 template <class W> W *place(W *widget, QRect geometry) {
   widget->setGeometry(geometry);
   return widget;
@@ -103,6 +114,9 @@ frmOption::~frmOption() = default;
 
 void frmOption::buildWindow() {
   setWindowTitle(QStringLiteral("オプション"));
+  QFont f = font();
+  f.setPointSize(9);
+  setFont(f);
   setModal(true);
   setFixedSize(ClientWidth, ClientHeight);
   QPalette p = palette();
@@ -113,10 +127,9 @@ void frmOption::buildWindow() {
   pageGroup_ = new QButtonGroup(this);
   pageGroup_->setExclusive(true);
   for (int i = 0; i < PageCount; ++i) {
-    auto *button = new QPushButton(QString::fromUtf8(pageButtonCaptions[i]), this);
+    auto *button = new WrapButton(QString::fromUtf8(pageButtonCaptions[i]), this);
     button->setCheckable(true);
     button->setGeometry(4, PageY + i * PageButtonHeight, PageButtonWidth, PageButtonHeight);
-    button->setStyleSheet(QStringLiteral("QPushButton { text-align: center; padding: 2px; }"));
     pageGroup_->addButton(button, i);
     option1_[size_t(i)] = button;
 
@@ -206,16 +219,16 @@ void frmOption::buildPage2(QGroupBox *page) {
   for (QRadioButton *b : option3_)
     connect(b, &QRadioButton::toggled, this, &frmOption::onOption3Click);
 
-  auto *strip = label(frame4_, "", QRect(8, 108, 420, 14));
+  auto *strip = label(frame4_, "", QRect(8, 106, 420, 14));
   strip->setAutoFillBackground(true);
   QPalette yellow = strip->palette();
   yellow.setColor(QPalette::Window, QColor(255, 255, 0));
   strip->setPalette(yellow);
-  label(frame4_,
+  note(frame4_,
         "※ユーザーパネルには、現在の機種に対応の画像をご使用ください。大きいパネルの場合、はみ出た部分"
         "（右・下）が切り取られます。逆に小さいパネルの場合は左上から表示され、余白部分はグレーになります"
         "のでご注意ください。",
-        QRect(8, 108, 420, 52), true);
+        QRect(8, 106, 420, 56));
   onCheck1Click();
   onOption3Click();
 }
@@ -246,9 +259,9 @@ void frmOption::buildPage3(QGroupBox *page) {
     const int y = 20 + i * 26;
     check3_[size_t(i)] = place(new QCheckBox(QString::fromUtf8(rows[i]), info), QRect(8, y, widths[i], 20));
     place(combo4_[size_t(i)], QRect(10 + widths[i], y - 1, 56, 22));
-    label(info, "コマ目に表示する。", QRect(70 + widths[i], y + 1, 120, 18));
+    label(info, "コマ目に表示する。", QRect(70 + widths[i], y + 1, 116, 18));
   }
-  check3_[4] = place(new QCheckBox(QStringLiteral("0から数える"), info), QRect(400, 20, 100, 20));
+  check3_[4] = place(new QCheckBox(QStringLiteral("0から数える"), info), QRect(410, 20, 100, 20));
   const int y = 98;
   check3_[3] = place(new QCheckBox(QStringLiteral("データの"), info), QRect(8, y, 78, 20));
   place(combo4_[4], QRect(88, y - 1, 60, 22));
@@ -320,7 +333,7 @@ void frmOption::buildPage5(QGroupBox *page) {
   option2_[0] = place(new QRadioButton(QStringLiteral("常に右記のサウンドを鳴らす"), frame2_[1]), QRect(8, 72, 200, 20));
   txtSelectSound_[7] = place(new QLineEdit(frame2_[1]), QRect(210, 72, 256, 20));
   cmdSelectSound_[7] = ellipsisButton(frame2_[1], QRect(470, 72, 28, 20));
-  option2_[1] = place(new QRadioButton(QStringLiteral("運賃データ(*.hy3)の特定の列のデータから判断して、以下の指定したサウンドを鳴"
+  option2_[1] = place(new WrapRadioButton(QStringLiteral("運賃データ(*.hy3)の特定の列のデータから判断して、以下の指定したサウンドを鳴"
                                                       "らす（指定した列のデータの内容が1～3以外の場合はサウンドは鳴りません）"),
                                        frame2_[1]),
                       QRect(8, 96, 497, 34));
@@ -343,15 +356,15 @@ void frmOption::buildPage5(QGroupBox *page) {
   option2_[2] = place(new QRadioButton(QStringLiteral("常に右記のサウンドを鳴らす"), frame2_[0]), QRect(8, 72, 200, 20));
   txtSelectSound_[3] = place(new QLineEdit(frame2_[0]), QRect(210, 72, 256, 20));
   cmdSelectSound_[3] = ellipsisButton(frame2_[0], QRect(470, 72, 28, 20));
-  option2_[3] = place(new QRadioButton(QStringLiteral("放送データ(*.Tp.csv)内のフラグから判断して、以下の指定したサウンドを鳴らす"
+  option2_[3] = place(new WrapRadioButton(QStringLiteral("放送データ(*.Tp.csv)内のフラグから判断して、以下の指定したサウンドを鳴らす"
                                                       "（フラグの内容が1～3以外の場合はサウンドは鳴りません）"),
                                        frame2_[0]),
                       QRect(8, 96, 497, 34));
   option2_[2]->setChecked(true);
   for (int k = 0; k < 3; ++k)
     soundRow(frame2_[0], 4 + k, cases[k], 28, 134 + k * 24, 230);
-  label(frame2_[0], "「放送前のサウンド」再生時は、停名のスクロールが停止することがありますので、あらかじめご了承ください。",
-        QRect(8, 206, 420, 26), true);
+  note(frame2_[0], "「放送前のサウンド」再生時は、停名のスクロールが停止することがありますので、あらかじめご了承ください。",
+       QRect(8, 204, 420, 28));
 
   option5_[1]->setChecked(true);
   onOption5Click(1);
