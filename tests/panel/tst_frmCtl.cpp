@@ -2,6 +2,7 @@
 #include "board/M_Degit.h"
 #include "companion/Clock.h"
 #include "companion/Cp932.h"
+#include "companion/EventLoopWait.h"
 #include "companion/MessageSink.h"
 #include "companion/UiWait.h"
 #include "companion/VersionDialog.h"
@@ -24,6 +25,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QListWidget>
 #include <QMenu>
 #include <QPainter>
@@ -201,6 +203,16 @@ struct Rig {
 
 QVariant n16(int v) { return QVariant(int16_t(v)); }
 
+// A click queued for button, as the window system would deliver it.
+void postClick(QWidget *button) {
+  const QPointF at(button->width() / 2.0, button->height() / 2.0);
+  const QPointF global = button->mapToGlobal(at);
+  QCoreApplication::postEvent(
+      button, new QMouseEvent(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+  QCoreApplication::postEvent(
+      button, new QMouseEvent(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+}
+
 } // namespace
 
 class tst_frmCtl : public QObject {
@@ -215,6 +227,7 @@ private slots:
   void entryPanelsSwitchByDoubleClick();
   void resetLampTestThenFares_data();
   void resetLampTestThenFares();
+  void clicksDuringTheLampTestAreDropped();
   void resetFailures_data();
   void resetFailures();
   void routeBeyondTheTableStepsOnlyThroughStoredEntries();
@@ -372,6 +385,37 @@ void tst_frmCtl::resetLampTestThenFares() {
   r.preview.dateMode = FareUpdate::DateMode::Fixed;
   r.reset(QStringLiteral("120"), QStringLiteral("1"));
   QCOMPARE(r.panel.RouteSetDate(), QStringLiteral("2008/01/14"));
+}
+
+// The lamp test keeps the windows painting but takes no input: clicks on
+// the step buttons and on Reset queued during it are dropped.
+void tst_frmCtl::clicksDuringTheLampTestAreDropped() {
+  Rig &r = *rig_;
+  r.write(QStringLiteral("120.hy3"), routeBytes(route(5)));
+  r.panel.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&r.panel));
+  r.panel.Frame1_DblClick(0);
+  r.reset(QStringLiteral("120"), QStringLiteral("1"));
+  int waits = 0;
+  r.wait.probe = [&] {
+    ++waits;
+    postClick(r.panel.Command2(1));
+    postClick(r.panel.Command2(1));
+    postClick(r.panel.Command1(1));
+    EventLoopWait real;
+    real.wait(30);
+  };
+  r.panel.Command1_Click(1);
+  QCOMPARE(waits, 1);
+  QCoreApplication::processEvents();
+  QCOMPARE(r.table.CurStop, int16_t(0));
+  QCOMPARE(r.cell(1), n16(11));
+
+  // The same click outside a wait steps.
+  r.wait.probe = {};
+  postClick(r.panel.Command2(1));
+  QCoreApplication::processEvents();
+  QCOMPARE(r.table.CurStop, int16_t(1));
 }
 
 void tst_frmCtl::resetFailures_data() {
