@@ -32,7 +32,7 @@ Simulator::Simulator(QString baseName, MessageSink &messages)
       tape_(std::make_unique<mdlM_Tape>(
           *tapeData_, *sound_, [this] { return tapeOptions(); },
           [this]() -> std::unique_ptr<SpeechEngine> { return OpenJTalkEngine::create(*sound_); })),
-      board_(std::make_unique<Form1>()),
+      board_(std::make_unique<Form1>(clock_)),
       panel_(std::make_unique<frmCtl>(messages)) {
   panel_->setShutdownHandler([this] { shutdown(); });
   board_->setClock(clock_);

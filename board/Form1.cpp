@@ -44,8 +44,10 @@ void Form1::build() {
   createLabels();
   createCells();
   chimeiCtl_->setGeometry(BoardLayout::chimeiRect());
-  chimeiCtl_->setForeColor(ChimeiForeColor);
-  chimeiCtl_->setAppearance(0); // flat
+  // The board's stored display: flat, in the board's colours. Reading the
+  // stored set keeps the frame at its full height.
+  chimeiCtl_->ReadProperties({{QStringLiteral("ForeColor"), ChimeiForeColor},
+                              {QStringLiteral("Appearance"), 0}});
   timer1_ = new QTimer(this);
   timer1_->setInterval(1000);
   connect(timer1_, &QTimer::timeout, this, &Form1::Timer1_Timer);
