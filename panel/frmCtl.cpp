@@ -727,9 +727,11 @@ void frmCtl::Command4_Click() {
   svc_.options->exec();
   board.setEnabled(true);
   setEnabled(true);
-  // The stop name starts afresh in whatever the dialog set.
+  // The stop name starts afresh in whatever the dialog set; a cleared
+  // display stays clear.
   board.ChimeiCtl()->SetChimei(QString());
-  board.ChimeiCtl()->SetChimei(svc_.route->entry(svc_.route->CurStop + 1).StopName);
+  if (!check1_->isChecked())
+    board.ChimeiCtl()->SetChimei(svc_.route->entry(svc_.route->CurStop + 1).StopName);
 }
 
 void frmCtl::Command8_Click() {

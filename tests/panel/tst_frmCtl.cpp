@@ -895,6 +895,13 @@ void tst_frmCtl::settingsDialogRestartsTheStopName() {
   QVERIFY(r.board.isEnabled());
   QVERIFY(r.panel.isEnabled());
   QCOMPARE(r.strip(), r.stripOf(QStringLiteral("停留所2")));
+
+  // A cleared display keeps its name blank.
+  r.panel.Check1()->click();
+  QTimer::singleShot(0, [&] { r.options.hide(); });
+  r.panel.Command4_Click();
+  QCOMPARE(r.strip(), r.stripOf(QString()));
+  QVERIFY(!r.panel.Command2(1)->isEnabled());
 }
 
 void tst_frmCtl::closeAsksFirst() {
