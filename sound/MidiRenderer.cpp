@@ -44,61 +44,65 @@ void silenceFluidLog() {
 
 } // namespace
 
+// The synthesiser with its settings and soundfont.
+struct MidiRenderer::Synth {
+  fluid_settings_t *settings = nullptr;
+  fluid_synth_t *synth = nullptr;
+  ~Synth() {
+    if (synth)
+      delete_fluid_synth(synth);
+    if (settings)
+      delete_fluid_settings(settings);
+  }
+};
+
 MidiRenderer::MidiRenderer(QStringList soundFonts, int sampleRate)
     : soundFonts_(std::move(soundFonts)), sampleRate_(sampleRate) {}
 
-MidiRenderer::~MidiRenderer() {
-  if (synth_)
-    delete_fluid_synth(synth_);
-  if (settings_)
-    delete_fluid_settings(settings_);
-}
+MidiRenderer::~MidiRenderer() = default;
 
 QStringList MidiRenderer::defaultSoundFonts() {
   return {QStringLiteral("/usr/share/sounds/sf2/default-GM.sf2"),
           QStringLiteral("/usr/share/sounds/sf2/TimGM6mb.sf2")};
 }
 
-bool MidiRenderer::ensureSynth() {
-  if (synth_)
-    return true;
-  if (failed_)
-    return false;
+MidiRenderer::Synth *MidiRenderer::ensureSynth() {
+  if (synth_ || failed_)
+    return synth_.get();
   failed_ = true;
   const auto font = std::find_if(soundFonts_.cbegin(), soundFonts_.cend(),
                                  [](const QString &f) { return QFileInfo(f).isFile(); });
   if (font == soundFonts_.cend())
-    return false;
+    return nullptr;
   silenceFluidLog();
-  settings_ = new_fluid_settings();
-  if (!settings_)
-    return false;
-  fluid_settings_setnum(settings_, "synth.sample-rate", sampleRate_);
+  auto s = std::make_unique<Synth>();
+  s->settings = new_fluid_settings();
+  if (!s->settings)
+    return nullptr;
+  fluid_settings_setnum(s->settings, "synth.sample-rate", sampleRate_);
   // The player's clock is the rendered samples, not the wall clock: the
   // piece renders as fast as the machine can.
-  fluid_settings_setstr(settings_, "player.timing-source", "sample");
-  fluid_settings_setint(settings_, "synth.lock-memory", 0);
-  fluid_settings_setnum(settings_, "synth.gain", 1.0);
-  synth_ = new_fluid_synth(settings_);
-  if (!synth_)
-    return false;
-  if (fluid_synth_sfload(synth_, font->toLocal8Bit().constData(), 1) == FLUID_FAILED) {
-    delete_fluid_synth(synth_);
-    synth_ = nullptr;
-    return false;
-  }
+  fluid_settings_setstr(s->settings, "player.timing-source", "sample");
+  fluid_settings_setint(s->settings, "synth.lock-memory", 0);
+  fluid_settings_setnum(s->settings, "synth.gain", 1.0);
+  s->synth = new_fluid_synth(s->settings);
+  if (!s->synth || fluid_synth_sfload(s->synth, font->toLocal8Bit().constData(), 1) == FLUID_FAILED)
+    return nullptr;
   failed_ = false;
-  return true;
+  synth_ = std::move(s);
+  return synth_.get();
 }
 
 WavData MidiRenderer::render(const QByteArray &midi) {
   WavData out;
   out.sampleRate = sampleRate_;
   out.channels = 2;
-  if (!midi.startsWith("MThd") || !ensureSynth())
+  Synth *s = midi.startsWith("MThd") ? ensureSynth() : nullptr;
+  if (!s)
     return out;
+  fluid_synth_t *synth = s->synth;
 
-  PlayerGuard player(synth_);
+  PlayerGuard player(synth);
   if (!player.get() ||
       fluid_player_add_mem(player.get(), midi.constData(), size_t(midi.size())) != FLUID_OK ||
       fluid_player_play(player.get()) != FLUID_OK)
@@ -113,9 +117,9 @@ WavData MidiRenderer::render(const QByteArray &midi) {
     const int total = fluid_player_get_total_ticks(player.get());
     const bool done = fluid_player_get_status(player.get()) != FLUID_PLAYER_PLAYING ||
                       (total > 0 && fluid_player_get_current_tick(player.get()) >= total);
-    if (done && fluid_synth_get_active_voice_count(synth_) == 0)
+    if (done && fluid_synth_get_active_voice_count(synth) == 0)
       break;
-    if (fluid_synth_write_float(synth_, BlockFrames, left.data(), 0, 1, right.data(), 0, 1) !=
+    if (fluid_synth_write_float(synth, BlockFrames, left.data(), 0, 1, right.data(), 0, 1) !=
         FLUID_OK)
       break;
     float blockPeak = 0.0f;
@@ -137,9 +141,11 @@ WavData MidiRenderer::render(const QByteArray &midi) {
   if (fluid_player_get_total_ticks(player.get()) <= 0 || peak < SilentPeak || !std::isfinite(peak))
     return out;
   // Fade out the last few milliseconds so a cut tail does not click.
-  const size_t fade = std::min(pcm.size() / 2, size_t(sampleRate_ / 50)) * 2;
-  for (size_t i = 0; i < fade; ++i)
-    pcm[pcm.size() - 1 - i] *= float(i / 2) / float(fade / 2);
+  const size_t fadeFrames = std::min(pcm.size() / 2, size_t(sampleRate_ / 50));
+  for (size_t i = 0; i < fadeFrames * 2; ++i) {
+    const size_t frameFromEnd = i / 2;
+    pcm[pcm.size() - 1 - i] *= float(frameFromEnd) / float(fadeFrames);
+  }
   const float gain = std::min(TargetPeak / peak, MaxBoost);
   out.samples.resize(qsizetype(pcm.size()));
   for (size_t i = 0; i < pcm.size(); ++i)

@@ -6,8 +6,7 @@
 #include <QString>
 #include <QStringList>
 
-struct _fluid_hashtable_t;
-struct _fluid_synth_t;
+#include <memory>
 
 // Renders standard MIDI files into PCM through FluidSynth, so MIDI sounds
 // play on any channel like WAV ones. The synthesiser and its soundfont are
@@ -33,11 +32,11 @@ public:
   WavData render(const QByteArray &midi);
 
 private:
-  bool ensureSynth();
+  struct Synth;
+  Synth *ensureSynth();
 
   QStringList soundFonts_;
   int sampleRate_;
-  _fluid_hashtable_t *settings_ = nullptr;
-  _fluid_synth_t *synth_ = nullptr;
+  std::unique_ptr<Synth> synth_;
   bool failed_ = false;
 };

@@ -58,7 +58,7 @@ QString mdlM_Tape::tapePath(const QString &folder, const QString &key) {
 TapeLoadResult mdlM_Tape::LoadTapeData(const QString &folder, const QString &key) {
   if (isVista())
     return {false, QStringLiteral("announcements are not used on this system"), 0};
-  const TapeLoadResult r = data_.load(tapePath(folder, key));
+  TapeLoadResult r = data_.load(tapePath(folder, key));
   if (!r.ok) {
     setGroupEnabled(false);
     return r;

@@ -39,7 +39,7 @@ inline QByteArray oneNoteMidi() {
 }
 
 inline QString write(const QDir &dir, const QString &name, const QByteArray &bytes) {
-  const QString path = dir.filePath(name);
+  QString path = dir.filePath(name);
   QFile f(path);
   if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
     return {};

@@ -78,7 +78,7 @@ void tst_TapeCli::samplesFollowTheirRoutes() {
   static const QRegularExpression next(QStringLiteral("^次は、(?:終点、)?(.+?)です。"));
   int stop = 0;
   QSet<int> chimes;
-  for (const QJsonValue &v : entries) {
+  for (const QJsonValue v : entries) {
     const QJsonObject e = v.toObject();
     chimes << e.value("sound").toInt();
     if (e.value("link").toInt() != 1)

@@ -74,7 +74,7 @@ void tst_mdlM_Tape::makeTape(mdlM_Tape::EngineFactory factory, mdlM_Tape::OsName
       return OpenJTalkEngine::create(*player_, {}, dir_.filePath(QStringLiteral("speech.ini")));
     };
   tape_ = std::make_unique<mdlM_Tape>(
-      data_, *player_, [this] { return options_; }, factory, os);
+      data_, *player_, [this] { return options_; }, factory, std::move(os));
   tape_->setGroupView(tapeGroupViewFor(group_, buttons_, panel_.get()));
   tape_->InitSpeech();
 }
