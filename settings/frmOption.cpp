@@ -4,11 +4,13 @@
 #include "board/M_Degit.h"
 #include "board/SeiriLabel.h"
 #include "board/mdl472_000.h"
+#include "companion/Cp932.h"
 #include "companion/MessageSink.h"
 #include "panel/WrapButton.h"
 #include "panel/frmCtl.h"
 #include "stopname/ChimeiCtl_B.h"
 #include "settings/ColorButton.h"
+#include "settings/Cp932Validator.h"
 #include "settings/PluginPage.h"
 #include "settings/SeiriPrevPage.h"
 #include "settings/WrapRadioButton.h"
@@ -461,6 +463,14 @@ void frmOption::connectPickers() {
       connect(b, &QPushButton::clicked, this, [this, i] { onSoundPicker(i); });
   }
   connect(command4_, &QPushButton::clicked, this, &frmOption::onOk);
+  auto *validator = new Cp932Validator(this);
+  for (QLineEdit *box : text2_)
+    box->setValidator(validator);
+  for (QLineEdit *box : txtSelectPanel_)
+    box->setValidator(validator);
+  for (QLineEdit *box : txtSelectSound_)
+    if (box)
+      box->setValidator(validator);
 }
 
 QString frmOption::GetPathString() { return pickers_->Zk3FolderDlg(this, QStringLiteral("フォルダーを選択してください")); }
@@ -468,7 +478,7 @@ QString frmOption::GetPathString() { return pickers_->Zk3FolderDlg(this, QString
 void frmOption::onFolderPicker(int i) {
   const QString path = GetPathString();
   if (!path.isEmpty())
-    text2_[size_t(i)]->setText(path);
+    takePath(text2_[size_t(i)], path);
 }
 
 void frmOption::onSoundPicker(int i) {
@@ -476,7 +486,7 @@ void frmOption::onSoundPicker(int i) {
                                  {QStringLiteral("MIDIサウンド(*.mid)"), QStringLiteral("*.mid")}};
   const QString path = pickers_->Zk3FileDlg(this, 0, filter, QString(), QStringLiteral("サウンドの選択"));
   if (!path.isEmpty())
-    txtSelectSound_[size_t(i)]->setText(path);
+    takePath(txtSelectSound_[size_t(i)], path);
 }
 
 void frmOption::onPanelPicker(int i) {
@@ -485,7 +495,21 @@ void frmOption::onPanelPicker(int i) {
                                  {QStringLiteral("JPEG画像(*.jpg)"), QStringLiteral("*.jpg")}};
   const QString path = pickers_->Zk3FileDlg(this, 0, filter, QString(), QStringLiteral("パネル画像の選択"));
   if (!path.isEmpty())
-    txtSelectPanel_[size_t(i)]->setText(path);
+    takePath(txtSelectPanel_[size_t(i)], path);
+}
+
+void frmOption::takePath(QLineEdit *box, const QString &path) {
+  // The settings file keeps paths in code page 932; one it cannot hold
+  // would come back broken at the next start.
+  if (!Cp932::canEncode(path)) {
+    Message m;
+    m.title = QStringLiteral("ソラトビRod4");
+    m.text = QStringLiteral("選択した場所の名前には、設定ファイルに保存できない文字が含まれています。\r\n") + path;
+    m.icon = Message::Icon::Warning;
+    messages_.show(m);
+    return;
+  }
+  box->setText(path);
 }
 
 void frmOption::GetBtnColor(ColorButton *button) {

@@ -148,6 +148,8 @@ private:
   void onSoundPicker(int i);
   void onPanelPicker(int i);
   void onFolderPicker(int i);
+  // A picked path into box, unless the settings file cannot hold it.
+  void takePath(QLineEdit *box, const QString &path);
   void onOk();
   void previewColours();
   void reapplyBacklight();

@@ -215,6 +215,27 @@ private slots:
     QCOMPARE(d.Text2(0)->text(), QStringLiteral("/old"));
     QCOMPARE(d.txtSelectSound(10)->text(), QStringLiteral("/chosen/path"));
     QCOMPARE(d.txtSelectPanel(2)->text(), QStringLiteral("/chosen/path"));
+    QVERIFY(messages.messages.isEmpty());
+  }
+
+  // Paths are stored in code page 932: what it cannot hold is refused at
+  // once rather than saved as "?".
+  void pathsOutsideCodePage932() {
+    RecordingMessageSink messages;
+    ScriptedPickers pickers;
+    frmOption d(messages);
+    d.setPickers(pickers);
+    d.Text2(0)->setText(QStringLiteral("/old"));
+    pickers.answer = QStringLiteral("/home/jos\u00e9/運賃");
+    d.Command3(0)->click();
+    QCOMPARE(d.Text2(0)->text(), QStringLiteral("/old"));
+    QCOMPARE(messages.messages.size(), 1);
+    QVERIFY(messages.messages.first().text.contains(pickers.answer));
+    // Typed or pasted: the character is refused, the rest goes in.
+    d.txtSelectSound(4)->clear();
+    for (const QString &piece : {QStringLiteral("a"), QStringLiteral("\u00e9"), QStringLiteral("\u30c1b")})
+      d.txtSelectSound(4)->insert(piece);
+    QCOMPARE(d.txtSelectSound(4)->text(), QStringLiteral("a\u30c1b"));
   }
 
   void colourButtons() {

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QValidator>
+
+// Accepts only text that code page 932 can hold, the encoding the settings
+// file stores paths in: a character it cannot hold is refused as typed or
+// pasted, instead of turning into "?" in the file.
+class Cp932Validator : public QValidator {
+  Q_OBJECT
+public:
+  using QValidator::QValidator;
+  State validate(QString &input, int &pos) const override;
+};
