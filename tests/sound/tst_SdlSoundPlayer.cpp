@@ -5,6 +5,7 @@
 #include "sound/SdlSoundPlayer.h"
 
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -28,6 +29,8 @@ private slots:
   void midiPlaysOnAChannel();
   void closeSoundsLeavesSpeech();
   void withoutDeviceNothingPlays();
+  void bundledSoundsPlay_data();
+  void bundledSoundsPlay();
 
 private:
   QTemporaryDir dir_;
@@ -234,6 +237,25 @@ void tst_SdlSoundPlayer::withoutDeviceNothingPlays() {
     player.CloseSounds();
   }
   qputenv("SDL_AUDIODRIVER", driver);
+}
+
+void tst_SdlSoundPlayer::bundledSoundsPlay_data() {
+  QTest::addColumn<QString>("name");
+  for (const char *name :
+       {"chime1.wav", "chime2.wav", "chime3.wav", "step.wav", "click.wav", "chime.mid"})
+    QTest::newRow(name) << QString::fromLatin1(name);
+}
+
+void tst_SdlSoundPlayer::bundledSoundsPlay() {
+  QFETCH(QString, name);
+  const QString path =
+      qEnvironmentVariable("SORATOBI_SOURCE_DIR") + QStringLiteral("/data/sample/sounds/") + name;
+  QVERIFY(QFileInfo(path).isFile());
+  player_->PlaySoundFile(path, QStringLiteral("S1"), 0, 0);
+  QVERIFY(player_->isPlaying(QStringLiteral("S1")));
+  // Short enough for a synchronous step or chime.
+  QVERIFY(player_->lengthMs(QStringLiteral("S1")) >= 30);
+  QVERIFY(player_->lengthMs(QStringLiteral("S1")) < 6000);
 }
 
 QTEST_GUILESS_MAIN(tst_SdlSoundPlayer)
