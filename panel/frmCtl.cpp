@@ -7,6 +7,7 @@
 #include "companion/MessageSink.h"
 #include "companion/UiWait.h"
 #include "companion/VersionDialog.h"
+#include "panel/PanelKeyboard.h"
 #include "panel/ReverseScrollBar.h"
 #include "panel/RouteEntry.h"
 #include "panel/SeirikenPreview.h"
@@ -156,6 +157,7 @@ frmCtl::frmCtl(MessageSink &messages, QWidget *parent)
   buildBacklightGroup();
   buildFrame6();
   buildPreviewArea();
+  new PanelKeyboard(*this);
   // At a start without saved state the lists are in front.
   frame1_[1]->hide();
   frame1_[0]->raise();

@@ -1,0 +1,64 @@
+#include "panel/PanelKeyboard.h"
+
+#include "panel/frmCtl.h"
+
+#include <QPushButton>
+#include <QShortcut>
+
+namespace {
+
+void addKeyTip(QAbstractButton *button, const QString &keyName) {
+  const QString tip = QStringLiteral("キーボード: ") + keyName;
+  const QString old = button->toolTip();
+  button->setToolTip(old.isEmpty() ? tip : old + QLatin1Char('\n') + tip);
+}
+
+void press(QAbstractButton *button) {
+  if (button && button->isEnabled() && button->isVisibleTo(button->window()))
+    button->click();
+}
+
+} // namespace
+
+PanelKeyboard::PanelKeyboard(frmCtl &panel) : QObject(&panel), panel_(panel) {
+  for (int d = 0; d <= 9; ++d) {
+    for (int key : {Qt::Key_0 + d, int(Qt::KeypadModifier) | (Qt::Key_0 + d)}) {
+      auto *s = new QShortcut(QKeySequence(key), &panel_);
+      s->setContext(Qt::WindowShortcut);
+      s->setAutoRepeat(false);
+      connect(s, &QShortcut::activated, this, [this, d] { typeDigit(d); });
+    }
+    addKeyTip(panel_.CommandButton1(d), QString::number(d));
+  }
+
+  bind({Qt::Key_Return, Qt::Key_Enter, int(Qt::KeypadModifier) | Qt::Key_Enter},
+       [this] { return panel_.Command1(panel_.frontEntryPanel()); });
+  bind({Qt::Key_Right}, [this] { return panel_.Command2(1); });
+  bind({Qt::Key_Left}, [this] { return panel_.Command2(0); });
+  bind({Qt::Key_PageDown}, [this] { return panel_.cmdTapeNext(); });
+  bind({Qt::Key_PageUp}, [this] { return panel_.cmdTapeBack(); });
+  bind({Qt::Key_Escape}, [this] { return panel_.cmdTapeStop(); });
+
+  addKeyTip(panel_.Command1(0), QStringLiteral("Enter"));
+  addKeyTip(panel_.Command1(1), QStringLiteral("Enter"));
+  addKeyTip(panel_.Command2(1), QStringLiteral("→"));
+  addKeyTip(panel_.Command2(0), QStringLiteral("←"));
+  addKeyTip(panel_.cmdTapeNext(), QStringLiteral("Page Down"));
+  addKeyTip(panel_.cmdTapeBack(), QStringLiteral("Page Up"));
+  addKeyTip(panel_.cmdTapeStop(), QStringLiteral("Esc"));
+}
+
+void PanelKeyboard::bind(const QList<int> &keys, const std::function<QAbstractButton *()> &target) {
+  for (int key : keys) {
+    auto *s = new QShortcut(QKeySequence(key), &panel_);
+    s->setContext(Qt::WindowShortcut);
+    s->setAutoRepeat(key == Qt::Key_Right || key == Qt::Key_Left);
+    connect(s, &QShortcut::activated, this, [target] { press(target()); });
+  }
+}
+
+void PanelKeyboard::typeDigit(int digit) {
+  if (panel_.frontEntryPanel() != 1)
+    return;
+  press(panel_.CommandButton1(digit));
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QObject>
+
+#include <functional>
+
+class QAbstractButton;
+class frmCtl;
+
+// Keyboard operation of the control panel while it is the active window:
+// the digit keys type on the keypad when the keypad is in front, Enter
+// presses the front panel's Reset, Right and Left step forward and back,
+// Page Down and Page Up press the announcements' "送り" and "戻し", and Esc
+// presses "■". Each key presses its button as a click would, so a disabled
+// button stays unpressed. The keys are shown in the buttons' tooltips.
+class PanelKeyboard : public QObject {
+  Q_OBJECT
+public:
+  explicit PanelKeyboard(frmCtl &panel);
+
+private:
+  void bind(const QList<int> &keys, const std::function<QAbstractButton *()> &target);
+  void typeDigit(int digit);
+
+  frmCtl &panel_;
+};

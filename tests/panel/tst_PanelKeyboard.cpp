@@ -1,0 +1,111 @@
+// Keyboard operation of the control panel, driven with real key presses on
+// the panel window.
+#include "companion/MessageSink.h"
+#include "panel/frmCtl.h"
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+class tst_PanelKeyboard : public QObject {
+  Q_OBJECT
+private slots:
+  void init();
+  void cleanup();
+  void keysPressTheirButtons_data();
+  void keysPressTheirButtons();
+  void digitsOnlyWithTheKeypadInFront();
+  void disabledButtonsStayUnpressed();
+  void tooltipsNameTheKeys();
+
+private:
+  QPushButton *button(const QString &name) const;
+  RecordingMessageSink messages_;
+  std::unique_ptr<frmCtl> panel_;
+};
+
+void tst_PanelKeyboard::init() {
+  panel_ = std::make_unique<frmCtl>(messages_);
+  panel_->show();
+  panel_->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(panel_.get()));
+  for (int i = 0; i < 2; ++i)
+    panel_->Command2(i)->setEnabled(true);
+  panel_->grpM_Tape()->setEnabled(true);
+  for (QPushButton *b : {panel_->cmdTapeNext(), panel_->cmdTapeBack(), panel_->cmdTapeStop()})
+    b->setEnabled(true);
+}
+
+void tst_PanelKeyboard::cleanup() { panel_.reset(); }
+
+QPushButton *tst_PanelKeyboard::button(const QString &name) const {
+  if (name == QLatin1String("reset-lists"))
+    return panel_->Command1(0);
+  if (name == QLatin1String("reset-keypad"))
+    return panel_->Command1(1);
+  if (name == QLatin1String("forward"))
+    return panel_->Command2(1);
+  if (name == QLatin1String("back"))
+    return panel_->Command2(0);
+  if (name == QLatin1String("tape-next"))
+    return panel_->cmdTapeNext();
+  if (name == QLatin1String("tape-back"))
+    return panel_->cmdTapeBack();
+  if (name == QLatin1String("tape-stop"))
+    return panel_->cmdTapeStop();
+  return panel_->CommandButton1(name.toInt());
+}
+
+void tst_PanelKeyboard::keysPressTheirButtons_data() {
+  QTest::addColumn<int>("key");
+  QTest::addColumn<bool>("keypadInFront");
+  QTest::addColumn<QString>("pressed");
+  QTest::newRow("Enter, lists in front") << int(Qt::Key_Return) << false << "reset-lists";
+  QTest::newRow("Enter, keypad in front") << int(Qt::Key_Return) << true << "reset-keypad";
+  QTest::newRow("Right") << int(Qt::Key_Right) << false << "forward";
+  QTest::newRow("Left") << int(Qt::Key_Left) << true << "back";
+  QTest::newRow("Page Down") << int(Qt::Key_PageDown) << false << "tape-next";
+  QTest::newRow("Page Up") << int(Qt::Key_PageUp) << false << "tape-back";
+  QTest::newRow("Esc") << int(Qt::Key_Escape) << false << "tape-stop";
+  QTest::newRow("7 on the keypad") << int(Qt::Key_7) << true << "7";
+  QTest::newRow("0 on the keypad") << int(Qt::Key_0) << true << "0";
+}
+
+void tst_PanelKeyboard::keysPressTheirButtons() {
+  QFETCH(int, key);
+  QFETCH(bool, keypadInFront);
+  QFETCH(QString, pressed);
+  if (keypadInFront)
+    panel_->Frame1_DblClick(0);
+  QCOMPARE(panel_->frontEntryPanel(), keypadInFront ? 1 : 0);
+  QSignalSpy spy(button(pressed), &QPushButton::clicked);
+  QTest::keyClick(panel_.get(), Qt::Key(key));
+  QCOMPARE(spy.count(), 1);
+}
+
+void tst_PanelKeyboard::digitsOnlyWithTheKeypadInFront() {
+  QSignalSpy spy(panel_->CommandButton1(3), &QPushButton::clicked);
+  QTest::keyClick(panel_.get(), Qt::Key_3);
+  QCOMPARE(spy.count(), 0);
+  panel_->Frame1_DblClick(0);
+  QTest::keyClick(panel_.get(), Qt::Key_3, Qt::KeypadModifier);
+  QCOMPARE(spy.count(), 1);
+}
+
+void tst_PanelKeyboard::disabledButtonsStayUnpressed() {
+  panel_->Command2(1)->setEnabled(false);
+  QSignalSpy spy(panel_->Command2(1), &QPushButton::clicked);
+  QTest::keyClick(panel_.get(), Qt::Key_Right);
+  QCOMPARE(spy.count(), 0);
+}
+
+void tst_PanelKeyboard::tooltipsNameTheKeys() {
+  QVERIFY(panel_->Command2(1)->toolTip().contains(QStringLiteral("→")));
+  QVERIFY(panel_->cmdTapeStop()->toolTip().contains(QStringLiteral("Esc")));
+  QVERIFY(panel_->CommandButton1(5)->toolTip().contains(QStringLiteral("5")));
+}
+
+QTEST_MAIN(tst_PanelKeyboard)
+#include "tst_PanelKeyboard.moc"
