@@ -1,0 +1,238 @@
+// Costs of a trip with the real windows: one stop's board update on the
+// full board (forty fare cells, their labels, the stop name) with the board
+// painted into an image after it; loading a long route file; saving and
+// restoring a complete settings file.
+#include "board/Form1.h"
+#include "board/mdl472_000.h"
+#include "companion/Clock.h"
+#include "companion/Cp932.h"
+#include "companion/InstantWait.h"
+#include "companion/MessageSink.h"
+#include "panel/frmCtl.h"
+#include "route/RouteFile.h"
+#include "route/RouteTable.h"
+#include "settings/IniIo.h"
+#include "settings/SettingsFile.h"
+#include "settings/frmOption.h"
+#include "sound/SdlSoundPlayer.h"
+#include "sound/SpeechEngine.h"
+#include "sound/TapeData.h"
+#include "sound/TapeOptions.h"
+#include "sound/mdlM_Tape.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QPixmap>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+constexpr int Stops = RouteTable::MaxEntries; // 301
+
+// A name of exactly 20 full-width characters, different for every stop.
+QString stopName(int n) {
+  static const QString pool = QStringLiteral(
+      "総合運動公園北口交差点前中央市民病院東西南駅通り二丁目学校図書館文化会館新町本郷旭岡");
+  QString name;
+  for (int k = 0; k < 20; ++k)
+    name += pool.at((n * 7 + k * 3) % pool.size());
+  return name;
+}
+
+// Stop n of a route whose every fare changes from one stop to the next, so
+// that each step redraws all forty cells.
+RouteStop routeStop(int n) {
+  RouteStop s;
+  s.StopName = stopName(n);
+  s.TicketNo = int16_t((n - 1) % 40 + 1);
+  for (int k = 1; k <= RouteStop::FareCount; ++k)
+    s.setFare(k, int16_t(160 + 10 * ((n + 2 * k) % 45)));
+  return s;
+}
+
+QByteArray routeFileBytes() {
+  QList<RouteStop> stops;
+  for (int n = 1; n <= Stops; ++n)
+    stops << routeStop(n);
+  return RouteFile::serialize(stops);
+}
+
+QString writeFile(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes) {
+  const QString path = dir.filePath(name);
+  QFile f(path);
+  if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
+    std::abort();
+  return path;
+}
+
+QString sourcePath(const char *relative) {
+  return QDir(QStringLiteral(SORATOBI_SOURCE_DIR)).filePath(QString::fromLatin1(relative));
+}
+
+// The board, the options dialog and the control panel as the program puts
+// them together, with sound and announcements but without speech.
+struct Windows {
+  Windows() {
+    mdl472_000::InitBoardDigits(board);
+    mdl472_000::ApplyBoardDefaults(board, options);
+    options.setBoard(&board);
+    options.setPanel(&panel);
+    options.setCustomColors(records.CustomColors);
+    board.setControlPanel(&panel);
+    PanelServices s;
+    s.wait = &wait;
+    s.clock = &clock;
+    s.route = &route;
+    s.board = &board;
+    s.options = &options;
+    s.sound = &sound;
+    s.tape = &tape;
+    s.baseName = QStringLiteral("472");
+    s.version = QStringLiteral("4.0.0");
+    panel.attach(std::move(s));
+  }
+
+  RecordingMessageSink messages;
+  ManualClock clock{QDateTime(QDate(2026, 4, 1), QTime(9, 0))};
+  InstantWait wait{&clock};
+  RouteTable route;
+  SettingsRecords records;
+  SdlSoundPlayer sound{wait};
+  TapeData tapeData;
+  mdlM_Tape tape{tapeData, sound, [] { return TapeOptions{}; },
+                 [] { return std::unique_ptr<SpeechEngine>(); }, [] { return QStringLiteral("Linux"); }};
+  Form1 board{clock};
+  frmOption options{messages};
+  frmCtl panel{messages};
+};
+
+// One step of a loaded 301-stop route: the forty fares, the ticket preview
+// cleared, the 20-character stop name set (and its scroll started), then
+// the whole board painted into an image.
+void BM_DispData(benchmark::State &state) {
+  QTemporaryDir dir;
+  const QString path = writeFile(dir, QStringLiteral("120.hy3"), routeFileBytes());
+  Windows w;
+  if (w.route.LoadRouteFile(path, 1).code != RouteLoadCode::RouteLoaded)
+    std::abort();
+  w.route.RouteNo = QStringLiteral("120");
+  w.route.SectionNo = 1;
+  w.board.show();
+  QCoreApplication::processEvents();
+
+  int n = 1;
+  for (auto _ : state) {
+    if (w.panel.DispData(int16_t(n)))
+      std::abort();
+    const QImage shot = w.board.grab().toImage();
+    benchmark::DoNotOptimize(shot.constBits());
+    n = n % Stops + 1;
+  }
+  if (!w.messages.messages.isEmpty())
+    std::abort();
+}
+BENCHMARK(BM_DispData)->Unit(benchmark::kMillisecond);
+
+// A route file of 301 stops with 20-character names into the table.
+void BM_LoadRouteFile(benchmark::State &state) {
+  QTemporaryDir dir;
+  const QString path = writeFile(dir, QStringLiteral("120.hy3"), routeFileBytes());
+  RouteTable route;
+  for (auto _ : state) {
+    if (route.LoadRouteFile(path, 1).code != RouteLoadCode::RouteLoaded)
+      std::abort();
+  }
+  if (route.storedCount() != Stops)
+    std::abort();
+  benchmark::DoNotOptimize(route.entry(Stops).StopName.constData());
+}
+BENCHMARK(BM_LoadRouteFile)->Unit(benchmark::kMillisecond);
+
+// A settings file with every field in use: data folders, user panel
+// pictures, every sound, the ticket preview, the information digits and a
+// format for each of the forty cells.
+SettingsRecords fullSettings(const QTemporaryDir &dir) {
+  SettingsRecords r;
+  const QString sample = sourcePath("data/sample");
+  const QString sounds = sourcePath("data/sample/sounds");
+  OptionInfo &o = r.option;
+  o.dataDir = {sample, sample};
+  o.panel.UseSeiriNum = 1;
+  o.panel.SeiriNumColorOff = 0x0086D1CD;
+  o.panel.SeiriNumColorOn1 = 0x00FFFFFF;
+  o.panel.SeiriNumColorOn2 = 0x0000FFFF;
+  o.panel.NumberingScheme = 3;
+  o.panel.SeiriNumZeroPad = 1;
+  o.panel.PanelEach = -1;
+  o.panel.PanelOffBuiltIn = -1;
+  o.panel.PanelOn1BuiltIn = -1;
+  o.panel.PanelOn2BuiltIn = -1;
+  o.panel.PanelOffFile = dir.filePath(QStringLiteral("パネル消灯.bmp"));
+  o.panel.PanelOn1File = dir.filePath(QStringLiteral("パネル点灯1.bmp"));
+  o.panel.PanelOn2File = dir.filePath(QStringLiteral("パネル点灯2.bmp"));
+  o.degitColor = {0x00202020, 0x00404040, 0x0000C0FF, 1, 39, 1, 1, 38, 1, 37, 1, 5, 36};
+  o.chimei = {0x00101010, 0x0000FFFF, 2, 1};
+  o.sound.RouteSetSound = sounds + QStringLiteral("/click.wav");
+  o.sound.ResetSound = sounds + QStringLiteral("/click.wav");
+  o.sound.StepSoundByColumn = -1;
+  o.sound.StepSoundAsync = -1;
+  o.sound.StepSound = sounds + QStringLiteral("/step.wav");
+  o.sound.StepSoundColumn = 4;
+  o.sound.StepSound1 = sounds + QStringLiteral("/chime1.wav");
+  o.sound.StepSound2 = sounds + QStringLiteral("/chime2.wav");
+  o.sound.StepSound3 = sounds + QStringLiteral("/chime3.wav");
+  o.sound.TapeSoundByFlag = -1;
+  o.sound.TapeSoundSync = -1;
+  o.sound.TapeSound = sounds + QStringLiteral("/chime.mid");
+  o.sound.TapeSound1 = sounds + QStringLiteral("/chime1.wav");
+  o.sound.TapeSound2 = sounds + QStringLiteral("/chime2.wav");
+  o.sound.TapeSound3 = sounds + QStringLiteral("/chime3.wav");
+  o.seiriPrev = {1, sourcePath("data/plugins/Soratobi_Standard.4SP"), 0, 0, -1,
+                 QStringLiteral("2026/04/01")};
+  r.ctrlData = {1, 12, 800, 1, 0, 3000, 3900};
+  r.form = {1500, 750};
+  for (size_t i = 0; i < r.CustomColors.size(); ++i)
+    r.CustomColors[i] = int32_t(0x00101010 * (i % 15));
+  for (size_t i = 0; i < r.DegitInfo.size(); ++i)
+    r.DegitInfo[i] = {int16_t(i % 4), int16_t(i % 4), int16_t(i % 5)};
+  return r;
+}
+
+// Saving everything the user set, then reading it back and restoring it
+// onto the options, the panel and the board.
+void BM_SettingsRoundTrip(benchmark::State &state) {
+  QTemporaryDir dir;
+  const SettingsFile::WriteResult file = SettingsFile::write(fullSettings(dir));
+  if (!file.ok())
+    std::abort();
+  const QString path = writeFile(dir, QStringLiteral("472.in4"), file.bytes);
+  Windows w;
+  IniIo io(w.records, w.options, w.messages, path);
+  io.setBoard(&w.board);
+  io.setPanel(&w.panel);
+  io.LoadSettings();
+  for (auto _ : state) {
+    io.SaveSettings();
+    io.LoadSettings();
+  }
+  if (!w.messages.messages.isEmpty() || w.records.option.panel.NumberingScheme != 3)
+    std::abort();
+}
+BENCHMARK(BM_SettingsRoundTrip)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv) {
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
