@@ -8,7 +8,13 @@
 namespace Cli {
 
 QByteArray readFile(const QString &path) {
-  QFile f(path);
+  QFile f;
+  if (path == QLatin1String("-")) {
+    if (!f.open(stdin, QIODevice::ReadOnly))
+      throw CliError(QStringLiteral("cannot read standard input"));
+    return f.readAll();
+  }
+  f.setFileName(path);
   if (!f.open(QIODevice::ReadOnly))
     throw CliError(QStringLiteral("cannot read %1: %2").arg(path, f.errorString()));
   return f.readAll();

@@ -17,7 +17,7 @@ public:
 
 namespace Cli {
 
-// Reads a whole file or throws CliError.
+// Reads a whole file ("-": standard input) or throws CliError.
 QByteArray readFile(const QString &path);
 // Writes a file through a temporary file renamed over the target, so a
 // failure leaves no partial output behind.
