@@ -252,7 +252,8 @@ void tst_SdlSoundPlayer::bundledSoundsPlay() {
       qEnvironmentVariable("SORATOBI_SOURCE_DIR") + QStringLiteral("/data/sample/sounds/") + name;
   QVERIFY(QFileInfo(path).isFile());
   player_->PlaySoundFile(path, QStringLiteral("S1"), 0, 0);
-  QVERIFY(player_->isPlaying(QStringLiteral("S1")));
+  // Decoded onto the channel (the click may be over already).
+  QVERIFY(player_->isLoaded(QStringLiteral("S1")));
   // Short enough for a synchronous step or chime.
   QVERIFY(player_->lengthMs(QStringLiteral("S1")) >= 30);
   QVERIFY(player_->lengthMs(QStringLiteral("S1")) < 6000);
