@@ -76,6 +76,7 @@ private slots:
     RecordingMessageSink messages;
     frmOption d(messages);
     QCOMPARE(d.windowTitle(), QStringLiteral("オプション"));
+    QVERIFY(!(d.windowFlags() & (Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint)));
     QCOMPARE(d.currentPage(), 0);
     QVERIFY(d.Option1(0)->isChecked());
     QCOMPARE(d.Option1(0)->text(), QStringLiteral("運賃データと　放送用データ"));
