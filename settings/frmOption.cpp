@@ -123,6 +123,9 @@ void frmOption::buildWindow() {
   setFixedSize(ClientWidth, ClientHeight);
   QPalette p = palette();
   p.setColor(QPalette::Window, QColor(192, 192, 192));
+  // Disabled captions in grey that still reads on the grey face.
+  for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+    p.setColor(QPalette::Disabled, role, QColor(128, 128, 128));
   setPalette(p);
   setAutoFillBackground(true);
 
