@@ -3,6 +3,8 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 
+#include <utility>
+
 // Wall time and a monotonic millisecond counter. Tests hand in a ManualClock
 // and move it by hand.
 class Clock {
@@ -25,7 +27,7 @@ private:
 class ManualClock : public Clock {
 public:
   explicit ManualClock(QDateTime start = QDateTime(QDate(2026, 4, 1), QTime(9, 0)))
-      : start_(start) {}
+      : start_(std::move(start)) {}
   QDateTime now() const override { return start_.addMSecs(ms_); }
   qint64 elapsedMs() const override { return ms_; }
   void advance(qint64 ms) { ms_ += ms; }

@@ -73,7 +73,7 @@ public:
   }
 
   QString string(const QString &key, int maxLength,
-                 std::optional<QString> fallback = std::nullopt) {
+                 const std::optional<QString> &fallback = std::nullopt) {
     const QJsonValue v = value(key, fallback.has_value());
     if (!ok() || v.isUndefined())
       return fallback.value_or(QString());
@@ -234,7 +234,7 @@ private:
   }
 
   void readCompanies(const QJsonArray &names) {
-    for (const QJsonValue &v : names) {
+    for (const QJsonValue v : names) {
       if (!v.isString() || v.toString().isEmpty() || v.toString().size() > MaxCompanyLength) {
         fail(QStringLiteral("companies: each name must be a text of 1 to %1 characters")
                  .arg(MaxCompanyLength));
@@ -254,7 +254,7 @@ private:
     if (v.isString()) {
       lines << v.toString();
     } else if (v.isArray() && v.toArray().size() <= MaxNotesLines) {
-      for (const QJsonValue &line : v.toArray()) {
+      for (const QJsonValue line : v.toArray()) {
         if (!line.isString())
           return fail(QStringLiteral("notes: every line must be a text"));
         lines << line.toString();

@@ -88,7 +88,7 @@ QByteArray hugeBmpHeader() {
 } // namespace
 
 QString tst_Backlight::write(const QString &name, const QByteArray &bytes) {
-  const QString path = dir_.filePath(name);
+  QString path = dir_.filePath(name);
   QFile f(path);
   if (!f.open(QIODevice::WriteOnly))
     qFatal("cannot write fixture");
