@@ -18,7 +18,7 @@ IniIo::IniIo(SettingsRecords &records, frmOption &options, MessageSink &messages
 
 QString IniIo::locate(const QString &programDir, const QString &baseName, const QString &configDir) {
   const QString fileName = baseName + QStringLiteral(".in4");
-  const QString beside = QDir(programDir).filePath(fileName);
+  QString beside = QDir(programDir).filePath(fileName);
   if (QFileInfo::exists(beside) || QFileInfo(programDir).isWritable())
     return beside;
   return QDir(configDir).filePath(QStringLiteral("soratobi/") + fileName);
