@@ -273,6 +273,10 @@ void frmCtl::buildTapeGroup() {
   cmdTapeStop_->setGeometry(4, 52, 38, 26);
   cmdTapeSet_ = new QPushButton(QStringLiteral("調整"), grpM_Tape_);
   cmdTapeSet_->setGeometry(44, 52, 38, 26);
+  // Dark text on the light buttons: the group's white caption colour would
+  // otherwise reach them.
+  for (QPushButton *b : {cmdTapeStop_, cmdTapeSet_})
+    b->setStyleSheet(colouredButton("rgb(224,224,224)"));
   for (QPushButton *b : {cmdTapeBack_, cmdTapeNext_, cmdTapeStop_, cmdTapeSet_})
     b->setEnabled(false);
   grpM_Tape_->setEnabled(false);
