@@ -6,13 +6,52 @@
 #include "companion/DigitFormatDialog.h"
 #include "companion/OsInfo.h"
 
+#include <QHash>
 #include <QMouseEvent>
 #include <QPainter>
+
+#include <cmath>
+#include <cstring>
 
 namespace {
 
 QColor toColor(uint32_t v) {
   return QColor(int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF));
+}
+
+// The cleared cell with its row of unlit eights, shared by every cell that
+// looks the same: a redraw copies it and adds only the lit characters.
+struct BackgroundKey {
+  int style, pitch, height;
+  bool bold;
+  int keta, charExtra;
+  uint32_t back, base;
+  int width, height2; // device pixels
+  double ratio;
+  bool operator==(const BackgroundKey &) const = default;
+};
+
+size_t qHash(const BackgroundKey &k, size_t seed = 0) {
+  return qHashMulti(seed, k.style, k.pitch, k.height, k.bold, k.keta, k.charExtra, k.back, k.base,
+                    k.width, k.height2, k.ratio);
+}
+
+constexpr qsizetype MaxBackgrounds = 64;
+
+QHash<BackgroundKey, QImage> &backgrounds() {
+  static QHash<BackgroundKey, QImage> cache;
+  return cache;
+}
+
+QSize devicePixels(QSize size, double ratio) {
+  return QSize(int(std::ceil(size.width() * ratio - 1e-9)), int(std::ceil(size.height() * ratio - 1e-9)));
+}
+
+bool blank(const QString &text) {
+  for (QChar c : text)
+    if (c != QLatin1Char(' '))
+      return false;
+  return true;
 }
 
 } // namespace
@@ -46,7 +85,8 @@ void M_Degit::create() {
     charExtra_ = 0;
     boldFace_ = true;
   }
-  surface_ = QImage(size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+  surfaceSize_ = size().expandedTo(QSize(1, 1));
+  surface_ = newSurface(surfaceSize_);
   clearSurface();
 }
 
@@ -201,33 +241,103 @@ void M_Degit::resizeToClass() {
   resize(BoardLayout::toPixels(c.widthTwips) * keta_, BoardLayout::toPixels(c.heightTwips));
 }
 
-void M_Degit::clearSurface() { surface_.fill(toColor(backColor_)); }
+QImage M_Degit::newSurface(QSize size) const {
+  const double ratio = devicePixelRatioF();
+  QImage image(devicePixels(size, ratio), QImage::Format_RGB32);
+  image.setDevicePixelRatio(ratio);
+  return image;
+}
 
-void M_Degit::DrawDegit() {
+void M_Degit::clearSurface() {
+  surface_.fill(toColor(backColor_));
+  drawn_.reset();
+  otherDensity_ = QImage();
+}
+
+M_Degit::Drawing M_Degit::currentDrawing() const {
+  Drawing d;
   // 1.-6. The visible text from the value and the formatting.
-  const QString text = visibleText();
+  d.text = visibleText();
   // 2. The face of the cell's style and size class.
   const DigitFormat::SizeClass c = DigitFormat::sizeClass(degitSize_);
-  const int pitch = BoardLayout::toPixels(c.widthTwips);
-  const int height = BoardLayout::toPixels(c.heightTwips);
-  const SegmentFace face(SegmentFace::styleFor(degitStyle_), pitch, height, boldFace_);
-  // 7. Clear.
+  d.style = int(SegmentFace::styleFor(degitStyle_));
+  d.pitch = BoardLayout::toPixels(c.widthTwips);
+  d.height = BoardLayout::toPixels(c.heightTwips);
+  d.bold = boldFace_;
+  d.keta = keta_;
+  d.charExtra = charExtra_;
+  d.back = backColor_;
+  d.base = baseForeColor_;
+  d.lit = degitForeColor_;
+  d.size = surfaceSize_;
+  return d;
+}
+
+void M_Degit::render(QImage &image, const Drawing &d) {
+  const SegmentFace face(SegmentFace::Style(d.style), d.pitch, d.height, d.bold);
+  // 7. Clear, 9. the unlit eights from the left edge, one pixel above the
+  // top: the shared background.
+  const BackgroundKey key{d.style, d.pitch, d.height, d.bold, d.keta, d.charExtra, d.back, d.base,
+                          image.width(), image.height(), image.devicePixelRatio()};
+  QHash<BackgroundKey, QImage> &cache = backgrounds();
+  auto it = cache.constFind(key);
+  if (it == cache.constEnd()) {
+    QImage background(image.size(), QImage::Format_RGB32);
+    background.setDevicePixelRatio(image.devicePixelRatio());
+    background.fill(toColor(d.back));
+    QPainter p(&background);
+    face.drawText(p, 0, -1, QString(d.keta, QLatin1Char('8')), toColor(d.base), d.charExtra);
+    p.end();
+    if (cache.size() >= MaxBackgrounds)
+      cache.clear();
+    it = cache.insert(key, background);
+  }
+  // Copied into the surface's own pixels (the surface keeps its painter).
+  std::memcpy(image.bits(), it->constBits(), size_t(it->sizeInBytes()));
+  if (blank(d.text))
+    return;
+  // 8. Width of the text, spacing included; 10. the text so that it ends at
+  // the right edge.
+  const int w = face.textWidth(d.text, d.charExtra);
+  QPainter p(&image);
+  face.drawText(p, d.size.width() - w, -1, d.text, toColor(d.lit), d.charExtra);
+}
+
+void M_Degit::DrawDegit() {
   ensureSurfaceSize();
-  clearSurface();
-  QPainter p(&surface_);
-  // 8. Width of the text, spacing included.
-  const int w = face.textWidth(text, charExtra_);
-  // 9. The unlit eights from the left edge, one pixel above the top.
-  face.drawText(p, 0, -1, QString(keta_, QLatin1Char('8')), toColor(baseForeColor_), charExtra_);
-  // 10. The text so that it ends at the right edge.
-  face.drawText(p, surface_.width() - w, -1, text, toColor(degitForeColor_), charExtra_);
-  p.end();
+  if (surface_.devicePixelRatio() != devicePixelRatioF()) {
+    // The cell went to a screen of another density.
+    surface_ = newSurface(surfaceSize_);
+    drawn_.reset();
+  }
+  Drawing d = currentDrawing();
+  // The surface already shows exactly this.
+  if (drawn_ == d)
+    return;
+  render(surface_, d);
+  drawn_ = std::move(d);
+  otherDensity_ = QImage();
   update();
 }
 
 void M_Degit::paintEvent(QPaintEvent *) {
   ensureSurfaceSize();
   QPainter p(this);
+  // Painted onto a device of another density (a screen just changed to, a
+  // picture of the board at a higher resolution): the last redraw drawn
+  // afresh at that density rather than the surface stretched.
+  const QTransform t = p.deviceTransform();
+  const double scale = t.type() <= QTransform::TxScale ? t.m22() : surface_.devicePixelRatio();
+  if (drawn_ && scale > 0 && !qFuzzyCompare(scale, surface_.devicePixelRatio())) {
+    if (otherDensity_.isNull() || !qFuzzyCompare(otherDensity_.devicePixelRatio(), scale)) {
+      otherDensity_ = QImage(devicePixels(surfaceSize_, scale), QImage::Format_RGB32);
+      otherDensity_.setDevicePixelRatio(scale);
+      render(otherDensity_, *drawn_);
+    }
+    p.drawImage(0, 0, otherDensity_);
+    return;
+  }
+  p.setRenderHint(QPainter::SmoothPixmapTransform, false);
   p.drawImage(0, 0, surface_);
 }
 
@@ -237,15 +347,19 @@ void M_Degit::resizeEvent(QResizeEvent *event) {
 }
 
 void M_Degit::ensureSurfaceSize() {
-  if (size() == surface_.size() || size().isEmpty())
+  if (size() == surfaceSize_ || size().isEmpty())
     return;
   // The surface grows or shrinks with the cell and keeps what it shows.
-  QImage grown(size(), QImage::Format_RGB32);
+  QImage grown = newSurface(size());
   grown.fill(toColor(backColor_));
   QPainter p(&grown);
+  p.setRenderHint(QPainter::SmoothPixmapTransform, false);
   p.drawImage(0, 0, surface_);
   p.end();
   surface_ = grown;
+  surfaceSize_ = size();
+  drawn_.reset();
+  otherDensity_ = QImage();
 }
 
 void M_Degit::mousePressEvent(QMouseEvent *event) {

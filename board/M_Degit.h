@@ -6,11 +6,17 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <optional>
 
 // One cell of the board's segment display: Keta digit positions showing a
 // value right-aligned in the lit colour over a row of unlit eights. The cell
 // keeps its own drawing surface; what was drawn last stays until the next
 // redraw. Colours are in Windows order (red in the lowest byte).
+//
+// The surface has the pixel density of the cell's screen. A redraw that
+// would give the surface it already shows leaves it alone; painted onto a
+// device of another density the cell draws its last redraw afresh at that
+// density.
 class M_Degit : public QWidget {
   Q_OBJECT
 public:
@@ -67,7 +73,7 @@ public:
 
   // The text the cell shows lit at its next redraw.
   QString visibleText() const;
-  // The persistent surface, as last drawn.
+  // The persistent surface, as last drawn, at the cell's device pixel ratio.
   const QImage &surface() const { return surface_; }
 
   // Old Windows systems (95/98/Me, NT 4.0) draw with one extra pixel per
@@ -86,11 +92,29 @@ protected:
   void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:
+  // Everything one redraw's pixels depend on.
+  struct Drawing {
+    int style = 0;
+    int pitch = 0;
+    int height = 0;
+    bool bold = false;
+    int keta = 0;
+    int charExtra = 0;
+    QString text;
+    uint32_t back = 0, base = 0, lit = 0;
+    QSize size;
+    bool operator==(const Drawing &) const = default;
+  };
+
   void create();
   void resizeToClass();
   void clearSurface();
   void ensureSurfaceSize();
   void DrawDegit();
+  Drawing currentDrawing() const;
+  // Draws d onto image, which has d's size at some device pixel ratio.
+  static void render(QImage &image, const Drawing &d);
+  QImage newSurface(QSize size) const;
 
   uint32_t baseForeColor_ = DefaultBaseForeColor;
   uint32_t degitForeColor_ = DefaultDegitForeColor;
@@ -107,4 +131,10 @@ private:
   int32_t charExtra_ = 0;
   bool boldFace_ = true;
   QImage surface_;
+  QSize surfaceSize_; // the surface's size in the cell's own pixels
+  // What the surface shows, when it is one whole redraw (not a plain
+  // background or a surface grown around an older one).
+  std::optional<Drawing> drawn_;
+  // The last redraw drawn afresh for a device of another density.
+  QImage otherDensity_;
 };

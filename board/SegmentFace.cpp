@@ -2,9 +2,13 @@
 
 #include "board/SevenSegment.h"
 
+#include <QHash>
+#include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
+
+#include <cmath>
 
 namespace {
 
@@ -37,6 +41,82 @@ Frame frameFor(SegmentFace::Style style, int pitch, int height, bool bold) {
   }
   return f;
 }
+
+// Where the drawing lands on the device: its scale and the device position
+// of the glyph box's top-left corner. Without a plain scale (a rotation, a
+// shear) nothing is snapped.
+struct Grid {
+  bool snap = false;
+  double scale = 1;
+  QPointF origin;
+};
+
+Grid gridOf(const QPainter &p, double x, double top) {
+  Grid g;
+  const QTransform t = p.deviceTransform();
+  if (t.type() > QTransform::TxScale || t.m11() <= 0 || !qFuzzyCompare(t.m11(), t.m22()))
+    return g;
+  g.snap = true;
+  g.scale = t.m11();
+  g.origin = t.map(QPointF(x, top));
+  return g;
+}
+
+// floor(v + 0.5): unlike rounding half away from zero, the same for every
+// whole-pixel shift of v.
+double roundPixel(double v) { return std::floor(v + 0.5); }
+
+// A bar of thickness `pixels` device pixels centred near c (box coordinates)
+// along an axis whose box origin lies at device coordinate origin: the
+// centre that puts both long edges on pixel boundaries.
+double snapCentre(double c, double origin, double scale, double pixels) {
+  const double start = roundPixel(origin + c * scale - pixels / 2.0);
+  return (start + pixels / 2.0 - origin) / scale;
+}
+
+// The frame with its bar thickness a whole number of device pixels and the
+// bars' long edges on pixel boundaries.
+void snapFrame(Frame &f, const Grid &g) {
+  if (!g.snap)
+    return;
+  const double pixels = std::max(1.0, roundPixel(f.thick * g.scale));
+  f.thick = pixels / g.scale;
+  f.left = snapCentre(f.left, g.origin.x(), g.scale, pixels);
+  f.right = snapCentre(f.right, g.origin.x(), g.scale, pixels);
+  f.top = snapCentre(f.top, g.origin.y(), g.scale, pixels);
+  f.middle = snapCentre(f.middle, g.origin.y(), g.scale, pixels);
+  f.bottom = snapCentre(f.bottom, g.origin.y(), g.scale, pixels);
+}
+
+bool isWhole(double v) { return std::abs(v - std::round(v)) < 1e-6; }
+
+// Room around the glyph box in a cached character, for the slant and the
+// bar ends.
+constexpr int SpriteMargin = 2;
+
+// One drawn character on a transparent ground, by everything its pixels
+// depend on.
+struct SpriteKey {
+  int style, pitch, height;
+  bool bold;
+  uint8_t segments;
+  QRgb color;
+  double scale;
+  bool operator==(const SpriteKey &) const = default;
+};
+
+size_t qHash(const SpriteKey &k, size_t seed = 0) {
+  return qHashMulti(seed, k.style, k.pitch, k.height, k.bold, k.segments, k.color, k.scale);
+}
+
+QHash<SpriteKey, QImage> &spriteCache() {
+  static QHash<SpriteKey, QImage> cache;
+  return cache;
+}
+
+// Enough for every character in several colours, sizes and faces; past it
+// the cache starts afresh.
+constexpr qsizetype MaxSprites = 2048;
 
 QPointF lean(const Frame &f, double x, double y) {
   return QPointF(x + (f.middle - y) * f.slant, y);
@@ -92,23 +172,53 @@ QString SegmentFace::faceName(Style style) {
 SegmentFace::SegmentFace(Style style, int pitch, int height, bool bold)
     : style_(style), pitch_(pitch > 0 ? pitch : 1), height_(height > 0 ? height : 1), bold_(bold) {}
 
+QImage SegmentFace::sprite(uint8_t segments, const QColor &color, double scale) const {
+  const SpriteKey key{int(style_), pitch_, height_, bold_, segments, color.rgba(), scale};
+  QHash<SpriteKey, QImage> &cache = spriteCache();
+  if (const auto it = cache.constFind(key); it != cache.constEnd())
+    return it.value();
+  const int w = int(std::ceil((pitch_ + 2 * SpriteMargin) * scale));
+  const int h = int(std::ceil((height_ + 2 * SpriteMargin) * scale));
+  QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  image.setDevicePixelRatio(scale);
+  {
+    QPainter p(&image);
+    drawSegments(p, SpriteMargin, SpriteMargin, segments, color);
+  }
+  if (cache.size() >= MaxSprites)
+    cache.clear();
+  cache.insert(key, image);
+  return image;
+}
+
 int SegmentFace::textWidth(const QString &text, int charExtra) const {
   return int(text.size()) * (pitch_ + charExtra);
 }
 
 void SegmentFace::drawText(QPainter &p, int x, int top, const QString &text, const QColor &color,
                            int charExtra) const {
+  const Grid grid = gridOf(p, 0, 0);
+  const bool cached = grid.snap && isWhole(SpriteMargin * grid.scale);
   int cx = x;
   for (QChar c : text) {
-    if (const uint8_t segments = SevenSegment::segmentsFor(c))
-      drawSegments(p, cx, top, segments, color);
+    if (const uint8_t segments = SevenSegment::segmentsFor(c)) {
+      const QPointF at = grid.origin + QPointF(cx, top) * grid.scale;
+      // A cached character lands on the same pixel grid as one drawn here.
+      if (cached && isWhole(at.x()) && isWhole(at.y()))
+        p.drawImage(QPointF(cx - SpriteMargin, top - SpriteMargin),
+                    sprite(segments, color, grid.scale));
+      else
+        drawSegments(p, cx, top, segments, color);
+    }
     cx += pitch_ + charExtra;
   }
 }
 
 void SegmentFace::drawSegments(QPainter &p, double x, double top, uint8_t segments,
                                const QColor &color) const {
-  const Frame f = frameFor(style_, pitch_, height_, bold_);
+  Frame f = frameFor(style_, pitch_, height_, bold_);
+  snapFrame(f, gridOf(p, x, top));
   const QPointF tl(f.left, f.top), tr(f.right, f.top);
   const QPointF ml(f.left, f.middle), mr(f.right, f.middle);
   const QPointF bl(f.left, f.bottom), br(f.right, f.bottom);

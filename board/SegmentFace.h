@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QImage>
 #include <QString>
 
 #include <cstdint>
@@ -9,7 +10,10 @@ class QPainter;
 
 // The segment faces of the digit cells, drawn as shapes instead of a font.
 // Every character is exactly one digit pitch wide, so a lit text lines up
-// with the row of unlit eights under it. Three designs:
+// with the row of unlit eights under it. The straight edges of the bars are
+// placed on whole pixels of the device drawn on, so they stay sharp at any
+// device pixel ratio; only the slanted and rounded edges are smoothed.
+// Three designs:
 //   M_DegitA - slanted segments with pointed ends,
 //   M_DegitB - upright rounded bars,
 //   M_DegitC - upright segments with pointed ends, the board's own face.
@@ -29,13 +33,20 @@ public:
   // Width of text with charExtra pixels after every character.
   int textWidth(const QString &text, int charExtra) const;
   // Draws text with its left edge at x and the glyph box's top at top, with
-  // a transparent background.
+  // a transparent background. Where a character's box starts on a whole
+  // device pixel its shape comes from a cache of drawn characters, which
+  // gives the same pixels as drawing the bars.
   void drawText(QPainter &p, int x, int top, const QString &text, const QColor &color,
                 int charExtra) const;
-  // One character's segments in the box starting at (x, top).
+  // One character's segments in the box starting at (x, top), drawn as
+  // shapes.
   void drawSegments(QPainter &p, double x, double top, uint8_t segments, const QColor &color) const;
 
 private:
+  // The character drawn on a transparent ground, its glyph box starting
+  // SpriteMargin pixels in, for a device of the given scale (cached).
+  QImage sprite(uint8_t segments, const QColor &color, double scale) const;
+
   Style style_;
   int pitch_;
   int height_;
