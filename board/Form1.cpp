@@ -154,10 +154,29 @@ void Form1::Timer1_Timer() {
   TimeDegit(1)->setValue(QVariant(int16_t(now.mid(3, 2).toShort())));
 }
 
-void Form1::paintEvent(QPaintEvent *) {
+void Form1::paintEvent(QPaintEvent *event) {
   QPainter p(this);
-  p.fillRect(rect(), toColor(ButtonFace));
-  p.drawImage(0, 0, panelImage_);
+  // On a screen of higher density the picture's pixels are enlarged, not
+  // blurred.
+  p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+  const double ratio = panelImage_.devicePixelRatio();
+  const QRect picture(QPoint(0, 0), panelImage_.deviceIndependentSize().toSize());
+  const QColor face = toColor(ButtonFace);
+  // Rect by rect of what needs painting (the cells and the stop-name
+  // display paint themselves): each piece is a plain copy of the picture
+  // rather than one copy clipped around every cell.
+  for (const QRect &r : event->region()) {
+    const QRect shown = r & picture;
+    if (shown.isEmpty() || panelImage_.hasAlphaChannel()) {
+      p.fillRect(r, face);
+    } else {
+      for (const QRect &rest : QRegion(r).subtracted(shown))
+        p.fillRect(rest, face);
+    }
+    if (!shown.isEmpty())
+      p.drawImage(QRectF(shown), panelImage_,
+                  QRectF(QPointF(shown.topLeft()) * ratio, QSizeF(shown.size()) * ratio));
+  }
 }
 
 void Form1::mousePressEvent(QMouseEvent *event) {

@@ -5,6 +5,7 @@
 #include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTextLayout>
 
 SeiriLabel::SeiriLabel(BoardFaces &faces, QWidget *parent)
     : QLabel(parent), faces_(faces), faceName_(BoardFaces::Num5()) {
@@ -46,17 +47,35 @@ void SeiriLabel::mousePressEvent(QMouseEvent *event) {
   event->accept();
 }
 
+void SeiriLabel::prepareCaption() {
+  if (!caption_.text().isEmpty() && captionText_ == text() && captionFont_ == font())
+    return;
+  captionText_ = text();
+  captionFont_ = font();
+  caption_.setTextFormat(Qt::PlainText);
+  caption_.setText(captionText_);
+  caption_.prepare(QTransform(), captionFont_);
+  const QFontMetricsF m(captionFont_);
+  captionInk_ = m.capHeight() > 0 ? m.capHeight() : m.ascent() * 0.7;
+  captionWidth_ = m.horizontalAdvance(captionText_);
+  // The laid-out line puts its baseline below its top by the tallest face
+  // it uses (a substitute face for characters the face lacks may be taller).
+  QTextLayout line(captionText_, captionFont_);
+  line.beginLayout();
+  captionAscent_ = line.createLine().ascent();
+  line.endLayout();
+}
+
 void SeiriLabel::paintEvent(QPaintEvent *) {
   if (text().isEmpty())
     return;
+  // The caption is laid out once and drawn from its layout at every paint.
+  prepareCaption();
   // Japanese faces carry a tall line box; the caption is centred on the
   // height of its digits instead, so that 16 pixels show it whole.
   QPainter p(this);
-  p.setFont(font());
+  p.setFont(captionFont_);
   p.setPen(palette().color(QPalette::WindowText));
-  const QFontMetricsF m(font());
-  const double ink = m.capHeight() > 0 ? m.capHeight() : m.ascent() * 0.7;
-  const double baseline = (height() + ink) / 2.0;
-  const double width = m.horizontalAdvance(text());
-  p.drawText(QPointF((this->width() - width) / 2.0, baseline), text());
+  const double baseline = (height() + captionInk_) / 2.0;
+  p.drawStaticText(QPointF((width() - captionWidth_) / 2.0, baseline - captionAscent_), caption_);
 }

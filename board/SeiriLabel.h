@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QFont>
 #include <QLabel>
+#include <QStaticText>
 
 #include <cstdint>
 
@@ -31,10 +33,20 @@ protected:
 
 private:
   void applyFace();
+  // Lays the caption out again when its text or face changed since.
+  void prepareCaption();
 
   BoardFaces &faces_;
   QString faceName_;
   double faceSize_ = 12.0;
   bool faceBold_ = true;
   uint32_t textColor_ = 0;
+
+  // The caption as laid out last, with the measures its place comes from.
+  QStaticText caption_;
+  QString captionText_;
+  QFont captionFont_;
+  double captionWidth_ = 0;
+  double captionInk_ = 0;
+  double captionAscent_ = 0;
 };
