@@ -428,15 +428,30 @@ private:
 } // namespace
 
 std::optional<TicketPlugin> TicketPlugin::parse(const QByteArray &bytes, QString *error) {
-  QString why;
-  auto done = [&](std::optional<TicketPlugin> result) {
-    if (error)
-      *error = why;
-    return result;
+  // The same plug-in is read again and again (three times when it is
+  // chosen, at every stop for the preview): the last reading is kept with
+  // the bytes it came from and given back while the bytes stay the same.
+  struct Reading {
+    QByteArray bytes;
+    std::optional<TicketPlugin> result;
+    QString why;
   };
+  thread_local std::optional<Reading> last;
+  if (!last || last->bytes != bytes) {
+    last.reset();
+    Reading r{bytes, std::nullopt, QString()};
+    r.result = parseBytes(bytes, r.why);
+    last = std::move(r);
+  }
+  if (error)
+    *error = last->why;
+  return last->result;
+}
+
+std::optional<TicketPlugin> TicketPlugin::parseBytes(const QByteArray &bytes, QString &why) {
   if (bytes.size() > MaxFileBytes) {
     why = QStringLiteral("the file is larger than %1 bytes").arg(MaxFileBytes);
-    return done(std::nullopt);
+    return std::nullopt;
   }
   QByteArray text = bytes;
   if (text.startsWith("\xEF\xBB\xBF"))
@@ -445,7 +460,7 @@ std::optional<TicketPlugin> TicketPlugin::parse(const QByteArray &bytes, QString
   [[maybe_unused]] const QString decoded = utf8(text);
   if (utf8.hasError()) {
     why = QStringLiteral("the file is not UTF-8 text");
-    return done(std::nullopt);
+    return std::nullopt;
   }
   QJsonParseError parseError;
   const QJsonDocument doc = QJsonDocument::fromJson(text, &parseError);
@@ -455,9 +470,9 @@ std::optional<TicketPlugin> TicketPlugin::parse(const QByteArray &bytes, QString
                     .arg(parseError.errorString())
                     .arg(parseError.offset)
               : QStringLiteral("the file must hold one JSON object");
-    return done(std::nullopt);
+    return std::nullopt;
   }
-  return done(PluginReader(why).read(doc.object()));
+  return PluginReader(why).read(doc.object());
 }
 
 std::optional<TicketPlugin> TicketPlugin::load(const QString &path, QString *error) {

@@ -36,4 +36,8 @@ struct TicketPlugin {
   static std::optional<TicketPlugin> parse(const QByteArray &bytes, QString *error = nullptr);
   // Reads the file at path.
   static std::optional<TicketPlugin> load(const QString &path, QString *error = nullptr);
+
+private:
+  // parse() without the memory of the last reading; why says what failed.
+  static std::optional<TicketPlugin> parseBytes(const QByteArray &bytes, QString &why);
 };
