@@ -85,6 +85,7 @@ void M_Degit::create() {
     charExtra_ = 0;
     boldFace_ = true;
   }
+  ratio_ = devicePixelRatioF();
   surfaceSize_ = size().expandedTo(QSize(1, 1));
   surface_ = newSurface(surfaceSize_);
   clearSurface();
@@ -242,9 +243,8 @@ void M_Degit::resizeToClass() {
 }
 
 QImage M_Degit::newSurface(QSize size) const {
-  const double ratio = devicePixelRatioF();
-  QImage image(devicePixels(size, ratio), QImage::Format_RGB32);
-  image.setDevicePixelRatio(ratio);
+  QImage image(devicePixels(size, ratio_), QImage::Format_RGB32);
+  image.setDevicePixelRatio(ratio_);
   return image;
 }
 
@@ -305,7 +305,7 @@ void M_Degit::render(QImage &image, const Drawing &d) {
 
 void M_Degit::DrawDegit() {
   ensureSurfaceSize();
-  if (surface_.devicePixelRatio() != devicePixelRatioF()) {
+  if (surface_.devicePixelRatio() != ratio_) {
     // The cell went to a screen of another density.
     surface_ = newSurface(surfaceSize_);
     drawn_.reset();
@@ -318,6 +318,19 @@ void M_Degit::DrawDegit() {
   drawn_ = std::move(d);
   otherDensity_ = QImage();
   update();
+}
+
+bool M_Degit::event(QEvent *event) {
+  switch (event->type()) {
+  case QEvent::ScreenChangeInternal:
+  case QEvent::ParentChange:
+  case QEvent::Show:
+    ratio_ = devicePixelRatioF();
+    break;
+  default:
+    break;
+  }
+  return QWidget::event(event);
 }
 
 void M_Degit::paintEvent(QPaintEvent *) {

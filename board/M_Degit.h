@@ -86,6 +86,7 @@ signals:
   void propertyChanged(const QString &name);
 
 protected:
+  bool event(QEvent *event) override;
   void paintEvent(QPaintEvent *event) override;
   void resizeEvent(QResizeEvent *event) override;
   void mousePressEvent(QMouseEvent *event) override;
@@ -131,6 +132,9 @@ private:
   int32_t charExtra_ = 0;
   bool boldFace_ = true;
   QImage surface_;
+  // The density of the cell's screen, read again when the screen may have
+  // changed (asking for it at every redraw costs more than the redraw).
+  double ratio_ = 1;
   QSize surfaceSize_; // the surface's size in the cell's own pixels
   // What the surface shows, when it is one whole redraw (not a plain
   // background or a surface grown around an older one).

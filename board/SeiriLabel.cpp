@@ -34,9 +34,13 @@ void SeiriLabel::setFaceBold(bool bold) {
 
 void SeiriLabel::setTextColor(uint32_t color) {
   textColor_ = color;
+  const QColor wanted(int(color & 0xFF), int((color >> 8) & 0xFF), int((color >> 16) & 0xFF));
+  // The options are applied as a whole, mostly with the colour the label
+  // already has.
+  if (testAttribute(Qt::WA_SetPalette) && palette().color(QPalette::WindowText) == wanted)
+    return;
   QPalette pal = palette();
-  pal.setColor(QPalette::WindowText,
-               QColor(int(color & 0xFF), int((color >> 8) & 0xFF), int((color >> 16) & 0xFF)));
+  pal.setColor(QPalette::WindowText, wanted);
   setPalette(pal);
 }
 
