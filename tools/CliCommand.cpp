@@ -37,7 +37,7 @@ QString takeOption(QStringList &args, const QString &name) {
     return {};
   if (i + 1 >= args.size())
     throw CliError(name + QStringLiteral(" needs a value"));
-  const QString v = args[i + 1];
+  QString v = args[i + 1];
   args.remove(i, 2);
   return v;
 }

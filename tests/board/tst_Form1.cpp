@@ -32,11 +32,11 @@ private slots:
 
 private:
   // Runs act on the next digit settings dialog once it is showing.
-  void answerDialog(std::function<void(DigitFormatDialog &)> act);
+  void answerDialog(const std::function<void(DigitFormatDialog &)> &act);
   bool dialogSeen_ = false;
 };
 
-void tst_Form1::answerDialog(std::function<void(DigitFormatDialog &)> act) {
+void tst_Form1::answerDialog(const std::function<void(DigitFormatDialog &)> &act) {
   dialogSeen_ = false;
   auto *poll = new QTimer(this);
   poll->setInterval(5);

@@ -153,7 +153,7 @@ struct Rig {
   }
 
   QString write(const QString &name, const QByteArray &bytes) {
-    const QString path = dir.filePath(name);
+    QString path = dir.filePath(name);
     QFile f(path);
     f.open(QIODevice::WriteOnly | QIODevice::Truncate);
     f.write(bytes);

@@ -31,7 +31,7 @@ private:
 };
 
 QString tst_RouteTable::write(const QString &name, const QByteArray &bytes) {
-  const QString path = dir_.filePath(name);
+  QString path = dir_.filePath(name);
   QFile f(path);
   f.open(QIODevice::WriteOnly | QIODevice::Truncate);
   f.write(bytes);

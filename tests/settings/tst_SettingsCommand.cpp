@@ -26,7 +26,7 @@ class tst_SettingsCommand : public QObject {
   }
 
   QString write(const QString &name, const QByteArray &bytes) {
-    const QString path = dir_.filePath(name);
+    QString path = dir_.filePath(name);
     QFile f(path);
     f.open(QIODevice::WriteOnly | QIODevice::Truncate);
     f.write(bytes);
