@@ -336,6 +336,7 @@ bool M_Degit::event(QEvent *event) {
 void M_Degit::paintEvent(QPaintEvent *) {
   ensureSurfaceSize();
   QPainter p(this);
+  p.setRenderHint(QPainter::SmoothPixmapTransform, false);
   // Painted onto a device of another density (a screen just changed to, a
   // picture of the board at a higher resolution): the last redraw drawn
   // afresh at that density rather than the surface stretched.
@@ -350,7 +351,6 @@ void M_Degit::paintEvent(QPaintEvent *) {
     p.drawImage(0, 0, otherDensity_);
     return;
   }
-  p.setRenderHint(QPainter::SmoothPixmapTransform, false);
   p.drawImage(0, 0, surface_);
 }
 

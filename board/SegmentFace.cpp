@@ -79,7 +79,9 @@ double snapCentre(double c, double origin, double scale, double pixels) {
 void snapFrame(Frame &f, const Grid &g) {
   if (!g.snap)
     return;
-  const double pixels = std::max(1.0, roundPixel(f.thick * g.scale));
+  // Whole board pixels first, so that the bars keep their weight from one
+  // density to the next.
+  const double pixels = std::max(1.0, roundPixel(std::max(1.0, roundPixel(f.thick)) * g.scale));
   f.thick = pixels / g.scale;
   f.left = snapCentre(f.left, g.origin.x(), g.scale, pixels);
   f.right = snapCentre(f.right, g.origin.x(), g.scale, pixels);

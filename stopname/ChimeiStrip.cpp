@@ -35,5 +35,8 @@ void ChimeiStrip::setDot(int x, int y, QRgb color) {
 
 void ChimeiStrip::paintEvent(QPaintEvent *event) {
   QPainter p(this);
+  // On a screen of higher density every dot becomes a solid block of
+  // device pixels, never a blurred one.
+  p.setRenderHint(QPainter::SmoothPixmapTransform, false);
   p.drawImage(event->rect(), image_, event->rect());
 }
