@@ -20,15 +20,22 @@ const QColor UnlitGrey(150, 150, 150);
 const QColor StripGrey(96, 96, 96);
 const QColor CaptionWhite(240, 240, 240);
 
+// The first installed Japanese face of the captions, looked up once.
+QString captionFamily() {
+  static const QString family = [] {
+    const QStringList installed = QFontDatabase::families();
+    for (const char *name : {"Noto Sans CJK JP", "Noto Sans JP", "IPAexGothic", "VL Gothic"})
+      if (installed.contains(QLatin1String(name)))
+        return QString::fromLatin1(name);
+    return QString();
+  }();
+  return family;
+}
+
 QFont captionFont(int pixels, bool bold) {
   QFont f;
-  const QStringList installed = QFontDatabase::families();
-  for (const char *name : {"Noto Sans CJK JP", "Noto Sans JP", "IPAexGothic", "VL Gothic"}) {
-    if (installed.contains(QLatin1String(name))) {
-      f.setFamilies({QLatin1String(name)});
-      break;
-    }
-  }
+  if (const QString family = captionFamily(); !family.isEmpty())
+    f.setFamilies({family});
   f.setPixelSize(pixels);
   f.setBold(bold);
   f.setHintingPreference(QFont::PreferFullHinting);

@@ -78,7 +78,10 @@ bool M_Degit::isOldWindows(const QString &osName) {
 
 void M_Degit::create() {
   setAttribute(Qt::WA_OpaquePaintEvent);
-  if (isOldWindows(GetOsInfo())) {
+  // The system does not change while the program runs; asking once spares
+  // a read of the system's release file per cell.
+  static const bool oldWindows = isOldWindows(GetOsInfo());
+  if (oldWindows) {
     charExtra_ = 1;
     boldFace_ = false;
   } else {

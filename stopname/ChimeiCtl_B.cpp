@@ -38,7 +38,6 @@ ChimeiCtl_B::~ChimeiCtl_B() = default;
 
 void ChimeiCtl_B::build() {
   resize(WindowWidth, WindowHeight);
-  glyphs_ = std::make_unique<GlyphRasterizer>();
 
   frame_ = new QFrame(this);
   frame_->setFrameShape(QFrame::NoFrame);
@@ -117,6 +116,10 @@ void ChimeiCtl_B::DrawDot16(int32_t X, int32_t Y, const QString &strText) {
     return;
   const GlyphRules::Spec spec = GlyphRules::lookup(strText, fontMode_);
   const GlyphRules::Face face = GlyphRules::faceFor(fontMode_, GlyphRules::cellCode(spec.text));
+  // The fonts are opened with the first name, not with the display: the
+  // board shows without waiting for them.
+  if (!glyphs_)
+    glyphs_ = std::make_unique<GlyphRasterizer>();
   const Glyph16 glyph = glyphs_->render(spec.text, face, fontBold_, spec.dx, spec.dy);
   const QRgb ink = toQColor(foreColor_).rgb();
   for (int a = 0; a < Glyph16::Size; ++a) {
