@@ -65,7 +65,7 @@ QByteArray routeFileBytes() {
 }
 
 QString writeFile(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes) {
-  const QString path = dir.filePath(name);
+  QString path = dir.filePath(name);
   QFile f(path);
   if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
     std::abort();
@@ -107,7 +107,8 @@ struct Windows {
   SdlSoundPlayer sound{wait};
   TapeData tapeData;
   mdlM_Tape tape{tapeData, sound, [] { return TapeOptions{}; },
-                 [] { return std::unique_ptr<SpeechEngine>(); }, [] { return QStringLiteral("Linux"); }};
+                 [] { return std::unique_ptr<SpeechEngine>(); },
+                 [] { return QStringLiteral("Linux"); }};
   Form1 board{clock};
   frmOption options{messages};
   frmCtl panel{messages};
@@ -194,8 +195,8 @@ SettingsRecords fullSettings(const QTemporaryDir &dir) {
   o.sound.TapeSound1 = sounds + QStringLiteral("/chime1.wav");
   o.sound.TapeSound2 = sounds + QStringLiteral("/chime2.wav");
   o.sound.TapeSound3 = sounds + QStringLiteral("/chime3.wav");
-  o.seiriPrev = {1, sourcePath("data/plugins/Soratobi_Standard.4SP"), 0, 0, -1,
-                 QStringLiteral("2026/04/01")};
+  o.seiriPrev = {
+      1, sourcePath("data/plugins/Soratobi_Standard.4SP"), 0, 0, -1, QStringLiteral("2026/04/01")};
   r.ctrlData = {1, 12, 800, 1, 0, 3000, 3900};
   r.form = {1500, 750};
   for (size_t i = 0; i < r.CustomColors.size(); ++i)

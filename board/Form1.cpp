@@ -2,8 +2,8 @@
 
 #include "board/BoardLayout.h"
 #include "board/BuiltInPanel.h"
-#include "board/Numbering.h"
 #include "board/M_Degit.h"
+#include "board/Numbering.h"
 #include "board/SeiriLabel.h"
 #include "stopname/ChimeiCtl_B.h"
 
@@ -46,8 +46,8 @@ void Form1::build() {
   chimeiCtl_->setGeometry(BoardLayout::chimeiRect());
   // The board's stored display: flat, in the board's colours. Reading the
   // stored set keeps the frame at its full height.
-  chimeiCtl_->ReadProperties({{QStringLiteral("ForeColor"), ChimeiForeColor},
-                              {QStringLiteral("Appearance"), 0}});
+  chimeiCtl_->ReadProperties(
+      {{QStringLiteral("ForeColor"), ChimeiForeColor}, {QStringLiteral("Appearance"), 0}});
   timer1_ = new QTimer(this);
   timer1_->setInterval(1000);
   connect(timer1_, &QTimer::timeout, this, &Form1::Timer1_Timer);

@@ -44,7 +44,8 @@ QHash<BackgroundKey, QImage> &backgrounds() {
 }
 
 QSize devicePixels(QSize size, double ratio) {
-  return QSize(int(std::ceil(size.width() * ratio - 1e-9)), int(std::ceil(size.height() * ratio - 1e-9)));
+  return QSize(int(std::ceil(size.width() * ratio - 1e-9)),
+               int(std::ceil(size.height() * ratio - 1e-9)));
 }
 
 bool blank(const QString &text) {
@@ -280,8 +281,17 @@ void M_Degit::render(QImage &image, const Drawing &d) {
   const SegmentFace face(SegmentFace::Style(d.style), d.pitch, d.height, d.bold);
   // 7. Clear, 9. the unlit eights from the left edge, one pixel above the
   // top: the shared background.
-  const BackgroundKey key{d.style, d.pitch, d.height, d.bold, d.keta, d.charExtra, d.back, d.base,
-                          image.width(), image.height(), image.devicePixelRatio()};
+  const BackgroundKey key{d.style,
+                          d.pitch,
+                          d.height,
+                          d.bold,
+                          d.keta,
+                          d.charExtra,
+                          d.back,
+                          d.base,
+                          image.width(),
+                          image.height(),
+                          image.devicePixelRatio()};
   QHash<BackgroundKey, QImage> &cache = backgrounds();
   auto it = cache.constFind(key);
   if (it == cache.constEnd()) {
@@ -327,11 +337,8 @@ bool M_Degit::event(QEvent *event) {
   switch (event->type()) {
   case QEvent::ScreenChangeInternal:
   case QEvent::ParentChange:
-  case QEvent::Show:
-    ratio_ = devicePixelRatioF();
-    break;
-  default:
-    break;
+  case QEvent::Show: ratio_ = devicePixelRatioF(); break;
+  default: break;
   }
   return QWidget::event(event);
 }

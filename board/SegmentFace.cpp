@@ -133,8 +133,8 @@ QPolygonF pointedBar(const Frame &f, QPointF a, QPointF b, bool horizontal) {
                       lean(f, x1, y), lean(f, x1 - t, y + t), lean(f, x0 + t, y + t)});
   }
   const double y0 = a.y() + f.gap, y1 = b.y() - f.gap, x = a.x();
-  return QPolygonF({lean(f, x, y0), lean(f, x + t, y0 + t), lean(f, x + t, y1 - t),
-                    lean(f, x, y1), lean(f, x - t, y1 - t), lean(f, x - t, y0 + t)});
+  return QPolygonF({lean(f, x, y0), lean(f, x + t, y0 + t), lean(f, x + t, y1 - t), lean(f, x, y1),
+                    lean(f, x - t, y1 - t), lean(f, x - t, y0 + t)});
 }
 
 QPainterPath roundBar(const Frame &f, QPointF a, QPointF b, bool horizontal) {
@@ -162,12 +162,9 @@ SegmentFace::Style SegmentFace::styleFor(int degitStyle) {
 
 QString SegmentFace::faceName(Style style) {
   switch (style) {
-  case Style::B:
-    return QStringLiteral("M_DegitB");
-  case Style::C:
-    return QStringLiteral("M_DegitC");
-  default:
-    return QStringLiteral("M_DegitA");
+  case Style::B: return QStringLiteral("M_DegitB");
+  case Style::C: return QStringLiteral("M_DegitC");
+  default: return QStringLiteral("M_DegitA");
   }
 }
 

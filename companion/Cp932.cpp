@@ -45,9 +45,7 @@ UConverter *converter(Use use) {
   return c.get();
 }
 
-const UChar *utf16(const QString &text) {
-  return reinterpret_cast<const UChar *>(text.utf16());
-}
+const UChar *utf16(const QString &text) { return reinterpret_cast<const UChar *>(text.utf16()); }
 
 } // namespace
 
@@ -73,8 +71,8 @@ QByteArray encode(const QString &text) {
   UConverter *c = converter(Use::Encode);
   UErrorCode err = U_ZERO_ERROR;
   QByteArray out(text.size() * 2 + 2, Qt::Uninitialized);
-  int32_t n = ucnv_fromUChars(c, out.data(), int32_t(out.size()), utf16(text),
-                              int32_t(text.size()), &err);
+  int32_t n =
+      ucnv_fromUChars(c, out.data(), int32_t(out.size()), utf16(text), int32_t(text.size()), &err);
   if (U_FAILURE(err))
     return {};
   out.truncate(n);
@@ -87,8 +85,7 @@ bool canEncode(const QString &text) {
   UConverter *c = converter(Use::Check);
   UErrorCode err = U_ZERO_ERROR;
   QByteArray out(text.size() * 2 + 2, Qt::Uninitialized);
-  ucnv_fromUChars(c, out.data(), int32_t(out.size()), utf16(text), int32_t(text.size()),
-                  &err);
+  ucnv_fromUChars(c, out.data(), int32_t(out.size()), utf16(text), int32_t(text.size()), &err);
   return U_SUCCESS(err);
 }
 

@@ -1,7 +1,7 @@
 #include "board/Form1.h"
 #include "board/M_Degit.h"
-#include "board/mdl472_000.h"
 #include "board/SeiriLabel.h"
+#include "board/mdl472_000.h"
 #include "companion/Clock.h"
 #include "stopname/ChimeiCtl_B.h"
 #include "stopname/ChimeiStrip.h"
@@ -141,7 +141,8 @@ void tst_BoardHighDpi::litSegmentsHaveHardEdges() {
   cell->ResetDegit(true);
   const QImage image = picture(*board_, ratio, grab);
   const QRect cellRect = devicePixels(cell->geometry(), ratio);
-  const QSet<QRgb> expected{windowsColor(cell->BackColor()).rgb(), windowsColor(cell->DegitForeColor()).rgb()};
+  const QSet<QRgb> expected{windowsColor(cell->BackColor()).rgb(),
+                            windowsColor(cell->DegitForeColor()).rgb()};
   for (int y : barRows(cell->geometry(), ratio)) {
     const QSet<QRgb> seen = rowColours(image, y, cellRect.left(), cellRect.right());
     QVERIFY2(seen == expected, qPrintable(QStringLiteral("row %1: %2").arg(y).arg(describe(seen))));
@@ -158,7 +159,8 @@ void tst_BoardHighDpi::unlitEightsHaveHardEdges() {
   cell->ResetDegit(false);
   const QImage image = picture(*board_, ratio, grab);
   const QRect cellRect = devicePixels(cell->geometry(), ratio);
-  const QSet<QRgb> expected{windowsColor(cell->BackColor()).rgb(), windowsColor(cell->BaseForeColor()).rgb()};
+  const QSet<QRgb> expected{windowsColor(cell->BackColor()).rgb(),
+                            windowsColor(cell->BaseForeColor()).rgb()};
   for (int y : barRows(cell->geometry(), ratio)) {
     const QSet<QRgb> seen = rowColours(image, y, cellRect.left(), cellRect.right());
     QVERIFY2(seen == expected, qPrintable(QStringLiteral("row %1: %2").arg(y).arg(describe(seen))));
@@ -186,7 +188,8 @@ void tst_BoardHighDpi::stopNameDotsAreSolidBlocks() {
   for (int y = area.top(); y <= area.bottom(); ++y) {
     for (int x = area.left(); x <= area.right(); ++x) {
       const QRgb c = image.pixel(x, y) | 0xFF000000u;
-      QVERIFY2(c == back || c == ink, qPrintable(QStringLiteral("(%1, %2): %3").arg(x).arg(y).arg(QColor(c).name())));
+      QVERIFY2(c == back || c == ink,
+               qPrintable(QStringLiteral("(%1, %2): %3").arg(x).arg(y).arg(QColor(c).name())));
       inkPixels += c == ink ? 1 : 0;
     }
   }
@@ -202,7 +205,8 @@ void tst_BoardHighDpi::stopNameDotsAreSolidBlocks() {
       const QRgb first = image.pixel(x, y);
       for (int dy = 0; dy < r; ++dy)
         for (int dx = 0; dx < r; ++dx)
-          QVERIFY2(image.pixel(x + dx, y + dy) == first, qPrintable(QStringLiteral("block at (%1, %2)").arg(x).arg(y)));
+          QVERIFY2(image.pixel(x + dx, y + dy) == first,
+                   qPrintable(QStringLiteral("block at (%1, %2)").arg(x).arg(y)));
     }
   }
 }
@@ -234,7 +238,10 @@ void tst_BoardHighDpi::panelPictureIsEnlargedWithoutBlur() {
             candidates.insert(panel.pixel(sx, sy));
       const QRgb c = image.pixel(x, y) | 0xFF000000u;
       QVERIFY2(candidates.contains(c),
-               qPrintable(QStringLiteral("(%1, %2): %3 not in %4").arg(x).arg(y).arg(QColor(c).name(), describe(candidates))));
+               qPrintable(QStringLiteral("(%1, %2): %3 not in %4")
+                              .arg(x)
+                              .arg(y)
+                              .arg(QColor(c).name(), describe(candidates))));
       ++compared;
     }
   }
