@@ -57,5 +57,3 @@ void BM_StartWavSound(benchmark::State &state) {
 BENCHMARK(BM_StartWavSound)->Unit(benchmark::kMicrosecond);
 
 } // namespace
-
-BENCHMARK_MAIN();

@@ -50,11 +50,3 @@ void BM_ScrollFrame(benchmark::State &state) {
 BENCHMARK(BM_ScrollFrame)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char **argv) {
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

@@ -43,11 +43,3 @@ void BM_DrawSeiriken(benchmark::State &state) {
 BENCHMARK(BM_DrawSeiriken)->Unit(benchmark::kMicrosecond);
 
 } // namespace
-
-int main(int argc, char **argv) {
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

@@ -229,11 +229,3 @@ void BM_SettingsRoundTrip(benchmark::State &state) {
 BENCHMARK(BM_SettingsRoundTrip)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char **argv) {
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

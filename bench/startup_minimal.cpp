@@ -42,7 +42,8 @@ int main(int argc, char *argv[]) {
   Window panel(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint, QSize(353, 173));
   const QRect s = QGuiApplication::primaryScreen()->geometry();
   panel.show();
-  panel.move(s.right() + 1 - panel.frameGeometry().width(), s.bottom() + 1 - panel.frameGeometry().height());
+  panel.move(s.right() + 1 - panel.frameGeometry().width(),
+             s.bottom() + 1 - panel.frameGeometry().height());
   board.move(s.topLeft());
   board.show();
   return app.exec();

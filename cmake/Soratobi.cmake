@@ -63,13 +63,14 @@ function(soratobi_add_fuzzer name)
   soratobi_warnings(${name})
 endfunction()
 
-# soratobi_add_benchmark(NAME SOURCES... LIBS ...): a Google Benchmark program.
+# soratobi_add_benchmark(NAME SOURCES... LIBS ...): a Google Benchmark program
+# with a QApplication (bench/QtBenchmarkMain.cpp).
 function(soratobi_add_benchmark name)
   cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
   find_package(benchmark REQUIRED)
-  add_executable(${name} ${A_SOURCES})
+  add_executable(${name} ${A_SOURCES} ${PROJECT_SOURCE_DIR}/bench/QtBenchmarkMain.cpp)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
-  target_link_libraries(${name} PRIVATE benchmark::benchmark ${A_LIBS})
+  target_link_libraries(${name} PRIVATE benchmark::benchmark ${A_LIBS} Qt6::Widgets)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
   soratobi_warnings(${name})
 endfunction()
