@@ -18,22 +18,20 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QGuiApplication>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QTimer>
 
 Simulator::Simulator(QString baseName, MessageSink &messages)
-    : baseName_(std::move(baseName)), messages_(messages),
-      wait_(std::make_unique<EventLoopWait>()), sound_(std::make_unique<SdlSoundPlayer>(*wait_)),
-      tapeData_(std::make_unique<TapeData>()),
+    : baseName_(std::move(baseName)), messages_(messages), wait_(std::make_unique<EventLoopWait>()),
+      sound_(std::make_unique<SdlSoundPlayer>(*wait_)), tapeData_(std::make_unique<TapeData>()),
       tape_(std::make_unique<mdlM_Tape>(
           *tapeData_, *sound_, [this] { return tapeOptions(); },
           [this]() -> std::unique_ptr<SpeechEngine> { return OpenJTalkEngine::create(*sound_); })),
-      board_(std::make_unique<Form1>(clock_)),
-      panel_(std::make_unique<frmCtl>(messages)) {
+      board_(std::make_unique<Form1>(clock_)), panel_(std::make_unique<frmCtl>(messages)) {
   panel_->setShutdownHandler([this] { shutdown(); });
   board_->setClock(clock_);
   board_->setControlPanel(panel_.get());

@@ -1,8 +1,8 @@
 #include "app/FirstPaintWatcher.h"
 #include "app/Simulator.h"
 #include "board/Form1.h"
-#include "panel/frmCtl.h"
 #include "companion/QtMessageSink.h"
+#include "panel/frmCtl.h"
 
 #include <QApplication>
 #include <QFileInfo>

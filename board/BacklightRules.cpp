@@ -32,8 +32,7 @@ QString errorMessageText(int number) {
     return text + QStringLiteral("　デバイスエラーもしくは準備が出来ていません。");
   case InvalidPicture:
     return text + QStringLiteral("　指定した画像の内容が不正です。この部分では扱えません。");
-  default:
-    return text;
+  default: return text;
   }
 }
 

@@ -18,10 +18,8 @@ bool isNumberType(const QVariant &value) {
   case QMetaType::ULongLong:
   case QMetaType::Double:
   case QMetaType::Float:
-  case QMetaType::Bool:
-    return true;
-  default:
-    return false;
+  case QMetaType::Bool: return true;
+  default: return false;
   }
 }
 
@@ -41,8 +39,8 @@ bool isNumberEqual(const QVariant &value, double target) {
 bool isNumeric(const QVariant &value, double *number) {
   if (isNumberType(value)) {
     // A stored boolean reads as -1 (true) or 0, as the settings store it.
-    const double n = value.typeId() == QMetaType::Bool ? (value.toBool() ? -1.0 : 0.0)
-                                                       : value.toDouble();
+    const double n =
+        value.typeId() == QMetaType::Bool ? (value.toBool() ? -1.0 : 0.0) : value.toDouble();
     if (number)
       *number = n;
     return true;
@@ -83,18 +81,14 @@ QVariant applyZeroMode(const QVariant &value, int zeroMode) {
   const bool zero = !empty && isNumberEqual(value, 0);
   const bool minusOne = !empty && isNumberEqual(value, -1);
   switch (zeroMode) {
-  case 0:
-    return zero ? QVariant(QString()) : value;
-  case 1:
-    return (empty || zero) ? QVariant(0) : value;
+  case 0: return zero ? QVariant(QString()) : value;
+  case 1: return (empty || zero) ? QVariant(0) : value;
   case 2:
     if (zero)
       return QVariant(QString());
     return minusOne ? QVariant(0) : value;
-  case 3:
-    return (empty || zero || minusOne) ? QVariant(0) : value;
-  default:
-    return value;
+  case 3: return (empty || zero || minusOne) ? QVariant(0) : value;
+  default: return value;
   }
 }
 
@@ -124,14 +118,10 @@ QString visibleText(const QVariant &value, int zeroMode, int fillZero, int shift
 
 SizeClass sizeClass(int degitSize) {
   switch (degitSize) {
-  case 1:
-    return {255, 390, 24};
-  case 2:
-    return {285, 435, 27};
-  case 3:
-    return {165, 225, 14};
-  default:
-    return {195, 300, 18};
+  case 1: return {255, 390, 24};
+  case 2: return {285, 435, 27};
+  case 3: return {165, 225, 14};
+  default: return {195, 300, 18};
   }
 }
 

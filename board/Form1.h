@@ -1,8 +1,8 @@
 #pragma once
 
 #include "board/BoardFaces.h"
-#include "settings/SettingsRecords.h"
 #include "companion/Clock.h"
+#include "settings/SettingsRecords.h"
 
 #include <QImage>
 #include <QPoint>

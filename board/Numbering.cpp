@@ -20,19 +20,14 @@ QString caption(int number, bool padOneDigit) {
 QString firstCellText(int scheme) {
   switch (scheme) {
   case 2:
-  case 3:
-    return QStringLiteral("な し");
+  case 3: return QStringLiteral("な し");
   case 4:
-  case 5:
-    return QStringLiteral("無 券");
+  case 5: return QStringLiteral("無 券");
   case 6:
-  case 7:
-    return QStringLiteral("券なし");
+  case 7: return QStringLiteral("券なし");
   case 8:
-  case 9:
-    return QStringLiteral("券無し");
-  default:
-    return QString();
+  case 9: return QStringLiteral("券無し");
+  default: return QString();
   }
 }
 

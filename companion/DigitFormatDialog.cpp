@@ -84,7 +84,9 @@ DigitFormatDialog::DigitFormatDialog(int keta, int zeroMode, int shift, int fill
   updatePreview();
 }
 
-int DigitFormatDialog::zeroMode() const { return modeGroup_->checkedId() < 0 ? 0 : modeGroup_->checkedId(); }
+int DigitFormatDialog::zeroMode() const {
+  return modeGroup_->checkedId() < 0 ? 0 : modeGroup_->checkedId();
+}
 int DigitFormatDialog::shift() const { return shiftBox_->value(); }
 int DigitFormatDialog::fillZero() const { return fillZeroBox_->value(); }
 

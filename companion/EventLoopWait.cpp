@@ -25,10 +25,8 @@ bool isUserInput(QEvent::Type t) {
   case QEvent::ShortcutOverride:
   case QEvent::Close:
   case QEvent::NonClientAreaMouseButtonPress:
-  case QEvent::NonClientAreaMouseButtonDblClick:
-    return true;
-  default:
-    return false;
+  case QEvent::NonClientAreaMouseButtonDblClick: return true;
+  default: return false;
   }
 }
 

@@ -9,7 +9,9 @@
 
 namespace {
 
-QColor toQColor(uint32_t v) { return QColor(int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF)); }
+QColor toQColor(uint32_t v) {
+  return QColor(int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF));
+}
 
 uint32_t fromQColor(const QColor &c) {
   return uint32_t(c.red()) | (uint32_t(c.green()) << 8) | (uint32_t(c.blue()) << 16);
@@ -24,8 +26,8 @@ QString QtPickers::nameFilters(const QList<FileFilter> &filter) {
   return out.join(QStringLiteral(";;"));
 }
 
-QString QtPickers::Zk3FileDlg(QWidget *owner, int, const QList<FileFilter> &filter, const QString &initial,
-                              const QString &title) {
+QString QtPickers::Zk3FileDlg(QWidget *owner, int, const QList<FileFilter> &filter,
+                              const QString &initial, const QString &title) {
   return QFileDialog::getOpenFileName(owner, title, initial, nameFilters(filter));
 }
 

@@ -26,8 +26,8 @@ public:
   virtual ~Pickers() = default;
 
   // Open-file dialog: the chosen full path, empty on cancel.
-  virtual QString Zk3FileDlg(QWidget *owner, int flags, const QList<FileFilter> &filter, const QString &initial,
-                             const QString &title) = 0;
+  virtual QString Zk3FileDlg(QWidget *owner, int flags, const QList<FileFilter> &filter,
+                             const QString &initial, const QString &title) = 0;
   // Folder chooser: the folder path, empty on cancel.
   virtual QString Zk3FolderDlg(QWidget *owner, const QString &prompt) = 0;
   // Colour picker preset to colour (red in the lowest byte). True when the
@@ -41,8 +41,8 @@ public:
 // The pickers over Qt's own dialogs.
 class QtPickers : public Pickers {
 public:
-  QString Zk3FileDlg(QWidget *owner, int flags, const QList<FileFilter> &filter, const QString &initial,
-                     const QString &title) override;
+  QString Zk3FileDlg(QWidget *owner, int flags, const QList<FileFilter> &filter,
+                     const QString &initial, const QString &title) override;
   QString Zk3FolderDlg(QWidget *owner, const QString &prompt) override;
   bool Zk3ChooseColor(QWidget *owner, uint32_t &colour, CustomColorTable &customColors) override;
   bool Call_dlg111(QWidget *owner, QDate &date) override;

@@ -6,7 +6,8 @@
 #include <QVBoxLayout>
 
 VersionDialog::VersionDialog(const QString &text, QWidget *owner)
-    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                         Qt::WindowCloseButtonHint) {
   setWindowTitle(QStringLiteral("バージョン情報"));
   setModal(true);
   auto *layout = new QVBoxLayout(this);

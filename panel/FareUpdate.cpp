@@ -17,7 +17,8 @@ std::optional<int16_t> lateNightFare(int16_t v) {
   if (v == -1)
     return v;
   const int doubled = 2 * int(v);
-  if (doubled < std::numeric_limits<int16_t>::min() || doubled > std::numeric_limits<int16_t>::max())
+  if (doubled < std::numeric_limits<int16_t>::min() ||
+      doubled > std::numeric_limits<int16_t>::max())
     return std::nullopt;
   return int16_t(doubled);
 }
@@ -52,7 +53,8 @@ Plan plan(const RouteStop &entry, int n, int sectionNo, const QString &routeNo, 
     p.writes.append({cell, std::move(value)});
     return true;
   };
-  if (info.showStopPos && !add(info.stopPosCell, QVariant(int16_t(info.stopPosFromZero ? n - 1 : n))))
+  if (info.showStopPos &&
+      !add(info.stopPosCell, QVariant(int16_t(info.stopPosFromZero ? n - 1 : n))))
     return p;
   if (info.showTicketNo && !add(info.ticketNoCell, QVariant(entry.TicketNo)))
     return p;
@@ -71,7 +73,8 @@ Plan plan(const RouteStop &entry, int n, int sectionNo, const QString &routeNo, 
 
 QString systemDate(const QDate &today) { return today.toString(QStringLiteral("MM-dd-yyyy")); }
 
-QString ticketDate(DateMode mode, const QDate &today, const QString &routeSetDate, const QString &fixedDate) {
+QString ticketDate(DateMode mode, const QDate &today, const QString &routeSetDate,
+                   const QString &fixedDate) {
   switch (mode) {
   case DateMode::System: return systemDate(today);
   case DateMode::KeptAtRouteSet: return routeSetDate;

@@ -20,16 +20,16 @@ constexpr int FareCells = 40;
 // The information digits of the options ("情報用数字の設定"). Cells and the
 // data column are the 0-based list choices of their combo boxes (-1: none).
 struct InfoDigits {
-  bool showStopPos = false;  // Check3(0)
+  bool showStopPos = false;     // Check3(0)
   bool stopPosFromZero = false; // Check3(4) "0から数える"
-  int stopPosCell = 0;       // Combo4(0)
-  bool showTicketNo = false; // Check3(1)
-  int ticketNoCell = 0;      // Combo4(1)
-  bool showRouteNo = false;  // Check3(2)
-  int routeNoCell = 0;       // Combo4(2)
-  bool showDataColumn = false; // Check3(3)
-  int dataColumnCell = 0;    // Combo4(3)
-  int dataColumn = 0;        // Combo4(4): value k = choice + 1
+  int stopPosCell = 0;          // Combo4(0)
+  bool showTicketNo = false;    // Check3(1)
+  int ticketNoCell = 0;         // Combo4(1)
+  bool showRouteNo = false;     // Check3(2)
+  int routeNoCell = 0;          // Combo4(2)
+  bool showDataColumn = false;  // Check3(3)
+  int dataColumnCell = 0;       // Combo4(3)
+  int dataColumn = 0;           // Combo4(4): value k = choice + 1
 };
 
 struct CellWrite {
@@ -59,7 +59,8 @@ Plan plan(const RouteStop &entry, int n, int sectionNo, const QString &routeNo, 
 enum class DateMode { System, KeptAtRouteSet, Fixed };
 // mm-dd-yyyy, the form of the system dates.
 QString systemDate(const QDate &today);
-QString ticketDate(DateMode mode, const QDate &today, const QString &routeSetDate, const QString &fixedDate);
+QString ticketDate(DateMode mode, const QDate &today, const QString &routeSetDate,
+                   const QString &fixedDate);
 // hh:mm:ss.
 QString ticketTime(const QTime &now);
 

@@ -5,7 +5,8 @@
 // The bar underneath holds the negated value, so its ordinary left-to-right
 // movement lowers ours.
 ReverseScrollBar::ReverseScrollBar(int leftEnd, int rightEnd, QWidget *parent)
-    : QWidget(parent), leftEnd_(leftEnd), rightEnd_(rightEnd), bar_(new QScrollBar(Qt::Horizontal, this)) {
+    : QWidget(parent), leftEnd_(leftEnd), rightEnd_(rightEnd),
+      bar_(new QScrollBar(Qt::Horizontal, this)) {
   bar_->setRange(-leftEnd, -rightEnd);
   bar_->setSingleStep(1);
   bar_->setPageStep(10);

@@ -45,10 +45,12 @@ RouteEntry::TripState RouteEntry::TripState::of(const RouteTable &table) {
   return {table.RouteNo, table.SectionNo, table.StopCount, table.CurStop};
 }
 
-void RouteEntry::restoreAfterFailedLoad(RouteTable &table, RouteLoadCode code, const TripState &before) {
+void RouteEntry::restoreAfterFailedLoad(RouteTable &table, RouteLoadCode code,
+                                        const TripState &before) {
   if (code == RouteLoadCode::RouteLoaded)
     return;
-  const bool replaced = code == RouteLoadCode::RouteReadError && table.StopCount > RouteTable::MaxEntries &&
+  const bool replaced = code == RouteLoadCode::RouteReadError &&
+                        table.StopCount > RouteTable::MaxEntries &&
                         table.storedCount() == RouteTable::MaxEntries;
   if (replaced)
     return;
@@ -61,10 +63,13 @@ void RouteEntry::restoreAfterFailedLoad(RouteTable &table, RouteLoadCode code, c
 QString RouteEntry::loadFailureText(const RouteLoadResult &result) {
   switch (result.code) {
   case RouteLoadCode::RouteLoaded: return {};
-  case RouteLoadCode::RouteFileMissing: return QStringLiteral("指定した系統のデータがありません...");
-  case RouteLoadCode::RouteEmpty: return QStringLiteral("指定した系統はデータの数が0(未登録)の可能性があります...");
+  case RouteLoadCode::RouteFileMissing:
+    return QStringLiteral("指定した系統のデータがありません...");
+  case RouteLoadCode::RouteEmpty:
+    return QStringLiteral("指定した系統はデータの数が0(未登録)の可能性があります...");
   case RouteLoadCode::SectionBeyondData:
-    return QStringLiteral("指定した区間はデータの数よりも多いです...\n  解決法：正しい区間を入力して下さい.");
+    return QStringLiteral(
+        "指定した区間はデータの数よりも多いです...\n  解決法：正しい区間を入力して下さい.");
   case RouteLoadCode::RouteReadError: return result.description;
   }
   return result.description;

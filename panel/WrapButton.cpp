@@ -12,9 +12,11 @@ void WrapButton::paintEvent(QPaintEvent *) {
   option.text.clear();
   p.drawControl(QStyle::CE_PushButton, option);
 
-  const QRect area = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this).adjusted(1, 0, -1, 0);
+  const QRect area =
+      style()->subElementRect(QStyle::SE_PushButtonContents, &option, this).adjusted(1, 0, -1, 0);
   QTextOption wrap(Qt::AlignCenter);
   wrap.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-  p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
+  p.setPen(
+      palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
   p.drawText(QRectF(area), caption, wrap);
 }

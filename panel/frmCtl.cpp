@@ -63,9 +63,10 @@ QPoint keyCell(int index) {
 }
 
 QString colouredButton(const char *background, bool bold = false) {
-  return QStringLiteral("QPushButton { background: %1; color: black; border: 2px outset #f0f0f0; %2 }"
-                        "QPushButton:pressed { border-style: inset; }"
-                        "QPushButton:disabled { color: #808080; }")
+  return QStringLiteral(
+             "QPushButton { background: %1; color: black; border: 2px outset #f0f0f0; %2 }"
+             "QPushButton:pressed { border-style: inset; }"
+             "QPushButton:disabled { color: #808080; }")
       .arg(QLatin1String(background), bold ? QStringLiteral("font-weight: bold;") : QString());
 }
 
@@ -168,8 +169,8 @@ frmCtl::~frmCtl() = default;
 void frmCtl::attach(PanelServices services) {
   svc_ = std::move(services);
   if (svc_.tape)
-    svc_.tape->setGroupView(
-        tapeGroupViewFor(grpM_Tape_, {cmdTapeNext_, cmdTapeBack_, cmdTapeStop_, cmdTapeSet_}, this));
+    svc_.tape->setGroupView(tapeGroupViewFor(
+        grpM_Tape_, {cmdTapeNext_, cmdTapeBack_, cmdTapeStop_, cmdTapeSet_}, this));
 }
 
 // ---------------------------------------------------------------- layout
@@ -217,13 +218,15 @@ void frmCtl::buildKeypadPanel() {
 
   for (int i = 0; i < KeypadKeys; ++i) {
     const bool digit = i < 10;
-    const QString caption = digit ? QString::number(i)
-                                  : (i == KeypadEntry::RouteKey ? QStringLiteral("系統") : QStringLiteral("区間"));
+    const QString caption =
+        digit ? QString::number(i)
+              : (i == KeypadEntry::RouteKey ? QStringLiteral("系統") : QStringLiteral("区間"));
     auto *key = new QPushButton(caption, f);
     const QPoint c = keyCell(i);
     key->setGeometry(KeyLeft + c.x() * KeyStepX, KeyTop + c.y() * KeyStepY, KeyWidth,
                      i == 0 ? KeyHeight + 1 : KeyHeight);
-    key->setStyleSheet(digit ? colouredButton("rgb(224,224,224)", true) : colouredButton("rgb(255,255,0)"));
+    key->setStyleSheet(digit ? colouredButton("rgb(224,224,224)", true)
+                             : colouredButton("rgb(255,255,0)"));
     key->setFocusPolicy(Qt::NoFocus);
     connect(key, &QPushButton::clicked, this, [this, i] { CommandButton1_Click(i); });
     keypad_[i] = key;
@@ -441,7 +444,8 @@ bool frmCtl::eventFilter(QObject *watched, QEvent *event) {
 void frmCtl::playS1(int soundBox) {
   if (!attached() || !svc_.sound)
     return;
-  svc_.sound->PlaySoundFile(svc_.options->txtSelectSound(soundBox)->text(), QStringLiteral("S1"), 0, 0);
+  svc_.sound->PlaySoundFile(svc_.options->txtSelectSound(soundBox)->text(), QStringLiteral("S1"), 0,
+                            0);
 }
 
 void frmCtl::CommandButton1_Click(int index) {
@@ -511,7 +515,8 @@ void frmCtl::Command1_Click(int index) {
   // 3.-5. The entry; the route and section are taken back if the load fails.
   const RouteEntry::TripState before = RouteEntry::TripState::of(route);
   route.RouteNo = index == 1 ? label2_[0]->text() : listDigits(list2_);
-  route.SectionNo = RouteEntry::sectionFromText(index == 1 ? label2_[2]->text() : listDigits(list3_));
+  route.SectionNo =
+      RouteEntry::sectionFromText(index == 1 ? label2_[2]->text() : listDigits(list3_));
   const QString key = route.RouteKey();
 
   // 6. The announcements, whatever becomes of the fare file.
@@ -519,7 +524,8 @@ void frmCtl::Command1_Click(int index) {
     svc_.tape->LoadTapeData(tapeDir, key);
 
   // 7.
-  const RouteLoadResult result = route.LoadRouteFile(fareDir + key + QStringLiteral(".hy3"), route.SectionNo);
+  const RouteLoadResult result =
+      route.LoadRouteFile(fareDir + key + QStringLiteral(".hy3"), route.SectionNo);
   if (result.code != RouteLoadCode::RouteLoaded) {
     RouteEntry::restoreAfterFailedLoad(route, result.code, before);
     showResetMessage(RouteEntry::loadFailureText(result));
@@ -542,8 +548,9 @@ void frmCtl::Command1_Click(int index) {
 
   // 13.
   const TicketPreviewOptions preview = previewOptions();
-  routeSetDate_ = preview.dateMode == FareUpdate::DateMode::Fixed ? preview.fixedDate
-                                                                  : FareUpdate::systemDate(svc_.clock->now().date());
+  routeSetDate_ = preview.dateMode == FareUpdate::DateMode::Fixed
+                      ? preview.fixedDate
+                      : FareUpdate::systemDate(svc_.clock->now().date());
 
   // 14.
   reportUpdateFailure(DispData(int16_t(route.CurStop + 1)));
@@ -597,7 +604,8 @@ std::optional<QString> frmCtl::DispData(int16_t n) {
   // 3.-5. The ticket preview.
   const TicketPreviewOptions preview = previewOptions();
   const QDateTime now = svc_.clock->now();
-  const QString date = FareUpdate::ticketDate(preview.dateMode, now.date(), routeSetDate_, preview.fixedDate);
+  const QString date =
+      FareUpdate::ticketDate(preview.dateMode, now.date(), routeSetDate_, preview.fixedDate);
   picSeirikenPrev_->Cls();
   if (preview.use && svc_.drawSeiriken) {
     SeirikenDrawing d;
@@ -626,7 +634,8 @@ void frmCtl::Command2_Click(int index) {
   RouteTable &route = *svc_.route;
   const frmOption &o = *svc_.options;
   const auto dir = index == 0 ? StopStep::Direction::Back : StopStep::Direction::Forward;
-  const std::optional<int16_t> next = StopStep::target(dir, route.CurStop, route.StopCount, route.storedCount());
+  const std::optional<int16_t> next =
+      StopStep::target(dir, route.CurStop, route.StopCount, route.storedCount());
   if (!next)
     return;
   route.CurStop = *next;
@@ -683,11 +692,13 @@ void frmCtl::Check1_Click() {
     board.Timer1()->stop();
     board.TimeDegit(0)->setValue(QString());
     board.TimeDegit(1)->setValue(QString());
-    for (QWidget *w : std::initializer_list<QWidget *>{frame1_[0], frame1_[1], command2_[0], command2_[1], grpM_Tape_, frame6_})
+    for (QWidget *w : std::initializer_list<QWidget *>{frame1_[0], frame1_[1], command2_[0],
+                                                       command2_[1], grpM_Tape_, frame6_})
       w->setEnabled(false);
     return;
   }
-  for (QWidget *w : std::initializer_list<QWidget *>{frame1_[0], frame1_[1], command2_[0], command2_[1], frame6_})
+  for (QWidget *w : std::initializer_list<QWidget *>{frame1_[0], frame1_[1], command2_[0],
+                                                     command2_[1], frame6_})
     w->setEnabled(true);
   if (board.TimeDegit(0)->isVisibleTo(&board))
     board.Timer1()->start();
@@ -713,7 +724,8 @@ void frmCtl::setPreviewOpen(bool open) {
   setFixedSize(open ? ClientWidthOpen : ClientWidth, ClientHeight);
   move(at);
   check4_->setText(open ? QStringLiteral("<<") : QStringLiteral(">>"));
-  check4_->setToolTip(open ? QStringLiteral("整理券プレビューを隠します") : QStringLiteral("整理券プレビューを開きます"));
+  check4_->setToolTip(open ? QStringLiteral("整理券プレビューを隠します")
+                           : QStringLiteral("整理券プレビューを開きます"));
 }
 
 void frmCtl::MnuHideCopy_Click() {
@@ -763,7 +775,8 @@ void frmCtl::GetCtrlDataInfo(CtrlDataInfo &info) const {
 }
 
 void frmCtl::SetCtrlDataInfo(const CtrlDataInfo &info) {
-  move(qRound(info.PanelLeft / double(TwipsPerPixel)), qRound(info.PanelTop / double(TwipsPerPixel)));
+  move(qRound(info.PanelLeft / double(TwipsPerPixel)),
+       qRound(info.PanelTop / double(TwipsPerPixel)));
   hscroll1_[0]->setValue(int16_t(info.ScrollSpeed));
   hscroll1_[1]->setValue(int16_t(info.ScrollWait));
   entryPanelMode_ = info.EntryMode == 1 ? 1 : 0;

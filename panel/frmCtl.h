@@ -36,10 +36,10 @@ class mdlM_Tape;
 // The options of the ticket preview page that the board update reads at
 // each drawing.
 struct TicketPreviewOptions {
-  bool use = false;     // chkUseSeiriPrev
-  QString pluginPath;   // txtSeiriPlgDir
+  bool use = false;                                             // chkUseSeiriPrev
+  QString pluginPath;                                           // txtSeiriPlgDir
   FareUpdate::DateMode dateMode = FareUpdate::DateMode::System; // Option4(0..2)
-  QString fixedDate;    // Label10, yyyy/mm/dd
+  QString fixedDate;                                            // Label10, yyyy/mm/dd
 };
 
 // What the ticket plug-in draws a ticket from; the texts are code page 932

@@ -147,7 +147,8 @@ ParseResult parse(const QString &text) {
     for (qsizetype k = 2; k < f.size(); ++k) {
       int16_t v = 0;
       if (!parseInt16(f[k], v))
-        return fail(line, QStringLiteral("fare %1 is not a 16-bit integer: %2").arg(k - 1).arg(f[k]));
+        return fail(line,
+                    QStringLiteral("fare %1 is not a 16-bit integer: %2").arg(k - 1).arg(f[k]));
       s.Fares[size_t(k - 2)] = v;
     }
     r.stops << s;

@@ -37,7 +37,8 @@ void RouteTable::ClearRouteTable() {
 
 RouteStop &RouteTable::slot(int stop, int column) {
   if (stop < 1 || stop > MaxEntries || column < 1 || column > 2 + RouteStop::FareCount)
-    throw RouteFieldError(RouteFieldError::Kind::IndexOutOfRange, "インデックスが有効範囲にありません。");
+    throw RouteFieldError(RouteFieldError::Kind::IndexOutOfRange,
+                          "インデックスが有効範囲にありません。");
   return table_[size_t(stop - 1)];
 }
 

@@ -7,7 +7,13 @@
 #include <array>
 #include <stdexcept>
 
-enum class RouteLoadCode { RouteLoaded, RouteFileMissing, RouteEmpty, SectionBeyondData, RouteReadError };
+enum class RouteLoadCode {
+  RouteLoaded,
+  RouteFileMissing,
+  RouteEmpty,
+  SectionBeyondData,
+  RouteReadError
+};
 
 struct RouteLoadResult {
   RouteLoadCode code = RouteLoadCode::RouteLoaded;

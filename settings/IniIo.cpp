@@ -4,9 +4,9 @@
 #include "board/M_Degit.h"
 #include "companion/MessageSink.h"
 #include "panel/frmCtl.h"
-#include "stopname/ChimeiCtl_B.h"
 #include "settings/SettingsFile.h"
 #include "settings/frmOption.h"
+#include "stopname/ChimeiCtl_B.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,7 +16,8 @@
 IniIo::IniIo(SettingsRecords &records, frmOption &options, MessageSink &messages, QString path)
     : records_(records), options_(options), messages_(messages), path_(std::move(path)) {}
 
-QString IniIo::locate(const QString &programDir, const QString &baseName, const QString &configDir) {
+QString IniIo::locate(const QString &programDir, const QString &baseName,
+                      const QString &configDir) {
   const QString fileName = baseName + QStringLiteral(".in4");
   QString beside = QDir(programDir).filePath(fileName);
   if (QFileInfo::exists(beside) || QFileInfo(programDir).isWritable())

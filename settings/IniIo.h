@@ -34,7 +34,8 @@ public:
   // Where the settings of program baseName live: beside the program when a
   // settings file already lies there or its folder is writable, otherwise
   // in configDir/soratobi/.
-  static QString locate(const QString &programDir, const QString &baseName, const QString &configDir);
+  static QString locate(const QString &programDir, const QString &baseName,
+                        const QString &configDir);
 
 private:
   std::optional<SettingsError> restore();

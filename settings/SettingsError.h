@@ -9,7 +9,8 @@ struct SettingsError {
   QString description;
 
   QString messageText() const {
-    return QStringLiteral("エラー Code:") + QString::number(code) + QStringLiteral("\r\n内容:") + description;
+    return QStringLiteral("エラー Code:") + QString::number(code) + QStringLiteral("\r\n内容:") +
+           description;
   }
 
   // A stored value that a control cannot take.
@@ -22,7 +23,8 @@ struct SettingsError {
   }
   // The file cannot be created or written.
   static SettingsError writeFailed(const QString &detail) {
-    return {75, QStringLiteral("パス名が無効です。またはファイルに書き込めません。(") + detail + QLatin1Char(')')};
+    return {75, QStringLiteral("パス名が無効です。またはファイルに書き込めません。(") + detail +
+                    QLatin1Char(')')};
   }
   // A text too long for the file's 16-bit byte count.
   static SettingsError stringTooLong(const QString &field) {

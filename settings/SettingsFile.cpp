@@ -115,7 +115,8 @@ SettingsFile::ReadResult SettingsFile::read(const QByteArray &bytes, SettingsRec
   return result;
 }
 
-SettingsFile::WriteResult SettingsFile::write(const SettingsRecords &records, const QMap<int, QByteArray> &rawStrings) {
+SettingsFile::WriteResult SettingsFile::write(const SettingsRecords &records,
+                                              const QMap<int, QByteArray> &rawStrings) {
   SettingsRecords copy = records;
   copy.Count = SettingsRecords::DegitCount;
   BinaryWriter writer(rawStrings);

@@ -41,7 +41,8 @@ public:
   // The file's bytes; Count is written as 40 whatever the record holds.
   // rawStrings replaces the code page 932 form of the string with that
   // index (file order) by the given bytes.
-  static WriteResult write(const SettingsRecords &records, const QMap<int, QByteArray> &rawStrings = {});
+  static WriteResult write(const SettingsRecords &records,
+                           const QMap<int, QByteArray> &rawStrings = {});
 
   // Walks every field in file order. The visitor has:
   //   beginRecord(name), endRecord(): around an object record;

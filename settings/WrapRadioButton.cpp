@@ -13,7 +13,8 @@ void WrapRadioButton::paintEvent(QPaintEvent *) {
   mark.rect = QRect(indicator.left(), 1, indicator.width(), indicator.height());
   style()->drawPrimitive(QStyle::PE_IndicatorRadioButton, &mark, &p, this);
   const QRect text = rect().adjusted(indicator.right() + 5, 0, 0, 0);
-  p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+  p.setPen(
+      palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
   p.drawText(text, Qt::AlignLeft | Qt::AlignTop | Qt::TextWrapAnywhere, this->text());
   if (hasFocus()) {
     QStyleOptionFocusRect focus;

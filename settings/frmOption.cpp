@@ -8,12 +8,12 @@
 #include "companion/MessageSink.h"
 #include "panel/WrapButton.h"
 #include "panel/frmCtl.h"
-#include "stopname/ChimeiCtl_B.h"
 #include "settings/ColorButton.h"
 #include "settings/Cp932Validator.h"
 #include "settings/PluginPage.h"
 #include "settings/SeiriPrevPage.h"
 #include "settings/WrapRadioButton.h"
+#include "stopname/ChimeiCtl_B.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -46,8 +46,12 @@ constexpr uint32_t rgb(int r, int g, int b) {
 }
 
 const char *const pageButtonCaptions[frmOption::PageCount] = {
-    "運賃データと　放送用データ", "パネルと整理券番号表示", "デジタル部品と情報用数字",
-    "停名の設定",                 "サウンド",               "　　整理券　　　プレビュー",
+    "運賃データと　放送用データ",
+    "パネルと整理券番号表示",
+    "デジタル部品と情報用数字",
+    "停名の設定",
+    "サウンド",
+    "　　整理券　　　プレビュー",
 };
 const char *const pageCaptions[frmOption::PageCount] = {
     "運賃データと放送用データ",
@@ -98,7 +102,8 @@ void fillNumbers(QComboBox *combo, int last) {
 } // namespace
 
 frmOption::frmOption(MessageSink &messages, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), messages_(messages) {
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      messages_(messages) {
   buildWindow();
   buildPage1(frame1_[0]);
   buildPage2(frame1_[1]);
@@ -169,17 +174,19 @@ void frmOption::buildPage1(QGroupBox *page) {
     label(page, captions[i], QRect(16, y, 480, 18));
     text2_[size_t(i)] = place(new QLineEdit(page), QRect(16, y + 20, 450, 22));
     command3_[size_t(i)] = ellipsisButton(page, QRect(470, y + 20, 30, 22));
-    command10_[size_t(i)] =
-        place(new QPushButton(QString::fromUtf8(openCaptions[i]), page), QRect(16, y + 48, 340, 26));
+    command10_[size_t(i)] = place(new QPushButton(QString::fromUtf8(openCaptions[i]), page),
+                                  QRect(16, y + 48, 340, 26));
   }
 }
 
 void frmOption::buildPage2(QGroupBox *page) {
-  check1_ = place(new QCheckBox(QStringLiteral("整理券番号自動表示機能を使用"), page), QRect(12, 20, 320, 20));
+  check1_ = place(new QCheckBox(QStringLiteral("整理券番号自動表示機能を使用"), page),
+                  QRect(12, 20, 320, 20));
   check1_->setChecked(true);
 
   frame3_ = place(new QGroupBox(page), QRect(10, 40, 513, 122));
-  label(frame3_, "※ユーザーパネルに直接番号をデザインしている場合には上記チェックをOFFにしてください。",
+  label(frame3_,
+        "※ユーザーパネルに直接番号をデザインしている場合には上記チェックをOFFにしてください。",
         QRect(8, 4, 497, 30), true);
   label(frame3_, "整理券番号のバックライトカラー(文字色)", QRect(8, 36, 300, 18));
   const char *const modes[3] = {"OFF：", "ON1：", "ON2："};
@@ -197,9 +204,11 @@ void frmOption::buildPage2(QGroupBox *page) {
 
   frame4_ = group(page, "本体パネル", QRect(10, 166, 513, 162));
   auto *panelChoice = new QButtonGroup(this);
-  option3_[0] = place(new QRadioButton(QStringLiteral("内蔵しているパネルを自動で割り当てる"), frame4_),
-                      QRect(8, 18, 270, 20));
-  option3_[1] = place(new QRadioButton(QStringLiteral("個別に設定する"), frame4_), QRect(290, 18, 200, 20));
+  option3_[0] =
+      place(new QRadioButton(QStringLiteral("内蔵しているパネルを自動で割り当てる"), frame4_),
+            QRect(8, 18, 270, 20));
+  option3_[1] =
+      place(new QRadioButton(QStringLiteral("個別に設定する"), frame4_), QRect(290, 18, 200, 20));
   panelChoice->addButton(option3_[0]);
   panelChoice->addButton(option3_[1]);
 
@@ -211,7 +220,8 @@ void frmOption::buildPage2(QGroupBox *page) {
     QGroupBox *frame = group(frame4_, titles[i], QRect(8 + i * 168, 40, 163, 64));
     frame6_[size_t(i)] = frame;
     auto *choice = new QButtonGroup(this);
-    option3_[size_t(builtIn[i])] = place(new QRadioButton(QStringLiteral("内蔵"), frame), QRect(6, 18, 52, 18));
+    option3_[size_t(builtIn[i])] =
+        place(new QRadioButton(QStringLiteral("内蔵"), frame), QRect(6, 18, 52, 18));
     option3_[size_t(user[i])] =
         place(new QRadioButton(QStringLiteral("ユーザーパネル"), frame), QRect(58, 18, 102, 18));
     choice->addButton(option3_[size_t(builtIn[i])]);
@@ -230,17 +240,20 @@ void frmOption::buildPage2(QGroupBox *page) {
   yellow.setColor(QPalette::Window, QColor(255, 255, 0));
   strip->setPalette(yellow);
   note(frame4_,
-        "※ユーザーパネルには、現在の機種に対応の画像をご使用ください。大きいパネルの場合、はみ出た部分"
-        "（右・下）が切り取られます。逆に小さいパネルの場合は左上から表示され、余白部分はグレーになります"
-        "のでご注意ください。",
-        QRect(8, 106, 420, 56));
+       "※ユーザーパネルには、現在の機種に対応の画像をご使用ください。大きいパネルの場合、はみ出た部"
+       "分"
+       "（右・下）が切り取られます。逆に小さいパネルの場合は左上から表示され、余白部分はグレーにな"
+       "ります"
+       "のでご注意ください。",
+       QRect(8, 106, 420, 56));
   onCheck1Click();
   onOption3Click();
 }
 
 void frmOption::buildPage3(QGroupBox *page) {
   QGroupBox *colours =
-      group(page, "デジタル部品の背景色と文字色（時計つきの場合はこの部分も同色となります）", QRect(10, 20, 513, 108));
+      group(page, "デジタル部品の背景色と文字色（時計つきの場合はこの部分も同色となります）",
+            QRect(10, 20, 513, 108));
   const char *const captions[3] = {"背景色：", "未発光時の文字色：", "発光時の文字色："};
   const uint32_t starts[3] = {rgb(128, 128, 128), rgb(150, 150, 150), rgb(248, 210, 114)};
   for (int i = 0; i < 3; ++i) {
@@ -262,7 +275,8 @@ void frmOption::buildPage3(QGroupBox *page) {
   const int widths[3] = {214, 110, 100};
   for (int i = 0; i < 3; ++i) {
     const int y = 20 + i * 26;
-    check3_[size_t(i)] = place(new QCheckBox(QString::fromUtf8(rows[i]), info), QRect(8, y, widths[i], 20));
+    check3_[size_t(i)] =
+        place(new QCheckBox(QString::fromUtf8(rows[i]), info), QRect(8, y, widths[i], 20));
     place(combo4_[size_t(i)], QRect(10 + widths[i], y - 1, 56, 22));
     label(info, "コマ目に表示する。", QRect(70 + widths[i], y + 1, 116, 18));
   }
@@ -274,7 +288,8 @@ void frmOption::buildPage3(QGroupBox *page) {
   place(combo4_[3], QRect(238, y - 1, 56, 22));
   label(info, "コマ目に表示する。", QRect(298, y + 1, 120, 18));
   label(info,
-        "デジタル数字の桁ずらし、ゼロ埋めの設定は各部品をダブルクリックして設定してください。また、これら"
+        "デジタル数字の桁ずらし、ゼロ埋めの設定は各部品をダブルクリックして設定してください。また、"
+        "これら"
         "情報用数字は運賃の表示よりも優先されます。",
         QRect(8, 126, 440, 60), true);
   for (QCheckBox *c : check3_)
@@ -293,11 +308,12 @@ void frmOption::buildPage4(QGroupBox *page) {
   }
   label(page, "フォントオプション：", QRect(20, 112, 120, 18));
   combo3_ = place(new QComboBox(page), QRect(140, 110, 320, 22));
-  for (const char *item : {"ゴシック体", "明朝体", "漢字はゴシック、それ以外は明朝", "漢字は明朝、それ以外はゴシック",
-                           "英数字はゴシック、それ以外は明朝"})
+  for (const char *item : {"ゴシック体", "明朝体", "漢字はゴシック、それ以外は明朝",
+                           "漢字は明朝、それ以外はゴシック", "英数字はゴシック、それ以外は明朝"})
     combo3_->addItem(QString::fromUtf8(item));
   combo3_->setCurrentIndex(-1);
-  check4_ = place(new QCheckBox(QStringLiteral("太字（表示の不具合はサポート対象外）"), page), QRect(20, 150, 400, 20));
+  check4_ = place(new QCheckBox(QStringLiteral("太字（表示の不具合はサポート対象外）"), page),
+                  QRect(20, 150, 400, 20));
 }
 
 void frmOption::buildPage5(QGroupBox *page) {
@@ -311,37 +327,48 @@ void frmOption::buildPage5(QGroupBox *page) {
   soundRow(page, 1, "リセット時のサウンド：", 10, 44, 330);
 
   auto *groups = new QButtonGroup(this);
-  option5_[1] = place(new QRadioButton(QStringLiteral("送り・戻し時のサウンド..."), page), QRect(10, 70, 200, 24));
-  option5_[0] = place(new QRadioButton(QStringLiteral("放送前のサウンド..."), page), QRect(214, 70, 200, 24));
+  option5_[1] = place(new QRadioButton(QStringLiteral("送り・戻し時のサウンド..."), page),
+                      QRect(10, 70, 200, 24));
+  option5_[0] =
+      place(new QRadioButton(QStringLiteral("放送前のサウンド..."), page), QRect(214, 70, 200, 24));
   for (int i = 0; i < 2; ++i) {
     QRadioButton *b = option5_[size_t(i)];
-    b->setStyleSheet(QStringLiteral("QRadioButton { border: 1px solid #808080; background: #d4d4d4; padding-left: 6px; }"
-                                    "QRadioButton:checked { background: #a8a8a8; }"
-                                    "QRadioButton::indicator { width: 0; height: 0; }"));
+    b->setStyleSheet(QStringLiteral(
+        "QRadioButton { border: 1px solid #808080; background: #d4d4d4; padding-left: 6px; }"
+        "QRadioButton:checked { background: #a8a8a8; }"
+        "QRadioButton::indicator { width: 0; height: 0; }"));
     groups->addButton(b, i);
   }
   connect(groups, &QButtonGroup::idClicked, this, &frmOption::onOption5Click);
 
   frame2_[1] = group(page, "送り・戻し時のサウンド", QRect(10, 98, 513, 232));
-  frame2_[0] = group(page, "放送前のサウンド：※音声合成放送機能が有効でない場合は以下の設定は意味を持ちません。",
-                     QRect(10, 98, 513, 232));
+  frame2_[0] = group(
+      page, "放送前のサウンド：※音声合成放送機能が有効でない場合は以下の設定は意味を持ちません。",
+      QRect(10, 98, 513, 232));
   for (QGroupBox *f : frame2_)
     f->setAutoFillBackground(true);
 
   // Stepping sounds.
   QGroupBox *stepMode = group(frame2_[1], "再生方法", QRect(8, 16, 497, 52));
-  option6_[0] = place(new QRadioButton(QStringLiteral("同期再生(サウンドが完全に再生された後で運賃切り替え)"), stepMode),
-                      QRect(8, 14, 480, 18));
-  option6_[1] = place(new QRadioButton(QStringLiteral("非同期再生(サウンドを再生しながら運賃切り替え)"), stepMode),
-                      QRect(8, 32, 480, 18));
+  option6_[0] =
+      place(new QRadioButton(QStringLiteral("同期再生(サウンドが完全に再生された後で運賃切り替え)"),
+                             stepMode),
+            QRect(8, 14, 480, 18));
+  option6_[1] = place(
+      new QRadioButton(QStringLiteral("非同期再生(サウンドを再生しながら運賃切り替え)"), stepMode),
+      QRect(8, 32, 480, 18));
   option6_[1]->setChecked(true);
-  option2_[0] = place(new QRadioButton(QStringLiteral("常に右記のサウンドを鳴らす"), frame2_[1]), QRect(8, 72, 200, 20));
+  option2_[0] = place(new QRadioButton(QStringLiteral("常に右記のサウンドを鳴らす"), frame2_[1]),
+                      QRect(8, 72, 200, 20));
   txtSelectSound_[7] = place(new QLineEdit(frame2_[1]), QRect(210, 72, 256, 20));
   cmdSelectSound_[7] = ellipsisButton(frame2_[1], QRect(470, 72, 28, 20));
-  option2_[1] = place(new WrapRadioButton(QStringLiteral("運賃データ(*.hy3)の特定の列のデータから判断して、以下の指定したサウンドを鳴"
-                                                      "らす（指定した列のデータの内容が1～3以外の場合はサウンドは鳴りません）"),
-                                       frame2_[1]),
-                      QRect(8, 96, 497, 34));
+  option2_[1] =
+      place(new WrapRadioButton(
+                QStringLiteral(
+                    "運賃データ(*.hy3)の特定の列のデータから判断して、以下の指定したサウンドを鳴"
+                    "らす（指定した列のデータの内容が1～3以外の場合はサウンドは鳴りません）"),
+                frame2_[1]),
+            QRect(8, 96, 497, 34));
   option2_[0]->setChecked(true);
   label(frame2_[1], "運賃データの", QRect(28, 135, 80, 18));
   combo1_ = place(new QComboBox(frame2_[1]), QRect(110, 133, 60, 22));
@@ -353,22 +380,31 @@ void frmOption::buildPage5(QGroupBox *page) {
 
   // Sounds before an announcement.
   QGroupBox *tapeMode = group(frame2_[0], "再生方法", QRect(8, 16, 497, 52));
-  option7_[0] = place(new QRadioButton(QStringLiteral("同期再生(サウンドが完全に再生された後で放送開始)"), tapeMode),
-                      QRect(8, 14, 480, 18));
-  option7_[1] = place(new QRadioButton(QStringLiteral("非同期再生(サウンドを再生しながら放送開始)"), tapeMode),
-                      QRect(8, 32, 480, 18));
+  option7_[0] =
+      place(new QRadioButton(QStringLiteral("同期再生(サウンドが完全に再生された後で放送開始)"),
+                             tapeMode),
+            QRect(8, 14, 480, 18));
+  option7_[1] = place(
+      new QRadioButton(QStringLiteral("非同期再生(サウンドを再生しながら放送開始)"), tapeMode),
+      QRect(8, 32, 480, 18));
   option7_[0]->setChecked(true);
-  option2_[2] = place(new QRadioButton(QStringLiteral("常に右記のサウンドを鳴らす"), frame2_[0]), QRect(8, 72, 200, 20));
+  option2_[2] = place(new QRadioButton(QStringLiteral("常に右記のサウンドを鳴らす"), frame2_[0]),
+                      QRect(8, 72, 200, 20));
   txtSelectSound_[3] = place(new QLineEdit(frame2_[0]), QRect(210, 72, 256, 20));
   cmdSelectSound_[3] = ellipsisButton(frame2_[0], QRect(470, 72, 28, 20));
-  option2_[3] = place(new WrapRadioButton(QStringLiteral("放送データ(*.Tp.csv)内のフラグから判断して、以下の指定したサウンドを鳴らす"
-                                                      "（フラグの内容が1～3以外の場合はサウンドは鳴りません）"),
-                                       frame2_[0]),
-                      QRect(8, 96, 497, 34));
+  option2_[3] =
+      place(new WrapRadioButton(
+                QStringLiteral(
+                    "放送データ(*.Tp.csv)内のフラグから判断して、以下の指定したサウンドを鳴らす"
+                    "（フラグの内容が1～3以外の場合はサウンドは鳴りません）"),
+                frame2_[0]),
+            QRect(8, 96, 497, 34));
   option2_[2]->setChecked(true);
   for (int k = 0; k < 3; ++k)
     soundRow(frame2_[0], 4 + k, cases[k], 28, 134 + k * 24, 230);
-  note(frame2_[0], "「放送前のサウンド」再生時は、停名のスクロールが停止することがありますので、あらかじめご了承ください。",
+  note(frame2_[0],
+       "「放送前のサウンド」再生時は、停名のスクロールが停止することがありますので、あらかじめご了"
+       "承ください。",
        QRect(8, 204, 420, 28));
 
   option5_[1]->setChecked(true);
@@ -388,8 +424,8 @@ void frmOption::loadHandler() {
 
 void frmOption::AddComboItem() {
   static const char *const prefixes[12] = {
-      "1,2,3...",         "0,1,2...",         "「なし」、1,2...",   "「なし」、2,3...",
-      "「無券」、1,2...", "「無券」、2,3...", "「券なし」、1,2...", "「券なし」、2,3...",
+      "1,2,3...",           "0,1,2...",           "「なし」、1,2...",   "「なし」、2,3...",
+      "「無券」、1,2...",   "「無券」、2,3...",   "「券なし」、1,2...", "「券なし」、2,3...",
       "「券無し」、1,2...", "「券無し」、2,3...", "(無地)、1,2...",     "(無地)、2,3...",
   };
   for (int i = 0; i < 12; ++i) {
@@ -456,11 +492,13 @@ void frmOption::connectPickers() {
   }
   for (int i = 0; i < 3; ++i) {
     connect(command6_[size_t(i)], &QPushButton::clicked, this, [this, i] { onPanelPicker(i); });
-    connect(command5_[size_t(i)], &QPushButton::clicked, this, [this, i] { GetBtnColor(command5_[size_t(i)]); });
+    connect(command5_[size_t(i)], &QPushButton::clicked, this,
+            [this, i] { GetBtnColor(command5_[size_t(i)]); });
     connect(command8_[size_t(i)], &QPushButton::clicked, this, [this, i] { onCommand8Click(i); });
   }
   for (int i = 0; i < 2; ++i)
-    connect(command9_[size_t(i)], &QPushButton::clicked, this, [this, i] { GetBtnColor(command9_[size_t(i)]); });
+    connect(command9_[size_t(i)], &QPushButton::clicked, this,
+            [this, i] { GetBtnColor(command9_[size_t(i)]); });
   for (int i = 0; i < SoundCount; ++i) {
     if (QPushButton *b = cmdSelectSound_[size_t(i)])
       connect(b, &QPushButton::clicked, this, [this, i] { onSoundPicker(i); });
@@ -476,7 +514,9 @@ void frmOption::connectPickers() {
       box->setValidator(validator);
 }
 
-QString frmOption::GetPathString() { return pickers_->Zk3FolderDlg(this, QStringLiteral("フォルダーを選択してください")); }
+QString frmOption::GetPathString() {
+  return pickers_->Zk3FolderDlg(this, QStringLiteral("フォルダーを選択してください"));
+}
 
 void frmOption::onFolderPicker(int i) {
   const QString path = GetPathString();
@@ -487,7 +527,8 @@ void frmOption::onFolderPicker(int i) {
 void frmOption::onSoundPicker(int i) {
   const QList<FileFilter> filter{{QStringLiteral("Waveサウンド(*.wav)"), QStringLiteral("*.wav")},
                                  {QStringLiteral("MIDIサウンド(*.mid)"), QStringLiteral("*.mid")}};
-  const QString path = pickers_->Zk3FileDlg(this, 0, filter, QString(), QStringLiteral("サウンドの選択"));
+  const QString path =
+      pickers_->Zk3FileDlg(this, 0, filter, QString(), QStringLiteral("サウンドの選択"));
   if (!path.isEmpty())
     takePath(txtSelectSound_[size_t(i)], path);
 }
@@ -496,7 +537,8 @@ void frmOption::onPanelPicker(int i) {
   const QList<FileFilter> filter{{QStringLiteral("ビットマップ(*.bmp)"), QStringLiteral("*.bmp")},
                                  {QStringLiteral("GIF画像(*.gif)"), QStringLiteral("*.gif")},
                                  {QStringLiteral("JPEG画像(*.jpg)"), QStringLiteral("*.jpg")}};
-  const QString path = pickers_->Zk3FileDlg(this, 0, filter, QString(), QStringLiteral("パネル画像の選択"));
+  const QString path =
+      pickers_->Zk3FileDlg(this, 0, filter, QString(), QStringLiteral("パネル画像の選択"));
   if (!path.isEmpty())
     takePath(txtSelectPanel_[size_t(i)], path);
 }
@@ -507,7 +549,9 @@ void frmOption::takePath(QLineEdit *box, const QString &path) {
   if (!Cp932::canEncode(path)) {
     Message m;
     m.title = QStringLiteral("ソラトビRod4");
-    m.text = QStringLiteral("選択した場所の名前には、設定ファイルに保存できない文字が含まれています。\r\n") + path;
+    m.text = QStringLiteral(
+                 "選択した場所の名前には、設定ファイルに保存できない文字が含まれています。\r\n") +
+             path;
     m.icon = Message::Icon::Warning;
     messages_.show(m);
     return;
@@ -582,7 +626,8 @@ void frmOption::SetProp() {
   for (int i = 1; i <= Form1::FareCells; ++i)
     board.lblSeiriNum(i)->setVisible(check1_->isChecked());
   // 2. Their captions by numbering scheme.
-  mdl472_000::SeirikenNumSet(board, messages_, int16_t(combo2_->currentIndex()), checkState(check2_));
+  mdl472_000::SeirikenNumSet(board, messages_, int16_t(combo2_->currentIndex()),
+                             checkState(check2_));
   // 3. Their colour: black unless a backlight button is chosen.
   uint32_t labelColour = 0;
   if (panel_) {
@@ -611,7 +656,6 @@ void frmOption::SetProp() {
   // 7. The backlight again, with the panel picture of the new options.
   reapplyBacklight();
 }
-
 
 void frmOption::GetOptionInfo(OptionInfo &info) const {
   info.dataDir.FareDir = text2_[0]->text();

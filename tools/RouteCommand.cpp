@@ -18,7 +18,9 @@ QJsonObject stopJson(const RouteStop &s) {
   return QJsonObject{{"name", s.StopName}, {"ticketNo", int(s.TicketNo)}, {"fares", fares}};
 }
 
-void printJson(const QJsonObject &o) { Cli::print(QJsonDocument(o).toJson(QJsonDocument::Compact) + '\n'); }
+void printJson(const QJsonObject &o) {
+  Cli::print(QJsonDocument(o).toJson(QJsonDocument::Compact) + '\n');
+}
 
 int dump(const QString &file) {
   int16_t count = 0;

@@ -109,19 +109,23 @@ public:
   }
 
   void int16(const char *name, int16_t &v) {
-    v = int16_t(integer(name, std::numeric_limits<int16_t>::min(), std::numeric_limits<int16_t>::max()));
+    v = int16_t(
+        integer(name, std::numeric_limits<int16_t>::min(), std::numeric_limits<int16_t>::max()));
   }
   void int32(const char *name, int32_t &v) {
-    v = int32_t(integer(name, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+    v = int32_t(
+        integer(name, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
   }
   void int32Array(const char *name, int32_t *values, int count) {
     const QJsonValue v = root_.value(QLatin1String(name));
     if (!v.isArray() || v.toArray().size() != count)
-      fail(QStringLiteral("%1 must be an array of %2 integers").arg(QLatin1String(name)).arg(count));
+      fail(
+          QStringLiteral("%1 must be an array of %2 integers").arg(QLatin1String(name)).arg(count));
     const QJsonArray a = v.toArray();
     for (int i = 0; i < count; ++i)
       values[i] = int32_t(checked(a.at(i), QStringLiteral("%1[%2]").arg(QLatin1String(name)).arg(i),
-                                  std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+                                  std::numeric_limits<int32_t>::min(),
+                                  std::numeric_limits<int32_t>::max()));
   }
   void string(const char *name, QString &v) {
     const int index = stringIndex_++;
@@ -185,8 +189,8 @@ int dump(const QString &file) {
     std::fprintf(stderr, "soratobi-cli: %s ends before its last record; the rest reads as zero\n",
                  qPrintable(file));
   else if (read.extraBytes > 0)
-    std::fprintf(stderr, "soratobi-cli: %s has %lld bytes after its last record (ignored)\n", qPrintable(file),
-                 static_cast<long long>(read.extraBytes));
+    std::fprintf(stderr, "soratobi-cli: %s has %lld bytes after its last record (ignored)\n",
+                 qPrintable(file), static_cast<long long>(read.extraBytes));
   return 0;
 }
 
@@ -217,7 +221,8 @@ int write(const QString &in, QStringList &args) {
 
 int runSettingsCommand(QStringList args) {
   if (args.size() < 2)
-    throw CliError(QStringLiteral("usage: settings dump FILE.in4 | settings write IN.json -o OUT.in4"));
+    throw CliError(
+        QStringLiteral("usage: settings dump FILE.in4 | settings write IN.json -o OUT.in4"));
   const QString sub = args.takeFirst();
   const QString file = args.takeFirst();
   if (sub == QLatin1String("dump"))

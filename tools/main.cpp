@@ -41,7 +41,8 @@ const std::map<QString, Command> &commands() {
 int main(int argc, char *argv[]) {
   QCoreApplication app(argc, argv);
   QStringList args = app.arguments().mid(1);
-  if (args.isEmpty() || args.first() == QLatin1String("--help") || args.first() == QLatin1String("-h")) {
+  if (args.isEmpty() || args.first() == QLatin1String("--help") ||
+      args.first() == QLatin1String("-h")) {
     std::fputs(usage, args.isEmpty() ? stderr : stdout);
     return args.isEmpty() ? 2 : 0;
   }

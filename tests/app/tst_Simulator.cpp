@@ -81,7 +81,8 @@ void tst_Simulator::shutdownWritesTheStartValues() {
   blank(QStringLiteral("CtrlDataInfo"), {QStringLiteral("PanelLeft"), QStringLiteral("PanelTop")});
   blank(QStringLiteral("SeiriPrevInfo"), {QStringLiteral("FixedDate")});
 
-  const QString defaults = qEnvironmentVariable("SORATOBI_SOURCE_DIR") + QStringLiteral("/data/first-run/defaults.json");
+  const QString defaults =
+      qEnvironmentVariable("SORATOBI_SOURCE_DIR") + QStringLiteral("/data/first-run/defaults.json");
   QFile f(defaults);
   if (qEnvironmentVariableIntValue("SORATOBI_UPDATE_FIRST_RUN") == 1) {
     QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));

@@ -61,8 +61,8 @@ QImage filled(int w, int h, QColor c) {
 // A 1 x 1 GIF89a, black, written out byte by byte.
 QByteArray tinyGif() {
   static const unsigned char bytes[] = {
-      'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF,
-      0x2C, 0, 0, 0, 0, 1, 0, 1, 0, 0, 2, 2, 0x44, 0x01, 0, 0x3B};
+      'G',  'I',  'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0, 0,    0,    0, 0xFF, 0xFF,
+      0xFF, 0x2C, 0,   0,   0,   0,   1, 0, 1, 0, 0,    2, 2, 0x44, 0x01, 0, 0x3B};
   return QByteArray(reinterpret_cast<const char *>(bytes), sizeof bytes);
 }
 
@@ -211,8 +211,8 @@ void tst_Backlight::largeAndSmallPanels() {
   Backlight::Option4_Click(2, *board_, *options_, messages_);
   shot = board_->grab().toImage();
   const QRgb grey = qRgb(0xF0, 0xF0, 0xF0);
-  QCOMPARE(shot.pixel(702, 100), grey); // right band
-  QCOMPARE(shot.pixel(300, 220), grey); // bottom band
+  QCOMPARE(shot.pixel(702, 100), grey);            // right band
+  QCOMPARE(shot.pixel(300, 220), grey);            // bottom band
   QCOMPARE(shot.pixel(579, 199), qRgb(0, 0, 255)); // between two cells
   QVERIFY(messages_.messages.isEmpty());
 }
@@ -238,7 +238,8 @@ void tst_Backlight::messageTexts_data() {
   QTest::addColumn<QString>("tail");
   const QString internal = QStringLiteral("　内部的なエラーです。ろばんた工房へ報告してください。"
                                           "エラー場所：frmCtl.Option4_Click()");
-  const QString notFound = QStringLiteral("　画像ファイルが見つからないか、指定している場所が不正です。");
+  const QString notFound =
+      QStringLiteral("　画像ファイルが見つからないか、指定している場所が不正です。");
   const QString device = QStringLiteral("　デバイスエラーもしくは準備が出来ていません。");
   QTest::newRow("7") << 7 << internal;
   QTest::newRow("28") << 28 << internal;
@@ -249,7 +250,8 @@ void tst_Backlight::messageTexts_data() {
   QTest::newRow("57") << 57 << device;
   QTest::newRow("68") << 68 << device;
   QTest::newRow("481") << 481
-                       << QStringLiteral("　指定した画像の内容が不正です。この部分では扱えません。");
+                       << QStringLiteral(
+                              "　指定した画像の内容が不正です。この部分では扱えません。");
   QTest::newRow("other") << 9 << QString();
 }
 

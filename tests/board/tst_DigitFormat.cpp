@@ -46,11 +46,13 @@ void tst_DigitFormat::visibleText_data() {
   QTest::newRow("120 shifted twice, cut") << QVariant(120) << 0 << 0 << 2 << 4 << "20  ";
   QTest::newRow("7, fill 3") << QVariant(7) << 0 << 3 << 0 << 4 << "007";
   QTest::newRow("-5, fill 2") << QVariant(-5) << 0 << 2 << 0 << 4 << "-05";
-  QTest::newRow("text 00123, fill 2") << QVariant(QStringLiteral("00123")) << 0 << 2 << 0 << 4 << "123";
+  QTest::newRow("text 00123, fill 2")
+      << QVariant(QStringLiteral("00123")) << 0 << 2 << 0 << 4 << "123";
   QTest::newRow("text 12A, fill 3") << QVariant(QStringLiteral("12A")) << 0 << 3 << 0 << 4 << "12A";
   QTest::newRow("negative fill pads nothing") << QVariant(7) << 0 << -2 << 0 << 4 << "7";
   QTest::newRow("16-bit fare") << QVariant(int16_t(230)) << 0 << 0 << 0 << 4 << "230";
-  QTest::newRow("eights of a lamp test") << QVariant(QStringLiteral("8888")) << 0 << 0 << 0 << 4 << "8888";
+  QTest::newRow("eights of a lamp test")
+      << QVariant(QStringLiteral("8888")) << 0 << 0 << 0 << 4 << "8888";
   QTest::newRow("two-digit clock cell") << QVariant(int16_t(9)) << 0 << 0 << 0 << 2 << "9";
   QTest::newRow("clock at 12:00") << QVariant(int16_t(0)) << 0 << 0 << 0 << 2 << "";
 }

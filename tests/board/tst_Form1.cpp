@@ -177,9 +177,12 @@ void tst_Form1::clockTick_data() {
   QTest::addColumn<QTime>("time");
   QTest::addColumn<QString>("hours");
   QTest::addColumn<QString>("minutes");
-  QTest::newRow("09:05") << QTime(9, 5, 30) << "9" << "5";
-  QTest::newRow("12:00") << QTime(12, 0, 0) << "12" << "";
-  QTest::newRow("00:45") << QTime(0, 45, 59) << "" << "45";
+  QTest::newRow("09:05") << QTime(9, 5, 30) << "9"
+                         << "5";
+  QTest::newRow("12:00") << QTime(12, 0, 0) << "12"
+                         << "";
+  QTest::newRow("00:45") << QTime(0, 45, 59) << ""
+                         << "45";
 }
 
 void tst_Form1::clockTick() {

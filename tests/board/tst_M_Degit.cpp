@@ -222,8 +222,12 @@ void tst_M_Degit::propertySetRoundTripAndDefaults() {
   QCOMPARE(defaults.size(), 11);
 
   // Read values are taken as they are: no range adjustment, no resize.
-  const QVariantMap stored{{"Keta", 20},    {"Shift", 9},   {"ZeroMode", 5},
-                           {"DegitStyle", 1}, {"UserSet", false}, {"BackColor", 0x000000FFu},
+  const QVariantMap stored{{"Keta", 20},
+                           {"Shift", 9},
+                           {"ZeroMode", 5},
+                           {"DegitStyle", 1},
+                           {"UserSet", false},
+                           {"BackColor", 0x000000FFu},
                            {"Value", QStringLiteral("12")}};
   M_Degit read(stored);
   QCOMPARE(read.Keta(), int16_t(20));

@@ -52,23 +52,53 @@ void tst_mdl472_000::numberingSchemes_data() {
   QTest::addColumn<QString>("last");
 
   const QString num5 = BoardFaces::Num5(), pg = BoardFaces::PGothic();
-  QTest::newRow("0") << 0 << 0 << "１" << num5 << 12.0 << "２" << "１０" << "４０";
-  QTest::newRow("0 padded") << 0 << 1 << "０１" << num5 << 12.0 << "０２" << "１０" << "４０";
-  QTest::newRow("1 padded") << 1 << -1 << "００" << num5 << 12.0 << "０１" << "０９" << "３９";
-  QTest::newRow("2") << 2 << 0 << "な し" << pg << 11.0 << "１" << "９" << "３９";
-  QTest::newRow("3") << 3 << 0 << "な し" << pg << 11.0 << "２" << "１０" << "４０";
-  QTest::newRow("4") << 4 << 0 << "無 券" << pg << 11.0 << "１" << "９" << "３９";
-  QTest::newRow("5 padded") << 5 << 1 << "無 券" << pg << 11.0 << "０２" << "１０" << "４０";
-  QTest::newRow("6") << 6 << 0 << "券なし" << pg << 11.0 << "１" << "９" << "３９";
-  QTest::newRow("7") << 7 << 0 << "券なし" << pg << 11.0 << "２" << "１０" << "４０";
-  QTest::newRow("8") << 8 << 0 << "券無し" << pg << 11.0 << "１" << "９" << "３９";
-  QTest::newRow("9") << 9 << 0 << "券無し" << pg << 11.0 << "２" << "１０" << "４０";
-  QTest::newRow("10") << 10 << 0 << "" << pg << 11.0 << "１" << "９" << "３９";
-  QTest::newRow("11") << 11 << 0 << "" << pg << 11.0 << "２" << "１０" << "４０";
+  QTest::newRow("0") << 0 << 0 << "１" << num5 << 12.0 << "２"
+                     << "１０"
+                     << "４０";
+  QTest::newRow("0 padded") << 0 << 1 << "０１" << num5 << 12.0 << "０２"
+                            << "１０"
+                            << "４０";
+  QTest::newRow("1 padded") << 1 << -1 << "００" << num5 << 12.0 << "０１"
+                            << "０９"
+                            << "３９";
+  QTest::newRow("2") << 2 << 0 << "な し" << pg << 11.0 << "１"
+                     << "９"
+                     << "３９";
+  QTest::newRow("3") << 3 << 0 << "な し" << pg << 11.0 << "２"
+                     << "１０"
+                     << "４０";
+  QTest::newRow("4") << 4 << 0 << "無 券" << pg << 11.0 << "１"
+                     << "９"
+                     << "３９";
+  QTest::newRow("5 padded") << 5 << 1 << "無 券" << pg << 11.0 << "０２"
+                            << "１０"
+                            << "４０";
+  QTest::newRow("6") << 6 << 0 << "券なし" << pg << 11.0 << "１"
+                     << "９"
+                     << "３９";
+  QTest::newRow("7") << 7 << 0 << "券なし" << pg << 11.0 << "２"
+                     << "１０"
+                     << "４０";
+  QTest::newRow("8") << 8 << 0 << "券無し" << pg << 11.0 << "１"
+                     << "９"
+                     << "３９";
+  QTest::newRow("9") << 9 << 0 << "券無し" << pg << 11.0 << "２"
+                     << "１０"
+                     << "４０";
+  QTest::newRow("10") << 10 << 0 << "" << pg << 11.0 << "１"
+                      << "９"
+                      << "３９";
+  QTest::newRow("11") << 11 << 0 << "" << pg << 11.0 << "２"
+                      << "１０"
+                      << "４０";
   // Outside the list: no caption changes beyond label 1's rule. The board
   // starts with 1..40 captions.
-  QTest::newRow("-1 nothing chosen") << -1 << 0 << "１" << num5 << 12.0 << "２" << "１０" << "４０";
-  QTest::newRow("12") << 12 << 0 << "" << pg << 11.0 << "２" << "１０" << "４０";
+  QTest::newRow("-1 nothing chosen") << -1 << 0 << "１" << num5 << 12.0 << "２"
+                                     << "１０"
+                                     << "４０";
+  QTest::newRow("12") << 12 << 0 << "" << pg << 11.0 << "２"
+                      << "１０"
+                      << "４０";
 }
 
 void tst_mdl472_000::numberingSchemes() {
@@ -146,8 +176,9 @@ void tst_mdl472_000::boardDefaults() {
 
 void tst_mdl472_000::errorMessageText() {
   QCOMPARE(mdl472_000::errorMessageText(9, QStringLiteral("インデックスが有効範囲にありません。")),
-           QStringLiteral("エラーです！\r\n\r\nコード：9\r\n\r\n内容：インデックスが有効範囲にありません。"
-                          "\r\n\r\nモジュール：IniIO-SeirikenNumSet( )"));
+           QStringLiteral(
+               "エラーです！\r\n\r\nコード：9\r\n\r\n内容：インデックスが有効範囲にありません。"
+               "\r\n\r\nモジュール：IniIO-SeirikenNumSet( )"));
 }
 
 void tst_mdl472_000::labelFaceStandIns() {

@@ -39,20 +39,36 @@ void tst_PanelRules::keypad_data() {
   QTest::addColumn<QString>("route");
   QTest::addColumn<QString>("section");
   QTest::addColumn<int>("target");
-  QTest::newRow("digits before 系統 go to the section") << "12" << "" << "12" << 0;
-  QTest::newRow("route then section") << "R120S1" << "120" << "1" << 0;
-  QTest::newRow("sixth route digit ignored") << "R123456" << "12345" << "" << -1;
-  QTest::newRow("fourth section digit ignored") << "S9876" << "" << "987" << 0;
-  QTest::newRow("系統 again starts anew") << "R12R3" << "3" << "" << -1;
-  QTest::newRow("区間 again keeps the route") << "R7S12S4" << "7" << "4" << 0;
-  QTest::newRow("leading zeros kept") << "R00120" << "00120" << "" << -1;
+  QTest::newRow("digits before 系統 go to the section") << "12"
+                                                        << ""
+                                                        << "12" << 0;
+  QTest::newRow("route then section") << "R120S1"
+                                      << "120"
+                                      << "1" << 0;
+  QTest::newRow("sixth route digit ignored") << "R123456"
+                                             << "12345"
+                                             << "" << -1;
+  QTest::newRow("fourth section digit ignored") << "S9876"
+                                                << ""
+                                                << "987" << 0;
+  QTest::newRow("系統 again starts anew") << "R12R3"
+                                          << "3"
+                                          << "" << -1;
+  QTest::newRow("区間 again keeps the route") << "R7S12S4"
+                                              << "7"
+                                              << "4" << 0;
+  QTest::newRow("leading zeros kept") << "R00120"
+                                      << "00120"
+                                      << "" << -1;
 }
 
 void tst_PanelRules::keypad() {
   QFETCH(QString, keys);
   KeypadEntry k;
   for (QChar c : keys)
-    k.press(c == u'R' ? KeypadEntry::RouteKey : c == u'S' ? KeypadEntry::SectionKey : c.digitValue());
+    k.press(c == u'R'   ? KeypadEntry::RouteKey
+            : c == u'S' ? KeypadEntry::SectionKey
+                        : c.digitValue());
   k.press(12); // not a key
   k.press(-1);
   QTEST(k.routeText(), "route");
@@ -80,10 +96,14 @@ void tst_PanelRules::section() {
 void tst_PanelRules::folder_data() {
   QTest::addColumn<QString>("folder");
   QTest::addColumn<QString>("expected");
-  QTest::newRow("empty stays empty") << "" << "";
-  QTest::newRow("separator added") << "/data/fares" << "/data/fares/";
-  QTest::newRow("slash kept") << "/data/fares/" << "/data/fares/";
-  QTest::newRow("backslash kept") << "C:\\fares\\" << "C:\\fares\\";
+  QTest::newRow("empty stays empty") << ""
+                                     << "";
+  QTest::newRow("separator added") << "/data/fares"
+                                   << "/data/fares/";
+  QTest::newRow("slash kept") << "/data/fares/"
+                              << "/data/fares/";
+  QTest::newRow("backslash kept") << "C:\\fares\\"
+                                  << "C:\\fares\\";
 }
 
 void tst_PanelRules::folder() {
@@ -125,10 +145,12 @@ void tst_PanelRules::failedLoadKeepsPosition() {
 void tst_PanelRules::loadFailureText() {
   QCOMPARE(RouteEntry::loadFailureText({RouteLoadCode::RouteFileMissing, {}}),
            QStringLiteral("指定した系統のデータがありません..."));
-  QCOMPARE(RouteEntry::loadFailureText({RouteLoadCode::SectionBeyondData, {}}).split(QLatin1Char('\n')),
-           (QStringList{QStringLiteral("指定した区間はデータの数よりも多いです..."),
-                        QStringLiteral("  解決法：正しい区間を入力して下さい.")}));
-  QCOMPARE(RouteEntry::loadFailureText({RouteLoadCode::RouteReadError, QStringLiteral("パスが見つかりません。")}),
+  QCOMPARE(
+      RouteEntry::loadFailureText({RouteLoadCode::SectionBeyondData, {}}).split(QLatin1Char('\n')),
+      (QStringList{QStringLiteral("指定した区間はデータの数よりも多いです..."),
+                   QStringLiteral("  解決法：正しい区間を入力して下さい.")}));
+  QCOMPARE(RouteEntry::loadFailureText(
+               {RouteLoadCode::RouteReadError, QStringLiteral("パスが見つかりません。")}),
            QStringLiteral("パスが見つかりません。"));
 }
 
@@ -157,7 +179,8 @@ void tst_PanelRules::step() {
   QFETCH(int, stopCount);
   QFETCH(int, stored);
   QFETCH(int, expected);
-  const auto t = StopStep::target(StopStep::Direction(dir), int16_t(cur), int16_t(stopCount), stored);
+  const auto t =
+      StopStep::target(StopStep::Direction(dir), int16_t(cur), int16_t(stopCount), stored);
   QCOMPARE(t.has_value() ? int(*t) : -1, expected);
 }
 
@@ -301,7 +324,8 @@ void tst_PanelRules::planIndexFailures() {
 void tst_PanelRules::ticketDate() {
   using M = FareUpdate::DateMode;
   const QDate d(2007, 12, 19);
-  QCOMPARE(FareUpdate::ticketDate(M::System, d, QStringLiteral("01-02-2007"), QStringLiteral("2008/01/14")),
+  QCOMPARE(FareUpdate::ticketDate(M::System, d, QStringLiteral("01-02-2007"),
+                                  QStringLiteral("2008/01/14")),
            QStringLiteral("12-19-2007"));
   QCOMPARE(FareUpdate::ticketDate(M::KeptAtRouteSet, d, QStringLiteral("01-02-2007"), QString()),
            QStringLiteral("01-02-2007"));

@@ -25,9 +25,9 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QListWidget>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -193,7 +193,8 @@ struct Rig {
   frmOption options{messages};
   SdlSoundPlayer sound{wait};
   TapeData tapeData;
-  mdlM_Tape tape{tapeData, sound, [] { return TapeOptions{}; }, [] { return std::unique_ptr<SpeechEngine>(); },
+  mdlM_Tape tape{tapeData, sound, [] { return TapeOptions{}; },
+                 [] { return std::unique_ptr<SpeechEngine>(); },
                  [] { return QStringLiteral("Linux"); }};
   frmCtl panel{messages};
   QTemporaryDir dir;
@@ -207,10 +208,12 @@ QVariant n16(int v) { return QVariant(int16_t(v)); }
 void postClick(QWidget *button) {
   const QPointF at(button->width() / 2.0, button->height() / 2.0);
   const QPointF global = button->mapToGlobal(at);
-  QCoreApplication::postEvent(
-      button, new QMouseEvent(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
-  QCoreApplication::postEvent(
-      button, new QMouseEvent(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+  QCoreApplication::postEvent(button,
+                              new QMouseEvent(QEvent::MouseButtonPress, at, global, Qt::LeftButton,
+                                              Qt::LeftButton, Qt::NoModifier));
+  QCoreApplication::postEvent(button,
+                              new QMouseEvent(QEvent::MouseButtonRelease, at, global,
+                                              Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
 }
 
 } // namespace
@@ -259,12 +262,18 @@ void tst_frmCtl::entryReadsTheRoute_data() {
   QTest::addColumn<QString>("routeNo");
   QTest::addColumn<int>("section");
   QTest::addColumn<int>("firstFare"); // Degit(section) after the Reset
-  QTest::newRow("lists without a choice read 0.hy3 at section 1") << 0 << "........" << "" << 1 << 1011;
-  QTest::newRow("lists 00120 and 015") << 0 << "00120015" << "00120" << 15 << 150 + 15;
-  QTest::newRow("lists with gaps join what is chosen") << 0 << ".12.0.3." << "120" << 3 << 30 + 3;
-  QTest::newRow("keypad digits before 系統 go to the section") << 1 << "12" << "" << 12 << 1000 + 120 + 12;
-  QTest::newRow("keypad 120 section 1") << 1 << "R120S1" << "120" << 1 << 11;
-  QTest::newRow("keypad 00120 section 000") << 1 << "R00120S000" << "00120" << 1 << 11;
+  QTest::newRow("lists without a choice read 0.hy3 at section 1") << 0 << "........"
+                                                                  << "" << 1 << 1011;
+  QTest::newRow("lists 00120 and 015") << 0 << "00120015"
+                                       << "00120" << 15 << 150 + 15;
+  QTest::newRow("lists with gaps join what is chosen") << 0 << ".12.0.3."
+                                                       << "120" << 3 << 30 + 3;
+  QTest::newRow("keypad digits before 系統 go to the section") << 1 << "12"
+                                                               << "" << 12 << 1000 + 120 + 12;
+  QTest::newRow("keypad 120 section 1") << 1 << "R120S1"
+                                        << "120" << 1 << 11;
+  QTest::newRow("keypad 00120 section 000") << 1 << "R00120S000"
+                                            << "00120" << 1 << 11;
 }
 
 void tst_frmCtl::entryReadsTheRoute() {
@@ -419,19 +428,23 @@ void tst_frmCtl::clicksDuringTheLampTestAreDropped() {
 }
 
 void tst_frmCtl::resetFailures_data() {
-  QTest::addColumn<QString>("file");    // written as <route>.hy3, empty: none
+  QTest::addColumn<QString>("file"); // written as <route>.hy3, empty: none
   QTest::addColumn<QByteArray>("bytes");
   QTest::addColumn<QString>("section");
   QTest::addColumn<bool>("missingFolder");
   QTest::addColumn<QString>("text");
-  QTest::newRow("missing") << "" << QByteArray() << "1" << false << "指定した系統のデータがありません...";
+  QTest::newRow("missing") << "" << QByteArray() << "1" << false
+                           << "指定した系統のデータがありません...";
   QTest::newRow("no records") << "77.hy3" << routeBytes({}) << "1" << false
                               << "指定した系統はデータの数が0(未登録)の可能性があります...";
-  QTest::newRow("section beyond the records") << "77.hy3" << routeBytes(route(10)) << "10" << false
-                                              << "指定した区間はデータの数よりも多いです...\n  解決法：正しい区間を入力して下さい.";
-  QTest::newRow("section 999 on a short route") << "77.hy3" << routeBytes(route(5)) << "999" << false
-                                                << "指定した区間はデータの数よりも多いです...\n  解決法：正しい区間を入力して下さい.";
-  QTest::newRow("fare folder missing") << "" << QByteArray() << "1" << true << "パスが見つかりません。";
+  QTest::newRow("section beyond the records")
+      << "77.hy3" << routeBytes(route(10)) << "10" << false
+      << "指定した区間はデータの数よりも多いです...\n  解決法：正しい区間を入力して下さい.";
+  QTest::newRow("section 999 on a short route")
+      << "77.hy3" << routeBytes(route(5)) << "999" << false
+      << "指定した区間はデータの数よりも多いです...\n  解決法：正しい区間を入力して下さい.";
+  QTest::newRow("fare folder missing")
+      << "" << QByteArray() << "1" << true << "パスが見つかりません。";
 }
 
 // A failed Reset after a good one: its message, and the board, the buttons,
@@ -675,7 +688,8 @@ void tst_frmCtl::stepSoundByDataColumn() {
   r.options.Combo1()->setCurrentIndex(149);
   r.options.txtSelectSound(7)->setText(r.write(QStringLiteral("always.wav"), wavBytes(400)));
   for (int box = 8; box <= 10; ++box)
-    r.options.txtSelectSound(box)->setText(r.write(QStringLiteral("b%1.wav").arg(box), wavBytes(100 * (box - 7))));
+    r.options.txtSelectSound(box)->setText(
+        r.write(QStringLiteral("b%1.wav").arg(box), wavBytes(100 * (box - 7))));
   r.reset(QStringLiteral("9"), QStringLiteral("1"));
 
   for (int expectMs : {100, 200, 300}) {
@@ -750,8 +764,9 @@ void tst_frmCtl::displayClearAndRelease() {
   for (int i = 1; i <= 40; ++i)
     QCOMPARE(r.board.Degit(i)->visibleText(), QString());
   QCOMPARE(r.strip(), r.stripOf(QString()));
-  for (QWidget *w : std::initializer_list<QWidget *>{r.panel.Frame1(0), r.panel.Frame1(1), r.panel.Command2(0),
-                                                     r.panel.Command2(1), r.panel.grpM_Tape(), r.panel.Frame6()})
+  for (QWidget *w :
+       std::initializer_list<QWidget *>{r.panel.Frame1(0), r.panel.Frame1(1), r.panel.Command2(0),
+                                        r.panel.Command2(1), r.panel.grpM_Tape(), r.panel.Frame6()})
     QVERIFY(!w->isEnabled());
   QVERIFY(r.panel.Frame2()->isEnabled());
   QVERIFY(!r.board.Timer1()->isActive());
@@ -763,8 +778,9 @@ void tst_frmCtl::displayClearAndRelease() {
   for (int i = 15; i <= 40; ++i)
     QCOMPARE(r.cell(i), n16(160 + i));
   QCOMPARE(r.strip(), r.stripOf(QStringLiteral("停留所16")));
-  for (QWidget *w : std::initializer_list<QWidget *>{r.panel.Frame1(0), r.panel.Frame1(1), r.panel.Command2(0),
-                                                     r.panel.Command2(1), r.panel.Frame6()})
+  for (QWidget *w :
+       std::initializer_list<QWidget *>{r.panel.Frame1(0), r.panel.Frame1(1), r.panel.Command2(0),
+                                        r.panel.Command2(1), r.panel.Frame6()})
     QVERIFY(w->isEnabled());
   QVERIFY(!r.panel.grpM_Tape()->isEnabled()); // no speech here
   QVERIFY(!r.board.Timer1()->isActive());     // the clock cells are hidden
@@ -794,7 +810,8 @@ void tst_frmCtl::slidersPushBothValuesOnChange() {
   ReverseScrollBar *speed = r.panel.HScroll1(0);
   speed->setValue(100);
   QCOMPARE(chimei->Speed(), int16_t(100));
-  QTest::mouseClick(speed->bar(), Qt::LeftButton, {}, QPoint(speed->width() - 3, speed->height() / 2));
+  QTest::mouseClick(speed->bar(), Qt::LeftButton, {},
+                    QPoint(speed->width() - 3, speed->height() / 2));
   QCOMPARE(speed->value(), 99);
   QCOMPARE(r.panel.Label1(0)->text(), QStringLiteral("99"));
   QCOMPARE(chimei->Speed(), int16_t(99));

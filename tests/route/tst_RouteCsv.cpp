@@ -1,6 +1,6 @@
+#include "RouteFixture.h"
 #include "route/RouteCsv.h"
 #include "route/RouteFile.h"
-#include "RouteFixture.h"
 
 #include <QTest>
 
@@ -31,10 +31,13 @@ void tst_RouteCsv::parse_data() {
   QTest::addColumn<QString>("firstName");
   QTest::addColumn<int>("lastFare");
 
-  QTest::newRow("comments and blank lines") << "# header\n\n駅,1,170\n# note\n森,2,190,170\n" << 2 << 0 << "駅" << 0;
+  QTest::newRow("comments and blank lines") << "# header\n\n駅,1,170\n# note\n森,2,190,170\n"
+                                            << 2 << 0 << "駅" << 0;
   QTest::newRow("quoted name over two lines") << "\"上\n下\",1,5\n" << 1 << 0 << "上\n下" << 0;
-  QTest::newRow("all 150 fares") << QStringLiteral("駅,1") + QStringLiteral(",9").repeated(150) << 1 << 0 << "駅" << 9;
-  QTest::newRow("151 fares refused") << QStringLiteral("#\n駅,1") + QStringLiteral(",9").repeated(151) << 0 << 2 << "" << 0;
+  QTest::newRow("all 150 fares") << QStringLiteral("駅,1") + QStringLiteral(",9").repeated(150) << 1
+                                 << 0 << "駅" << 9;
+  QTest::newRow("151 fares refused")
+      << QStringLiteral("#\n駅,1") + QStringLiteral(",9").repeated(151) << 0 << 2 << "" << 0;
   QTest::newRow("fare beyond 16 bits") << "駅,1,170\n森,2,32768\n" << 0 << 2 << "" << 0;
   QTest::newRow("ticket not a number") << "駅,x,170\n" << 0 << 1 << "" << 0;
   QTest::newRow("name code page 932 cannot hold") << "\n\n한국,1,170\n" << 0 << 3 << "" << 0;

@@ -1,6 +1,6 @@
+#include "RouteFixture.h"
 #include "route/RouteFile.h"
 #include "route/RouteTable.h"
-#include "RouteFixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -57,16 +57,28 @@ void tst_RouteTable::load_data() {
 
   const QString oldName = QStringLiteral("停留所1");
   using C = RouteLoadCode;
-  QTest::newRow("ten stops, section 9") << RouteFixture(10).stops(10).bytes << 9 << C::RouteLoaded << 10 << 8 << 10 << oldName;
-  QTest::newRow("ten stops, section 10") << RouteFixture(10).stops(10).bytes << 10 << C::SectionBeyondData << 10 << 2 << 20 << oldName;
-  QTest::newRow("one stop accepts no section") << RouteFixture(1).stops(1).bytes << 1 << C::SectionBeyondData << 1 << 2 << 20 << oldName;
-  QTest::newRow("count zero") << RouteFixture(0).bytes << 1 << C::RouteEmpty << 0 << 2 << 20 << oldName;
+  QTest::newRow("ten stops, section 9")
+      << RouteFixture(10).stops(10).bytes << 9 << C::RouteLoaded << 10 << 8 << 10 << oldName;
+  QTest::newRow("ten stops, section 10")
+      << RouteFixture(10).stops(10).bytes << 10 << C::SectionBeyondData << 10 << 2 << 20 << oldName;
+  QTest::newRow("one stop accepts no section")
+      << RouteFixture(1).stops(1).bytes << 1 << C::SectionBeyondData << 1 << 2 << 20 << oldName;
+  QTest::newRow("count zero") << RouteFixture(0).bytes << 1 << C::RouteEmpty << 0 << 2 << 20
+                              << oldName;
   QTest::newRow("empty file") << QByteArray() << 1 << C::RouteEmpty << 0 << 2 << 20 << oldName;
-  QTest::newRow("negative count") << RouteFixture(-5).bytes << 1 << C::SectionBeyondData << -5 << 2 << 20 << oldName;
-  QTest::newRow("count -32768 overflows") << RouteFixture(-32768).bytes << 1 << C::RouteReadError << -32768 << 2 << 20 << oldName;
-  QTest::newRow("302 stops: first 301 stored") << RouteFixture(302).stops(302).bytes << 5 << C::RouteReadError << 302 << 4 << 301 << QStringLiteral("停留所1");
-  QTest::newRow("empty name") << RouteFixture(2).stop(QString(), 7).stop(QStringLiteral("駅"), 8).bytes << 1 << C::RouteLoaded << 2 << 0 << 2 << QString();
-  QTest::newRow("hostile count on a tiny file") << RouteFixture(32767).stop(QStringLiteral("駅"), 1).bytes << 1 << C::RouteReadError << 32767 << 0 << 301 << QStringLiteral("駅");
+  QTest::newRow("negative count") << RouteFixture(-5).bytes << 1 << C::SectionBeyondData << -5 << 2
+                                  << 20 << oldName;
+  QTest::newRow("count -32768 overflows")
+      << RouteFixture(-32768).bytes << 1 << C::RouteReadError << -32768 << 2 << 20 << oldName;
+  QTest::newRow("302 stops: first 301 stored")
+      << RouteFixture(302).stops(302).bytes << 5 << C::RouteReadError << 302 << 4 << 301
+      << QStringLiteral("停留所1");
+  QTest::newRow("empty name")
+      << RouteFixture(2).stop(QString(), 7).stop(QStringLiteral("駅"), 8).bytes << 1
+      << C::RouteLoaded << 2 << 0 << 2 << QString();
+  QTest::newRow("hostile count on a tiny file")
+      << RouteFixture(32767).stop(QStringLiteral("駅"), 1).bytes << 1 << C::RouteReadError << 32767
+      << 0 << 301 << QStringLiteral("駅");
 }
 
 void tst_RouteTable::load() {
@@ -95,8 +107,10 @@ void tst_RouteTable::pathFailures_data() {
   QTest::addColumn<QString>("relPath");
   QTest::addColumn<RouteLoadCode>("code");
   QTest::newRow("missing file") << QStringLiteral("9.hy3") << RouteLoadCode::RouteFileMissing;
-  QTest::newRow("missing folder") << QStringLiteral("nowhere/9.hy3") << RouteLoadCode::RouteReadError;
-  QTest::newRow("a folder, not a file") << QStringLiteral("sub.hy3") << RouteLoadCode::RouteReadError;
+  QTest::newRow("missing folder") << QStringLiteral("nowhere/9.hy3")
+                                  << RouteLoadCode::RouteReadError;
+  QTest::newRow("a folder, not a file")
+      << QStringLiteral("sub.hy3") << RouteLoadCode::RouteReadError;
 }
 
 void tst_RouteTable::pathFailures() {
@@ -111,8 +125,9 @@ void tst_RouteTable::pathFailures() {
 }
 
 void tst_RouteTable::shorterRouteClearsTheRest() {
-  QCOMPARE(table_.LoadRouteFile(write(QStringLiteral("5.hy3"), RouteFixture(5).stops(5).bytes), 1).code,
-           RouteLoadCode::RouteLoaded);
+  QCOMPARE(
+      table_.LoadRouteFile(write(QStringLiteral("5.hy3"), RouteFixture(5).stops(5).bytes), 1).code,
+      RouteLoadCode::RouteLoaded);
   QCOMPARE(table_.entry(5).fare(1), int16_t(51));
   for (int i = 6; i <= 20; ++i) {
     QCOMPARE(table_.entry(i), RouteStop{});
@@ -123,7 +138,8 @@ void tst_RouteTable::shorterRouteClearsTheRest() {
 void tst_RouteTable::fileCutShortReadsZeros() {
   // Three stops announced, the third cut in the middle of its fares.
   const QByteArray bytes = RouteFixture(3).stops(3).cut(200).bytes;
-  QCOMPARE(table_.LoadRouteFile(write(QStringLiteral("3.hy3"), bytes), 1).code, RouteLoadCode::RouteLoaded);
+  QCOMPARE(table_.LoadRouteFile(write(QStringLiteral("3.hy3"), bytes), 1).code,
+           RouteLoadCode::RouteLoaded);
   const RouteStop &third = table_.entry(3);
   QCOMPARE(third.StopName, QStringLiteral("停留所3"));
   QCOMPARE(third.fare(1), int16_t(31));

@@ -73,14 +73,16 @@ private slots:
     const Run dump = cli({QStringLiteral("settings"), QStringLiteral("dump"), in});
     QCOMPARE(dump.exitCode, 0);
     const QJsonObject o = QJsonDocument::fromJson(dump.out).object();
-    for (const char *key : {"DataDirInfo", "PanelInfo", "DegitColorInfo", "ChimeiInfo", "SoundInfo", "SeiriPrevInfo",
-                            "CtrlDataInfo", "FormInfo", "CustomColors", "Count", "DegitInfo"})
+    for (const char *key :
+         {"DataDirInfo", "PanelInfo", "DegitColorInfo", "ChimeiInfo", "SoundInfo", "SeiriPrevInfo",
+          "CtrlDataInfo", "FormInfo", "CustomColors", "Count", "DegitInfo"})
       QVERIFY2(o.contains(QLatin1String(key)), key);
     QCOMPARE(o.value(QLatin1String("CustomColors")).toArray().size(), 17);
     QCOMPARE(o.value(QLatin1String("DegitInfo")).toArray().size(), 40);
     const QString json = write(QStringLiteral("dump.json"), dump.out);
     const QString out = dir_.filePath(QStringLiteral("out.in4"));
-    const Run w = cli({QStringLiteral("settings"), QStringLiteral("write"), json, QStringLiteral("-o"), out});
+    const Run w =
+        cli({QStringLiteral("settings"), QStringLiteral("write"), json, QStringLiteral("-o"), out});
     QCOMPARE(w.exitCode, 0);
     QCOMPARE(read(out), file);
   }
@@ -93,18 +95,24 @@ private slots:
     const Run dump = cli({QStringLiteral("settings"), QStringLiteral("dump"),
                           write(QStringLiteral("a.in4"), SettingsFile::write(r).bytes)});
     const QJsonObject o = QJsonDocument::fromJson(dump.out).object();
-    QCOMPARE(o[QLatin1String("DataDirInfo")][QLatin1String("TapeDir")].toString(), QStringLiteral("放送"));
+    QCOMPARE(o[QLatin1String("DataDirInfo")][QLatin1String("TapeDir")].toString(),
+             QStringLiteral("放送"));
     QCOMPARE(o[QLatin1String("PanelInfo")][QLatin1String("PanelAuto")].toInt(), -1);
-    QCOMPARE(o[QLatin1String("DegitColorInfo")][QLatin1String("DegitForeColor")].toInt(), 0x0072D2F8);
+    QCOMPARE(o[QLatin1String("DegitColorInfo")][QLatin1String("DegitForeColor")].toInt(),
+             0x0072D2F8);
     QCOMPARE(o[QLatin1String("Count")].toInt(), 40);
   }
 
   void shortFileIsDumpedWithAWarning() {
     const Run dump = cli({QStringLiteral("settings"), QStringLiteral("dump"),
-                          write(QStringLiteral("short.in4"), QByteArray("\x03\x00" "abc", 5))});
+                          write(QStringLiteral("short.in4"), QByteArray("\x03\x00"
+                                                                        "abc",
+                                                                        5))});
     QCOMPARE(dump.exitCode, 0);
     QVERIFY(dump.err.contains("ends before its last record"));
-    QCOMPARE(QJsonDocument::fromJson(dump.out).object()[QLatin1String("DataDirInfo")][QLatin1String("FareDir")].toString(),
+    QCOMPARE(QJsonDocument::fromJson(dump.out)
+                 .object()[QLatin1String("DataDirInfo")][QLatin1String("FareDir")]
+                 .toString(),
              QStringLiteral("abc"));
   }
 
@@ -112,11 +120,13 @@ private slots:
     QTest::addColumn<QByteArray>("json");
     QTest::addColumn<QByteArray>("message");
     QTest::newRow("not json") << QByteArray("[1,2") << QByteArray("not a JSON object");
-    QTest::newRow("missing record") << QByteArray("{}") << QByteArray("DataDirInfo must be an object");
-    QTest::newRow("int16 out of range") << QByteArray("PanelInfo.UseSeiriNum=40000") << QByteArray("UseSeiriNum");
+    QTest::newRow("missing record")
+        << QByteArray("{}") << QByteArray("DataDirInfo must be an object");
+    QTest::newRow("int16 out of range")
+        << QByteArray("PanelInfo.UseSeiriNum=40000") << QByteArray("UseSeiriNum");
     QTest::newRow("fraction") << QByteArray("FormInfo.Left=1.5") << QByteArray("FormInfo.Left");
-    QTest::newRow("text outside code page 932") << QByteArray("DataDirInfo.FareDir=\"\xF0\x9F\x9A\x8C\"")
-                                                << QByteArray("code page 932");
+    QTest::newRow("text outside code page 932")
+        << QByteArray("DataDirInfo.FareDir=\"\xF0\x9F\x9A\x8C\"") << QByteArray("code page 932");
   }
   void badJsonIsRefused() {
     QFETCH(QByteArray, json);
@@ -124,19 +134,21 @@ private slots:
     // "Record.Field=value" edits a valid dump.
     QByteArray text = json;
     if (json.contains('=')) {
-      const Run dump = cli({QStringLiteral("settings"), QStringLiteral("dump"),
-                            write(QStringLiteral("e.in4"), SettingsFile::write(SettingsRecords()).bytes)});
+      const Run dump =
+          cli({QStringLiteral("settings"), QStringLiteral("dump"),
+               write(QStringLiteral("e.in4"), SettingsFile::write(SettingsRecords()).bytes)});
       QJsonObject o = QJsonDocument::fromJson(dump.out).object();
       const QList<QByteArray> parts = json.split('=');
       const QList<QByteArray> path = parts[0].split('.');
       QJsonObject rec = o[QString::fromLatin1(path[0])].toObject();
-      rec[QString::fromLatin1(path[1])] = QJsonDocument::fromJson("[" + parts[1] + "]").array().at(0);
+      rec[QString::fromLatin1(path[1])] =
+          QJsonDocument::fromJson("[" + parts[1] + "]").array().at(0);
       o[QString::fromLatin1(path[0])] = rec;
       text = QJsonDocument(o).toJson();
     }
     const QString out = dir_.filePath(QStringLiteral("never.in4"));
-    const Run w = cli({QStringLiteral("settings"), QStringLiteral("write"), write(QStringLiteral("bad.json"), text),
-                       QStringLiteral("-o"), out});
+    const Run w = cli({QStringLiteral("settings"), QStringLiteral("write"),
+                       write(QStringLiteral("bad.json"), text), QStringLiteral("-o"), out});
     QVERIFY(w.exitCode != 0);
     QVERIFY2(w.err.contains(message), w.err.constData());
     QVERIFY(!QFile::exists(out));

@@ -38,13 +38,44 @@ SettingsRecords everyField() {
   SettingsRecords r;
   OptionInfo &o = r.option;
   o.dataDir = {QStringLiteral("C:\\Bus\\運賃"), QStringLiteral("C:\\Bus\\tape")};
-  o.panel = {1, 0x0086D1CD, 0x000000FF, 0x00FF0000, 11, 1, 0, -1, -1, 0, 0, -1, -1, 0,
-             QStringLiteral("off.bmp"), QStringLiteral("on1.gif"), QStringLiteral("パネル.jpg")};
+  o.panel = {1,
+             0x0086D1CD,
+             0x000000FF,
+             0x00FF0000,
+             11,
+             1,
+             0,
+             -1,
+             -1,
+             0,
+             0,
+             -1,
+             -1,
+             0,
+             QStringLiteral("off.bmp"),
+             QStringLiteral("on1.gif"),
+             QStringLiteral("パネル.jpg")};
   o.degitColor = {0x00808080, 0x00969696, 0x0072D2F8, 1, 39, 1, 1, 2, 1, 3, 1, 149, 4};
   o.chimei = {0x00808080, 0x0000FFFF, -1, 1};
-  o.sound = {QStringLiteral("a.wav"), QStringLiteral("b.wav"), -1, 0, 0, -1, QStringLiteral("step.wav"), 5,
-             QStringLiteral("1.wav"), QStringLiteral("2.wav"), QStringLiteral("3.wav"), 0, -1, -1, 0,
-             QStringLiteral("t.wav"), QStringLiteral("t1.mid"), QStringLiteral("t2.mid"), QStringLiteral("t3.mid")};
+  o.sound = {QStringLiteral("a.wav"),
+             QStringLiteral("b.wav"),
+             -1,
+             0,
+             0,
+             -1,
+             QStringLiteral("step.wav"),
+             5,
+             QStringLiteral("1.wav"),
+             QStringLiteral("2.wav"),
+             QStringLiteral("3.wav"),
+             0,
+             -1,
+             -1,
+             0,
+             QStringLiteral("t.wav"),
+             QStringLiteral("t1.mid"),
+             QStringLiteral("t2.mid"),
+             QStringLiteral("t3.mid")};
   o.seiriPrev = {1, QStringLiteral("/opt/plg/ticket.4SP"), 0, 0, -1, QStringLiteral("2008/01/14")};
   r.ctrlData = {1, 3, 250, 1, 0, 9600, 7200};
   r.form = {-150, 30};
@@ -62,7 +93,19 @@ QByteArray everyFieldBytes() {
   b.i16(1).i32(0x0086D1CD).i32(0xFF).i32(0xFF0000).i16(11).i16(1);
   b.i16(0).i16(-1).i16(-1).i16(0).i16(0).i16(-1).i16(-1).i16(0);
   b.str("off.bmp").str("on1.gif").str(Cp932::encode(QStringLiteral("パネル.jpg")));
-  b.i32(0x808080).i32(0x969696).i32(0x72D2F8).i16(1).i16(39).i16(1).i16(1).i16(2).i16(1).i16(3).i16(1).i16(149).i16(4);
+  b.i32(0x808080)
+      .i32(0x969696)
+      .i32(0x72D2F8)
+      .i16(1)
+      .i16(39)
+      .i16(1)
+      .i16(1)
+      .i16(2)
+      .i16(1)
+      .i16(3)
+      .i16(1)
+      .i16(149)
+      .i16(4);
   b.i32(0x808080).i32(0xFFFF).i16(-1).i16(1);
   b.str("a.wav").str("b.wav").i16(-1).i16(0).i16(0).i16(-1).str("step.wav").i16(5);
   b.str("1.wav").str("2.wav").str("3.wav").i16(0).i16(-1).i16(-1).i16(0);

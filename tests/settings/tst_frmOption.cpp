@@ -22,7 +22,9 @@
 
 namespace {
 
-constexpr uint32_t rgb(int r, int g, int b) { return uint32_t(r) | (uint32_t(g) << 8) | (uint32_t(b) << 16); }
+constexpr uint32_t rgb(int r, int g, int b) {
+  return uint32_t(r) | (uint32_t(g) << 8) | (uint32_t(b) << 16);
+}
 
 // Every option set away from its start value. The ON2 image pair holds a
 // state a user cannot click (neither selected) to show that pairs are
@@ -30,14 +32,44 @@ constexpr uint32_t rgb(int r, int g, int b) { return uint32_t(r) | (uint32_t(g) 
 OptionInfo changedOptions() {
   OptionInfo o;
   o.dataDir = {QStringLiteral("/srv/運賃"), QStringLiteral("/srv/tape")};
-  o.panel = {0, 0x0000FF, 0x00FF00, 0xFF0000, 11, 1, 0, -1, 0, -1, 0, -1, 0, 0,
-             QStringLiteral("/p/off.bmp"), QStringLiteral("/p/on1.gif"), QStringLiteral("/p/on2.jpg")};
+  o.panel = {0,
+             0x0000FF,
+             0x00FF00,
+             0xFF0000,
+             11,
+             1,
+             0,
+             -1,
+             0,
+             -1,
+             0,
+             -1,
+             0,
+             0,
+             QStringLiteral("/p/off.bmp"),
+             QStringLiteral("/p/on1.gif"),
+             QStringLiteral("/p/on2.jpg")};
   o.degitColor = {0x111111, 0x222222, 0x333333, 1, 39, 1, 1, 20, 1, 2, 1, 149, 7};
   o.chimei = {0x444444, 0x555555, 4, 1};
-  o.sound = {QStringLiteral("/s/route.wav"), QStringLiteral("/s/reset.wav"), 0, -1, -1, 0,
-             QStringLiteral("/s/step.wav"), 9, QStringLiteral("/s/1.wav"), QStringLiteral("/s/2.wav"),
-             QStringLiteral("/s/3.wav"), 0, -1, 0, -1, QStringLiteral("/s/t.wav"), QStringLiteral("/s/t1.mid"),
-             QStringLiteral("/s/t2.mid"), QStringLiteral("/s/t3.mid")};
+  o.sound = {QStringLiteral("/s/route.wav"),
+             QStringLiteral("/s/reset.wav"),
+             0,
+             -1,
+             -1,
+             0,
+             QStringLiteral("/s/step.wav"),
+             9,
+             QStringLiteral("/s/1.wav"),
+             QStringLiteral("/s/2.wav"),
+             QStringLiteral("/s/3.wav"),
+             0,
+             -1,
+             0,
+             -1,
+             QStringLiteral("/s/t.wav"),
+             QStringLiteral("/s/t1.mid"),
+             QStringLiteral("/s/t2.mid"),
+             QStringLiteral("/s/t3.mid")};
   o.seiriPrev = {1, QString(), 0, 0, -1, QStringLiteral("2008/01/04")};
   return o;
 }
@@ -80,7 +112,8 @@ private slots:
     QCOMPARE(d.currentPage(), 0);
     QVERIFY(d.Option1(0)->isChecked());
     QCOMPARE(d.Option1(0)->text(), QStringLiteral("運賃データと　放送用データ"));
-    QCOMPARE(d.Frame1(4)->title(), QStringLiteral("サウンド（鳴らさなくてもいい項目にはファイル名を入れないで下さい）"));
+    QCOMPARE(d.Frame1(4)->title(),
+             QStringLiteral("サウンド（鳴らさなくてもいい項目にはファイル名を入れないで下さい）"));
     QVERIFY(d.Text2(0)->text().isEmpty());
     QVERIFY(d.Check1()->isChecked());
     for (int i = 0; i < 3; ++i)
@@ -141,7 +174,8 @@ private slots:
     // The two sound groups of page 5.
     QTest::mouseClick(d.Option1(4), Qt::LeftButton);
     const QPoint centre = d.Frame2(0)->geometry().center();
-    QVERIFY(d.Frame2(1)->isAncestorOf(d.Frame1(4)->childAt(centre)) || d.Frame1(4)->childAt(centre) == d.Frame2(1));
+    QVERIFY(d.Frame2(1)->isAncestorOf(d.Frame1(4)->childAt(centre)) ||
+            d.Frame1(4)->childAt(centre) == d.Frame2(1));
     QTest::mouseClick(d.Option5(0), Qt::LeftButton, {}, QPoint(10, 10));
     QWidget *front = d.Frame1(4)->childAt(centre);
     QVERIFY(front == d.Frame2(0) || d.Frame2(0)->isAncestorOf(front));
@@ -199,8 +233,8 @@ private slots:
     QCOMPARE(d.txtSelectSound(7)->text(), QStringLiteral("/old.wav"));
     QCOMPARE(d.txtSelectPanel(1)->text(), QStringLiteral("/old.bmp"));
     QCOMPARE(pickers.titles,
-             QStringList({QStringLiteral("フォルダーを選択してください"), QStringLiteral("サウンドの選択"),
-                          QStringLiteral("パネル画像の選択")}));
+             QStringList({QStringLiteral("フォルダーを選択してください"),
+                          QStringLiteral("サウンドの選択"), QStringLiteral("パネル画像の選択")}));
     QCOMPARE(pickers.filters[0].size(), 2);
     QCOMPARE(pickers.filters[0][1].description, QStringLiteral("MIDIサウンド(*.mid)"));
     QCOMPARE(pickers.filters[0][1].pattern, QStringLiteral("*.mid"));
@@ -234,7 +268,8 @@ private slots:
     QVERIFY(messages.messages.first().text.contains(pickers.answer));
     // Typed or pasted: the character is refused, the rest goes in.
     d.txtSelectSound(4)->clear();
-    for (const QString &piece : {QStringLiteral("a"), QStringLiteral("\u00e9"), QStringLiteral("\u30c1b")})
+    for (const QString &piece :
+         {QStringLiteral("a"), QStringLiteral("\u00e9"), QStringLiteral("\u30c1b")})
       d.txtSelectSound(4)->insert(piece);
     QCOMPARE(d.txtSelectSound(4)->text(), QStringLiteral("a\u30c1b"));
   }
@@ -276,7 +311,8 @@ private slots:
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.close();
 
-    const QStringList ignored{QString(), file, dir.filePath(QStringLiteral("missing")), QStringLiteral("relative/dir"),
+    const QStringList ignored{QString(), file, dir.filePath(QStringLiteral("missing")),
+                              QStringLiteral("relative/dir"),
                               QStringLiteral("http://example.com/")};
     for (const QString &text : ignored) {
       d.Text2(1)->setText(text);

@@ -44,7 +44,8 @@ QString tst_RouteCli::write(const QString &name, const QByteArray &bytes) {
 
 void tst_RouteCli::dumpReadsEveryRecord() {
   // 303 records, the last one cut short: all of them are listed.
-  const QString path = write(QStringLiteral("big.hy3"), RouteFixture(303).stops(303).cut(100).bytes);
+  const QString path =
+      write(QStringLiteral("big.hy3"), RouteFixture(303).stops(303).cut(100).bytes);
   const Run r = cli({QStringLiteral("route"), QStringLiteral("dump"), path});
   QCOMPARE(r.exit, 0);
   const QJsonObject o = QJsonDocument::fromJson(r.out).object();
@@ -58,7 +59,8 @@ void tst_RouteCli::dumpReadsEveryRecord() {
 
 void tst_RouteCli::loadRunsTheTableLoader() {
   const QString path = write(QStringLiteral("10.hy3"), RouteFixture(10).stops(10).bytes);
-  const Run r = cli({QStringLiteral("route"), QStringLiteral("load"), path, QStringLiteral("--section"), QStringLiteral("10")});
+  const Run r = cli({QStringLiteral("route"), QStringLiteral("load"), path,
+                     QStringLiteral("--section"), QStringLiteral("10")});
   QCOMPARE(r.exit, 0);
   const QJsonObject o = QJsonDocument::fromJson(r.out).object();
   QCOMPARE(o.value("result").toString(), QStringLiteral("SectionBeyondData"));
@@ -72,11 +74,12 @@ void tst_RouteCli::csvBuildRoundTrip() {
                                   .stop(QStringLiteral("ﾊﾞｽ停,\"北\""), 2, -1)
                                   .stop(QStringLiteral("～"), 3)
                                   .bytes;
-  const Run csv = cli({QStringLiteral("route"), QStringLiteral("csv"), write(QStringLiteral("a.hy3"), original)});
+  const Run csv = cli(
+      {QStringLiteral("route"), QStringLiteral("csv"), write(QStringLiteral("a.hy3"), original)});
   QCOMPARE(csv.exit, 0);
   const QString out = dir_.filePath(QStringLiteral("b.hy3"));
-  const Run build = cli({QStringLiteral("route"), QStringLiteral("build"), write(QStringLiteral("a.csv"), csv.out),
-                         QStringLiteral("-o"), out});
+  const Run build = cli({QStringLiteral("route"), QStringLiteral("build"),
+                         write(QStringLiteral("a.csv"), csv.out), QStringLiteral("-o"), out});
   QCOMPARE(build.exit, 0);
   QFile f(out);
   QVERIFY(f.open(QIODevice::ReadOnly));
@@ -88,15 +91,16 @@ void tst_RouteCli::buildRefusesBadRows_data() {
   QTest::addColumn<QByteArray>("line");
   QTest::newRow("unmappable name") << QByteArray("駅,1,170\n한,2,170\n") << QByteArray(":2:");
   QTest::newRow("value outside 16 bits") << QByteArray("# c\n駅,1,-32769\n") << QByteArray(":2:");
-  QTest::newRow("more than 150 fares") << (QByteArray("駅,1") + QByteArray(",0").repeated(151)) << QByteArray(":1:");
+  QTest::newRow("more than 150 fares")
+      << (QByteArray("駅,1") + QByteArray(",0").repeated(151)) << QByteArray(":1:");
 }
 
 void tst_RouteCli::buildRefusesBadRows() {
   QFETCH(QByteArray, csv);
   QFETCH(QByteArray, line);
   const QString out = dir_.filePath(QStringLiteral("refused.hy3"));
-  const Run r = cli({QStringLiteral("route"), QStringLiteral("build"), write(QStringLiteral("bad.csv"), csv),
-                     QStringLiteral("-o"), out});
+  const Run r = cli({QStringLiteral("route"), QStringLiteral("build"),
+                     write(QStringLiteral("bad.csv"), csv), QStringLiteral("-o"), out});
   QCOMPARE(r.exit, 2);
   QVERIFY2(r.err.contains(line), r.err.constData());
   QVERIFY(!QFile::exists(out));
