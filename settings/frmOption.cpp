@@ -400,6 +400,18 @@ void frmOption::buildPage5(QGroupBox *page) {
                 frame2_[0]),
             QRect(8, 96, 497, 34));
   option2_[2]->setChecked(true);
+  // Each pair is a group of its own: left to themselves, Qt's radio buttons
+  // would be exclusive with every radio button under the same frame, those
+  // in nested groups included.
+  const std::array<std::array<QRadioButton *, 2>, 4> pairs{{{option2_[0], option2_[1]},
+                                                            {option6_[0], option6_[1]},
+                                                            {option2_[2], option2_[3]},
+                                                            {option7_[0], option7_[1]}}};
+  for (const auto &pair : pairs) {
+    auto *choice = new QButtonGroup(this);
+    choice->addButton(pair[0]);
+    choice->addButton(pair[1]);
+  }
   for (int k = 0; k < 3; ++k)
     soundRow(frame2_[0], 4 + k, cases[k], 28, 134 + k * 24, 230);
   note(frame2_[0],

@@ -404,6 +404,29 @@ private slots:
     QCOMPARE(d.Combo3()->currentIndex(), -1);
   }
 
+  // Each pair of choices on the sound page is a group of its own: choosing
+  // the column-driven step sound leaves the playing mode alone, and the
+  // other way round.
+  void soundChoicesAreSeparateGroups() {
+    RecordingMessageSink messages;
+    frmOption d(messages);
+    d.show();
+    d.showPage(4);
+    QTest::mouseClick(d.Option2(1), Qt::LeftButton);
+    QVERIFY(d.Option2(1)->isChecked());
+    QVERIFY(!d.Option2(0)->isChecked());
+    QVERIFY(d.Option6(1)->isChecked());
+    QTest::mouseClick(d.Option6(0), Qt::LeftButton);
+    QVERIFY(d.Option6(0)->isChecked() && !d.Option6(1)->isChecked());
+    QVERIFY(d.Option2(1)->isChecked());
+    QVERIFY(d.Option2(2)->isChecked());
+    d.Option5(0)->click();
+    QTest::mouseClick(d.Option2(3), Qt::LeftButton);
+    QVERIFY(d.Option2(3)->isChecked() && !d.Option2(2)->isChecked());
+    QVERIFY(d.Option7(0)->isChecked());
+    QVERIFY(d.Option2(1)->isChecked());
+  }
+
   void setPropFollowsThePanelsBacklight_data() {
     QTest::addColumn<int>("mode");
     QTest::newRow("OFF") << 0;
