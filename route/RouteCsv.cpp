@@ -33,19 +33,9 @@ bool parseInt16(const QString &field, int16_t &out) {
   return true;
 }
 
-} // namespace
-
-QString write(const QList<RouteStop> &stops) {
-  QString out = QStringLiteral("# name,ticketNo,fare1..fare150\r\n");
-  for (const RouteStop &s : stops) {
-    QStringList row{quoted(s.StopName), QString::number(s.TicketNo)};
-    for (int16_t v : s.Fares)
-      row << QString::number(v);
-    out += row.join(QLatin1Char(',')) + QStringLiteral("\r\n");
-  }
-  return out;
-}
-
+// Splits CSV text into records of fields; lineOfRecord receives each
+// record's first line number. Comment lines ("#" at the start of a record)
+// are dropped.
 QList<QStringList> splitRecords(const QString &text, QList<int> *lineOfRecord) {
   QList<QStringList> records;
   QStringList fields;
@@ -116,6 +106,19 @@ QList<QStringList> splitRecords(const QString &text, QList<int> *lineOfRecord) {
   if (!atRecordStart)
     endRecord();
   return records;
+}
+
+} // namespace
+
+QString write(const QList<RouteStop> &stops) {
+  QString out = QStringLiteral("# name,ticketNo,fare1..fare150\r\n");
+  for (const RouteStop &s : stops) {
+    QStringList row{quoted(s.StopName), QString::number(s.TicketNo)};
+    for (int16_t v : s.Fares)
+      row << QString::number(v);
+    out += row.join(QLatin1Char(',')) + QStringLiteral("\r\n");
+  }
+  return out;
 }
 
 ParseResult parse(const QString &text) {

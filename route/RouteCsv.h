@@ -20,8 +20,4 @@ struct ParseResult {
 
 ParseResult parse(const QString &text);
 
-// Splits CSV text into records of fields; lineOfRecord receives each record's
-// first line number. Comment lines ("#" at the start of a record) are dropped.
-QList<QStringList> splitRecords(const QString &text, QList<int> *lineOfRecord = nullptr);
-
 } // namespace RouteCsv
