@@ -16,6 +16,14 @@ int BoardFaces::pixelSize(double pointSize) {
 }
 
 QString BoardFaces::family(const QString &face) {
+  if (const auto known = families_.constFind(face); known != families_.cend())
+    return *known;
+  const QString found = lookUp(face);
+  families_.insert(face, found);
+  return found;
+}
+
+QString BoardFaces::lookUp(const QString &face) {
   const QStringList installed = QFontDatabase::families();
   if (installed.contains(face))
     return face;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFont>
+#include <QHash>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -25,6 +26,7 @@ public:
   // pointSize is in points at 96 dpi (12 pt is 16 pixels).
   QFont font(const QString &face, double pointSize, bool bold);
   // The installed family that draws face; empty for the default face.
+  // Each face is looked up in the font database once.
   QString family(const QString &face);
   // Faces drawn with less than the preferred stand-in.
   const QSet<QString> &noted() const { return noted_; }
@@ -32,9 +34,11 @@ public:
   static int pixelSize(double pointSize);
 
 private:
+  QString lookUp(const QString &face);
   void note(const QString &face, const QString &used);
 
   QStringList standIns_;
   FILE *notes_;
   QSet<QString> noted_;
+  QHash<QString, QString> families_;
 };

@@ -12,6 +12,7 @@ namespace BuiltInPanel {
 constexpr int Width = 711;
 constexpr int Height = 226;
 
+// Draws the picture with the installed Japanese face.
 QImage make();
 
 } // namespace BuiltInPanel

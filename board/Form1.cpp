@@ -1,9 +1,9 @@
 #include "board/Form1.h"
 
 #include "board/BoardLayout.h"
-#include "board/BuiltInPanel.h"
 #include "board/M_Degit.h"
 #include "board/Numbering.h"
+#include "board/PrebuiltPanel.h"
 #include "board/SeiriLabel.h"
 #include "stopname/ChimeiCtl_B.h"
 
@@ -40,7 +40,7 @@ void Form1::build() {
   setWindowTitle(QStringLiteral("Form2"));
   setFixedSize(ClientWidth, ClientHeight);
   setAttribute(Qt::WA_OpaquePaintEvent);
-  imgRes_[0] = BuiltInPanel::make();
+  imgRes_[0] = PrebuiltPanel::picture();
   createLabels();
   createCells();
   chimeiCtl_->setGeometry(BoardLayout::chimeiRect());

@@ -1,6 +1,8 @@
 #include "board/BoardLayout.h"
+#include "board/BuiltInPanel.h"
 #include "board/Form1.h"
 #include "board/M_Degit.h"
+#include "board/PrebuiltPanel.h"
 #include "board/SeiriLabel.h"
 #include "companion/Clock.h"
 #include "companion/DigitFormatDialog.h"
@@ -22,6 +24,7 @@ private slots:
   void layoutInPixels_data();
   void layoutInPixels();
   void hiddenSparesAndStopNamePlace();
+  void builtInPanelIsTheDrawnPicture();
   void confirmedDialogSpreadsToAllFareCells();
   void cancelledDialogChangesNothing();
   void cellWithoutUserSetOpensNoDialog();
@@ -90,6 +93,17 @@ void tst_Form1::hiddenSparesAndStopNamePlace() {
   QCOMPARE(board.size(), QSize(711, 227));
   QVERIFY(!board.Timer1()->isActive());
   QCOMPARE(board.Timer1()->interval(), 1000);
+}
+
+// The picture drawn at build time and shown at start is the one the board
+// draws now: a change to the drawing or to the installed face that left the
+// built picture behind shows here.
+void tst_Form1::builtInPanelIsTheDrawnPicture() {
+  const QImage drawn = BuiltInPanel::make();
+  QCOMPARE(PrebuiltPanel::picture(), drawn);
+  Form1 board;
+  QCOMPARE(board.imgRes(0), drawn);
+  QCOMPARE(drawn.size(), QSize(BuiltInPanel::Width, BuiltInPanel::Height));
 }
 
 void tst_Form1::confirmedDialogSpreadsToAllFareCells() {
