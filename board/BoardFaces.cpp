@@ -64,6 +64,8 @@ QFont BoardFaces::font(const QString &face, double pointSize, bool bold) {
     f.setFamilies({fam});
   f.setPixelSize(pixelSize(pointSize));
   f.setBold(bold);
-  f.setStyleStrategy(QFont::PreferAntialias);
+  // Digits and kana need no shaping: skipping it spares a pass through the
+  // face's layout tables for every caption.
+  f.setStyleStrategy(QFont::StyleStrategy(QFont::PreferAntialias | QFont::PreferNoShaping));
   return f;
 }

@@ -7,11 +7,13 @@
 #include "board/SeiriLabel.h"
 #include "stopname/ChimeiCtl_B.h"
 
-#include <QBitmap>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
 #include <QWindow>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -93,18 +95,36 @@ void Form1::createLabels() {
 
 QRect Form1::chimeiPlace() { return BoardLayout::chimeiRect(); }
 
+namespace {
+
+// A rounded rectangle over size with a corner ellipse of diameter d: a
+// pixel is inside when its centre is. Built from rows, as a painted mask
+// would be, but without painting one.
+QRegion roundedRegion(QSize size, int d) {
+  const double r = d / 2.0;
+  QRegion region(0, 0, size.width(), size.height());
+  QRegion cut;
+  for (int y = 0; y < d / 2 + 1; ++y) {
+    const double dy = r - (y + 0.5);
+    const double dx = std::sqrt(std::max(0.0, r * r - dy * dy));
+    const int inset = std::max(0, int(std::ceil(r - 0.5 - dx)));
+    if (inset == 0)
+      break;
+    const int bottom = size.height() - 1 - y;
+    cut += QRect(0, y, inset, 1);
+    cut += QRect(size.width() - inset, y, inset, 1);
+    cut += QRect(0, bottom, inset, 1);
+    cut += QRect(size.width() - inset, bottom, inset, 1);
+  }
+  return region.subtracted(cut);
+}
+
+} // namespace
+
 void Form1::applyRoundShape() {
   // A rounded rectangle over the whole client area with a 7 x 7 corner
-  // ellipse, drawn without smoothing so the edge is exact.
-  QBitmap shape(size());
-  shape.fill(Qt::color0);
-  QPainter p(&shape);
-  p.setRenderHint(QPainter::Antialiasing, false);
-  p.setPen(Qt::NoPen);
-  p.setBrush(Qt::color1);
-  p.drawRoundedRect(QRectF(0, 0, width(), height()), 3.5, 3.5);
-  p.end();
-  setMask(shape);
+  // ellipse, with exact (unsmoothed) edges.
+  setMask(roundedRegion(size(), 7));
   update();
 }
 

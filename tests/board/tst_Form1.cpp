@@ -9,6 +9,7 @@
 #include "stopname/ChimeiCtl_B.h"
 
 #include <QApplication>
+#include <QPainter>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTest>
@@ -25,6 +26,7 @@ private slots:
   void layoutInPixels();
   void hiddenSparesAndStopNamePlace();
   void builtInPanelIsTheDrawnPicture();
+  void roundShapeMatchesAPaintedOne();
   void confirmedDialogSpreadsToAllFareCells();
   void cancelledDialogChangesNothing();
   void cellWithoutUserSetOpensNoDialog();
@@ -104,6 +106,26 @@ void tst_Form1::builtInPanelIsTheDrawnPicture() {
   Form1 board;
   QCOMPARE(board.imgRes(0), drawn);
   QCOMPARE(drawn.size(), QSize(BuiltInPanel::Width, BuiltInPanel::Height));
+}
+
+// The window's shape is the rounded rectangle a painter fills without
+// smoothing: the same pixels are cut from every corner.
+void tst_Form1::roundShapeMatchesAPaintedOne() {
+  Form1 board;
+  board.applyRoundShape();
+  QImage painted(board.size(), QImage::Format_ARGB32);
+  painted.fill(Qt::transparent);
+  QPainter p(&painted);
+  p.setPen(Qt::NoPen);
+  p.setBrush(Qt::black);
+  p.drawRoundedRect(QRectF(0, 0, board.width(), board.height()), 3.5, 3.5);
+  p.end();
+  const QRegion mask = board.mask();
+  for (int y = 0; y < board.height(); ++y)
+    for (int x = 0; x < board.width(); ++x)
+      QCOMPARE(mask.contains(QPoint(x, y)), qAlpha(painted.pixel(x, y)) != 0);
+  QVERIFY(!mask.contains(QPoint(1, 0)));
+  QVERIFY(mask.contains(QPoint(2, 0)));
 }
 
 void tst_Form1::confirmedDialogSpreadsToAllFareCells() {
