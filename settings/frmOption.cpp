@@ -94,8 +94,11 @@ QGroupBox *group(QWidget *parent, const char *title, QRect geometry) {
 }
 
 void fillNumbers(QComboBox *combo, int last) {
+  QStringList numbers;
+  numbers.reserve(last);
   for (int n = 1; n <= last; ++n)
-    combo->addItem(QString::number(n));
+    numbers.append(QString::number(n));
+  combo->addItems(numbers);
   combo->setCurrentIndex(0);
 }
 
