@@ -9,8 +9,8 @@
 #include "settings/IniIo.h"
 #include "settings/TicketPreviewLink.h"
 #include "settings/frmOption.h"
+#include "sound/DeferredSoundPlayer.h"
 #include "sound/OpenJTalkEngine.h"
-#include "sound/SdlSoundPlayer.h"
 #include "sound/TapeData.h"
 #include "sound/TapeOptions.h"
 #include "sound/mdlM_Tape.h"
@@ -27,7 +27,8 @@
 
 Simulator::Simulator(QString baseName, MessageSink &messages)
     : baseName_(std::move(baseName)), messages_(messages), wait_(std::make_unique<EventLoopWait>()),
-      sound_(std::make_unique<SdlSoundPlayer>(*wait_)), tapeData_(std::make_unique<TapeData>()),
+      sound_(std::make_unique<DeferredSoundPlayer>(*wait_)),
+      tapeData_(std::make_unique<TapeData>()),
       tape_(std::make_unique<mdlM_Tape>(
           *tapeData_, *sound_, [this] { return tapeOptions(); },
           [this]() -> std::unique_ptr<SpeechEngine> { return OpenJTalkEngine::create(*sound_); })),

@@ -9,7 +9,7 @@
 #include <memory>
 
 class EventLoopWait;
-class SdlSoundPlayer;
+class DeferredSoundPlayer;
 class mdlM_Tape;
 struct TapeData;
 struct TapeOptions;
@@ -53,7 +53,7 @@ private:
   RouteTable route_;
   SettingsRecords settings_;
   std::unique_ptr<EventLoopWait> wait_;
-  std::unique_ptr<SdlSoundPlayer> sound_;
+  std::unique_ptr<DeferredSoundPlayer> sound_;
   std::unique_ptr<TapeData> tapeData_;
   std::unique_ptr<mdlM_Tape> tape_;
   std::unique_ptr<Form1> board_;

@@ -2,6 +2,9 @@
 include(GNUInstallDirs)
 
 install(TARGETS soratobi_app soratobi_cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The sound module, loaded by the program when a sound first plays; it looks
+# for it in the same folder seen from its own (SORATOBI_MODULE_DIR_FROM_BIN).
+install(TARGETS soratobi_sound_sdl LIBRARY DESTINATION ${SORATOBI_MODULE_INSTALL_DIR})
 # The bundled sample data (route fare files built from CSV, announcements,
 # chimes, ticket plug-ins), found by the program under share/soratobi.
 install(DIRECTORY ${CMAKE_BINARY_DIR}/data/ DESTINATION ${CMAKE_INSTALL_DATADIR}/soratobi

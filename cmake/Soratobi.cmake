@@ -16,10 +16,18 @@ if(SORATOBI_FUZZ)
   add_link_options(-fsanitize=address,undefined -fno-sanitize=vptr)
 endif()
 
+# Separately loaded modules are installed in their own library folder; the
+# program finds them there by the same folder seen from its own.
+include(GNUInstallDirs)
+set(SORATOBI_MODULE_INSTALL_DIR ${CMAKE_INSTALL_LIBDIR}/soratobi)
+file(RELATIVE_PATH SORATOBI_MODULE_DIR_FROM_BIN ${CMAKE_INSTALL_FULL_BINDIR}
+  ${CMAKE_INSTALL_FULL_LIBDIR}/soratobi)
+
 # soratobi_add_library(NAME KIND SOURCES... [LIBS ...])
 #   KIND is CORE (rules and file formats: QtCore, no widgets) or UI (widgets).
 #   The library is registered so that the program (all libraries) and the
-#   command-line tool (core libraries only) pick it up.
+#   command-line tool (core libraries only) pick it up. KIND SEPARATE is not
+#   registered: only the targets that name it link it (a loaded module's code).
 function(soratobi_add_library name kind)
   cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
   add_library(${name} STATIC ${A_SOURCES})
@@ -28,7 +36,7 @@ function(soratobi_add_library name kind)
   soratobi_warnings(${name})
   if(kind STREQUAL "CORE")
     set_property(GLOBAL APPEND PROPERTY SORATOBI_CORE_LIBS ${name})
-  else()
+  elseif(NOT kind STREQUAL "SEPARATE")
     set_property(GLOBAL APPEND PROPERTY SORATOBI_UI_LIBS ${name})
   endif()
 endfunction()

@@ -67,24 +67,6 @@ bool SdlSoundPlayer::openDevice() {
   return true;
 }
 
-int SdlSoundPlayer::channelOf(const QString &alias) {
-  static const std::array<QLatin1String, 4> names{QLatin1String("S1"), QLatin1String("S2"),
-                                                  QLatin1String("S3"), QLatin1String("S4")};
-  for (size_t i = 0; i < names.size(); ++i)
-    if (alias.compare(names[i], Qt::CaseInsensitive) == 0)
-      return int(i);
-  return -1;
-}
-
-SdlSoundPlayer::Kind SdlSoundPlayer::kindOf(const QString &path) {
-  const QString ending = path.right(3).toUpper().trimmed();
-  if (ending == QLatin1String("WAV"))
-    return Kind::Wav;
-  if (ending == QLatin1String("MID"))
-    return Kind::Midi;
-  return Kind::None;
-}
-
 void SdlSoundPlayer::close(int channel) {
   if (channel < 0 || channel >= ChannelCount || !chunks_[size_t(channel)])
     return;
@@ -135,13 +117,13 @@ void SdlSoundPlayer::PlaySoundFile(const QString &path, const QString &alias, in
   // 1. No file: the channel plays on.
   if (path.isEmpty() || !QFileInfo(path).isFile())
     return;
-  const int channel = channelOf(alias);
+  const int channel = SoundRules::channelOf(alias);
   if (channel < 0)
     return;
   // 2. The channel's sound ends here.
   close(channel);
   // 3. The ending chooses the kind.
-  const Kind kind = kindOf(path);
+  const Kind kind = SoundRules::kindOf(path);
   if (kind == Kind::None)
     return;
   // 4. Open.
@@ -185,15 +167,15 @@ bool SdlSoundPlayer::speechPlaying() const {
 }
 
 bool SdlSoundPlayer::isLoaded(const QString &alias) const {
-  const int c = channelOf(alias);
+  const int c = SoundRules::channelOf(alias);
   return c >= 0 && chunks_[size_t(c)] != nullptr;
 }
 
 bool SdlSoundPlayer::isPlaying(const QString &alias) const {
-  return isLoaded(alias) && Mix_Playing(channelOf(alias)) != 0;
+  return isLoaded(alias) && Mix_Playing(SoundRules::channelOf(alias)) != 0;
 }
 
 qint64 SdlSoundPlayer::lengthMs(const QString &alias) const {
-  const int c = channelOf(alias);
+  const int c = SoundRules::channelOf(alias);
   return c >= 0 ? chunkMs(chunks_[size_t(c)]) : 0;
 }

@@ -3,6 +3,7 @@
 #include "companion/Clock.h"
 #include "sound/MidiRenderer.h"
 #include "sound/SoundPlayer.h"
+#include "sound/SoundRules.h"
 
 #include <QString>
 
@@ -50,12 +51,10 @@ public:
 
 private:
   enum class Device { NotTried, Open, Failed };
-  enum class Kind { None, Wav, Midi };
+  using Kind = SoundRules::Kind;
   static constexpr int SpeechChannel = 4;
   static constexpr int ChannelCount = 5;
 
-  static int channelOf(const QString &alias);
-  static Kind kindOf(const QString &path);
   bool openDevice();
   void close(int channel);
   Mix_Chunk *decode(const QByteArray &bytes, Kind kind);

@@ -1,0 +1,93 @@
+#include "sound/DeferredSoundPlayer.h"
+
+#include "companion/UiWait.h"
+#include "sound/SoundModule.h"
+#include "sound/SoundRules.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <cstdio>
+#include <utility>
+
+DeferredSoundPlayer::DeferredSoundPlayer(UiWait &wait, QStringList modules)
+    : wait_(wait), modules_(std::move(modules)) {}
+
+DeferredSoundPlayer::~DeferredSoundPlayer() = default;
+
+QStringList DeferredSoundPlayer::defaultModules(const QString &programDir) {
+  const QDir dir(programDir);
+  const QString name = QStringLiteral(SORATOBI_SOUND_MODULE);
+  return {QDir::cleanPath(dir.filePath(name)),
+          QDir::cleanPath(dir.filePath(QStringLiteral(SORATOBI_MODULE_DIR_FROM_BIN "/") + name))};
+}
+
+void DeferredSoundPlayer::giveUp(const QString &why) {
+  state_ = State::Failed;
+  std::fprintf(stderr, "soratobi: sounds are silent: %s\n", qPrintable(why));
+}
+
+SoundPlayer *DeferredSoundPlayer::load() {
+  if (state_ != State::NotLoaded)
+    return player_.get();
+  QString file;
+  for (const QString &m : std::as_const(modules_))
+    if (QFileInfo(m).isFile()) {
+      file = m;
+      break;
+    }
+  if (file.isEmpty()) {
+    giveUp(QStringLiteral("no sound module (%1)").arg(modules_.join(QStringLiteral(", "))));
+    return nullptr;
+  }
+  library_.setFileName(file);
+  if (!library_.load()) {
+    giveUp(QStringLiteral("the sound module does not load: %1").arg(library_.errorString()));
+    return nullptr;
+  }
+  const auto create =
+      reinterpret_cast<SoundModuleFactory>(library_.resolve(SoundModuleFactoryName));
+  if (create)
+    player_.reset(create(SoundModuleAbi, &wait_));
+  if (!player_) {
+    giveUp(QStringLiteral("%1 is not a sound module of this program").arg(file));
+    return nullptr;
+  }
+  moduleFile_ = file;
+  state_ = State::Loaded;
+  return player_.get();
+}
+
+void DeferredSoundPlayer::PlaySoundFile(const QString &path, const QString &alias,
+                                        int16_t synchronous, int16_t pauseMs) {
+  // No file: the channel plays on, and there is nothing to load for.
+  if (path.isEmpty() || !QFileInfo(path).isFile())
+    return;
+  if (SoundPlayer *player = load()) {
+    player->PlaySoundFile(path, alias, synchronous, pauseMs);
+    return;
+  }
+  // Without the module, as without an audio device: nothing plays, but a
+  // synchronous sound of a channel and kind keeps its pause.
+  if (SoundRules::channelOf(alias) < 0 || SoundRules::kindOf(path) == SoundRules::Kind::None)
+    return;
+  if (synchronous != 0 && pauseMs > 0)
+    wait_.wait(pauseMs);
+}
+
+void DeferredSoundPlayer::CloseSounds() {
+  if (player_)
+    player_->CloseSounds();
+}
+
+bool DeferredSoundPlayer::playSpeech(const QByteArray &wav, int volumePercent) {
+  SoundPlayer *player = load();
+  return player && player->playSpeech(wav, volumePercent);
+}
+
+void DeferredSoundPlayer::stopSpeech() {
+  if (player_)
+    player_->stopSpeech();
+}
+
+bool DeferredSoundPlayer::speechPlaying() const { return player_ && player_->speechPlaying(); }

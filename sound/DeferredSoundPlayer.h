@@ -1,0 +1,65 @@
+#pragma once
+
+#include "sound/SoundPlayer.h"
+
+#include <QCoreApplication>
+#include <QLibrary>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class UiWait;
+
+// The program's sound player. The SDL player lives in the sound module
+// (SoundModule.h), which is loaded only when a sound really plays: a
+// PlaySoundFile of an existing plain file, or playSpeech. Before that
+// nothing plays, so CloseSounds and stopSpeech have nothing to do and no
+// speech is playing; the audio libraries stay out of the program's start.
+//
+// When the module cannot be found or loaded, or is not of this program's
+// check value, sounds play nothing, as when no audio device opens (a
+// synchronous sound still keeps its pause), and one line on stderr says so.
+class DeferredSoundPlayer : public SoundPlayer {
+public:
+  enum class State { NotLoaded, Loaded, Failed };
+
+  // The module beside the program (the build tree), then in the installed
+  // library folder seen from the program's folder.
+  static QStringList
+  defaultModules(const QString &programDir = QCoreApplication::applicationDirPath());
+
+  // wait holds the program during synchronous sounds. modules: candidate
+  // files of the module, the first existing one is loaded.
+  explicit DeferredSoundPlayer(UiWait &wait, QStringList modules = defaultModules());
+  ~DeferredSoundPlayer() override;
+  DeferredSoundPlayer(const DeferredSoundPlayer &) = delete;
+  DeferredSoundPlayer &operator=(const DeferredSoundPlayer &) = delete;
+
+  void PlaySoundFile(const QString &path, const QString &alias, int16_t synchronous,
+                     int16_t pauseMs) override;
+  void CloseSounds() override;
+
+  bool playSpeech(const QByteArray &wav, int volumePercent) override;
+  void stopSpeech() override;
+  bool speechPlaying() const override;
+
+  State state() const { return state_; }
+  // The module file loaded; empty before loading and when none could be.
+  const QString &moduleFile() const { return moduleFile_; }
+
+private:
+  // The module's player, loading it at the first call; nullptr when it
+  // could not be had.
+  SoundPlayer *load();
+  void giveUp(const QString &why);
+
+  UiWait &wait_;
+  QStringList modules_;
+  State state_ = State::NotLoaded;
+  QString moduleFile_;
+  // The module stays loaded to the end of the process; the player goes
+  // first.
+  QLibrary library_;
+  std::unique_ptr<SoundPlayer> player_;
+};
