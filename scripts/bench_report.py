@@ -44,11 +44,17 @@ def medians(merged):
 
 
 def time_start(cmd, env, runs):
+    # Popen().wait() without a timeout blocks in waitpid, so the sample ends
+    # when the child does; a timeout would make Python poll at growing
+    # intervals and round every sample up to the next poll.
     samples = []
     for _ in range(runs):
         t0 = time.perf_counter()
-        subprocess.run(cmd, env=env, check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=60)
+        child = subprocess.Popen(cmd, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        rc = child.wait()
         samples.append(time.perf_counter() - t0)
+        if rc != 0:
+            raise subprocess.CalledProcessError(rc, cmd)
     return statistics.median(samples)
 
 
