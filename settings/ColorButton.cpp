@@ -1,5 +1,7 @@
 #include "settings/ColorButton.h"
 
+#include <QPainter>
+
 ColorButton::ColorButton(QWidget *parent) : QPushButton(parent) {
   setAutoFillBackground(true);
   setValue(0);
@@ -16,9 +18,20 @@ uint32_t ColorButton::fromQColor(const QColor &c) {
 void ColorButton::setValue(uint32_t v) {
   const bool changed = v != value_;
   value_ = v;
-  const QColor c = toQColor(v);
-  setStyleSheet(QStringLiteral("QPushButton { background-color: %1; border: 1px solid #404040; }")
-                    .arg(c.name()));
+  update();
   if (changed)
     emit valueChanged(v);
+}
+
+void ColorButton::paintEvent(QPaintEvent *) {
+  QPainter p(this);
+  const QRect r = rect();
+  p.fillRect(r, color());
+  p.setPen(QColor(0x40, 0x40, 0x40));
+  p.drawRect(r.adjusted(0, 0, -1, -1));
+  if (!hasFocus())
+    return;
+  // Dark on light colours, light on dark ones.
+  p.setPen(QPen(color().lightness() > 128 ? Qt::black : Qt::white, 1, Qt::DotLine));
+  p.drawRect(r.adjusted(3, 3, -4, -4));
 }

@@ -22,6 +22,11 @@ public:
 signals:
   void valueChanged(uint32_t value);
 
+protected:
+  // The face is the colour in a thin dark frame; a dotted line inside it
+  // shows the keyboard focus.
+  void paintEvent(QPaintEvent *event) override;
+
 private:
   uint32_t value_ = 0;
 };

@@ -12,6 +12,7 @@
 #include "settings/Cp932Validator.h"
 #include "settings/PluginPage.h"
 #include "settings/SeiriPrevPage.h"
+#include "settings/ToggleTabButton.h"
 #include "settings/WrapRadioButton.h"
 #include "stopname/ChimeiCtl_B.h"
 
@@ -330,18 +331,12 @@ void frmOption::buildPage5(QGroupBox *page) {
   soundRow(page, 1, "リセット時のサウンド：", 10, 44, 330);
 
   auto *groups = new QButtonGroup(this);
-  option5_[1] = place(new QRadioButton(QStringLiteral("送り・戻し時のサウンド..."), page),
+  option5_[1] = place(new ToggleTabButton(QStringLiteral("送り・戻し時のサウンド..."), page),
                       QRect(10, 70, 200, 24));
-  option5_[0] =
-      place(new QRadioButton(QStringLiteral("放送前のサウンド..."), page), QRect(214, 70, 200, 24));
-  for (int i = 0; i < 2; ++i) {
-    QRadioButton *b = option5_[size_t(i)];
-    b->setStyleSheet(QStringLiteral(
-        "QRadioButton { border: 1px solid #808080; background: #d4d4d4; padding-left: 6px; }"
-        "QRadioButton:checked { background: #a8a8a8; }"
-        "QRadioButton::indicator { width: 0; height: 0; }"));
-    groups->addButton(b, i);
-  }
+  option5_[0] = place(new ToggleTabButton(QStringLiteral("放送前のサウンド..."), page),
+                      QRect(214, 70, 200, 24));
+  for (int i = 0; i < 2; ++i)
+    groups->addButton(option5_[size_t(i)], i);
   connect(groups, &QButtonGroup::idClicked, this, &frmOption::onOption5Click);
 
   frame2_[1] = group(page, "送り・戻し時のサウンド", QRect(10, 98, 513, 232));
