@@ -107,8 +107,9 @@ QPalette ownPalette() {
 
 // The first installed of the board's Japanese faces; empty without one.
 QString japaneseFamily() {
+  const QStringList installed = QFontDatabase::families();
   for (const QString &family : BoardFaces::defaultStandIns())
-    if (QFontDatabase::hasFamily(family))
+    if (installed.contains(family))
       return family;
   return QString();
 }
