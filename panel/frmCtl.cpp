@@ -1,5 +1,6 @@
 #include "panel/frmCtl.h"
 
+#include "board/BoardFaces.h"
 #include "board/Form1.h"
 #include "board/M_Degit.h"
 #include "companion/Clock.h"
@@ -7,13 +8,16 @@
 #include "companion/MessageSink.h"
 #include "companion/UiWait.h"
 #include "companion/VersionDialog.h"
+#include "panel/FlatButton.h"
+#include "panel/LinedGroupBox.h"
+#include "panel/NarrowScrollBar.h"
 #include "panel/PanelKeyboard.h"
 #include "panel/ReverseScrollBar.h"
 #include "panel/RouteEntry.h"
 #include "panel/SeirikenPreview.h"
 #include "panel/StopStep.h"
+#include "panel/TitleFaceGroupBox.h"
 #include "panel/VersionText.h"
-#include "panel/WrapButton.h"
 #include "route/RouteTable.h"
 #include "settings/frmOption.h"
 #include "sound/SoundPlayer.h"
@@ -27,6 +31,7 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFontDatabase>
 #include <QFrame>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -62,13 +67,18 @@ QPoint keyCell(int index) {
   return {(index - 1) % 3, 2 - (index - 1) / 3};
 }
 
-QString colouredButton(const char *background, bool bold = false) {
-  return QStringLiteral(
-             "QPushButton { background: %1; color: black; border: 2px outset #f0f0f0; %2 }"
-             "QPushButton:pressed { border-style: inset; }"
-             "QPushButton:disabled { color: #808080; }")
-      .arg(QLatin1String(background), bold ? QStringLiteral("font-weight: bold;") : QString());
+// A flat button of the panel in face colour: black caption, grey when
+// disabled, sunk while held down.
+FlatButton::Look colouredButton(QRgb face) {
+  FlatButton::Look look;
+  look.face = QColor::fromRgb(face);
+  look.disabledText = QColor(0x80, 0x80, 0x80);
+  return look;
 }
+
+constexpr QRgb KeyGrey = 0xffe0e0e0;
+constexpr QRgb StepYellow = 0xffffff00;
+constexpr QRgb TapeGreen = 0xff00c000;
 
 void setTextColour(QWidget *w, const QColor &text, const QColor &background = QColor()) {
   QPalette pal = w->palette();
@@ -95,25 +105,49 @@ QPalette ownPalette() {
   return pal;
 }
 
+// The first installed of the board's Japanese faces; empty without one.
+QString japaneseFamily() {
+  const QStringList installed = QFontDatabase::families();
+  for (const QString &family : BoardFaces::defaultStandIns())
+    if (installed.contains(family))
+      return family;
+  return QString();
+}
+
+// Japanese captions in a Japanese face of the widget's own size and weight:
+// a Latin face would send every character through the font fallback first.
+template <class W> W *inFace(W *w, const QString &family) {
+  if (family.isEmpty())
+    return w;
+  QFont f = w->font();
+  f.setFamilies({family});
+  w->setFont(f);
+  return w;
+}
+
 QLabel *label(QWidget *parent, const QString &text, QRect geometry) {
   auto *l = new QLabel(text, parent);
   l->setGeometry(geometry);
   return l;
 }
 
-QListWidget *digitList(QWidget *parent, QRect geometry) {
+// A one-line list of the digits 0-9 with a narrow scroll bar. The items are
+// made whole before they join the list, so the list's model is told once.
+QListWidget *digitList(QWidget *parent, QRect geometry, const QPalette &palette) {
   auto *list = new QListWidget(parent);
   list->setGeometry(geometry);
+  list->setPalette(palette); // not the face colour of the entry panel
   list->setSelectionMode(QAbstractItemView::SingleSelection);
+  list->setVerticalScrollBar(new NarrowScrollBar(11, Qt::Vertical));
   list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  list->setStyleSheet(QStringLiteral("QScrollBar:vertical { width: 11px; }"));
   list->setUniformItemSizes(true);
   const int line = geometry.height() - 2 * list->frameWidth();
   for (int d = 0; d <= 9; ++d) {
-    auto *item = new QListWidgetItem(QString::number(d), list);
+    auto *item = new QListWidgetItem(QString::number(d));
     item->setSizeHint(QSize(10, line));
     item->setTextAlignment(Qt::AlignCenter);
+    list->addItem(item);
   }
   list->setCurrentRow(-1);
   list->clearSelection();
@@ -151,6 +185,7 @@ frmCtl::frmCtl(MessageSink &messages, QWidget *parent)
   QPalette pal = palette();
   pal.setColor(QPalette::Window, Qt::black);
   setPalette(pal);
+  japanese_ = japaneseFamily();
   buildListPanel();
   buildKeypadPanel();
   buildTripControls();
@@ -178,22 +213,26 @@ void frmCtl::attach(PanelServices services) {
 void frmCtl::buildListPanel() {
   auto *f = entryPanel(this);
   frame1_[0] = f;
-  label(f, QStringLiteral("系統設定"), {6, 8, 120, 16})->setObjectName(QStringLiteral("Label5"));
-  label(f, QStringLiteral("系　統"), {6, 26, 120, 14})->setObjectName(QStringLiteral("Label6"));
+  inFace(label(f, QStringLiteral("系統設定"), {6, 8, 120, 16}), japanese_)
+      ->setObjectName(QStringLiteral("Label5"));
+  inFace(label(f, QStringLiteral("系　統"), {6, 26, 120, 14}), japanese_)
+      ->setObjectName(QStringLiteral("Label6"));
+  const QPalette listColours = ownPalette();
   for (int i = 0; i < ListCount; ++i) {
-    list2_[i] = digitList(f, {5 + i * 25, 42, 25, 24});
+    list2_[i] = digitList(f, {5 + i * 25, 42, 25, 24}, listColours);
     connect(list2_[i], &QListWidget::itemClicked, this, [this, i] { List2_Click(i); });
   }
   picture1_ = new QFrame(f);
   picture1_->setGeometry(4, 70, 125, 3);
   picture1_->setAutoFillBackground(true);
   setTextColour(picture1_, Qt::black, Qt::black);
-  label(f, QStringLiteral("区間"), {6, 78, 120, 14})->setObjectName(QStringLiteral("Label7"));
+  inFace(label(f, QStringLiteral("区間"), {6, 78, 120, 14}), japanese_)
+      ->setObjectName(QStringLiteral("Label7"));
   for (int i = 0; i < SectionLists; ++i) {
-    list3_[i] = digitList(f, {5 + i * 25, 94, 25, 24});
+    list3_[i] = digitList(f, {5 + i * 25, 94, 25, 24}, listColours);
     connect(list3_[i], &QListWidget::itemClicked, this, [this, i] { List3_Click(i); });
   }
-  command1_[0] = new QPushButton(QStringLiteral("リセット"), f);
+  command1_[0] = inFace(new QPushButton(QStringLiteral("リセット"), f), japanese_);
   command1_[0]->setGeometry(6, 132, 121, 34);
   connect(command1_[0], &QPushButton::clicked, this, [this] { Command1_Click(0); });
   f->installEventFilter(this);
@@ -221,65 +260,71 @@ void frmCtl::buildKeypadPanel() {
     const QString caption =
         digit ? QString::number(i)
               : (i == KeypadEntry::RouteKey ? QStringLiteral("系統") : QStringLiteral("区間"));
-    auto *key = new QPushButton(caption, f);
+    auto *key = new FlatButton(caption, colouredButton(digit ? KeyGrey : StepYellow), f);
     const QPoint c = keyCell(i);
     key->setGeometry(KeyLeft + c.x() * KeyStepX, KeyTop + c.y() * KeyStepY, KeyWidth,
                      i == 0 ? KeyHeight + 1 : KeyHeight);
-    key->setStyleSheet(digit ? colouredButton("rgb(224,224,224)", true)
-                             : colouredButton("rgb(255,255,0)"));
+    if (digit) {
+      QFont bold = key->font();
+      bold.setBold(true);
+      key->setFont(bold);
+    } else {
+      inFace(key, japanese_);
+    }
     key->setFocusPolicy(Qt::NoFocus);
     connect(key, &QPushButton::clicked, this, [this, i] { CommandButton1_Click(i); });
     keypad_[i] = key;
   }
-  command1_[1] = new QPushButton(QStringLiteral("リセット"), f);
+  command1_[1] = inFace(new QPushButton(QStringLiteral("リセット"), f), japanese_);
   command1_[1]->setGeometry(6, 148, 121, 22);
   connect(command1_[1], &QPushButton::clicked, this, [this] { Command1_Click(1); });
   f->installEventFilter(this);
 }
 
 void frmCtl::buildTripControls() {
-  check1_ = new QPushButton(QStringLiteral("表示消去"), this);
+  check1_ = inFace(new QPushButton(QStringLiteral("表示消去"), this), japanese_);
   check1_->setCheckable(true);
   check1_->setGeometry(142, 5, 85, 25);
   check1_->setEnabled(false);
   connect(check1_, &QPushButton::clicked, this, [this] { Check1_Click(); });
 
-  command2_[0] = new WrapButton(QStringLiteral("データ戻し"), this);
-  command2_[0]->setGeometry(138, 33, 43, 50);
-  command2_[1] = new WrapButton(QStringLiteral("データ送り"), this);
-  command2_[1]->setGeometry(182, 33, 46, 50);
+  const QString steps[2] = {QStringLiteral("データ戻し"), QStringLiteral("データ送り")};
+  const QRect stepPlaces[2] = {{138, 33, 43, 50}, {182, 33, 46, 50}};
   for (int i = 0; i < 2; ++i) {
-    command2_[i]->setStyleSheet(colouredButton("rgb(255,255,0)"));
+    auto *step = inFace(new FlatButton(steps[i], colouredButton(StepYellow), this), japanese_);
+    step->setCaptionWraps(true);
+    step->setGeometry(stepPlaces[i]);
+    command2_[i] = step;
     command2_[i]->setEnabled(false);
     connect(command2_[i], &QPushButton::clicked, this, [this, i] { Command2_Click(i); });
   }
 
-  command4_ = new QPushButton(QStringLiteral("設定..."), this);
+  command4_ = inFace(new QPushButton(QStringLiteral("設定..."), this), japanese_);
   command4_->setGeometry(230, 150, 56, 20);
   connect(command4_, &QPushButton::clicked, this, &frmCtl::Command4_Click);
-  command8_ = new QPushButton(QStringLiteral("ﾊﾞｰｼﾞｮﾝ"), this);
+  command8_ = inFace(new QPushButton(QStringLiteral("ﾊﾞｰｼﾞｮﾝ"), this), japanese_);
   command8_->setGeometry(286, 150, 58, 20);
   connect(command8_, &QPushButton::clicked, this, &frmCtl::Command8_Click);
 }
 
 void frmCtl::buildTapeGroup() {
-  grpM_Tape_ = new QGroupBox(mdlM_Tape::CaptionUnavailable, this);
+  auto *tapeGroup = new TitleFaceGroupBox(mdlM_Tape::CaptionUnavailable, this);
+  tapeGroup->setTitleFamily(japanese_);
+  grpM_Tape_ = tapeGroup;
   grpM_Tape_->setGeometry(139, 84, 86, 85);
   setTextColour(grpM_Tape_, Qt::white);
-  cmdTapeBack_ = new QPushButton(QStringLiteral("戻し"), grpM_Tape_);
+  // The buttons' dark captions are their own, not the group's white.
+  cmdTapeBack_ = inFace(
+      new FlatButton(QStringLiteral("戻し"), colouredButton(TapeGreen), grpM_Tape_), japanese_);
   cmdTapeBack_->setGeometry(4, 18, 38, 30);
-  cmdTapeNext_ = new QPushButton(QStringLiteral("送り"), grpM_Tape_);
+  cmdTapeNext_ = inFace(
+      new FlatButton(QStringLiteral("送り"), colouredButton(TapeGreen), grpM_Tape_), japanese_);
   cmdTapeNext_->setGeometry(44, 18, 38, 30);
-  for (QPushButton *b : {cmdTapeBack_, cmdTapeNext_})
-    b->setStyleSheet(colouredButton("rgb(0,192,0)"));
-  cmdTapeStop_ = new QPushButton(QStringLiteral("■"), grpM_Tape_);
+  cmdTapeStop_ = new FlatButton(QStringLiteral("■"), colouredButton(KeyGrey), grpM_Tape_);
   cmdTapeStop_->setGeometry(4, 52, 38, 26);
-  cmdTapeSet_ = new QPushButton(QStringLiteral("調整"), grpM_Tape_);
+  cmdTapeSet_ = inFace(new FlatButton(QStringLiteral("調整"), colouredButton(KeyGrey), grpM_Tape_),
+                       japanese_);
   cmdTapeSet_->setGeometry(44, 52, 38, 26);
-  // Dark text on the light buttons: the group's white caption colour would
-  // otherwise reach them.
-  for (QPushButton *b : {cmdTapeStop_, cmdTapeSet_})
-    b->setStyleSheet(colouredButton("rgb(224,224,224)"));
   for (QPushButton *b : {cmdTapeBack_, cmdTapeNext_, cmdTapeStop_, cmdTapeSet_})
     b->setEnabled(false);
   grpM_Tape_->setEnabled(false);
@@ -290,24 +335,26 @@ void frmCtl::buildTapeGroup() {
 }
 
 void frmCtl::buildBacklightGroup() {
-  frame2_ = new QGroupBox(QStringLiteral("バックライト"), this);
+  auto *frame2 = new LinedGroupBox(QStringLiteral("バックライト"), QColor(0x80, 0x80, 0x80), this);
+  frame2->setTitleFamily(japanese_);
+  frame2_ = frame2;
   frame2_->setGeometry(231, 4, 113, 48);
-  frame2_->setStyleSheet(QStringLiteral(
-      "QGroupBox { background: black; color: white; border: 1px solid #808080; margin-top: 6px; }"
-      "QGroupBox::title { subcontrol-origin: margin; left: 6px; padding: 0 2px; }"));
+  setTextColour(frame2_, Qt::white);
   option4Group_ = new QButtonGroup(this);
   option4Group_->setExclusive(true);
   static const char *const Captions[3] = {"OFF", "ON1", "ON2"};
-  static const char *const Lettering[3] = {"black", "red", "blue"};
+  const QColor lettering[3] = {Qt::black, Qt::red, Qt::blue};
   static const int Left[3] = {5, 41, 76};
   for (int i = 0; i < 3; ++i) {
-    auto *button = new QPushButton(QString::fromLatin1(Captions[i]), frame2_);
+    FlatButton::Look look;
+    look.face = QColor(0xd4, 0xd0, 0xc8);
+    look.text = lettering[i];
+    look.sinks = false;
+    look.checkedFace = QColor(0xe8, 0xe8, 0xe8);
+    look.checkedBevel = QColor(0x80, 0x80, 0x80);
+    auto *button = new FlatButton(QString::fromLatin1(Captions[i]), look, frame2_);
     button->setGeometry(Left[i], 22, 34, 22);
     button->setCheckable(true);
-    button->setStyleSheet(
-        QStringLiteral("QPushButton { color: %1; background: #d4d0c8; border: 2px outset #f0f0f0; }"
-                       "QPushButton:checked { background: #e8e8e8; border: 2px inset #808080; }")
-            .arg(QLatin1String(Lettering[i])));
     option4Group_->addButton(button, i);
     option4_[i] = button;
   }
@@ -324,8 +371,8 @@ void frmCtl::buildFrame6() {
   frame6_ = new QGroupBox(this);
   frame6_->setGeometry(230, 52, 115, 94);
   setTextColour(frame6_, Qt::white, Qt::black);
-  label3_[0] = label(frame6_, QStringLiteral("ｽｸﾛｰﾙ速度"), {4, 10, 64, 14});
-  label3_[1] = label(frame6_, QStringLiteral("ｽｸﾛｰﾙ間隔"), {4, 43, 64, 14});
+  label3_[0] = inFace(label(frame6_, QStringLiteral("ｽｸﾛｰﾙ速度"), {4, 10, 64, 14}), japanese_);
+  label3_[1] = inFace(label(frame6_, QStringLiteral("ｽｸﾛｰﾙ間隔"), {4, 43, 64, 14}), japanese_);
   for (QLabel *l : label3_)
     setTextColour(l, Qt::white);
 
@@ -346,7 +393,7 @@ void frmCtl::buildFrame6() {
     connect(s, &ReverseScrollBar::valueChanged, this, [this, i] { HScroll1_Change(i); });
   }
 
-  check2_ = new QCheckBox(QStringLiteral("深夜料金"), frame6_);
+  check2_ = inFace(new QCheckBox(QStringLiteral("深夜料金"), frame6_), japanese_);
   check2_->setGeometry(7, 75, 101, 18);
   setTextColour(check2_, QColor(255, 255, 192), QColor(0, 0, 128));
 }
@@ -358,7 +405,7 @@ void frmCtl::buildPreviewArea() {
   check4_->setToolTip(QStringLiteral("整理券プレビューを開きます"));
   connect(check4_, &QPushButton::toggled, this, [this] { Check4_Click(); });
 
-  label4_ = label(this, QStringLiteral("整理券プレビュー"), {358, 9, 200, 14});
+  label4_ = inFace(label(this, QStringLiteral("整理券プレビュー"), {358, 9, 200, 14}), japanese_);
   setTextColour(label4_, Qt::white);
   picSeirikenPrev_ = new SeirikenPreview(this);
   picSeirikenPrev_->move(361, 26);

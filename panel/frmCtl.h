@@ -205,6 +205,7 @@ private:
 
   MessageSink &messages_;
   PanelServices svc_;
+  QString japanese_; // the face of the Japanese captions
   std::function<void()> shutdown_;
   bool loaded_ = false;
   bool resetRunning_ = false;

@@ -1,0 +1,10 @@
+#include "panel/NarrowScrollBar.h"
+
+QSize NarrowScrollBar::sizeHint() const {
+  QSize s = QScrollBar::sizeHint();
+  if (orientation() == Qt::Vertical)
+    s.setWidth(extent_);
+  else
+    s.setHeight(extent_);
+  return s;
+}
