@@ -6,12 +6,19 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QFont>
 #include <QGuiApplication>
 
 #include <memory>
 
 int main(int argc, char *argv[]) {
   QApplication app(argc, argv);
+  // Japanese and Latin captions need no text shaping; skipping it where a
+  // script does not require it spares a pass through each face's layout
+  // tables on every caption.
+  QFont uiFont = QApplication::font();
+  uiFont.setStyleStrategy(QFont::StyleStrategy(uiFont.styleStrategy() | QFont::PreferNoShaping));
+  QApplication::setFont(uiFont);
   QApplication::setApplicationName(QStringLiteral("soratobi"));
   QApplication::setApplicationVersion(QStringLiteral(SORATOBI_VERSION));
   // Only a confirmed close of the control panel ends the program.
