@@ -18,7 +18,7 @@ int BoardFaces::pixelSize(double pointSize) {
 QString BoardFaces::family(const QString &face) {
   if (const auto known = families_.constFind(face); known != families_.cend())
     return *known;
-  const QString found = lookUp(face);
+  QString found = lookUp(face);
   families_.insert(face, found);
   return found;
 }
