@@ -23,19 +23,21 @@ QString BoardFaces::family(const QString &face) {
   return found;
 }
 
-QString BoardFaces::lookUp(const QString &face) {
+QString BoardFaces::firstInstalled(const QStringList &families) {
   const QStringList installed = QFontDatabase::families();
-  if (installed.contains(face))
-    return face;
-  for (int i = 0; i < standIns_.size(); ++i) {
-    if (!installed.contains(standIns_.at(i)))
-      continue;
-    if (i > 0)
-      note(face, standIns_.at(i));
-    return standIns_.at(i);
-  }
-  note(face, QString());
+  for (const QString &family : families)
+    if (installed.contains(family))
+      return family;
   return QString();
+}
+
+QString BoardFaces::lookUp(const QString &face) {
+  if (QFontDatabase::families().contains(face))
+    return face;
+  QString used = firstInstalled(standIns_);
+  if (used.isEmpty() || used != standIns_.first())
+    note(face, used);
+  return used;
 }
 
 void BoardFaces::note(const QString &face, const QString &used) {

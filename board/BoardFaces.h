@@ -32,6 +32,8 @@ public:
   const QSet<QString> &noted() const { return noted_; }
 
   static int pixelSize(double pointSize);
+  // The first of families that is installed; empty when none is.
+  static QString firstInstalled(const QStringList &families);
 
 private:
   QString lookUp(const QString &face);

@@ -1,10 +1,10 @@
 #include "board/BuiltInPanel.h"
 
+#include "board/BoardFaces.h"
 #include "board/BoardLayout.h"
 #include "board/SegmentFace.h"
 
 #include <QFont>
-#include <QFontDatabase>
 #include <QPainter>
 
 namespace BuiltInPanel {
@@ -22,13 +22,9 @@ const QColor CaptionWhite(240, 240, 240);
 
 // The first installed Japanese face of the captions, looked up once.
 QString captionFamily() {
-  static const QString family = [] {
-    const QStringList installed = QFontDatabase::families();
-    for (const char *name : {"Noto Sans CJK JP", "Noto Sans JP", "IPAexGothic", "VL Gothic"})
-      if (installed.contains(QLatin1String(name)))
-        return QString::fromLatin1(name);
-    return QString();
-  }();
+  static const QString family = BoardFaces::firstInstalled(
+      {QStringLiteral("Noto Sans CJK JP"), QStringLiteral("Noto Sans JP"),
+       QStringLiteral("IPAexGothic"), QStringLiteral("VL Gothic")});
   return family;
 }
 

@@ -31,7 +31,6 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QFontDatabase>
 #include <QFrame>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -105,15 +104,6 @@ QPalette ownPalette() {
   return pal;
 }
 
-// The first installed of the board's Japanese faces; empty without one.
-QString japaneseFamily() {
-  const QStringList installed = QFontDatabase::families();
-  for (const QString &family : BoardFaces::defaultStandIns())
-    if (installed.contains(family))
-      return family;
-  return QString();
-}
-
 // Japanese captions in a Japanese face of the widget's own size and weight:
 // a Latin face would send every character through the font fallback first.
 template <class W> W *inFace(W *w, const QString &family) {
@@ -185,7 +175,7 @@ frmCtl::frmCtl(MessageSink &messages, QWidget *parent)
   QPalette pal = palette();
   pal.setColor(QPalette::Window, Qt::black);
   setPalette(pal);
-  japanese_ = japaneseFamily();
+  japanese_ = BoardFaces::firstInstalled(BoardFaces::defaultStandIns());
   buildListPanel();
   buildKeypadPanel();
   buildTripControls();
