@@ -25,10 +25,10 @@
 #include <QStandardPaths>
 #include <QTimer>
 
-Simulator::Simulator(QString baseName, MessageSink &messages)
+Simulator::Simulator(QString baseName, MessageSink &messages, SoundPlayer *sound)
     : baseName_(std::move(baseName)), messages_(messages), wait_(std::make_unique<EventLoopWait>()),
-      sound_(std::make_unique<DeferredSoundPlayer>(*wait_)),
-      tapeData_(std::make_unique<TapeData>()),
+      moduleSound_(sound ? nullptr : std::make_unique<DeferredSoundPlayer>(*wait_)),
+      sound_(sound ? sound : moduleSound_.get()), tapeData_(std::make_unique<TapeData>()),
       tape_(std::make_unique<mdlM_Tape>(
           *tapeData_, *sound_, [this] { return tapeOptions(); },
           [this]() -> std::unique_ptr<SpeechEngine> { return OpenJTalkEngine::create(*sound_); })),
@@ -66,7 +66,7 @@ void Simulator::attachPanel() {
   s.route = &route_;
   s.board = board_.get();
   s.options = options_.get();
-  s.sound = sound_.get();
+  s.sound = sound_;
   s.tape = tape_.get();
   s.baseName = baseName_;
   s.version = QCoreApplication::applicationVersion();

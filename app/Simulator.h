@@ -10,6 +10,7 @@
 
 class EventLoopWait;
 class DeferredSoundPlayer;
+class SoundPlayer;
 class mdlM_Tape;
 struct TapeData;
 struct TapeOptions;
@@ -25,8 +26,9 @@ class frmOption;
 class Simulator {
 public:
   // baseName is the program file's base name ("472"), which the board's
-  // title and the settings file carry.
-  Simulator(QString baseName, MessageSink &messages);
+  // title and the settings file carry. Sounds go to sound when it is given
+  // (it must outlive the simulator), else to the sound module.
+  Simulator(QString baseName, MessageSink &messages, SoundPlayer *sound = nullptr);
   ~Simulator();
 
   // The start sequence: board, options, panel, placement, settings.
@@ -53,7 +55,8 @@ private:
   RouteTable route_;
   SettingsRecords settings_;
   std::unique_ptr<EventLoopWait> wait_;
-  std::unique_ptr<DeferredSoundPlayer> sound_;
+  std::unique_ptr<DeferredSoundPlayer> moduleSound_;
+  SoundPlayer *sound_;
   std::unique_ptr<TapeData> tapeData_;
   std::unique_ptr<mdlM_Tape> tape_;
   std::unique_ptr<Form1> board_;

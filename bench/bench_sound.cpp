@@ -1,17 +1,19 @@
 // Costs behind a press of the panel: loading a route's announcements at
-// Reset, rendering a MIDI chime, and starting a WAV sound (reading and
-// decoding the file before it sounds).
+// Reset, rendering a MIDI chime, starting a WAV sound (reading and decoding
+// the file before it sounds), and how soon a MIDI chime sounds.
 #include "companion/InstantWait.h"
 #include "sound/MidiRenderer.h"
 #include "sound/SdlSoundPlayer.h"
 #include "sound/TapeData.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <memory>
 
 namespace {
 
@@ -55,5 +57,61 @@ void BM_StartWavSound(benchmark::State &state) {
     state.SkipWithError("no audio device");
 }
 BENCHMARK(BM_StartWavSound)->Unit(benchmark::kMicrosecond);
+
+// The bundled MIDI chime played the first time in a run, as at the first
+// announcement: the soundfont loads and the chime renders on the render
+// thread. Arg 0: from the call until the chime sounds; arg 1: the call
+// alone, the time the program is held.
+void BM_MidiChimeFirstPlay(benchmark::State &state) {
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  const bool callOnly = state.range(0) == 1;
+  const QString chime = sample("sounds/chime.mid");
+  const QString click = sample("sounds/click.wav");
+  const QString s1 = QStringLiteral("S1");
+  InstantWait wait;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto player = std::make_unique<SdlSoundPlayer>(wait);
+    player->PlaySoundFile(click, QStringLiteral("S4"), 0, 0); // opens the device
+    if (!player->deviceOpen()) {
+      state.SkipWithError("no audio device");
+      break;
+    }
+    state.ResumeTiming();
+    player->PlaySoundFile(chime, s1, 0, 0);
+    if (callOnly)
+      state.PauseTiming();
+    while (player->isRendering(s1))
+      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    if (!callOnly)
+      state.PauseTiming();
+    if (!player->isLoaded(s1))
+      state.SkipWithError("the chime did not play");
+    player.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_MidiChimeFirstPlay)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The same chime again: it was kept, and sounds from the call.
+void BM_MidiChimeKeptPlay(benchmark::State &state) {
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  InstantWait wait;
+  SdlSoundPlayer player(wait);
+  const QString chime = sample("sounds/chime.mid");
+  const QString s1 = QStringLiteral("S1");
+  player.PlaySoundFile(chime, s1, 0, 0);
+  while (player.isRendering(s1))
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  if (!player.isLoaded(s1)) {
+    state.SkipWithError("the chime did not play");
+    return;
+  }
+  for (auto _ : state) {
+    player.PlaySoundFile(chime, s1, 0, 0);
+    benchmark::DoNotOptimize(player.isPlaying(s1));
+  }
+}
+BENCHMARK(BM_MidiChimeKeptPlay)->Unit(benchmark::kMicrosecond);
 
 } // namespace

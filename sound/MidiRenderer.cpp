@@ -16,8 +16,6 @@ constexpr float TargetPeak = 0.8f;
 constexpr float MaxBoost = 8.0f;
 // A peak below this (about -80 dB) is silence.
 constexpr float SilentPeak = 1e-4f;
-// A tail this far below the loudest block (-60 dB) is no longer heard.
-constexpr float InaudibleRatio = 1e-3f;
 
 // Hands a player to FluidSynth for one rendering and takes it back.
 class PlayerGuard {
@@ -93,7 +91,7 @@ MidiRenderer::Synth *MidiRenderer::ensureSynth() {
   return synth_.get();
 }
 
-WavData MidiRenderer::render(const QByteArray &midi) {
+WavData MidiRenderer::render(const QByteArray &midi, const std::atomic<bool> *cancel) {
   WavData out;
   out.sampleRate = sampleRate_;
   out.channels = 2;
@@ -109,9 +107,15 @@ WavData MidiRenderer::render(const QByteArray &midi) {
     return out;
 
   const qint64 maxFrames = qint64(MaxSeconds) * sampleRate_;
+  const float quietRatio = float(std::pow(10.0, TailQuietDb / 20.0));
+  const qint64 tailFrames = qint64(TailQuietMs) * sampleRate_ / 1000;
   std::vector<float> left(BlockFrames), right(BlockFrames), pcm;
   float peak = 0.0f;
+  // Frames since the level last rose above the quiet line.
+  qint64 quietFrames = 0;
   for (qint64 frames = 0; frames < maxFrames; frames += BlockFrames) {
+    if (cancel && cancel->load(std::memory_order_relaxed))
+      return out;
     // The player reports playing while notes still ring: the piece is over
     // once it has passed its last tick.
     const int total = fluid_player_get_total_ticks(player.get());
@@ -130,9 +134,11 @@ WavData MidiRenderer::render(const QByteArray &midi) {
     }
     peak = std::max(peak, blockPeak);
     // Some instruments keep their voices for many seconds far below
-    // hearing: once the piece is over, a block 60 dB below the loudest one
-    // is the end.
-    if (done && blockPeak < std::max(peak * InaudibleRatio, SilentPeak))
+    // hearing: once the piece is over, a tail that has stayed quiet long
+    // enough is the end.
+    quietFrames =
+        blockPeak < std::max(peak * quietRatio, SilentPeak) ? quietFrames + BlockFrames : 0;
+    if (done && quietFrames >= tailFrames)
       break;
   }
 

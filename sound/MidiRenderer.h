@@ -6,15 +6,22 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <memory>
 
 // Renders standard MIDI files into PCM through FluidSynth, so MIDI sounds
 // play on any channel like WAV ones. The synthesiser and its soundfont are
-// loaded at the first rendering and kept.
+// loaded at the first rendering and kept. One renderer serves one thread at
+// a time; it need not be the thread that made it.
 class MidiRenderer {
 public:
   // The longest sound rendered; a longer file is cut there.
   static constexpr int MaxSeconds = 180;
+  // Once the piece is over, the sound ends when its level has stayed this
+  // far below its loudest moment for TailQuietMs: what rings on below that
+  // is not heard.
+  static constexpr double TailQuietDb = -50.0;
+  static constexpr int TailQuietMs = 100;
 
   // soundFonts: candidates, the first existing one is used.
   explicit MidiRenderer(QStringList soundFonts = defaultSoundFonts(), int sampleRate = 44100);
@@ -28,8 +35,8 @@ public:
   // Stereo 16-bit PCM of the whole piece until its last note has died away,
   // brought to the level of an ordinary WAV sound. Empty samples when the
   // file is not a playable MIDI file, holds no sound, or there is no
-  // soundfont.
-  WavData render(const QByteArray &midi);
+  // soundfont, and when cancel (if given) becomes true during the rendering.
+  WavData render(const QByteArray &midi, const std::atomic<bool> *cancel = nullptr);
 
 private:
   struct Synth;

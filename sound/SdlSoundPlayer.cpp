@@ -16,6 +16,9 @@ namespace {
 // Extra time a synchronous wait allows beyond the sound's own length before
 // it gives up on a device that does not advance.
 constexpr int WaitSlackMs = 1000;
+// The longest a synchronous MIDI sound waits for its rendering; a slower
+// one starts when it is ready, without holding the program.
+constexpr int RenderWaitMs = 60000;
 
 QByteArray readSoundFile(const QString &path) {
   QFile f(path);
@@ -33,6 +36,7 @@ SdlSoundPlayer::SdlSoundPlayer(UiWait &wait, const Clock *clock, std::unique_ptr
 }
 
 SdlSoundPlayer::~SdlSoundPlayer() {
+  midiCache_.reset();
   for (int c = 0; c < ChannelCount; ++c)
     close(c);
   if (device_ == Device::Open) {
@@ -60,6 +64,7 @@ bool SdlSoundPlayer::openDevice() {
   }
   Uint16 format = AUDIO_S16SYS;
   Mix_QuerySpec(&frequency_, &format, &outChannels_);
+  format_ = format;
   bytesPerSample_ = std::max(1, int(SDL_AUDIO_BITSIZE(format)) / 8);
   Mix_AllocateChannels(ChannelCount);
   Mix_Volume(-1, MIX_MAX_VOLUME);
@@ -67,27 +72,61 @@ bool SdlSoundPlayer::openDevice() {
   return true;
 }
 
+// Made at the first MIDI sound, once the device's format is known.
+MidiRenderCache &SdlSoundPlayer::midiCache() {
+  if (!midiCache_) {
+    midiCache_ = std::make_unique<MidiRenderCache>(
+        std::move(midi_), [this](const WavData &pcm) { return toDeviceFormat(pcm); });
+    midiCache_->setReadyHandler([this](const MidiRenderCache::Key &key) {
+      for (int c = 0; c < ChannelCount; ++c)
+        if (pending_[size_t(c)] == key)
+          startWhenRendered(c);
+    });
+  }
+  return *midiCache_;
+}
+
+// On the render thread: reads only the device's format, fixed once the
+// device is open, and converts without the mixer.
+QByteArray SdlSoundPlayer::toDeviceFormat(const WavData &pcm) const {
+  const auto *samples = reinterpret_cast<const char *>(pcm.samples.constData());
+  const qsizetype bytes = pcm.samples.size() * qsizetype(sizeof(int16_t));
+  SDL_AudioCVT cvt;
+  const int needed = SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, Uint8(pcm.channels), pcm.sampleRate,
+                                       format_, Uint8(outChannels_), frequency_);
+  if (needed < 0 || bytes > INT_MAX / std::max(1, cvt.len_mult))
+    return {};
+  if (needed == 0)
+    return QByteArray(samples, bytes);
+  QByteArray out(bytes * cvt.len_mult, Qt::Uninitialized);
+  std::copy_n(samples, bytes, out.data());
+  cvt.buf = reinterpret_cast<Uint8 *>(out.data());
+  cvt.len = int(bytes);
+  if (SDL_ConvertAudio(&cvt) != 0)
+    return {};
+  out.truncate(cvt.len_cvt);
+  return out;
+}
+
 void SdlSoundPlayer::close(int channel) {
-  if (channel < 0 || channel >= ChannelCount || !chunks_[size_t(channel)])
+  if (channel < 0 || channel >= ChannelCount)
+    return;
+  const auto c = size_t(channel);
+  ++generation_[c];
+  pending_[c].reset();
+  if (!chunks_[c])
     return;
   // Halting takes the mixer's lock, so the chunk is no longer read after it.
   Mix_HaltChannel(channel);
-  Mix_FreeChunk(chunks_[size_t(channel)]);
-  chunks_[size_t(channel)] = nullptr;
+  Mix_FreeChunk(chunks_[c]);
+  chunks_[c] = nullptr;
+  rendered_[c].reset();
 }
 
-Mix_Chunk *SdlSoundPlayer::decode(const QByteArray &bytes, Kind kind) {
+Mix_Chunk *SdlSoundPlayer::decodeWav(const QByteArray &bytes) {
   if (bytes.isEmpty())
     return nullptr;
-  QByteArray wav;
-  if (kind == Kind::Midi) {
-    const WavData pcm = midi_->render(bytes);
-    if (pcm.samples.isEmpty())
-      return nullptr;
-    wav = pcm.toWav();
-  }
-  const QByteArray &data = kind == Kind::Midi ? wav : bytes;
-  SDL_RWops *rw = SDL_RWFromConstMem(data.constData(), int(data.size()));
+  SDL_RWops *rw = SDL_RWFromConstMem(bytes.constData(), int(bytes.size()));
   if (!rw)
     return nullptr;
   // The chunk gets its own converted copy of the samples.
@@ -112,6 +151,33 @@ bool SdlSoundPlayer::start(int channel, Mix_Chunk *chunk) {
   return true;
 }
 
+bool SdlSoundPlayer::startRendered(int channel, const MidiRenderCache::Sound &sound) {
+  // Whole sample frames of the device's format.
+  const qsizetype frame = qsizetype(outChannels_) * bytesPerSample_;
+  const qsizetype bytes = sound ? sound->size() / frame * frame : 0;
+  if (bytes <= 0 || bytes > qsizetype(UINT32_MAX))
+    return false;
+  // The chunk plays from the kept sound without copying it and does not own
+  // it; the channel holds the sound until the chunk is freed.
+  Mix_Chunk *chunk = Mix_QuickLoad_RAW(
+      reinterpret_cast<Uint8 *>(const_cast<char *>(sound->constData())), Uint32(bytes));
+  if (!chunk)
+    return false;
+  rendered_[size_t(channel)] = sound;
+  return start(channel, chunk);
+}
+
+void SdlSoundPlayer::startWhenRendered(int channel) {
+  auto &pending = pending_[size_t(channel)];
+  if (!pending || !midiCache_)
+    return;
+  const std::optional<MidiRenderCache::Sound> sound = midiCache_->find(*pending);
+  if (!sound)
+    return;
+  pending.reset();
+  startRendered(channel, *sound);
+}
+
 void SdlSoundPlayer::PlaySoundFile(const QString &path, const QString &alias, int16_t synchronous,
                                    int16_t pauseMs) {
   // 1. No file: the channel plays on.
@@ -122,25 +188,45 @@ void SdlSoundPlayer::PlaySoundFile(const QString &path, const QString &alias, in
     return;
   // 2. The channel's sound ends here.
   close(channel);
+  const auto c = size_t(channel);
+  const quint64 mine = generation_[c];
   // 3. The ending chooses the kind.
   const Kind kind = SoundRules::kindOf(path);
   if (kind == Kind::None)
     return;
-  // 4. Open.
-  bool playing = false;
-  if (openDevice())
-    playing = start(channel, decode(readSoundFile(path), kind));
+  // 4. Open. A MIDI sound rendered before starts at once; a new one starts
+  // when its rendering is ready.
+  if (openDevice()) {
+    if (kind == Kind::Wav) {
+      start(channel, decodeWav(readSoundFile(path)));
+    } else {
+      const MidiRenderCache::Key key = MidiRenderCache::Key::of(path);
+      if (const std::optional<MidiRenderCache::Sound> sound = midiCache().find(key)) {
+        startRendered(channel, *sound);
+      } else {
+        pending_[c] = key;
+        midiCache().request(key);
+      }
+    }
+  }
   if (synchronous == 0)
     return;
-  // 5. Synchronous: until the end, then the pause.
-  if (playing) {
+  // 5. Synchronous: through the rendering, until the end, then the pause.
+  // Each wait ends early when another sound takes the channel.
+  if (pending_[c])
+    wait_.wait(RenderWaitMs, [this, channel, mine] {
+      startWhenRendered(channel);
+      return generation_[size_t(channel)] != mine || !pending_[size_t(channel)];
+    });
+  if (generation_[c] == mine && chunks_[c]) {
     // The mixer is done with a sound a buffer before the device has played
     // it out: the sound's own length counts too.
-    const qint64 length = chunkMs(chunks_[size_t(channel)]);
+    const qint64 length = chunkMs(chunks_[c]);
     const qint64 started = clock_.elapsedMs();
     wait_.wait(int(std::min<qint64>(length + WaitSlackMs, INT_MAX)),
-               [this, channel, length, started] {
-                 return Mix_Playing(channel) == 0 && clock_.elapsedMs() - started >= length;
+               [this, channel, mine, length, started] {
+                 return generation_[size_t(channel)] != mine ||
+                        (Mix_Playing(channel) == 0 && clock_.elapsedMs() - started >= length);
                });
   }
   if (pauseMs > 0)
@@ -157,7 +243,7 @@ bool SdlSoundPlayer::playSpeech(const QByteArray &wav, int volumePercent) {
   if (!openDevice())
     return false;
   Mix_Volume(SpeechChannel, std::clamp(volumePercent, 0, 100) * MIX_MAX_VOLUME / 100);
-  return start(SpeechChannel, decode(wav, Kind::Wav));
+  return start(SpeechChannel, decodeWav(wav));
 }
 
 void SdlSoundPlayer::stopSpeech() { close(SpeechChannel); }
@@ -169,6 +255,11 @@ bool SdlSoundPlayer::speechPlaying() const {
 bool SdlSoundPlayer::isLoaded(const QString &alias) const {
   const int c = SoundRules::channelOf(alias);
   return c >= 0 && chunks_[size_t(c)] != nullptr;
+}
+
+bool SdlSoundPlayer::isRendering(const QString &alias) const {
+  const int c = SoundRules::channelOf(alias);
+  return c >= 0 && pending_[size_t(c)].has_value();
 }
 
 bool SdlSoundPlayer::isPlaying(const QString &alias) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "companion/Clock.h"
+#include "sound/MidiRenderCache.h"
 #include "sound/MidiRenderer.h"
 #include "sound/SoundPlayer.h"
 #include "sound/SoundRules.h"
@@ -17,6 +18,12 @@ struct Mix_Chunk;
 // channel are mixer channels, each holding at most one decoded sound. The
 // audio device is opened at the first sound; when no device can be opened
 // sounds are not played, silently.
+//
+// MIDI files are rendered on a thread of their own and kept for the next
+// play (MidiRenderCache). A MIDI sound that is still rendering holds its
+// channel as a sound would: it starts when it is ready, unless another
+// sound or CloseSounds took the channel meanwhile. A play that does not
+// wait returns at once; one that waits, waits through the rendering too.
 //
 // SDL's mixer is one per process: keep one player alive at a time.
 class SdlSoundPlayer : public SoundPlayer {
@@ -44,8 +51,12 @@ public:
   // is still sounding. Unknown aliases hold nothing.
   bool isLoaded(const QString &alias) const;
   bool isPlaying(const QString &alias) const;
+  // A MIDI sound waits for its rendering on the channel.
+  bool isRendering(const QString &alias) const;
   // The loaded sound's length, 0 when none.
   qint64 lengthMs(const QString &alias) const;
+  // MIDI renderings finished so far.
+  int midiRenders() const { return midiCache_ ? midiCache_->renderCount() : 0; }
   // The audio device could be opened.
   bool deviceOpen() const { return device_ == Device::Open; }
 
@@ -56,10 +67,15 @@ private:
   static constexpr int ChannelCount = 5;
 
   bool openDevice();
+  MidiRenderCache &midiCache();
+  QByteArray toDeviceFormat(const WavData &pcm) const;
   void close(int channel);
-  Mix_Chunk *decode(const QByteArray &bytes, Kind kind);
+  Mix_Chunk *decodeWav(const QByteArray &bytes);
   qint64 chunkMs(const Mix_Chunk *chunk) const;
   bool start(int channel, Mix_Chunk *chunk);
+  bool startRendered(int channel, const MidiRenderCache::Sound &sound);
+  // Starts the channel's MIDI sound if its rendering is ready.
+  void startWhenRendered(int channel);
 
   UiWait &wait_;
   SystemClock systemClock_;
@@ -67,7 +83,16 @@ private:
   std::unique_ptr<MidiRenderer> midi_;
   Device device_ = Device::NotTried;
   int frequency_ = 44100;
+  unsigned short format_ = 0;
   int outChannels_ = 2;
   int bytesPerSample_ = 2;
   std::array<Mix_Chunk *, ChannelCount> chunks_{};
+  // The rendered MIDI sound a chunk plays from, kept while it does.
+  std::array<MidiRenderCache::Sound, ChannelCount> rendered_{};
+  // The MIDI file each channel waits for.
+  std::array<std::optional<MidiRenderCache::Key>, ChannelCount> pending_{};
+  // Counts the sounds each channel was given: a wait ends when its sound
+  // has been replaced.
+  std::array<quint64, ChannelCount> generation_{};
+  std::unique_ptr<MidiRenderCache> midiCache_;
 };

@@ -19,7 +19,9 @@ public:
   //   other ending plays nothing.
   // - synchronous != 0 returns when the sound has ended and pauseMs more have
   //   passed (the windows keep painting, input is held back); otherwise it
-  //   returns at once while the sound plays on.
+  //   returns at once while the sound plays on. A MIDI sound may take a
+  //   moment to prepare: it then starts when it is ready, unless another
+  //   sound has taken the channel meanwhile.
   // A file that cannot be decoded plays nothing; nothing is ever reported.
   virtual void PlaySoundFile(const QString &path, const QString &alias, int16_t synchronous,
                              int16_t pauseMs) = 0;

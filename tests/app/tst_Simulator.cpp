@@ -5,13 +5,17 @@
 #include "board/Form1.h"
 #include "companion/MessageSink.h"
 #include "panel/frmCtl.h"
+#include "sound/SoundPlayer.h"
+#include "sound/WavData.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QListWidget>
 #include <QProcess>
+#include <QPushButton>
 #include <QScreen>
 #include <QTest>
 
@@ -22,6 +26,7 @@ private slots:
   void cleanup();
   void firstStartPlacesTheWindows();
   void shutdownWritesTheStartValues();
+  void firstRunSoundsOfKeysAndReset();
 
 private:
   QString settingsPath() const;
@@ -91,6 +96,85 @@ void tst_Simulator::shutdownWritesTheStartValues() {
   }
   QVERIFY(f.open(QIODevice::ReadOnly));
   QCOMPARE(QJsonDocument::fromJson(f.readAll()).object(), saved);
+}
+
+namespace {
+
+// Keeps what the panel asks to play; plays nothing.
+class RecordingSoundPlayer : public SoundPlayer {
+public:
+  struct Play {
+    QString path, alias;
+    int16_t synchronous;
+  };
+  void PlaySoundFile(const QString &path, const QString &alias, int16_t synchronous,
+                     int16_t) override {
+    plays << Play{path, alias, synchronous};
+  }
+  void CloseSounds() override {}
+  bool playSpeech(const QByteArray &, int) override { return false; }
+  void stopSpeech() override {}
+  bool speechPlaying() const override { return false; }
+  QList<Play> plays;
+};
+
+double seconds(const QString &wavPath) {
+  QFile f(wavPath);
+  if (!f.open(QIODevice::ReadOnly))
+    return -1;
+  const std::optional<WavData> wav = WavData::fromWav(f.readAll());
+  return wav ? wav->seconds() : -1;
+}
+
+} // namespace
+
+// The settings scripts/run writes at a first start: a key clicks, and Reset
+// rings the chime while the lamps are tested.
+void tst_Simulator::firstRunSoundsOfKeysAndReset() {
+  const QString build = qEnvironmentVariable("SORATOBI_BUILD_DIR");
+  QProcess script;
+  script.start(QStringLiteral("python3"),
+               {qEnvironmentVariable("SORATOBI_SOURCE_DIR") +
+                    QStringLiteral("/scripts/first_run_settings.py"),
+                QStringLiteral("--cli"), build + QStringLiteral("/soratobi-cli"),
+                QStringLiteral("--data"), build + QStringLiteral("/data"), QStringLiteral("--out"),
+                settingsPath()});
+  QVERIFY(script.waitForFinished(60000));
+  QVERIFY2(script.exitCode() == 0, script.readAllStandardError().constData());
+
+  RecordingMessageSink messages;
+  RecordingSoundPlayer sound;
+  Simulator sim(baseName, messages, &sound);
+  sim.start();
+  frmCtl &panel = sim.panel();
+  // 系統 1 2 0, 区間 1 on the keypad, then its リセット.
+  for (int key : {10, 1, 2, 0, 11, 1})
+    QTest::mouseClick(panel.CommandButton1(key), Qt::LeftButton);
+  const qsizetype keys = sound.plays.size();
+  QTest::mouseClick(panel.Command1(1), Qt::LeftButton);
+  QVERIFY2(messages.messages.isEmpty(), qPrintable(messages.texts().join('\n')));
+  QCOMPARE(sim.route().RouteNo, QStringLiteral("120"));
+  // The digit lists: a route digit sounds like a key, a section digit like
+  // Reset.
+  panel.List2_Click(0);
+  panel.List3_Click(0);
+
+  QCOMPARE(keys, qsizetype(6));
+  QCOMPARE(sound.plays.size(), keys + 3);
+  const RecordingSoundPlayer::Play reset = sound.plays[keys];
+  for (const RecordingSoundPlayer::Play &p : std::as_const(sound.plays)) {
+    QCOMPARE(p.alias, QStringLiteral("S1"));
+    QCOMPARE(p.synchronous, int16_t(0));
+  }
+  const QString click = sound.plays.front().path;
+  for (qsizetype i = 0; i < keys; ++i)
+    QCOMPARE(sound.plays[i].path, click);
+  QCOMPARE(sound.plays[keys + 1].path, click);
+  QCOMPARE(sound.plays[keys + 2].path, reset.path);
+  // A click is over before the next key; the chime rings on.
+  QVERIFY2(seconds(click) > 0 && seconds(click) < 0.1, qPrintable(click));
+  QVERIFY2(seconds(reset.path) >= 1.0, qPrintable(reset.path));
+  QVERIFY(click.startsWith(build + QStringLiteral("/data/sample/sounds/")));
 }
 
 QTEST_MAIN(tst_Simulator)

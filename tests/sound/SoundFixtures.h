@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QList>
 #include <QString>
 
 #include <cmath>
@@ -34,6 +35,43 @@ inline QByteArray oneNoteMidi() {
   QByteArray smf("MThd\x00\x00\x00\x06\x00\x00\x00\x01\x00\xC0", 14); // 192 ticks per quarter
   smf.append("MTrk");
   smf.append(char(0)).append(char(0)).append(char(0)).append(char(track.size()));
+  smf.append(track);
+  return smf;
+}
+
+// A note of a generated MIDI file: it starts restTicks after the end of the
+// note before and lasts lengthTicks.
+struct MidiNote {
+  int key = 72;
+  int restTicks = 0;
+  int lengthTicks = 96;
+};
+
+// A standard MIDI file (format 0, 192 ticks per quarter at the default 120
+// beats a minute: 384 ticks a second) playing notes one after another on
+// General MIDI program (0 piano, 14 tubular bells).
+inline QByteArray midiNotes(int program, const QList<MidiNote> &notes) {
+  auto varLen = [](QByteArray &out, int n) {
+    QByteArray bytes(1, char(n & 0x7F));
+    while (n >>= 7)
+      bytes.prepend(char(0x80 | (n & 0x7F)));
+    out.append(bytes);
+  };
+  QByteArray track;
+  varLen(track, 0);
+  track.append(char(0xC0)).append(char(program));
+  for (const MidiNote &n : notes) {
+    varLen(track, n.restTicks);
+    track.append(char(0x90)).append(char(n.key)).append(char(100));
+    varLen(track, n.lengthTicks);
+    track.append(char(0x80)).append(char(n.key)).append(char(64));
+  }
+  track.append("\x00\xFF\x2F\x00", 4);
+  QByteArray smf("MThd\x00\x00\x00\x06\x00\x00\x00\x01\x00\xC0", 14);
+  smf.append("MTrk");
+  const auto size = quint32(track.size());
+  for (int shift = 24; shift >= 0; shift -= 8)
+    smf.append(char((size >> shift) & 0xFF));
   smf.append(track);
   return smf;
 }

@@ -1,6 +1,7 @@
 #include "SoundFixtures.h"
 
 #include "companion/EventLoopWait.h"
+#include "companion/InstantWait.h"
 #include "sound/DeferredSoundPlayer.h"
 #include "sound/SoundModule.h"
 #include "sound/WavData.h"
@@ -100,17 +101,16 @@ void tst_DeferredSoundPlayer::initTestCase() {
 }
 
 void tst_DeferredSoundPlayer::nothingLoadsBeforeASound() {
-  DeferredSoundPlayer player(wait_, {module_});
+  InstantWait wait;
+  DeferredSoundPlayer player(wait, {module_});
   QVERIFY(!player.speechPlaying());
   player.CloseSounds();
   player.stopSpeech();
   // No plain file: returns at once without the module, even synchronously.
-  QElapsedTimer t;
-  t.start();
   for (const QString &path : {QString(), dir_.filePath(QStringLiteral("missing.wav")),
                               dir_.filePath(QStringLiteral("folder.wav"))})
     player.PlaySoundFile(path, QStringLiteral("S1"), -1, 300);
-  QVERIFY2(t.elapsed() < 250, qPrintable(QString::number(t.elapsed())));
+  QCOMPARE(wait.calls, 0);
   QCOMPARE(player.state(), DeferredSoundPlayer::State::NotLoaded);
   QVERIFY(player.moduleFile().isEmpty());
   QVERIFY(!audioLibrariesLoaded());
@@ -184,23 +184,21 @@ void tst_DeferredSoundPlayer::moduleChecksTheAbi() {
 void tst_DeferredSoundPlayer::missingModulePlaysNothing() {
   StderrCapture err;
   {
-    DeferredSoundPlayer player(wait_, {dir_.filePath(QStringLiteral("none.so"))});
-    QElapsedTimer t;
-    t.start();
+    InstantWait wait;
+    DeferredSoundPlayer player(wait, {dir_.filePath(QStringLiteral("none.so"))});
     player.PlaySoundFile(tone_, QStringLiteral("S1"), -1, 0);
-    QVERIFY2(t.elapsed() < 1000, qPrintable(QString::number(t.elapsed())));
+    QCOMPARE(wait.calls, 0);
     QCOMPARE(player.state(), DeferredSoundPlayer::State::Failed);
     QVERIFY(player.moduleFile().isEmpty());
     // As without an audio device: a synchronous sound still keeps its
     // pause; an unknown channel or kind returns at once.
-    t.restart();
     player.PlaySoundFile(tone_, QStringLiteral("S2"), 1, 300);
-    QVERIFY2(t.elapsed() >= 290 && t.elapsed() < 1500, qPrintable(QString::number(t.elapsed())));
-    t.restart();
+    QCOMPARE(wait.calls, 1);
+    QCOMPARE(wait.totalMs, 300);
     player.PlaySoundFile(tone_, QStringLiteral("S9"), 1, 300);
     write(dir_.path(), QStringLiteral("tone.mp3"), toneWav(100));
     player.PlaySoundFile(dir_.filePath(QStringLiteral("tone.mp3")), QStringLiteral("S1"), 1, 300);
-    QVERIFY2(t.elapsed() < 250, qPrintable(QString::number(t.elapsed())));
+    QCOMPARE(wait.calls, 1);
     QVERIFY(!player.playSpeech(toneWav(300), 100));
     QVERIFY(!player.speechPlaying());
     player.CloseSounds();

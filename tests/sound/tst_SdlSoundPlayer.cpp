@@ -1,6 +1,8 @@
 #include "SoundFixtures.h"
 
 #include "companion/EventLoopWait.h"
+#include "companion/InstantWait.h"
+#include "sound/MidiRenderCache.h"
 #include "sound/MidiRenderer.h"
 #include "sound/SdlSoundPlayer.h"
 
@@ -8,6 +10,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cmath>
 
 // Real playback through SDL's dummy driver, which consumes audio in real
 // time without a device.
@@ -18,6 +22,7 @@ private slots:
   void init();
   void cleanup();
   void synchronousWaitsForTheEnd();
+  void asynchronousReturnsAtOnce_data();
   void asynchronousReturnsAtOnce();
   void newSoundCutsTheChannel();
   void channelsOverlap();
@@ -26,6 +31,14 @@ private slots:
   void badFilesPlayNothing_data();
   void badFilesPlayNothing();
   void midiRendersSound();
+  void midiTailEndsWhenInaudible_data();
+  void midiTailEndsWhenInaudible();
+  void midiRendersOncePerFile_data();
+  void midiRendersOncePerFile();
+  void midiRenderingGivesWayToTheNextSound_data();
+  void midiRenderingGivesWayToTheNextSound();
+  void synchronousMidiWaitsThroughItsRendering();
+  void renderedSoundsLeaveTheCacheOldestFirst();
   void midiPlaysOnAChannel();
   void closeSoundsLeavesSpeech();
   void withoutDeviceNothingPlays();
@@ -77,13 +90,34 @@ void tst_SdlSoundPlayer::synchronousWaitsForTheEnd() {
   QVERIFY2(t.elapsed() >= 490, qPrintable(QString::number(t.elapsed())));
 }
 
+void tst_SdlSoundPlayer::asynchronousReturnsAtOnce_data() {
+  QTest::addColumn<bool>("midi");
+  QTest::newRow("wav") << false;
+  QTest::newRow("midi not rendered before") << true;
+}
+
+// Returning at once means never waiting: the sound is still ahead when the
+// call is back, however loaded the machine.
 void tst_SdlSoundPlayer::asynchronousReturnsAtOnce() {
-  QElapsedTimer t;
-  t.start();
-  player_->PlaySoundFile(long_, QStringLiteral("S2"), 0, 0);
-  QVERIFY2(t.elapsed() < 250, qPrintable(QString::number(t.elapsed())));
-  QVERIFY(player_->isPlaying(QStringLiteral("S2")));
-  QCOMPARE(player_->lengthMs(QStringLiteral("S2")), 8000);
+  QFETCH(bool, midi);
+  player_.reset();
+  InstantWait wait;
+  SdlSoundPlayer player(wait);
+  const QString path =
+      midi ? write(dir_.path(), QStringLiteral("async.mid"), oneNoteMidi()) : long_;
+  player.PlaySoundFile(path, QStringLiteral("S2"), 0, 0);
+  QCOMPARE(wait.calls, 0);
+  if (midi) {
+    // It renders while the program goes on, and starts when it is ready.
+    QVERIFY(player.isRendering(QStringLiteral("S2")));
+    QVERIFY(!player.isLoaded(QStringLiteral("S2")));
+    QTRY_VERIFY_WITH_TIMEOUT(player.isLoaded(QStringLiteral("S2")), 60000);
+    QVERIFY(!player.isRendering(QStringLiteral("S2")));
+    QCOMPARE(wait.calls, 0);
+  } else {
+    QVERIFY(player.isPlaying(QStringLiteral("S2")));
+    QCOMPARE(player.lengthMs(QStringLiteral("S2")), 8000);
+  }
 }
 
 void tst_SdlSoundPlayer::newSoundCutsTheChannel() {
@@ -130,6 +164,8 @@ void tst_SdlSoundPlayer::names() {
   const QString path = name.isEmpty() ? name : dir_.filePath(name);
   player_->PlaySoundFile(long_, QStringLiteral("S2"), 0, 0);
   player_->PlaySoundFile(path, QStringLiteral("S2"), 0, 0);
+  // A MIDI sound plays once it is rendered.
+  QTRY_VERIFY_WITH_TIMEOUT(!player_->isRendering(QStringLiteral("S2")), 60000);
   const qint64 length = player_->lengthMs(QStringLiteral("S2"));
   if (oldGoesOn) {
     QCOMPARE(length, 8000);
@@ -164,11 +200,10 @@ void tst_SdlSoundPlayer::badFilesPlayNothing() {
   QFETCH(QString, name);
   QFETCH(QByteArray, bytes);
   const QString path = write(dir_.path(), name, bytes);
-  QElapsedTimer t;
-  t.start();
   player_->PlaySoundFile(path, QStringLiteral("S3"), -1, 0);
-  QVERIFY(t.elapsed() < 1000);
-  QVERIFY(!player_->isPlaying(QStringLiteral("S3")));
+  // Back with nothing on the channel: there was no sound to wait for.
+  QVERIFY(!player_->isRendering(QStringLiteral("S3")));
+  QVERIFY(!player_->isLoaded(QStringLiteral("S3")));
 }
 
 void tst_SdlSoundPlayer::midiRendersSound() {
@@ -196,6 +231,207 @@ void tst_SdlSoundPlayer::midiRendersSound() {
   QVERIFY(midi.render(QByteArray("MThd")).samples.isEmpty());
   MidiRenderer noFont({dir_.filePath(QStringLiteral("none.sf2"))});
   QVERIFY(noFont.render(oneNoteMidi()).samples.isEmpty());
+}
+
+namespace {
+
+// How long a rendered sound goes on after its last moment above the
+// quiet line of its own peak.
+double quietTailSeconds(const WavData &pcm) {
+  int peak = 0;
+  for (int16_t v : pcm.samples)
+    peak = std::max(peak, std::abs(int(v)));
+  const double line = peak * std::pow(10.0, MidiRenderer::TailQuietDb / 20.0);
+  qsizetype last = pcm.samples.size() - 1;
+  while (last >= 0 && std::abs(int(pcm.samples[last])) < line)
+    --last;
+  return double(pcm.samples.size() - 1 - last) / pcm.channels / pcm.sampleRate;
+}
+
+QByteArray sampleFile(const char *name) {
+  QFile f(qEnvironmentVariable("SORATOBI_SOURCE_DIR") + QStringLiteral("/data/sample/sounds/") +
+          QLatin1String(name));
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+void tst_SdlSoundPlayer::midiTailEndsWhenInaudible_data() {
+  QTest::addColumn<QByteArray>("midi");
+  QTest::addColumn<double>("lastNoteAt"); // seconds: what sounds until then stays
+  QTest::newRow("piano note") << midiNotes(0, {{72, 0, 96}}) << 0.2;
+  QTest::newRow("tubular bell, rings for seconds") << midiNotes(14, {{76, 0, 192}}) << 0.4;
+  QTest::newRow("a rest is not the end")
+      << midiNotes(0, {{72, 0, 96}, {76, 576, 96}}) << 1.75 + 0.2;
+  QTest::newRow("bundled chime") << sampleFile("chime.mid") << 2.5;
+}
+
+void tst_SdlSoundPlayer::midiTailEndsWhenInaudible() {
+  QFETCH(QByteArray, midi);
+  QFETCH(double, lastNoteAt);
+  QVERIFY(!midi.isEmpty());
+  MidiRenderer renderer;
+  const WavData pcm = renderer.render(midi);
+  QVERIFY(!pcm.samples.isEmpty());
+  const double tail = quietTailSeconds(pcm);
+  const double end = pcm.seconds() - tail;
+  QVERIFY2(end >= lastNoteAt, qPrintable(QString::number(end)));
+  // The quiet stretch that ends the sound, and one block of rendering.
+  const double allowed = MidiRenderer::TailQuietMs / 1000.0 + 0.02;
+  QVERIFY2(tail <= allowed, qPrintable(QStringLiteral("%1 s of quiet tail").arg(tail)));
+}
+
+void tst_SdlSoundPlayer::midiRendersOncePerFile_data() {
+  QTest::addColumn<QString>("change");
+  QTest::addColumn<int>("renders");
+  QTest::newRow("the same file again") << "none" << 1;
+  QTest::newRow("file touched") << "touch" << 2;
+  QTest::newRow("file rewritten with another piece") << "rewrite" << 2;
+  QTest::newRow("a copy under another name") << "copy" << 2;
+}
+
+void tst_SdlSoundPlayer::midiRendersOncePerFile() {
+  QFETCH(QString, change);
+  QFETCH(int, renders);
+  const QString path = write(dir_.path(), QStringLiteral("once.mid"), oneNoteMidi());
+  player_->PlaySoundFile(path, QStringLiteral("S1"), -1, 0);
+  QCOMPARE(player_->midiRenders(), 1);
+  QVERIFY(player_->isLoaded(QStringLiteral("S1")));
+
+  QString again = path;
+  if (change == QLatin1String("touch")) {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadWrite));
+    QVERIFY(f.setFileTime(QFileInfo(path).lastModified().addSecs(10),
+                          QFileDevice::FileModificationTime));
+  } else if (change == QLatin1String("rewrite")) {
+    write(dir_.path(), QStringLiteral("once.mid"), midiNotes(0, {{60, 0, 192}}));
+  } else if (change == QLatin1String("copy")) {
+    again = dir_.filePath(QStringLiteral("once-copy.mid"));
+    QFile::remove(again);
+    QVERIFY(QFile::copy(path, again));
+  }
+  player_->PlaySoundFile(again, QStringLiteral("S1"), 0, 0);
+  if (renders == 1) {
+    // Kept from the first play: it sounds at once.
+    QVERIFY(!player_->isRendering(QStringLiteral("S1")));
+    QVERIFY(player_->isPlaying(QStringLiteral("S1")));
+  } else {
+    QVERIFY(player_->isRendering(QStringLiteral("S1")));
+    QTRY_VERIFY_WITH_TIMEOUT(player_->isLoaded(QStringLiteral("S1")), 60000);
+  }
+  QCOMPARE(player_->midiRenders(), renders);
+  QFile::remove(dir_.filePath(QStringLiteral("once-copy.mid")));
+}
+
+void tst_SdlSoundPlayer::midiRenderingGivesWayToTheNextSound_data() {
+  QTest::addColumn<QString>("next");
+  QTest::addColumn<qint64>("lengthAfter"); // -1: the channel is empty, 0: the MIDI sound
+  QTest::newRow("another sound takes the channel") << "long.wav" << qint64(8000);
+  QTest::newRow("the sounds are closed") << "close" << qint64(-1);
+  QTest::newRow("a missing file leaves it alone") << "missing.wav" << qint64(0);
+  QTest::newRow("another channel leaves it alone") << "S3" << qint64(0);
+}
+
+void tst_SdlSoundPlayer::midiRenderingGivesWayToTheNextSound() {
+  QFETCH(QString, next);
+  QFETCH(qint64, lengthAfter);
+  const QString mid = write(dir_.path(), QStringLiteral("later.mid"), oneNoteMidi());
+  player_->PlaySoundFile(mid, QStringLiteral("S2"), 0, 0);
+  QVERIFY(player_->isRendering(QStringLiteral("S2")));
+  if (next == QLatin1String("close"))
+    player_->CloseSounds();
+  else if (next == QLatin1String("S3"))
+    player_->PlaySoundFile(long_, QStringLiteral("S3"), 0, 0);
+  else
+    player_->PlaySoundFile(dir_.filePath(next), QStringLiteral("S2"), 0, 0);
+  QCOMPARE(player_->isRendering(QStringLiteral("S2")), lengthAfter == 0);
+
+  // The rendering finishes and its news arrives all the same.
+  QTRY_COMPARE_WITH_TIMEOUT(player_->midiRenders(), 1, 60000);
+  QCoreApplication::processEvents();
+  QVERIFY(!player_->isRendering(QStringLiteral("S2")));
+  if (lengthAfter < 0) {
+    QVERIFY(!player_->isLoaded(QStringLiteral("S2")));
+  } else if (lengthAfter > 0) {
+    QCOMPARE(player_->lengthMs(QStringLiteral("S2")), lengthAfter);
+  } else {
+    QVERIFY(player_->isLoaded(QStringLiteral("S2")));
+    QVERIFY(player_->lengthMs(QStringLiteral("S2")) < 8000);
+  }
+  // Kept all the same: the next play sounds at once.
+  player_->PlaySoundFile(mid, QStringLiteral("S2"), 0, 0);
+  QVERIFY(player_->isPlaying(QStringLiteral("S2")));
+  QCOMPARE(player_->midiRenders(), 1);
+}
+
+// A synchronous MIDI sound holds the program in the wait, where the windows
+// paint, from the start of its rendering to the end of the sound.
+void tst_SdlSoundPlayer::synchronousMidiWaitsThroughItsRendering() {
+  class WatchingWait : public UiWait {
+  public:
+    void wait(int ms, const std::function<bool()> &until) override {
+      if (watch)
+        watch();
+      inner.wait(ms, until);
+    }
+    std::function<void()> watch;
+    EventLoopWait inner;
+  };
+  player_.reset();
+  WatchingWait wait;
+  SdlSoundPlayer player(wait);
+  QList<bool> renderingAtEachWait;
+  wait.watch = [&] { renderingAtEachWait << player.isRendering(QStringLiteral("S3")); };
+  const QString mid = write(dir_.path(), QStringLiteral("sync.mid"), oneNoteMidi());
+  player.PlaySoundFile(mid, QStringLiteral("S3"), -1, 0);
+  // First through the rendering, then through the sound.
+  QCOMPARE(renderingAtEachWait, QList<bool>({true, false}));
+  QVERIFY(player.isLoaded(QStringLiteral("S3")));
+  QVERIFY(!player.isPlaying(QStringLiteral("S3")));
+}
+
+void tst_SdlSoundPlayer::renderedSoundsLeaveTheCacheOldestFirst() {
+  const QString a = write(dir_.path(), QStringLiteral("a.mid"), oneNoteMidi());
+  const QString b = write(dir_.path(), QStringLiteral("b.mid"), midiNotes(0, {{60, 0, 96}}));
+  const QString c = write(dir_.path(), QStringLiteral("c.mid"), midiNotes(0, {{64, 0, 96}}));
+  using Key = MidiRenderCache::Key;
+  // What each sound takes, from a cache with room for all.
+  qint64 sizeA = 0, sizeB = 0, sizeC = 0;
+  {
+    MidiRenderCache all(std::make_unique<MidiRenderer>());
+    for (const QString &f : {a, b, c})
+      all.request(Key::of(f));
+    QTRY_COMPARE_WITH_TIMEOUT(all.renderCount(), 3, 60000);
+    sizeA = all.find(Key::of(a)).value_or(nullptr)->size();
+    sizeB = all.find(Key::of(b)).value_or(nullptr)->size();
+    sizeC = all.find(Key::of(c)).value_or(nullptr)->size();
+    QCOMPARE(all.keptBytes(), sizeA + sizeB + sizeC);
+  }
+  QVERIFY(sizeA > 0 && sizeB > 0 && sizeC > 0);
+  MidiRenderCache::Sound first;
+  {
+    // Room for all but one.
+    const qint64 room = sizeA + sizeB + sizeC - 1;
+    MidiRenderCache cache(std::make_unique<MidiRenderer>(), {}, room);
+    cache.request(Key::of(a));
+    cache.request(Key::of(b));
+    QTRY_COMPARE_WITH_TIMEOUT(cache.renderCount(), 2, 60000);
+    first = cache.find(Key::of(a)).value_or(nullptr);
+    QVERIFY(first && !first->isEmpty());
+    // a was asked for last: b goes when c comes.
+    cache.request(Key::of(c));
+    QTRY_COMPARE_WITH_TIMEOUT(cache.renderCount(), 3, 60000);
+    QVERIFY(cache.find(Key::of(a)));
+    QVERIFY(!cache.find(Key::of(b)));
+    QVERIFY(cache.find(Key::of(c)));
+    QCOMPARE(cache.keptBytes(), sizeA + sizeC);
+    // Asking again for what is kept renders nothing.
+    cache.request(Key::of(a));
+    QCOMPARE(cache.renderCount(), 3);
+  }
+  // A sound handed out outlives the cache.
+  QVERIFY(!first->isEmpty());
 }
 
 void tst_SdlSoundPlayer::midiPlaysOnAChannel() {
@@ -226,12 +462,14 @@ void tst_SdlSoundPlayer::withoutDeviceNothingPlays() {
   const QByteArray driver = qgetenv("SDL_AUDIODRIVER");
   qputenv("SDL_AUDIODRIVER", "no-such-driver");
   {
-    SdlSoundPlayer player(wait_);
-    QElapsedTimer t;
-    t.start();
+    InstantWait wait;
+    SdlSoundPlayer player(wait);
     player.PlaySoundFile(long_, QStringLiteral("S2"), -1, 0);
-    QVERIFY(t.elapsed() < 1000);
+    player.PlaySoundFile(dir_.filePath(QStringLiteral("song.mid")), QStringLiteral("S3"), -1, 0);
+    // Nothing to wait for.
+    QCOMPARE(wait.calls, 0);
     QVERIFY(!player.deviceOpen());
+    QVERIFY(!player.isRendering(QStringLiteral("S3")));
     QVERIFY(!player.isPlaying(QStringLiteral("S2")));
     QVERIFY(!player.playSpeech(toneWav(300), 100));
     player.CloseSounds();
@@ -253,7 +491,7 @@ void tst_SdlSoundPlayer::bundledSoundsPlay() {
   QVERIFY(QFileInfo(path).isFile());
   player_->PlaySoundFile(path, QStringLiteral("S1"), 0, 0);
   // Decoded onto the channel (the click may be over already).
-  QVERIFY(player_->isLoaded(QStringLiteral("S1")));
+  QTRY_VERIFY_WITH_TIMEOUT(player_->isLoaded(QStringLiteral("S1")), 60000);
   // Short enough for a synchronous step or chime.
   QVERIFY(player_->lengthMs(QStringLiteral("S1")) >= 30);
   QVERIFY(player_->lengthMs(QStringLiteral("S1")) < 6000);
