@@ -64,14 +64,20 @@ void IniIo::LoadSettings() {
   if (path_.isEmpty() || !info.exists())
     return;
   // 3. Every record, as far as the file goes.
+  // A device, a FIFO or a folder is never read.
+  if (!info.isFile()) {
+    report(SettingsError::readFailed(
+        path_ + QStringLiteral(": 通常のファイルではないため、読み込みません")));
+    return;
+  }
   QFile file(path_);
-  if (!info.isFile() || !file.open(QIODevice::ReadOnly)) {
-    report(SettingsError::readFailed(file.errorString()));
+  if (!file.open(QIODevice::ReadOnly)) {
+    report(SettingsError::readFailed(path_ + QStringLiteral(": ") + file.errorString()));
     return;
   }
   const QByteArray bytes = file.readAll();
   if (file.error() != QFileDevice::NoError) {
-    report(SettingsError::readFailed(file.errorString()));
+    report(SettingsError::readFailed(path_ + QStringLiteral(": ") + file.errorString()));
     return;
   }
   file.close();

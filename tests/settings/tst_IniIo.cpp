@@ -248,7 +248,10 @@ private slots:
     Program p(path);
     p.io.LoadSettings();
     QCOMPARE(p.messages.messages.size(), 1);
-    QVERIFY(p.messages.messages.first().text.startsWith(QStringLiteral("エラー Code:")));
+    const QString text = p.messages.messages.first().text;
+    QVERIFY2(text.startsWith(QStringLiteral("エラー Code:57\r\n内容:")), qPrintable(text));
+    // Says which file and why, not an unknown error.
+    QVERIFY2(text.contains(path + QStringLiteral(": 通常のファイルではない")), qPrintable(text));
   }
 
   void failedSaveKeepsTheOldFile() {
