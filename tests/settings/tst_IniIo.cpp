@@ -304,6 +304,34 @@ private slots:
     QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"472.in4"});
   }
 
+  void failedRewriteInPlaceIsReported() {
+    // A read-only folder on a full disk: the longer file does not fit in
+    // the old one's blocks.
+    Fixtures::SmallFilesystem fs;
+    if (!fs.mounted())
+      QSKIP("mounting a small file system needs root");
+    const QString folder = fs.filePath(QStringLiteral("program"));
+    const QString path = folder + QStringLiteral("/472.in4");
+    QVERIFY(QDir().mkdir(folder));
+    Program p(path);
+    p.io.SaveSettings();
+    const QByteArray before = readFile(path);
+    Fixtures::handOver(folder);
+    Fixtures::handOver(path);
+    QVERIFY(fs.fill());
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
+    p.options.Text2(0)->setText(QString(20000, QLatin1Char('a')));
+    {
+      Fixtures::Unprivileged user;
+      p.io.SaveSettings();
+    }
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QCOMPARE(p.messages.messages.size(), 1);
+    const QString text = p.messages.messages.first().text;
+    QVERIFY2(text.startsWith(QStringLiteral("エラー Code:61\r\n内容:")), qPrintable(text));
+    QCOMPARE(readFile(path), before);
+  }
+
   void fullDiskKeepsTheOldFile() {
     Fixtures::SmallFilesystem fs;
     if (!fs.mounted())
