@@ -811,13 +811,19 @@ void frmCtl::GetCtrlDataInfo(CtrlDataInfo &info) const {
   info.LateNight = check2_->isChecked() ? 1 : 0;
 }
 
-void frmCtl::SetCtrlDataInfo(const CtrlDataInfo &info) {
+std::optional<SettingsError> frmCtl::SetCtrlDataInfo(const CtrlDataInfo &info) {
   move(qRound(info.PanelLeft / double(TwipsPerPixel)),
        qRound(info.PanelTop / double(TwipsPerPixel)));
   hscroll1_[0]->setValue(int16_t(info.ScrollSpeed));
   hscroll1_[1]->setValue(int16_t(info.ScrollWait));
   entryPanelMode_ = info.EntryMode == 1 ? 1 : 0;
-  check4_->setChecked(info.PreviewOpen != 0);
-  check2_->setChecked(info.LateNight != 0);
+  // A check box state is 0 or 1; anything else stops the restore.
+  if (info.PreviewOpen != 0 && info.PreviewOpen != 1)
+    return SettingsError::invalidValue(QStringLiteral("Check4"));
+  check4_->setChecked(info.PreviewOpen == 1);
+  if (info.LateNight != 0 && info.LateNight != 1)
+    return SettingsError::invalidValue(QStringLiteral("Check2"));
+  check2_->setChecked(info.LateNight == 1);
   Frame1_DblClick(entryPanelMode_);
+  return std::nullopt;
 }

@@ -3,6 +3,7 @@
 #include "panel/FareUpdate.h"
 #include "panel/KeypadEntry.h"
 #include "panel/ReverseScrollBar.h"
+#include "settings/SettingsError.h"
 #include "settings/SettingsRecords.h"
 
 #include <QRegion>
@@ -169,9 +170,10 @@ public:
   // out of range; the writes before it stay on the board.
   [[nodiscard]] std::optional<QString> DispData(int16_t n);
 
-  // The panel's state for the settings file, and back.
+  // The panel's state for the settings file, and back. A check box value
+  // other than 0 or 1 stops the restore there and is returned.
   void GetCtrlDataInfo(CtrlDataInfo &info) const;
-  void SetCtrlDataInfo(const CtrlDataInfo &info);
+  std::optional<SettingsError> SetCtrlDataInfo(const CtrlDataInfo &info);
 
   // The load handler: the board's title, the keypad shapes and the speech
   // component. Runs when the panel is first shown.

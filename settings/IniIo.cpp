@@ -3,6 +3,7 @@
 #include "board/Form1.h"
 #include "board/M_Degit.h"
 #include "companion/MessageSink.h"
+#include "companion/SafeFile.h"
 #include "panel/frmCtl.h"
 #include "settings/SettingsFile.h"
 #include "settings/frmOption.h"
@@ -11,7 +12,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 IniIo::IniIo(SettingsRecords &records, frmOption &options, MessageSink &messages, QString path)
     : records_(records), options_(options), messages_(messages), path_(std::move(path)) {}
@@ -41,27 +41,21 @@ void IniIo::SaveSettings() {
   if (panel_)
     panel_->GetCtrlDataInfo(records_.ctrlData);
 
-  const SettingsFile::WriteResult bytes = SettingsFile::write(records_);
+  const SettingsFile::WriteResult bytes =
+      SettingsFile::write(records_, SettingsFile::unchangedStrings(records_, readStrings_));
   if (!bytes.ok()) {
     report(SettingsError::stringTooLong(bytes.tooLongField));
     return;
   }
-  // 3., 4. Written beside the old file and renamed over it at the end.
+  // 3., 4. Written beside the old file and renamed over it once whole.
   const QFileInfo info(path_);
   if (!QDir().mkpath(info.absolutePath())) {
     report(SettingsError::writeFailed(info.absolutePath()));
     return;
   }
-  QSaveFile file(path_);
-  if (!file.open(QIODevice::WriteOnly)) {
-    report(SettingsError::writeFailed(file.errorString()));
-    return;
-  }
-  if (file.write(bytes.bytes) != bytes.bytes.size() || !file.commit()) {
-    const QString why = file.errorString();
-    file.cancelWriting();
-    report(SettingsError::writeFailed(why));
-  }
+  const SafeFile::Result written = SafeFile::write(path_, bytes.bytes);
+  if (!written.ok())
+    report(SettingsError::saveFailed(written));
 }
 
 void IniIo::LoadSettings() {
@@ -70,19 +64,25 @@ void IniIo::LoadSettings() {
   if (path_.isEmpty() || !info.exists())
     return;
   // 3. Every record, as far as the file goes.
+  // A device, a FIFO or a folder is never read.
+  if (!info.isFile()) {
+    report(SettingsError::readFailed(
+        path_ + QStringLiteral(": 通常のファイルではないため、読み込みません")));
+    return;
+  }
   QFile file(path_);
-  if (!info.isFile() || !file.open(QIODevice::ReadOnly)) {
-    report(SettingsError::readFailed(file.errorString()));
+  if (!file.open(QIODevice::ReadOnly)) {
+    report(SettingsError::readFailed(path_ + QStringLiteral(": ") + file.errorString()));
     return;
   }
   const QByteArray bytes = file.readAll();
   if (file.error() != QFileDevice::NoError) {
-    report(SettingsError::readFailed(file.errorString()));
+    report(SettingsError::readFailed(path_ + QStringLiteral(": ") + file.errorString()));
     return;
   }
   file.close();
   SettingsRecords loaded;
-  SettingsFile::read(bytes, loaded);
+  readStrings_ = SettingsFile::read(bytes, loaded).rawStrings;
   records_ = loaded;
   // 4. to 10.
   if (const std::optional<SettingsError> error = restore())
@@ -96,8 +96,10 @@ std::optional<SettingsError> IniIo::restore() {
   if (std::optional<SettingsError> error = options_.SetOptionInfo(records_.option))
     return error;
   // 8., 9. The panel and the board window.
-  if (panel_)
-    panel_->SetCtrlDataInfo(records_.ctrlData);
+  if (panel_) {
+    if (std::optional<SettingsError> error = panel_->SetCtrlDataInfo(records_.ctrlData))
+      return error;
+  }
   if (board_)
     board_->SetFormInfo(records_.form);
   // 10. The options onto the board.

@@ -3,6 +3,8 @@
 #include "settings/SettingsError.h"
 #include "settings/SettingsRecords.h"
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
 
 #include <optional>
@@ -28,7 +30,10 @@ public:
   void LoadSettings();
   // Captures everything and writes the file. The new file replaces the old
   // one only once it is completely written, so a failed save leaves the
-  // previous settings intact; the failure is reported.
+  // previous settings intact; the failure is reported. A folder that takes
+  // no new file has the file rewritten in place; anything that is not a
+  // regular file (a device, a FIFO, a link to one) is left alone. A text
+  // that was not changed since the load keeps the bytes it was read with.
   void SaveSettings();
 
   // Where the settings of program baseName live: beside the program when a
@@ -47,6 +52,8 @@ private:
   frmOption &options_;
   MessageSink &messages_;
   QString path_;
+  // The bytes of every string as the file held them at the load.
+  QList<QByteArray> readStrings_;
   Form1 *board_ = nullptr;
   frmCtl *panel_ = nullptr;
 };

@@ -5,6 +5,7 @@
 #include "companion/TicketPluginApi.h"
 #include "panel/SeirikenPreview.h"
 #include "panel/frmCtl.h"
+#include "settings/SettingsFile.h"
 #include "settings/frmOption.h"
 
 #include <QButtonGroup>
@@ -80,6 +81,8 @@ void PluginPage::buildPluginGroup(QGroupBox *page) {
             "整理券プラグイン（整理券プレビューを使用しない場合は、何も入れないでください）："),
         QRect(10, 18, 495, 18));
   txtSeiriPlgDir_ = place(new QLineEdit(frame10_), QRect(10, 38, 440, 22));
+  // The whole settings field, not the box's own 32,767 characters.
+  txtSeiriPlgDir_->setMaxLength(SettingsFile::MaxStringBytes);
   command1_ = place(new QPushButton(QStringLiteral("..."), frame10_), QRect(454, 38, 26, 22));
   command11_ = place(new QPushButton(frame10_), QRect(483, 40, 20, 18));
   command11_->setIcon(crossIcon());

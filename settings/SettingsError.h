@@ -1,5 +1,7 @@
 #pragma once
 
+#include "companion/SafeFile.h"
+
 #include <QString>
 
 // A failure of loading or saving the settings: an error number and its
@@ -25,6 +27,23 @@ struct SettingsError {
   static SettingsError writeFailed(const QString &detail) {
     return {75, QStringLiteral("パス名が無効です。またはファイルに書き込めません。(") + detail +
                     QLatin1Char(')')};
+  }
+  // No room left on the disk.
+  static SettingsError diskFull(const QString &detail) {
+    return {61, QStringLiteral("ディスクがいっぱいです。(") + detail + QLatin1Char(')')};
+  }
+  // What a failed write of the file reports.
+  static SettingsError saveFailed(const SafeFile::Result &result) {
+    switch (result.failure) {
+    case SafeFile::Failure::DiskFull:
+      return diskFull(result.path + QStringLiteral(": ") + result.reason);
+    case SafeFile::Failure::NotRegularFile:
+      return writeFailed(result.path +
+                         QStringLiteral(": 通常のファイルではないため、書き換えません"));
+    case SafeFile::Failure::None:
+    case SafeFile::Failure::WriteFailed: break;
+    }
+    return writeFailed(result.path + QStringLiteral(": ") + result.reason);
   }
   // A text too long for the file's 16-bit byte count.
   static SettingsError stringTooLong(const QString &field) {

@@ -103,7 +103,39 @@ private:
   int stringIndex_ = 0;
 };
 
+// Every string field's text, in file order.
+class StringCollector {
+public:
+  void beginRecord(const char *) {}
+  void endRecord() {}
+  void beginList(const char *, int) {}
+  void beginItem(int) {}
+  void endItem() {}
+  void endList() {}
+  void int16(const char *, int16_t &) {}
+  void int32(const char *, int32_t &) {}
+  void int32Array(const char *, int32_t *, int) {}
+  void string(const char *, QString &value) { texts.append(value); }
+
+  QList<QString> texts;
+};
+
 } // namespace
+
+QMap<int, QByteArray> SettingsFile::unchangedStrings(const SettingsRecords &records,
+                                                     const QList<QByteArray> &rawStrings) {
+  SettingsRecords copy = records;
+  StringCollector collector;
+  visit(copy, collector);
+  QMap<int, QByteArray> kept;
+  for (int i = 0; i < int(collector.texts.size()) && i < int(rawStrings.size()); ++i) {
+    const QByteArray &raw = rawStrings[i];
+    const QString &text = collector.texts[i];
+    if (Cp932::decode(raw) == text && Cp932::encode(text) != raw)
+      kept.insert(i, raw);
+  }
+  return kept;
+}
 
 SettingsFile::ReadResult SettingsFile::read(const QByteArray &bytes, SettingsRecords &records) {
   ReadResult result;

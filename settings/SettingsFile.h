@@ -44,6 +44,13 @@ public:
   static WriteResult write(const SettingsRecords &records,
                            const QMap<int, QByteArray> &rawStrings = {});
 
+  // The read bytes of each string whose text is still the one those bytes
+  // read as, by index (file order), for write(): a text nobody changed keeps
+  // the exact bytes it was read with, even bytes that code page 932 does not
+  // define or would write another way.
+  static QMap<int, QByteArray> unchangedStrings(const SettingsRecords &records,
+                                                const QList<QByteArray> &rawStrings);
+
   // Walks every field in file order. The visitor has:
   //   beginRecord(name), endRecord(): around an object record;
   //   int16(name, int16_t &), int32(name, int32_t &), string(name, QString &);

@@ -12,6 +12,7 @@
 #include "settings/Cp932Validator.h"
 #include "settings/PluginPage.h"
 #include "settings/SeiriPrevPage.h"
+#include "settings/SettingsFile.h"
 #include "settings/ToggleTabButton.h"
 #include "settings/WrapRadioButton.h"
 #include "stopname/ChimeiCtl_B.h"
@@ -514,14 +515,20 @@ void frmOption::connectPickers() {
       connect(b, &QPushButton::clicked, this, [this, i] { onSoundPicker(i); });
   }
   connect(command4_, &QPushButton::clicked, this, &frmOption::onOk);
+  // Each box takes what its settings field holds: up to 65,535 bytes of
+  // code page 932, as many characters at most (not the box's own 32,767).
   auto *validator = new Cp932Validator(this);
+  auto holdField = [validator](QLineEdit *box) {
+    box->setValidator(validator);
+    box->setMaxLength(SettingsFile::MaxStringBytes);
+  };
   for (QLineEdit *box : text2_)
-    box->setValidator(validator);
+    holdField(box);
   for (QLineEdit *box : txtSelectPanel_)
-    box->setValidator(validator);
+    holdField(box);
   for (QLineEdit *box : txtSelectSound_)
     if (box)
-      box->setValidator(validator);
+      holdField(box);
 }
 
 QString frmOption::GetPathString() {
@@ -748,13 +755,16 @@ public:
       box->setText(value);
   }
   void check(QCheckBox *box, int16_t value, const char *name) {
+    if (checkValue(value, name))
+      box->setChecked(value == 1);
+  }
+  // A check box state is 0 or 1; anything else is refused.
+  bool checkValue(int16_t value, const char *name) {
     if (failed())
-      return;
-    if (value != 0 && value != 1) {
+      return false;
+    if (value != 0 && value != 1)
       error = SettingsError::invalidValue(QString::fromLatin1(name));
-      return;
-    }
-    box->setChecked(value == 1);
+    return !failed();
   }
   void option(QRadioButton *button, int16_t value) {
     if (!failed())
@@ -859,6 +869,8 @@ std::optional<SettingsError> frmOption::SetOptionInfo(const OptionInfo &info) {
     return r.error;
 
   // 6., 7. The ticket preview page, which ends with loading the plug-in.
+  if (!r.checkValue(info.seiriPrev.UseSeiriPrev, "chkUseSeiriPrev"))
+    return r.error;
   seiriPrevInfo_ = info.seiriPrev;
   if (seiriPrevPage_)
     seiriPrevPage_->SetSeiriPrevInfo(info.seiriPrev);

@@ -1,7 +1,9 @@
 #include "tools/CliCommand.h"
 
+#include "companion/SafeFile.h"
+
 #include <QFile>
-#include <QSaveFile>
+#include <QFileInfo>
 
 #include <cstdio>
 
@@ -21,9 +23,15 @@ QByteArray readFile(const QString &path) {
 }
 
 void writeFileAtomically(const QString &path, const QByteArray &bytes) {
-  QSaveFile f(path);
-  if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
-    throw CliError(QStringLiteral("cannot write %1: %2").arg(path, f.errorString()));
+  const SafeFile::Result r = SafeFile::write(path, bytes);
+  if (r.ok())
+    return;
+  if (r.failure == SafeFile::Failure::NotRegularFile)
+    throw CliError(QStringLiteral("cannot write %1: %2; left alone").arg(path, r.reason));
+  throw CliError(QStringLiteral("cannot write %1: %2; %3")
+                     .arg(path, r.reason,
+                          QFileInfo::exists(path) ? QStringLiteral("the file is unchanged")
+                                                  : QStringLiteral("nothing was written")));
 }
 
 void print(const QByteArray &utf8) {

@@ -19,8 +19,8 @@ namespace Cli {
 
 // Reads a whole file ("-": standard input) or throws CliError.
 QByteArray readFile(const QString &path);
-// Writes a file through a temporary file renamed over the target, so a
-// failure leaves no partial output behind.
+// Writes a file whole or not at all (SafeFile): a failure, a full disk
+// included, keeps the old file and throws CliError.
 void writeFileAtomically(const QString &path, const QByteArray &bytes);
 // Prints UTF-8 text on stdout.
 void print(const QByteArray &utf8);

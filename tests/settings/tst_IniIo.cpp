@@ -1,16 +1,19 @@
 #include "board/Form1.h"
 #include "board/M_Degit.h"
+#include "companion/FilesystemFixtures.h"
 #include "companion/MessageSink.h"
 #include "panel/ReverseScrollBar.h"
 #include "panel/frmCtl.h"
 #include "settings/ColorButton.h"
 #include "settings/IniIo.h"
+#include "settings/PluginPage.h"
 #include "settings/SettingsFile.h"
 #include "settings/frmOption.h"
 #include "stopname/ChimeiCtl_B.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -245,7 +248,10 @@ private slots:
     Program p(path);
     p.io.LoadSettings();
     QCOMPARE(p.messages.messages.size(), 1);
-    QVERIFY(p.messages.messages.first().text.startsWith(QStringLiteral("エラー Code:")));
+    const QString text = p.messages.messages.first().text;
+    QVERIFY2(text.startsWith(QStringLiteral("エラー Code:57\r\n内容:")), qPrintable(text));
+    // Says which file and why, not an unknown error.
+    QVERIFY2(text.contains(path + QStringLiteral(": 通常のファイルではない")), qPrintable(text));
   }
 
   void failedSaveKeepsTheOldFile() {
@@ -272,21 +278,251 @@ private slots:
   }
 
   void saveUnderReadOnlyFolder() {
-    if (geteuid() == 0)
-      QSKIP("root writes into read-only folders");
+    // The file beside the program may be written, its folder not: the file
+    // is rewritten in place.
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("472.in4"));
+    const QString folder = dir.filePath(QStringLiteral("program"));
+    const QString path = folder + QStringLiteral("/472.in4");
+    QVERIFY(QDir().mkdir(folder));
+    Program p(path);
+    p.options.Text2(0)->setText(QStringLiteral("/before"));
+    p.io.SaveSettings();
+    Fixtures::handOver(dir.path());
+    Fixtures::handOver(folder);
+    Fixtures::handOver(path);
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
+    p.options.Text2(0)->setText(QStringLiteral("/after"));
+    {
+      Fixtures::Unprivileged user;
+      p.io.SaveSettings();
+    }
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QVERIFY(p.messages.messages.isEmpty());
+    Program q(path);
+    q.io.LoadSettings();
+    QCOMPARE(q.options.Text2(0)->text(), QStringLiteral("/after"));
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"472.in4"});
+  }
+
+  void failedRewriteInPlaceIsReported() {
+    // A read-only folder on a full disk: the longer file does not fit in
+    // the old one's blocks.
+    Fixtures::SmallFilesystem fs;
+    if (!fs.mounted())
+      QSKIP("mounting a small file system needs root");
+    const QString folder = fs.filePath(QStringLiteral("program"));
+    const QString path = folder + QStringLiteral("/472.in4");
+    QVERIFY(QDir().mkdir(folder));
+    Program p(path);
+    p.io.SaveSettings();
+    const QByteArray before = readFile(path);
+    Fixtures::handOver(folder);
+    Fixtures::handOver(path);
+    QVERIFY(fs.fill());
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
+    p.options.Text2(0)->setText(QString(20000, QLatin1Char('a')));
+    {
+      Fixtures::Unprivileged user;
+      p.io.SaveSettings();
+    }
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QCOMPARE(p.messages.messages.size(), 1);
+    const QString text = p.messages.messages.first().text;
+    QVERIFY2(text.startsWith(QStringLiteral("エラー Code:61\r\n内容:")), qPrintable(text));
+    QCOMPARE(readFile(path), before);
+  }
+
+  void fullDiskKeepsTheOldFile() {
+    Fixtures::SmallFilesystem fs;
+    if (!fs.mounted())
+      QSKIP("mounting a small file system needs root");
+    const QString path = fs.filePath(QStringLiteral("472.in4"));
     Program p(path);
     p.options.Text2(0)->setText(QStringLiteral("/before"));
     p.io.SaveSettings();
     const QByteArray before = readFile(path);
-    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner);
+    QVERIFY(before.size() > SettingsFile::EmptyFileSize);
+    QVERIFY(fs.fill());
+
     p.options.Text2(0)->setText(QStringLiteral("/after"));
     p.io.SaveSettings();
-    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QCOMPARE(p.messages.messages.size(), 1);
-    QVERIFY(p.messages.messages.first().text.startsWith(QStringLiteral("エラー Code:75\r\n内容:")));
+    const Message &m = p.messages.messages.first();
+    QVERIFY2(m.text.startsWith(QStringLiteral("エラー Code:61\r\n内容:")), qPrintable(m.text));
+    QVERIFY2(m.text.contains(path), qPrintable(m.text));
+    QCOMPARE(m.title, QStringLiteral("ソラトビRod4"));
+    QCOMPARE(m.buttons, Message::Buttons::Ok);
+    QCOMPARE(m.icon, Message::Icon::None);
     QCOMPARE(readFile(path), before);
+    QCOMPARE(QDir(fs.path()).entryList(QDir::Files | QDir::Hidden),
+             (QStringList{"472.in4", "filler"}));
+  }
+
+  void saveLeavesWhatIsNotARegularFileAlone_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("link to a device") << QStringLiteral("device");
+    QTest::newRow("link to a FIFO") << QStringLiteral("fifo");
+  }
+  void saveLeavesWhatIsNotARegularFileAlone() {
+    QFETCH(QString, kind);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("472.in4"));
+    const QString target = dir.filePath(QStringLiteral("target"));
+    QVERIFY(kind == QLatin1String("device") ? Fixtures::makeZeroDevice(target)
+                                            : Fixtures::makeFifo(target));
+    QVERIFY(QFile::link(target, path));
+    const mode_t targetKind = Fixtures::kindOf(target);
+    Program p(path);
+    p.io.SaveSettings();
+    QCOMPARE(p.messages.messages.size(), 1);
+    const QString text = p.messages.messages.first().text;
+    QVERIFY2(text.startsWith(QStringLiteral("エラー Code:75\r\n内容:")), qPrintable(text));
+    QCOMPARE(Fixtures::kindOf(path), mode_t(S_IFLNK));
+    QCOMPARE(Fixtures::kindOf(target), targetKind);
+  }
+
+  void saveFollowsALinkToARegularFile() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("472.in4"));
+    const QString target = dir.filePath(QStringLiteral("kept.in4"));
+    writeFile(target, QByteArray(478, '\0'));
+    QVERIFY(QFile::link(target, path));
+    Program p(path);
+    p.options.Text2(1)->setText(QStringLiteral("/tape"));
+    p.io.SaveSettings();
+    QVERIFY(p.messages.messages.isEmpty());
+    QCOMPARE(Fixtures::kindOf(path), mode_t(S_IFLNK));
+    Program q(target);
+    q.io.LoadSettings();
+    QCOMPARE(q.options.Text2(1)->text(), QStringLiteral("/tape"));
+  }
+
+  void everyCheckFieldTakesOnlyZeroOrOne_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<int>("value");
+    const char *fields[] = {"UseSeiriNum",  "SeiriNumZeroPad", "ShowStopPos",    "StopPosFromZero",
+                            "ShowTicketNo", "ShowRouteNo",     "ShowDataColumn", "FontBold",
+                            "UseSeiriPrev", "LateNight",       "PreviewOpen"};
+    for (const char *field : fields)
+      for (int value : {2, -1})
+        QTest::addRow("%s = %d", field, value) << QString::fromLatin1(field) << value;
+  }
+  void everyCheckFieldTakesOnlyZeroOrOne() {
+    QFETCH(QString, field);
+    QFETCH(int, value);
+    SettingsRecords r;
+    r.option.panel.NumberingScheme = 0;
+    r.option.seiriPrev.FixedDate = QStringLiteral("2008/01/14");
+    const QMap<QString, int16_t *> checks{
+        {"UseSeiriNum", &r.option.panel.UseSeiriNum},
+        {"SeiriNumZeroPad", &r.option.panel.SeiriNumZeroPad},
+        {"ShowStopPos", &r.option.degitColor.ShowStopPos},
+        {"StopPosFromZero", &r.option.degitColor.StopPosFromZero},
+        {"ShowTicketNo", &r.option.degitColor.ShowTicketNo},
+        {"ShowRouteNo", &r.option.degitColor.ShowRouteNo},
+        {"ShowDataColumn", &r.option.degitColor.ShowDataColumn},
+        {"FontBold", &r.option.chimei.FontBold},
+        {"UseSeiriPrev", &r.option.seiriPrev.UseSeiriPrev},
+        {"LateNight", &r.ctrlData.LateNight},
+        {"PreviewOpen", &r.ctrlData.PreviewOpen},
+    };
+    QVERIFY(checks.contains(field));
+    *checks.value(field) = int16_t(value);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("472.in4"));
+    writeFile(path, SettingsFile::write(r).bytes);
+    Program p(path);
+    p.io.LoadSettings();
+    QCOMPARE(p.messages.messages.size(), 1);
+    const QString text = p.messages.messages.first().text;
+    QVERIFY2(text.startsWith(QStringLiteral("エラー Code:380\r\n内容:")), qPrintable(text));
+    // Never taken as checked.
+    QVERIFY(!p.options.page6()->chkUseSeiriPrev()->isChecked());
+    QVERIFY(!p.panel.Check2()->isChecked());
+  }
+
+  void unchangedTextKeepsItsBytes_data() {
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QByteArray>("bytes");
+    // String fields in file order: 0 FareDir, 4 PanelOn2File, 5
+    // RouteSetSound, 14 TapeSound3, 15 SeiriPlgPath, 16 FixedDate.
+    QTest::newRow("a byte outside code page 932") << 0 << QByteArray("/\x80\xA0/x", 5);
+    QTest::newRow("a lone lead byte") << 4 << QByteArray("a\x81", 2);
+    QTest::newRow("an NEC-selected IBM code") << 5 << QByteArray("\xED\x40.wav", 6);
+    QTest::newRow("an IBM code of an NEC character") << 14 << QByteArray("\xFA\x54", 2);
+    QTest::newRow("the plug-in path") << 15 << QByteArray("\xFF\xFE.4SP", 6);
+    QTest::newRow("the fixed date") << 16 << QByteArray("2008/01/1\x80", 10);
+  }
+  void unchangedTextKeepsItsBytes() {
+    QFETCH(int, index);
+    QFETCH(QByteArray, bytes);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("472.in4"));
+    SettingsRecords r;
+    r.option.panel.NumberingScheme = 0;
+    r.option.seiriPrev.FixedDate = QStringLiteral("2008/01/14");
+    const QByteArray file = SettingsFile::write(r, {{index, bytes}}).bytes;
+    writeFile(path, file);
+    {
+      Program p(path);
+      p.io.LoadSettings();
+      QVERIFY(p.messages.messages.isEmpty());
+      p.io.SaveSettings();
+      QVERIFY(p.messages.messages.isEmpty());
+    }
+    auto stringsOf = [](const QByteArray &bytes) {
+      SettingsRecords records;
+      return SettingsFile::read(bytes, records).rawStrings;
+    };
+    QCOMPARE(stringsOf(readFile(path)), stringsOf(file));
+    // An edited text is written as its own code page 932 form.
+    Program q(path);
+    q.io.LoadSettings();
+    q.options.Text2(0)->setText(QStringLiteral("/edited"));
+    q.io.SaveSettings();
+    const QList<QByteArray> saved = stringsOf(readFile(path));
+    QCOMPARE(saved.value(0), QByteArray("/edited"));
+    if (index != 0)
+      QCOMPARE(saved.value(index).toHex(), bytes.toHex());
+  }
+
+  void wholeFieldRoundTrips_data() {
+    QTest::addColumn<int>("index");
+    QTest::newRow("fare folder") << 0;
+    QTest::newRow("OFF panel image") << 2;
+    QTest::newRow("ON2 panel image") << 4;
+    QTest::newRow("route set sound") << 5;
+    QTest::newRow("step sound 3") << 10;
+    QTest::newRow("announcement sound 3") << 14;
+    QTest::newRow("plug-in path") << 15;
+  }
+  void wholeFieldRoundTrips() {
+    // 65,535 bytes, the most a string field holds, in one- and two-byte
+    // characters.
+    QFETCH(int, index);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("472.in4"));
+    for (const QByteArray &bytes :
+         {QByteArray(SettingsFile::MaxStringBytes, 'a'),
+          QByteArray("b") + QByteArray("\x82\xA0").repeated(SettingsFile::MaxStringBytes / 2)}) {
+      SettingsRecords r;
+      r.option.panel.NumberingScheme = 0;
+      r.option.seiriPrev.FixedDate = QStringLiteral("2008/01/14");
+      const QByteArray file = SettingsFile::write(r, {{index, bytes}}).bytes;
+      QVERIFY(!file.isEmpty());
+      writeFile(path, file);
+      Program p(path);
+      p.io.LoadSettings();
+      QVERIFY(p.messages.messages.isEmpty());
+      SettingsRecords shown;
+      p.options.GetOptionInfo(shown.option);
+      const SettingsFile::WriteResult again = SettingsFile::write(shown);
+      QVERIFY(again.ok());
+      SettingsRecords back;
+      const SettingsFile::ReadResult read = SettingsFile::read(again.bytes, back);
+      QCOMPARE(read.rawStrings.value(index).size(), bytes.size());
+      QCOMPARE(read.rawStrings.value(index), bytes);
+    }
   }
 
   void location() {

@@ -274,6 +274,34 @@ private slots:
     QCOMPARE(d.txtSelectSound(4)->text(), QStringLiteral("a\u30c1b"));
   }
 
+  // Typing fills a box up to the 65,535 bytes its settings field holds,
+  // counted in code page 932 bytes, not characters.
+  void typingStopsAtTheFieldsBytes_data() {
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("taken");
+    const QString twoByte(32767, QChar(0x3042)); // 65,534 bytes
+    QTest::newRow("one byte into the last byte") << twoByte << QStringLiteral("a") << true;
+    QTest::newRow("two bytes into the last byte") << twoByte << QStringLiteral("\u3042") << false;
+    QTest::newRow("one-byte characters to the end")
+        << QString(65534, QLatin1Char('a')) << QStringLiteral("b") << true;
+    QTest::newRow("one past the end")
+        << QString(65535, QLatin1Char('a')) << QStringLiteral("b") << false;
+  }
+  void typingStopsAtTheFieldsBytes() {
+    QFETCH(QString, start);
+    QFETCH(QString, typed);
+    QFETCH(bool, taken);
+    RecordingMessageSink messages;
+    frmOption d(messages);
+    QLineEdit *box = d.Text2(1);
+    box->setText(start);
+    QCOMPARE(box->text().size(), start.size());
+    box->end(false);
+    box->insert(typed);
+    QCOMPARE(box->text().size(), start.size() + (taken ? typed.size() : 0));
+  }
+
   void colourButtons() {
     RecordingMessageSink messages;
     ScriptedPickers pickers;
