@@ -56,9 +56,8 @@ void tst_SeiriLabel::init() {
   panel_ = std::make_unique<frmCtl>(messages_);
   options_->setBoard(board_.get());
   options_->setPanel(panel_.get());
-  panel_->setBacklightHandler([this](int mode) {
-    Backlight::Option4_Click(int16_t(mode), *board_, *options_, messages_);
-  });
+  panel_->setBacklightHandler(
+      [this](int mode) { Backlight::Option4_Click(int16_t(mode), *board_, *options_, messages_); });
   mdl472_000::InitBoardDigits(*board_);
   mdl472_000::ApplyBoardDefaults(*board_, *options_);
   board_->move(0, 0);
@@ -76,7 +75,8 @@ QImage tst_SeiriLabel::shown() {
   QCoreApplication::processEvents();
   QImage picture = board_->screen()->grabWindow(board_->winId()).toImage();
   picture.setDevicePixelRatio(1);
-  return picture.scaled(Form1::ClientWidth, Form1::ClientHeight).convertToFormat(QImage::Format_RGB32);
+  return picture.scaled(Form1::ClientWidth, Form1::ClientHeight)
+      .convertToFormat(QImage::Format_RGB32);
 }
 
 int tst_SeiriLabel::pixelsOf(const QImage &picture, int i, QColor colour) {
@@ -184,8 +184,9 @@ void tst_SeiriLabel::captionSitsInsideItsLabel() {
   const QImage roomy = inkOf(caption, face, size, 40);
   QVERIFY(inkedPixels(onBoard) > 20);
   // A glyph's faint antialiased rim may reach a row beyond the sixteen.
-  QVERIFY2(inkedPixels(onBoard) * 100 >= inkedPixels(roomy) * 98,
-           qPrintable(QStringLiteral("%1 of %2").arg(inkedPixels(onBoard)).arg(inkedPixels(roomy))));
+  QVERIFY2(
+      inkedPixels(onBoard) * 100 >= inkedPixels(roomy) * 98,
+      qPrintable(QStringLiteral("%1 of %2").arg(inkedPixels(onBoard)).arg(inkedPixels(roomy))));
 }
 
 QTEST_MAIN(tst_SeiriLabel)
