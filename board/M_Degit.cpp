@@ -328,6 +328,10 @@ void M_Degit::DrawDegit() {
   if (drawn_ == d)
     return;
   render(surface_, d);
+  // A screen reader reads what the cell shows lit; unlit eights are blank.
+  const QString shown = d.text.trimmed();
+  if (accessibleName() != shown)
+    setAccessibleName(shown);
   drawn_ = std::move(d);
   otherDensity_ = QImage();
   update();

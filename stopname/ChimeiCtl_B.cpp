@@ -136,6 +136,10 @@ void ChimeiCtl_B::DrawDot16(int32_t X, int32_t Y, const QString &strText) {
 }
 
 void ChimeiCtl_B::SetChimei(const QString &strText) {
+  // The dots are all the board keeps of the name; a screen reader is told
+  // the name itself.
+  if (accessibleName() != strText)
+    setAccessibleName(strText);
   strip_->clear();
   applyBackColorToFrame();
   if (strText.isEmpty()) {

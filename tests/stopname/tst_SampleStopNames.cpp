@@ -56,9 +56,8 @@ void tst_SampleStopNames::cutsThroughACharacterAreSeen() {
 void tst_SampleStopNames::bundledNamesShowWhole_data() {
   QTest::addColumn<QString>("name");
   const QDir sample(qEnvironmentVariable("SORATOBI_SOURCE_DIR") + QStringLiteral("/data/sample"));
-  const QStringList routes =
-      sample.entryList({QStringLiteral("*.csv")}, QDir::Files, QDir::Name)
-          .filter(QRegularExpression(QStringLiteral("^[0-9]+\\.csv$")));
+  const QStringList routes = sample.entryList({QStringLiteral("*.csv")}, QDir::Files, QDir::Name)
+                                 .filter(QRegularExpression(QStringLiteral("^[0-9]+\\.csv$")));
   QVERIFY(routes.contains(QStringLiteral("120.csv")));
   for (const QString &file : routes) {
     QFile f(sample.filePath(file));
