@@ -18,6 +18,7 @@ class Form1;
 class MessageSink;
 class frmCtl;
 class IniIo;
+class QWidget;
 class frmOption;
 
 // The running simulator: the process-wide state (route table, announcement
@@ -46,6 +47,9 @@ public:
 
 private:
   void placeWindows();
+  // Moves window back inside the screen where its frame reaches beyond an
+  // edge, flush with that edge.
+  static void keepOnScreen(QWidget &window);
   void attachPanel();
   TapeOptions tapeOptions() const;
 
