@@ -10,7 +10,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPushButton>
-#include <QScreen>
 #include <QTest>
 
 // The ticket-number labels as they reach the screen: the board is started
@@ -73,15 +72,16 @@ void tst_SeiriLabel::cleanup() {
 
 QImage tst_SeiriLabel::shown() {
   QCoreApplication::processEvents();
-  QImage picture = board_->screen()->grabWindow(board_->winId()).toImage();
-  picture.setDevicePixelRatio(1);
-  return picture.scaled(Form1::ClientWidth, Form1::ClientHeight)
-      .convertToFormat(QImage::Format_RGB32);
+  // In the window's device pixels, at the screen's scale.
+  return board_->grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
 int tst_SeiriLabel::pixelsOf(const QImage &picture, int i, QColor colour) {
-  // The label's place as laid out in the board's own pixels.
-  const QRect r = Form1().lblSeiriNum(i)->geometry();
+  // The label's place as laid out in the board's own pixels, on the
+  // picture's pixels.
+  const double ratio = picture.devicePixelRatio();
+  const QRectF place = Form1().lblSeiriNum(i)->geometry();
+  const QRect r = QRectF(place.topLeft() * ratio, place.size() * ratio).toAlignedRect();
   int n = 0;
   for (int y = r.top(); y <= r.bottom(); ++y)
     for (int x = r.left(); x <= r.right(); ++x)
