@@ -26,6 +26,7 @@ private slots:
 private:
   QString settingsPath() const;
   static QString nameOf(QWidget *widget);
+  static QAccessible::Role roleOf(QWidget *widget);
   static const QString baseName;
 };
 
@@ -43,6 +44,11 @@ QString tst_BoardAccessibility::nameOf(QWidget *widget) {
   return a ? a->text(QAccessible::Name) : QStringLiteral("(none)");
 }
 
+QAccessible::Role tst_BoardAccessibility::roleOf(QWidget *widget) {
+  QAccessibleInterface *a = QAccessible::queryAccessibleInterface(widget);
+  return a ? a->role() : QAccessible::NoRole;
+}
+
 void tst_BoardAccessibility::namesFollowTheBoard() {
   RecordingMessageSink messages;
   Simulator sim(baseName, messages);
@@ -53,6 +59,10 @@ void tst_BoardAccessibility::namesFollowTheBoard() {
   QCOMPARE(nameOf(board.lblSeiriNum(1)), QStringLiteral("１"));
   QCOMPARE(nameOf(board.lblSeiriNum(40)), QStringLiteral("４０"));
   QCOMPARE(nameOf(board.ChimeiCtl()), QString());
+  // Each of them is read as text.
+  QCOMPARE(roleOf(board.Degit(1)), QAccessible::StaticText);
+  QCOMPARE(roleOf(board.lblSeiriNum(1)), QAccessible::StaticText);
+  QCOMPARE(roleOf(board.ChimeiCtl()), QAccessible::StaticText);
 
   const QString sample =
       qEnvironmentVariable("SORATOBI_BUILD_DIR") + QStringLiteral("/data/sample");
