@@ -1,4 +1,5 @@
 #include "app/Simulator.h"
+#include "app/FirstPaintHook.h"
 
 #include "board/Backlight.h"
 #include "board/Form1.h"
@@ -23,7 +24,6 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QStandardPaths>
-#include <QTimer>
 
 #include <algorithm>
 
@@ -130,10 +130,13 @@ void Simulator::start() {
   // the windows at their saved places. A saved place is kept whole on the
   // screen by the frame the panel really has, which the settings file
   // could not know (another screen, another frame, none at all).
-  if (!iniIo_ || !QFileInfo::exists(iniIo_->SettingsPath()))
-    QTimer::singleShot(0, panel_.get(), [this] { placeWindows(); });
-  else
-    QTimer::singleShot(0, panel_.get(), [this] { keepOnScreen(*panel_); });
+  const bool saved = iniIo_ && QFileInfo::exists(iniIo_->SettingsPath());
+  framed_ = std::make_unique<FirstPaintHook>(*panel_, [this, saved] {
+    if (saved)
+      keepOnScreen(*panel_);
+    else
+      placeWindows();
+  });
   // 8., 9. The board's rounded shape.
   board_->applyRoundShape();
   board_->update();

@@ -9,6 +9,7 @@
 #include <memory>
 
 class EventLoopWait;
+class FirstPaintHook;
 class DeferredSoundPlayer;
 class SoundPlayer;
 class mdlM_Tape;
@@ -67,4 +68,6 @@ private:
   std::unique_ptr<frmCtl> panel_;
   std::unique_ptr<frmOption> options_;
   std::unique_ptr<IniIo> iniIo_;
+  // Places the panel by its real frame once it is on the screen.
+  std::unique_ptr<FirstPaintHook> framed_;
 };
