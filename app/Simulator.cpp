@@ -1,4 +1,5 @@
 #include "app/Simulator.h"
+#include "app/FirstPaintHook.h"
 
 #include "board/Backlight.h"
 #include "board/Form1.h"
@@ -23,7 +24,8 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QStandardPaths>
-#include <QTimer>
+
+#include <algorithm>
 
 Simulator::Simulator(QString baseName, MessageSink &messages, SoundPlayer *sound)
     : baseName_(std::move(baseName)), messages_(messages), wait_(std::make_unique<EventLoopWait>()),
@@ -86,6 +88,19 @@ void Simulator::placeWindows() {
   panel_->move(s.right() + 1 - outer.width(), s.bottom() + 1 - outer.height());
 }
 
+void Simulator::keepOnScreen(QWidget &window) {
+  QScreen *screen = QGuiApplication::primaryScreen();
+  if (!screen)
+    return;
+  // All screens together, in full: a task bar may cover part of the panel.
+  const QRect s = screen->virtualGeometry();
+  const QRect outer = window.frameGeometry();
+  const int left = std::max(s.left(), std::min(outer.left(), s.right() + 1 - outer.width()));
+  const int top = std::max(s.top(), std::min(outer.top(), s.bottom() + 1 - outer.height()));
+  if (left != outer.left() || top != outer.top())
+    window.move(left, top);
+}
+
 void Simulator::start() {
   // 1.-3. Board cells, defaults and the hidden options dialog, made by its
   // first use.
@@ -112,9 +127,16 @@ void Simulator::start() {
   placeWindows();
   // The window manager adds the frame once the panel is mapped: place it
   // again by its outer frame then, unless a settings file is going to put
-  // the windows at their saved places.
-  if (!iniIo_ || !QFileInfo::exists(iniIo_->SettingsPath()))
-    QTimer::singleShot(0, panel_.get(), [this] { placeWindows(); });
+  // the windows at their saved places. A saved place is kept whole on the
+  // screen by the frame the panel really has, which the settings file
+  // could not know (another screen, another frame, none at all).
+  const bool saved = iniIo_ && QFileInfo::exists(iniIo_->SettingsPath());
+  framed_ = std::make_unique<FirstPaintHook>(*panel_, [this, saved] {
+    if (saved)
+      keepOnScreen(*panel_);
+    else
+      placeWindows();
+  });
   // 8., 9. The board's rounded shape.
   board_->applyRoundShape();
   board_->update();

@@ -9,6 +9,7 @@
 #include <memory>
 
 class EventLoopWait;
+class FirstPaintHook;
 class DeferredSoundPlayer;
 class SoundPlayer;
 class mdlM_Tape;
@@ -18,6 +19,7 @@ class Form1;
 class MessageSink;
 class frmCtl;
 class IniIo;
+class QWidget;
 class frmOption;
 
 // The running simulator: the process-wide state (route table, announcement
@@ -46,6 +48,9 @@ public:
 
 private:
   void placeWindows();
+  // Moves window back inside the screen where its frame reaches beyond an
+  // edge, flush with that edge.
+  static void keepOnScreen(QWidget &window);
   void attachPanel();
   TapeOptions tapeOptions() const;
 
@@ -63,4 +68,6 @@ private:
   std::unique_ptr<frmCtl> panel_;
   std::unique_ptr<frmOption> options_;
   std::unique_ptr<IniIo> iniIo_;
+  // Places the panel by its real frame once it is on the screen.
+  std::unique_ptr<FirstPaintHook> framed_;
 };

@@ -7,6 +7,7 @@
 #include "board/SeiriLabel.h"
 #include "stopname/ChimeiCtl_B.h"
 
+#include <QCloseEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
@@ -224,3 +225,5 @@ void Form1::mouseReleaseEvent(QMouseEvent *event) {
   if (event->button() == Qt::LeftButton)
     manualDrag_ = false;
 }
+
+void Form1::closeEvent(QCloseEvent *event) { event->ignore(); }

@@ -82,6 +82,9 @@ protected:
   void mousePressEvent(QMouseEvent *event) override;
   void mouseMoveEvent(QMouseEvent *event) override;
   void mouseReleaseEvent(QMouseEvent *event) override;
+  // The board has no close of its own (the panel's close question ends the
+  // program): Alt+F4 or the window manager's close leaves it up.
+  void closeEvent(QCloseEvent *event) override;
 
 private:
   void build();

@@ -6,6 +6,7 @@
 #include "companion/DigitFormatDialog.h"
 #include "companion/OsInfo.h"
 
+#include <QAccessibleWidget>
 #include <QHash>
 #include <QMouseEvent>
 #include <QPainter>
@@ -14,6 +15,14 @@
 #include <cstring>
 
 namespace {
+
+// Screen readers are told the widget shows text (its accessible name), not
+// that it is an empty filler.
+QAccessibleInterface *accessibleAsText(const QString &className, QObject *object) {
+  if (className == QLatin1String("M_Degit") && object && object->isWidgetType())
+    return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::StaticText);
+  return nullptr;
+}
 
 QColor toColor(uint32_t v) {
   return QColor(int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF));
@@ -78,6 +87,11 @@ bool M_Degit::isOldWindows(const QString &osName) {
 }
 
 void M_Degit::create() {
+  static const bool readAsText = [] {
+    QAccessible::installFactory(accessibleAsText);
+    return true;
+  }();
+  Q_UNUSED(readAsText);
   setAttribute(Qt::WA_OpaquePaintEvent);
   // The system does not change while the program runs; asking once spares
   // a read of the system's release file per cell.
@@ -328,6 +342,10 @@ void M_Degit::DrawDegit() {
   if (drawn_ == d)
     return;
   render(surface_, d);
+  // A screen reader reads what the cell shows lit; unlit eights are blank.
+  const QString shown = d.text.trimmed();
+  if (accessibleName() != shown)
+    setAccessibleName(shown);
   drawn_ = std::move(d);
   otherDensity_ = QImage();
   update();

@@ -60,14 +60,19 @@ void SeiriLabel::prepareCaption() {
   caption_.setText(captionText_);
   caption_.prepare(QTransform(), captionFont_);
   const QFontMetricsF m(captionFont_);
-  captionInk_ = m.capHeight() > 0 ? m.capHeight() : m.ascent() * 0.7;
+  // The caption's ink, from above its baseline (negative) to below it.
+  const QRectF ink = m.tightBoundingRect(captionText_);
+  captionInkMiddle_ = ink.isEmpty() ? -m.capHeight() / 2.0 : (ink.top() + ink.bottom()) / 2.0;
   captionWidth_ = m.horizontalAdvance(captionText_);
   // The laid-out line puts its baseline below its top by the tallest face
   // it uses (a substitute face for characters the face lacks may be taller).
-  QTextLayout line(captionText_, captionFont_);
-  line.beginLayout();
-  captionAscent_ = line.createLine().ascent();
-  line.endLayout();
+  // A line has its measures only once it is given its width.
+  QTextLayout layout(captionText_, captionFont_);
+  layout.beginLayout();
+  QTextLine line = layout.createLine();
+  line.setNumColumns(int(captionText_.size()));
+  captionAscent_ = line.ascent();
+  layout.endLayout();
 }
 
 void SeiriLabel::paintEvent(QPaintEvent *) {
@@ -75,11 +80,11 @@ void SeiriLabel::paintEvent(QPaintEvent *) {
     return;
   // The caption is laid out once and drawn from its layout at every paint.
   prepareCaption();
-  // Japanese faces carry a tall line box; the caption is centred on the
-  // height of its digits instead, so that 16 pixels show it whole.
+  // Japanese faces carry a tall line box; the caption's ink is centred on
+  // the label instead, so that 16 pixels show it whole.
   QPainter p(this);
   p.setFont(captionFont_);
   p.setPen(palette().color(QPalette::WindowText));
-  const double baseline = (height() + captionInk_) / 2.0;
+  const double baseline = height() / 2.0 - captionInkMiddle_;
   p.drawStaticText(QPointF((width() - captionWidth_) / 2.0, baseline - captionAscent_), caption_);
 }

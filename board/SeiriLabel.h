@@ -47,6 +47,6 @@ private:
   QString captionText_;
   QFont captionFont_;
   double captionWidth_ = 0;
-  double captionInk_ = 0;
+  double captionInkMiddle_ = 0;
   double captionAscent_ = 0;
 };

@@ -7,10 +7,19 @@
 #include "stopname/GlyphRasterizer.h"
 #include "stopname/GlyphRules.h"
 
+#include <QAccessibleWidget>
 #include <QFrame>
 #include <QTimer>
 
 namespace {
+
+// Screen readers are told the widget shows text (its accessible name), not
+// that it is an empty filler.
+QAccessibleInterface *accessibleAsText(const QString &className, QObject *object) {
+  if (className == QLatin1String("ChimeiCtl_B") && object && object->isWidgetType())
+    return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::StaticText);
+  return nullptr;
+}
 
 // The scroll's timer follows the display's rate; each tick runs all the
 // passes that fell due since the last one (ChimeiScroll::PassesPerSecond).
@@ -37,6 +46,11 @@ ChimeiCtl_B::ChimeiCtl_B(const Clock &clock, QWidget *parent)
 ChimeiCtl_B::~ChimeiCtl_B() = default;
 
 void ChimeiCtl_B::build() {
+  static const bool readAsText = [] {
+    QAccessible::installFactory(accessibleAsText);
+    return true;
+  }();
+  Q_UNUSED(readAsText);
   resize(WindowWidth, WindowHeight);
 
   frame_ = new QFrame(this);
@@ -136,6 +150,10 @@ void ChimeiCtl_B::DrawDot16(int32_t X, int32_t Y, const QString &strText) {
 }
 
 void ChimeiCtl_B::SetChimei(const QString &strText) {
+  // The dots are all the board keeps of the name; a screen reader is told
+  // the name itself.
+  if (accessibleName() != strText)
+    setAccessibleName(strText);
   strip_->clear();
   applyBackColorToFrame();
   if (strText.isEmpty()) {

@@ -27,6 +27,9 @@ private slots:
   void firstStartPlacesTheWindows();
   void shutdownWritesTheStartValues();
   void firstRunSoundsOfKeysAndReset();
+  void firstRunSettingsPlaceThePanelFlush();
+  void savedPlaceIsKeptOnTheScreen_data();
+  void savedPlaceIsKeptOnTheScreen();
 
 private:
   QString settingsPath() const;
@@ -175,6 +178,72 @@ void tst_Simulator::firstRunSoundsOfKeysAndReset() {
   QVERIFY2(seconds(click) > 0 && seconds(click) < 0.1, qPrintable(click));
   QVERIFY2(seconds(reset.path) >= 1.0, qPrintable(reset.path));
   QVERIFY(click.startsWith(build + QStringLiteral("/data/sample/sounds/")));
+}
+
+// scripts/run writes the settings of a first start before the program has
+// a frame to measure: the panel still lands flush with the bottom-right
+// corner, here on a screen without a window manager.
+void tst_Simulator::firstRunSettingsPlaceThePanelFlush() {
+  const QRect screen = QGuiApplication::primaryScreen()->geometry();
+  const QString build = qEnvironmentVariable("SORATOBI_BUILD_DIR");
+  QProcess script;
+  script.start(QStringLiteral("python3"),
+               {qEnvironmentVariable("SORATOBI_SOURCE_DIR") +
+                    QStringLiteral("/scripts/first_run_settings.py"),
+                QStringLiteral("--cli"), build + QStringLiteral("/soratobi-cli"),
+                QStringLiteral("--data"), build + QStringLiteral("/data"), QStringLiteral("--out"),
+                settingsPath(), QStringLiteral("--screen"),
+                QStringLiteral("%1x%2").arg(screen.width()).arg(screen.height())});
+  QVERIFY(script.waitForFinished(30000));
+  QVERIFY2(script.exitCode() == 0, script.readAllStandardError().constData());
+
+  RecordingMessageSink messages;
+  Simulator sim(baseName, messages);
+  sim.start();
+  QTRY_COMPARE(sim.panel().frameGeometry().bottomRight(), screen.bottomRight());
+  QCOMPARE(sim.board().pos(), screen.topLeft());
+  QVERIFY2(messages.messages.isEmpty(), qPrintable(messages.texts().join('\n')));
+}
+
+void tst_Simulator::savedPlaceIsKeptOnTheScreen_data() {
+  // Where the panel's frame was saved and where it shows at the next start:
+  // from the screen's top-left, or from the place flush with its
+  // bottom-right corner.
+  QTest::addColumn<QPoint>("saved");
+  QTest::addColumn<QPoint>("shown");
+  QTest::addColumn<bool>("fromCorner");
+  QTest::newRow("inside") << QPoint(100, 80) << QPoint(100, 80) << false;
+  QTest::newRow("flush") << QPoint(0, 0) << QPoint(0, 0) << true;
+  QTest::newRow("beyond right and bottom") << QPoint(6, 29) << QPoint(0, 0) << true;
+  QTest::newRow("beyond the right only") << QPoint(200, -300) << QPoint(0, -300) << true;
+  QTest::newRow("above and left") << QPoint(-5000, -40) << QPoint(0, 0) << false;
+}
+
+// A place saved for another frame or another screen keeps the panel whole
+// on the screen; a place on the screen is kept as saved.
+void tst_Simulator::savedPlaceIsKeptOnTheScreen() {
+  QFETCH(QPoint, saved);
+  QFETCH(QPoint, shown);
+  QFETCH(bool, fromCorner);
+  const QRect screen = QGuiApplication::primaryScreen()->geometry();
+  auto place = [&](QPoint p, QSize outer) {
+    const QPoint origin =
+        fromCorner ? screen.bottomRight() + QPoint(1, 1) - QPoint(outer.width(), outer.height())
+                   : screen.topLeft();
+    return origin + p;
+  };
+  RecordingMessageSink messages;
+  {
+    Simulator first(baseName, messages);
+    first.start();
+    first.panel().move(place(saved, first.panel().frameGeometry().size()));
+    first.shutdown();
+  }
+  Simulator sim(baseName, messages);
+  sim.start();
+  QTRY_COMPARE(sim.panel().frameGeometry().topLeft(),
+               place(shown, sim.panel().frameGeometry().size()));
+  QVERIFY2(messages.messages.isEmpty(), qPrintable(messages.texts().join('\n')));
 }
 
 QTEST_MAIN(tst_Simulator)

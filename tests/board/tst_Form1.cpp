@@ -9,11 +9,13 @@
 #include "stopname/ChimeiCtl_B.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QPainter>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <functional>
 
@@ -34,6 +36,7 @@ private slots:
   void clockTick();
   void formInfoRoundTrip();
   void leftDragMovesRightButtonDoesNot();
+  void closeRequestIsIgnored();
 
 private:
   // Runs act on the next digit settings dialog once it is showing.
@@ -270,6 +273,21 @@ void tst_Form1::leftDragMovesRightButtonDoesNot() {
   QTest::mouseMove(&board, background + QPoint(30, 20));
   QTest::mouseRelease(&board, Qt::LeftButton, {}, background + QPoint(30, 20));
   QCOMPARE(board.pos(), QPoint(130, 120));
+}
+
+// Alt+F4 reaches the widget, the window manager's close its window: the
+// board stays up either way, and only the panel ends the program.
+void tst_Form1::closeRequestIsIgnored() {
+  Form1 board;
+  board.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&board));
+  QVERIFY(!board.close());
+  QVERIFY(board.isVisible());
+  QCloseEvent fromWindowManager;
+  QCoreApplication::sendEvent(board.windowHandle(), &fromWindowManager);
+  QVERIFY(!fromWindowManager.isAccepted());
+  QVERIFY(board.isVisible());
+  QVERIFY(board.windowHandle()->isVisible());
 }
 
 QTEST_MAIN(tst_Form1)

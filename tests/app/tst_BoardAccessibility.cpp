@@ -1,0 +1,93 @@
+// What the board shows, as a screen reader reads it: the program started as
+// the user starts it, a Reset of the sample route 120, and the accessible
+// names of the board's fare cells, labels and stop-name strip.
+#include "app/Simulator.h"
+#include "board/Form1.h"
+#include "board/M_Degit.h"
+#include "board/SeiriLabel.h"
+#include "companion/MessageSink.h"
+#include "panel/frmCtl.h"
+#include "settings/frmOption.h"
+#include "stopname/ChimeiCtl_B.h"
+
+#include <QAccessible>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QTest>
+
+class tst_BoardAccessibility : public QObject {
+  Q_OBJECT
+private slots:
+  void init();
+  void cleanup();
+  void namesFollowTheBoard();
+
+private:
+  QString settingsPath() const;
+  static QString nameOf(QWidget *widget);
+  static QAccessible::Role roleOf(QWidget *widget);
+  static const QString baseName;
+};
+
+const QString tst_BoardAccessibility::baseName = QStringLiteral("tst_board_accessibility");
+
+QString tst_BoardAccessibility::settingsPath() const {
+  return QDir(QCoreApplication::applicationDirPath()).filePath(baseName + QStringLiteral(".in4"));
+}
+
+void tst_BoardAccessibility::init() { QFile::remove(settingsPath()); }
+void tst_BoardAccessibility::cleanup() { QFile::remove(settingsPath()); }
+
+QString tst_BoardAccessibility::nameOf(QWidget *widget) {
+  QAccessibleInterface *a = QAccessible::queryAccessibleInterface(widget);
+  return a ? a->text(QAccessible::Name) : QStringLiteral("(none)");
+}
+
+QAccessible::Role tst_BoardAccessibility::roleOf(QWidget *widget) {
+  QAccessibleInterface *a = QAccessible::queryAccessibleInterface(widget);
+  return a ? a->role() : QAccessible::NoRole;
+}
+
+void tst_BoardAccessibility::namesFollowTheBoard() {
+  RecordingMessageSink messages;
+  Simulator sim(baseName, messages);
+  sim.start();
+  Form1 &board = sim.board();
+  // Before any Reset: blank cells, numbered labels, an empty strip.
+  QCOMPARE(nameOf(board.Degit(1)), QString());
+  QCOMPARE(nameOf(board.lblSeiriNum(1)), QStringLiteral("１"));
+  QCOMPARE(nameOf(board.lblSeiriNum(40)), QStringLiteral("４０"));
+  QCOMPARE(nameOf(board.ChimeiCtl()), QString());
+  // Each of them is read as text.
+  QCOMPARE(roleOf(board.Degit(1)), QAccessible::StaticText);
+  QCOMPARE(roleOf(board.lblSeiriNum(1)), QAccessible::StaticText);
+  QCOMPARE(roleOf(board.ChimeiCtl()), QAccessible::StaticText);
+
+  const QString sample =
+      qEnvironmentVariable("SORATOBI_BUILD_DIR") + QStringLiteral("/data/sample");
+  QVERIFY(QFile::exists(sample + QStringLiteral("/120.hy3")));
+  sim.options().Text2(0)->setText(sample);
+  frmCtl &panel = sim.panel();
+  // 系統 120, 区間 1 on the keypad, then Reset.
+  for (int key : {10, 1, 2, 0, 11, 1})
+    panel.CommandButton1_Click(key);
+  panel.Command1_Click(1);
+  QVERIFY2(messages.messages.isEmpty(), qPrintable(messages.texts().join('\n')));
+
+  // The first stop: ticket 1 pays 170 yen, the other cells are unlit.
+  QCOMPARE(nameOf(board.Degit(1)), QStringLiteral("170"));
+  QCOMPARE(nameOf(board.Degit(2)), QString());
+  QCOMPARE(nameOf(board.lblSeiriNum(1)), QStringLiteral("１"));
+  QCOMPARE(nameOf(board.ChimeiCtl()), QStringLiteral("駅"));
+
+  // One stop on: the names follow.
+  panel.Command2_Click(1);
+  QCOMPARE(nameOf(board.Degit(1)), QStringLiteral("190"));
+  QCOMPARE(nameOf(board.Degit(2)), QStringLiteral("170"));
+  QCOMPARE(nameOf(board.ChimeiCtl()), QStringLiteral("ＪＲ駅北口"));
+  sim.shutdown();
+}
+
+QTEST_MAIN(tst_BoardAccessibility)
+#include "tst_BoardAccessibility.moc"
