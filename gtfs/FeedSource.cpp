@@ -111,7 +111,7 @@ FeedSource FeedSource::openZipData(const QByteArray &bytes, GtfsError &error) {
     zip_error_fini(&ze);
     return s;
   }
-  z->archive = zip_open_from_source(src, ZIP_RDONLY | ZIP_CHECKCONS, &ze);
+  z->archive = zip_open_from_source(src, ZIP_RDONLY, &ze);
   if (!z->archive) {
     zip_source_free(src);
     error = GtfsError::plain(

@@ -51,7 +51,7 @@ QString announcementField(const QString &text) {
   QString t = text;
   t.replace(QLatin1Char('"'), QChar(0x201D));
   if (t.contains(QLatin1Char(',')) || t.startsWith(QLatin1Char(' ')) ||
-      t.startsWith(QLatin1Char('\t')) || t.startsWith(QChar(0x201D)))
+      t.startsWith(QLatin1Char('\t')))
     return QLatin1Char('"') + t + QLatin1Char('"');
   return t;
 }
@@ -172,6 +172,7 @@ GtfsMadeRoute make(const GtfsFeed &feed, const GtfsPattern &pattern) {
                 .arg(k)
                 .arg(*f)
                 .arg(std::numeric_limits<int16_t>::max()));
+        out.stops.clear();
         return out;
       }
       stop.setFare(k, int16_t(*f));
