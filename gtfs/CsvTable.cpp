@@ -76,8 +76,8 @@ CsvTable CsvTable::parse(const QByteArray &bytes, const QString &fileName, GtfsE
             ++p;
             break;
           }
-          if (*p == QLatin1Char('\n') || (*p == QLatin1Char('\r') &&
-                                          (p + 1 == end || p[1] != QLatin1Char('\n'))))
+          if (*p == QLatin1Char('\n') ||
+              (*p == QLatin1Char('\r') && (p + 1 == end || p[1] != QLatin1Char('\n'))))
             ++line;
           field += *p++;
         }

@@ -28,8 +28,7 @@ QString zipErrorText(zip_error_t *e) { return QString::fromLocal8Bit(zip_error_s
 
 // The folder a feed's files are in: the top level when it holds stops.txt,
 // else the one subfolder that does.
-template <typename Names>
-QString feedFolder(const Names &lowerNames) {
+template <typename Names> QString feedFolder(const Names &lowerNames) {
   if (lowerNames.contains(QStringLiteral("stops.txt")))
     return {};
   QString found;
@@ -62,9 +61,11 @@ FeedSource FeedSource::open(const QString &path, GtfsError &error) {
   FeedSource s;
   const QFileInfo info(path);
   if (info.isDir()) {
+    // Named pipes count as files too, so a feed can be streamed in.
+    constexpr QDir::Filters fileFilter = QDir::Files | QDir::System;
     QDir dir(path);
     QHash<QString, QString> all;
-    for (const QFileInfo &f : dir.entryInfoList(QDir::Files))
+    for (const QFileInfo &f : dir.entryInfoList(fileFilter))
       all.insert(f.fileName().toLower(), f.filePath());
     if (!all.contains(QStringLiteral("stops.txt"))) {
       const QFileInfoList subs = dir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot);
@@ -72,7 +73,7 @@ FeedSource FeedSource::open(const QString &path, GtfsError &error) {
       QHash<QString, QString> inner;
       for (const QFileInfo &sub : subs) {
         QHash<QString, QString> files;
-        for (const QFileInfo &f : QDir(sub.filePath()).entryInfoList(QDir::Files))
+        for (const QFileInfo &f : QDir(sub.filePath()).entryInfoList(fileFilter))
           files.insert(f.fileName().toLower(), f.filePath());
         if (files.contains(QStringLiteral("stops.txt"))) {
           ++withStops;
@@ -105,7 +106,8 @@ FeedSource FeedSource::openZipData(const QByteArray &bytes, GtfsError &error) {
   z->data = bytes;
   zip_error_t ze;
   zip_error_init(&ze);
-  zip_source_t *src = zip_source_buffer_create(z->data.constData(), zip_uint64_t(z->data.size()), 0, &ze);
+  zip_source_t *src =
+      zip_source_buffer_create(z->data.constData(), zip_uint64_t(z->data.size()), 0, &ze);
   if (!src) {
     error = GtfsError::plain(QStringLiteral("書庫を読めません: %1").arg(zipErrorText(&ze)));
     zip_error_fini(&ze);
@@ -114,8 +116,7 @@ FeedSource FeedSource::openZipData(const QByteArray &bytes, GtfsError &error) {
   z->archive = zip_open_from_source(src, ZIP_RDONLY, &ze);
   if (!z->archive) {
     zip_source_free(src);
-    error = GtfsError::plain(
-        QStringLiteral("ZIP 書庫として読めません: %1").arg(zipErrorText(&ze)));
+    error = GtfsError::plain(QStringLiteral("ZIP 書庫として読めません: %1").arg(zipErrorText(&ze)));
     zip_error_fini(&ze);
     return s;
   }
@@ -158,9 +159,19 @@ FeedSource FeedSource::openZipData(const QByteArray &bytes, GtfsError &error) {
   return s;
 }
 
+FeedSource FeedSource::fromFiles(const QHash<QString, QByteArray> &files) {
+  FeedSource s;
+  for (auto it = files.cbegin(); it != files.cend(); ++it)
+    s.memoryFiles_.insert(it.key().toLower(), it.value());
+  s.open_ = true;
+  return s;
+}
+
 bool FeedSource::has(const QString &name) const {
   const QString key = name.toLower();
-  return zip_ ? zipFiles_.contains(key) : folderFiles_.contains(key);
+  if (zip_)
+    return zipFiles_.contains(key);
+  return folder_.isEmpty() ? memoryFiles_.contains(key) : folderFiles_.contains(key);
 }
 
 QByteArray FeedSource::read(const QString &name, GtfsError &error) const {
@@ -169,6 +180,8 @@ QByteArray FeedSource::read(const QString &name, GtfsError &error) const {
     error = GtfsError::at(name, 0, {}, QStringLiteral("必要なファイルがありません"));
     return {};
   }
+  if (!zip_ && folder_.isEmpty())
+    return memoryFiles_.value(key);
   if (!zip_) {
     QFile f(folderFiles_.value(key));
     if (f.size() > MaxUnpackedBytes) {
@@ -190,9 +203,9 @@ QByteArray FeedSource::read(const QString &name, GtfsError &error) const {
   }
   zip_file_t *zf = zip_fopen_index(zip_->archive, index, 0);
   if (!zf) {
-    error = GtfsError::at(name, 0, {},
-                          QStringLiteral("書庫の中で読めません: %1")
-                              .arg(zipErrorText(zip_get_error(zip_->archive))));
+    error = GtfsError::at(
+        name, 0, {},
+        QStringLiteral("書庫の中で読めません: %1").arg(zipErrorText(zip_get_error(zip_->archive))));
     return {};
   }
   // Never more than the declared size, which the archive check bounded.

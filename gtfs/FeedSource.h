@@ -26,6 +26,8 @@ public:
   static FeedSource open(const QString &path, GtfsError &error);
   // An archive held in memory.
   static FeedSource openZipData(const QByteArray &zip, GtfsError &error);
+  // Files held in memory, by name.
+  static FeedSource fromFiles(const QHash<QString, QByteArray> &files);
 
   bool isOpen() const;
   // True when the feed has this file (a name such as "stops.txt").
@@ -38,9 +40,10 @@ public:
 
 private:
   struct Zip;
-  QString folder_;                  // an unpacked feed: its folder
-  std::unique_ptr<Zip> zip_;        // an archive
-  QHash<QString, QString> folderFiles_; // lower-case name -> path
-  QHash<QString, qint64> zipFiles_;     // lower-case name -> entry index
+  QString folder_;                         // an unpacked feed: its folder
+  std::unique_ptr<Zip> zip_;               // an archive
+  QHash<QString, QString> folderFiles_;    // lower-case name -> path
+  QHash<QString, qint64> zipFiles_;        // lower-case name -> entry index
+  QHash<QString, QByteArray> memoryFiles_; // lower-case name -> bytes
   bool open_ = false;
 };

@@ -88,8 +88,8 @@ bool GtfsFeed::load(const FeedSource &source, Parts parts, GtfsFeed &feed, GtfsE
     feed.stops.reserve(size_t(t.rowCount()));
     for (int r = 0; r < t.rowCount(); ++r) {
       feed.stopIndex.insert(t.field(r, id), int(feed.stops.size()));
-      feed.stops.push_back(GtfsStop{t.field(r, id), t.field(r, name), t.field(r, zone),
-                                    t.field(r, parent)});
+      feed.stops.push_back(
+          GtfsStop{t.field(r, id), t.field(r, name), t.field(r, zone), t.field(r, parent)});
     }
   }
   progress(10);
@@ -168,9 +168,9 @@ bool GtfsFeed::load(const FeedSource &source, Parts parts, GtfsFeed &feed, GtfsE
         return false;
       const int si = feed.stopIndex.value(t.field(r, stop), -1);
       if (si < 0) {
-        error = GtfsError::at(t.fileName(), t.line(r), QStringLiteral("stop_id"),
-                              QStringLiteral("stops.txt にない停留所です: 「%1」")
-                                  .arg(t.field(r, stop)));
+        error = GtfsError::at(
+            t.fileName(), t.line(r), QStringLiteral("stop_id"),
+            QStringLiteral("stops.txt にない停留所です: 「%1」").arg(t.field(r, stop)));
         return false;
       }
       visits[size_t(ti)].push_back(Visit{s, si, r});

@@ -62,8 +62,8 @@ namespace {
 bool writeOne(const QString &path, const QByteArray &bytes, GtfsError &error) {
   QSaveFile f(path);
   if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
-    error = GtfsError::plain(
-        QStringLiteral("「%1」を書き込めません: %2").arg(QDir::toNativeSeparators(path), f.errorString()));
+    error = GtfsError::plain(QStringLiteral("「%1」を書き込めません: %2")
+                                 .arg(QDir::toNativeSeparators(path), f.errorString()));
     return false;
   }
   return true;
@@ -75,8 +75,8 @@ bool write(const GtfsMadeRoute &route, const Targets &t, GtfsError &error) {
   for (const QString &f : {t.routeFile, t.tapeFile}) {
     const QFileInfo dir(QFileInfo(f).absolutePath());
     if (!dir.isDir()) {
-      error = GtfsError::plain(
-          QStringLiteral("フォルダー「%1」がありません").arg(QDir::toNativeSeparators(dir.filePath())));
+      error = GtfsError::plain(QStringLiteral("フォルダー「%1」がありません")
+                                   .arg(QDir::toNativeSeparators(dir.filePath())));
       return false;
     }
   }

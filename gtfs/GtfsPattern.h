@@ -13,7 +13,7 @@ struct GtfsFeed;
 struct GtfsPattern {
   QString id;
   QString routeId;
-  int firstTrip = 0;  // index into GtfsFeed::trips
+  int firstTrip = 0; // index into GtfsFeed::trips
   int tripCount = 0;
   std::vector<int> stops; // indices into GtfsFeed::stops
 

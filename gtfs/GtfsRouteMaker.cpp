@@ -60,8 +60,10 @@ GtfsMadeRoute make(const GtfsFeed &feed, const GtfsPattern &pattern) {
   GtfsMadeRoute out;
   const int n = int(pattern.stops.size());
   if (n < 2) {
-    out.error = GtfsError::plain(
-        QStringLiteral("パターン %1 は停留所が %2 つしかなく、系統にできません").arg(pattern.id).arg(n));
+    out.error =
+        GtfsError::plain(QStringLiteral("パターン %1 は停留所が %2 つしかなく、系統にできません")
+                             .arg(pattern.id)
+                             .arg(n));
     return out;
   }
   if (n > MaxStops) {
@@ -79,8 +81,9 @@ GtfsMadeRoute make(const GtfsFeed &feed, const GtfsPattern &pattern) {
     const int s = pattern.stops[size_t(j - 1)];
     const QString name = oneLine(feed.stops[size_t(s)].name);
     const QString reading = oneLine(feed.reading(s));
-    for (const auto &[text, what] : {std::pair{name, QStringLiteral("名前")},
-                                     std::pair{reading, QStringLiteral("読み「%1」").arg(reading)}}) {
+    for (const auto &[text, what] :
+         {std::pair{name, QStringLiteral("名前")},
+          std::pair{reading, QStringLiteral("読み「%1」").arg(reading)}}) {
       const QString bad = firstUnencodable(text);
       if (!bad.isEmpty()) {
         out.error = GtfsError::plain(
@@ -123,16 +126,17 @@ GtfsMadeRoute make(const GtfsFeed &feed, const GtfsPattern &pattern) {
     int j = 1;
     while (numbers[size_t(j - 1)] <= MaxTicketNumbers)
       ++j;
-    out.error = GtfsError::plain(
-        QStringLiteral("整理券番号が %1 まで必要で、%2 を超えます（%3で %4 番目）")
-            .arg(out.ticketNumbers)
-            .arg(MaxTicketNumbers)
-            .arg(stopLabel(names[j - 1], j))
-            .arg(MaxTicketNumbers + 1));
+    out.error =
+        GtfsError::plain(QStringLiteral("整理券番号が %1 まで必要で、%2 を超えます（%3で %4 番目）")
+                             .arg(out.ticketNumbers)
+                             .arg(MaxTicketNumbers)
+                             .arg(stopLabel(names[j - 1], j))
+                             .arg(MaxTicketNumbers + 1));
     return out;
   }
   if (out.ticketNumbers > BoardTicketNumbers)
-    out.warnings << QStringLiteral("整理券番号が %1 まであります。運賃表示器に出るのは %2 番までです")
+    out.warnings << QStringLiteral(
+                        "整理券番号が %1 まであります。運賃表示器に出るのは %2 番までです")
                         .arg(out.ticketNumbers)
                         .arg(BoardTicketNumbers);
 
@@ -188,11 +192,12 @@ GtfsMadeRoute make(const GtfsFeed &feed, const GtfsPattern &pattern) {
                         "複数の運賃規則が当てはまる値が %1 あり、いちばん安い運賃にしました")
                         .arg(out.ambiguousFares);
   if (feed.unknownFareIds > 0)
-    out.warnings << QStringLiteral(
-                        "fare_rules.txt の %1 行が fare_attributes.txt にない fare_id を指しているため"
-                        "使いませんでした（最初は %2 行目）")
-                        .arg(feed.unknownFareIds)
-                        .arg(feed.firstUnknownFareLine);
+    out.warnings
+        << QStringLiteral(
+               "fare_rules.txt の %1 行が fare_attributes.txt にない fare_id を指しているため"
+               "使いませんでした（最初は %2 行目）")
+               .arg(feed.unknownFareIds)
+               .arg(feed.firstUnknownFareLine);
 
   out.announcements << announcementField(
                            QStringLiteral("ご乗車ありがとうございます。このバスは、%1行きです。")
@@ -201,7 +206,8 @@ GtfsMadeRoute make(const GtfsFeed &feed, const GtfsPattern &pattern) {
   for (int j = 2; j < n; ++j)
     out.announcements << announcementField(QStringLiteral("次は、%1です。").arg(readings[j - 1])) +
                              QStringLiteral(",1,1");
-  out.announcements << announcementField(QStringLiteral("次は、終点、%1です。").arg(readings[n - 1])) +
+  out.announcements << announcementField(
+                           QStringLiteral("次は、終点、%1です。").arg(readings[n - 1])) +
                            QStringLiteral(",1,1");
   return out;
 }

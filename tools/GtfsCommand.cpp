@@ -129,10 +129,10 @@ int list(QStringList args) {
                               {"stopIds", Json::strings(s.stopIds, 3)}},
                              2);
   }
-  Cli::print(Json::object({{"agency", Json::str(loaded.feed.agency)},
-                           {"patterns", Json::array(patterns, 1)}},
-                          0) +
-             '\n');
+  Cli::print(
+      Json::object(
+          {{"agency", Json::str(loaded.feed.agency)}, {"patterns", Json::array(patterns, 1)}}, 0) +
+      '\n');
   return 0;
 }
 
@@ -161,8 +161,8 @@ int import(QStringList args) {
       pattern = &p;
   }
   if (!pattern)
-    throw CliError(QStringLiteral("gtfs: the feed has no pattern '%1' (see gtfs list)").arg(patternId),
-                   1);
+    throw CliError(
+        QStringLiteral("gtfs: the feed has no pattern '%1' (see gtfs list)").arg(patternId), 1);
   const GtfsMadeRoute made = GtfsRouteMaker::make(loaded.feed, *pattern);
   if (!made.ok())
     throw CliError(QStringLiteral("gtfs: ") + made.error.text(), 1);
@@ -203,5 +203,6 @@ int runGtfsCommand(QStringList args) {
     return list(args);
   if (verb == QLatin1String("import"))
     return import(args);
-  throw CliError(QStringLiteral("unknown gtfs command: %1\n%2").arg(verb, QString::fromLatin1(usage)));
+  throw CliError(
+      QStringLiteral("unknown gtfs command: %1\n%2").arg(verb, QString::fromLatin1(usage)));
 }

@@ -62,7 +62,8 @@ struct FeedFixture {
     zip_source_keep(out);
     zip_t *z = zip_open_from_source(out, ZIP_TRUNCATE, &ze);
     for (auto it = entries.cbegin(); it != entries.cend(); ++it) {
-      zip_source_t *s = zip_source_buffer(z, it.value().constData(), zip_uint64_t(it.value().size()), 0);
+      zip_source_t *s =
+          zip_source_buffer(z, it.value().constData(), zip_uint64_t(it.value().size()), 0);
       zip_file_add(z, it.key().toUtf8().constData(), s, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
     }
     zip_close(z);

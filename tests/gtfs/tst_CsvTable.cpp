@@ -23,13 +23,14 @@ void tst_CsvTable::readsFields_data() {
                       << QList<int>{2, 3};
   QTest::newRow("CR LF, no final line end")
       << QByteArray("a,b\r\n1,2\r\n3,4") << QStringList{"1|2", "3|4"} << QList<int>{2, 3};
-  QTest::newRow("byte order mark") << QByteArray("\xEF\xBB\xBF" "a,b\n駅,2\n")
+  QTest::newRow("byte order mark") << QByteArray("\xEF\xBB\xBF"
+                                                 "a,b\n駅,2\n")
                                    << QStringList{"駅|2"} << QList<int>{2};
   QTest::newRow("quoted comma, quote and line break")
       << QByteArray("a,b\n\"x,y\",\"say \"\"hi\"\"\"\n\"two\r\nlines\",z\n5,6\n")
       << QStringList{"x,y|say \"hi\"", "two\r\nlines|z", "5|6"} << QList<int>{2, 3, 5};
-  QTest::newRow("blank lines skipped") << QByteArray("a,b\n\n1,2\r\n\r\n3,4\n\n")
-                                       << QStringList{"1|2", "3|4"} << QList<int>{3, 5};
+  QTest::newRow("blank lines skipped")
+      << QByteArray("a,b\n\n1,2\r\n\r\n3,4\n\n") << QStringList{"1|2", "3|4"} << QList<int>{3, 5};
   QTest::newRow("short row padded, long row cut")
       << QByteArray("a,b,c\n1\n1,2,3,4\n") << QStringList{"1||", "1|2|3"} << QList<int>{2, 3};
   QTest::newRow("empty fields") << QByteArray("a,b\n,\n\"\",x\n") << QStringList{"|", "|x"}

@@ -36,26 +36,26 @@ void tst_GtfsFeed::errorsNameFileLineAndColumn_data() {
   QTest::newRow("no fare_rules.txt") << "fare_rules.txt" << QByteArray() << 0 << "";
   QTest::newRow("no stop_name column")
       << "stops.txt" << QByteArray("stop_id,zone_id\nA,1\n") << 1 << "stop_name";
-  QTest::newRow("no agency_name column") << "agency.txt" << QByteArray("agency_id\na\n") << 1
-                                         << "agency_name";
+  QTest::newRow("no agency_name column")
+      << "agency.txt" << QByteArray("agency_id\na\n") << 1 << "agency_name";
   QTest::newRow("sequence not a number")
       << "stop_times.txt" << QByteArray("trip_id,stop_id,stop_sequence\nt1,A,1\nt1,B,二\n") << 3
       << "stop_sequence";
   QTest::newRow("negative sequence")
       << "stop_times.txt" << QByteArray("stop_sequence,trip_id,stop_id\n-1,t1,A\n") << 2
       << "stop_sequence";
-  QTest::newRow("sequence twice")
-      << "stop_times.txt" << QByteArray("trip_id,stop_id,stop_sequence\nt1,A,1\nt1,B,1\n") << 3
-      << "stop_sequence";
-  QTest::newRow("unknown stop")
-      << "stop_times.txt" << QByteArray("trip_id,stop_id,stop_sequence\nt1,A,1\n\nt1,Z,2\n") << 4
-      << "stop_id";
+  QTest::newRow("sequence twice") << "stop_times.txt"
+                                  << QByteArray("trip_id,stop_id,stop_sequence\nt1,A,1\nt1,B,1\n")
+                                  << 3 << "stop_sequence";
+  QTest::newRow("unknown stop") << "stop_times.txt"
+                                << QByteArray("trip_id,stop_id,stop_sequence\nt1,A,1\n\nt1,Z,2\n")
+                                << 4 << "stop_id";
   QTest::newRow("price not a number")
       << "fare_attributes.txt" << QByteArray("fare_id,price\nf150,150\nf200,\"2,00\"\n") << 3
       << "price";
-  QTest::newRow("fractional price") << "fare_attributes.txt"
-                                    << QByteArray("fare_id,price\nf150,150.5\nf200,200\n") << 2
-                                    << "price";
+  QTest::newRow("fractional price")
+      << "fare_attributes.txt" << QByteArray("fare_id,price\nf150,150.5\nf200,200\n") << 2
+      << "price";
   QTest::newRow("direction not 0 or 1")
       << "trips.txt" << QByteArray("route_id,trip_id,direction_id\nR,t1,2\n") << 2
       << "direction_id";
@@ -148,7 +148,7 @@ void tst_GtfsFeed::patternsOfARoute() {
                           "t2,C,1\nt2,A,2\n"         // Q#1
                           "t3,A,1\nt3,B,2\n"         // R#2
                           "t4,A,1\nt4,B,2\nt4,C,3\n" // R#1 again
-                          );                         // t5: no stop times, no pattern
+  );                                                 // t5: no stop times, no pattern
   GtfsFeed feed;
   GtfsError error;
   QVERIFY2(load(f, feed, error), qPrintable(error.text()));

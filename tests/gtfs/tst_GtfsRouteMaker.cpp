@@ -37,7 +37,8 @@ private:
   static FeedFixture line(int n, const std::function<int(int, int)> &price) {
     FeedFixture f = FeedFixture::minimal();
     QByteArray stops = "stop_id,stop_name,zone_id\n", times = "trip_id,stop_id,stop_sequence\n";
-    QByteArray attributes = "fare_id,price\n", rules = "fare_id,route_id,origin_id,destination_id\n";
+    QByteArray attributes = "fare_id,price\n",
+               rules = "fare_id,route_id,origin_id,destination_id\n";
     QSet<int> prices;
     for (int a = 1; a <= n; ++a) {
       const QByteArray id = QByteArray::number(a);
@@ -117,9 +118,9 @@ void tst_GtfsRouteMaker::refusals_data() {
       << FeedFixture::minimal().set("translations.txt",
                                     "trans_id,lang,translation\n丙,ja-Hrkt,へい🚏\n")
       << "丙";
-  QTest::newRow("a single stop")
-      << FeedFixture::minimal().set("stop_times.txt", "trip_id,stop_id,stop_sequence\nt1,A,1\n")
-      << "R#1";
+  QTest::newRow("a single stop") << FeedFixture::minimal().set(
+                                        "stop_times.txt", "trip_id,stop_id,stop_sequence\nt1,A,1\n")
+                                 << "R#1";
 }
 
 void tst_GtfsRouteMaker::refusals() {
@@ -152,10 +153,11 @@ void tst_GtfsRouteMaker::announcements() {
   f.set("translations.txt", "trans_id,lang,translation\n甲,ja-Hrkt,こう\n丙,ja-Hrkt,へい\n");
   const GtfsMadeRoute r = make(f);
   QVERIFY2(r.ok(), qPrintable(r.error.text()));
-  QCOMPARE(r.announcements,
-           (QStringList{QStringLiteral("ご乗車ありがとうございます。このバスは、へい行きです。,0,3"),
-                        QStringLiteral("次は、乙です。,1,1"),
-                        QStringLiteral("次は、終点、へいです。,1,1")}));
+  QCOMPARE(
+      r.announcements,
+      (QStringList{QStringLiteral("ご乗車ありがとうございます。このバスは、へい行きです。,0,3"),
+                   QStringLiteral("次は、乙です。,1,1"),
+                   QStringLiteral("次は、終点、へいです。,1,1")}));
   const QByteArray file = r.announcementFile();
   QCOMPARE(file.count("\r\n"), 2);
   QVERIFY(!file.endsWith('\n'));
@@ -165,10 +167,14 @@ void tst_GtfsRouteMaker::announcements() {
 void tst_GtfsRouteMaker::announcementField_data() {
   QTest::addColumn<QString>("text");
   QTest::addColumn<QString>("field");
-  QTest::newRow("plain") << "次は、駅前です。" << "次は、駅前です。";
-  QTest::newRow("comma quoted") << "次は、A,Bです。" << "\"次は、A,Bです。\"";
-  QTest::newRow("leading blank quoted") << " 駅" << "\" 駅\"";
-  QTest::newRow("double quote made full-width") << "\"北\"口" << "”北”口";
+  QTest::newRow("plain") << "次は、駅前です。"
+                         << "次は、駅前です。";
+  QTest::newRow("comma quoted") << "次は、A,Bです。"
+                                << "\"次は、A,Bです。\"";
+  QTest::newRow("leading blank quoted") << " 駅"
+                                        << "\" 駅\"";
+  QTest::newRow("double quote made full-width") << "\"北\"口"
+                                                << "”北”口";
 }
 
 void tst_GtfsRouteMaker::announcementField() {

@@ -46,13 +46,16 @@ void tst_GtfsSample::importsTheExpectedFiles_data() {
   QTest::addColumn<QString>("expected"); // base name in expected/
   QTest::addColumn<int>("missing");
   QTest::addColumn<int>("ambiguous");
-  const QString forms[][2] = {{"folder", source("feed")},
-                              {"folder holding the feed's folder", source(QString())},
-                              {"zip", built("sample-feed.zip")},
-                              {"zip, one folder, older translations", built("sample-feed-older.zip")}};
+  const QString forms[][2] = {
+      {"folder", source("feed")},
+      {"folder holding the feed's folder", source(QString())},
+      {"zip", built("sample-feed.zip")},
+      {"zip, one folder, older translations", built("sample-feed-older.zip")}};
   for (const auto &form : forms) {
-    QTest::addRow("%s: rising zones", qPrintable(form[0])) << form[1] << "R1#1" << "1" << 5 << 0;
-    QTest::addRow("%s: loop", qPrintable(form[0])) << form[1] << "R2#1" << "2" << 0 << 3;
+    QTest::addRow("%s: rising zones", qPrintable(form[0])) << form[1] << "R1#1"
+                                                           << "1" << 5 << 0;
+    QTest::addRow("%s: loop", qPrintable(form[0])) << form[1] << "R2#1"
+                                                   << "2" << 0 << 3;
   }
 }
 

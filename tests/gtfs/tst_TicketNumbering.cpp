@@ -27,23 +27,23 @@ void tst_TicketNumbering::numbers_data() {
   QTest::addColumn<std::vector<int>>("numbers");
 
   QTest::newRow("two stops") << QStringList{"170"} << std::vector<int>{1, 1};
-  QTest::newRow("flat fare: one number") << QStringList{"200 200 200", "200 200", "200"}
-                                         << std::vector<int>{1, 1, 1, 1};
-  QTest::newRow("zone fares rising") << QStringList{"170 170 210 250", "170 210 250", "170 210",
-                                                    "170"}
-                                     << std::vector<int>{1, 1, 2, 3, 3};
-  QTest::newRow("every stop its own") << QStringList{"150 160 170", "150 160", "150"}
-                                      << std::vector<int>{1, 2, 3, 3};
+  QTest::newRow("flat fare: one number")
+      << QStringList{"200 200 200", "200 200", "200"} << std::vector<int>{1, 1, 1, 1};
+  QTest::newRow("zone fares rising")
+      << QStringList{"170 170 210 250", "170 210 250", "170 210", "170"}
+      << std::vector<int>{1, 1, 2, 3, 3};
+  QTest::newRow("every stop its own")
+      << QStringList{"150 160 170", "150 160", "150"} << std::vector<int>{1, 2, 3, 3};
   // Stop 2 differs from stop 1 only in the fare to stop 2 itself, which is
   // not compared: both pay the same to every later stop.
   QTest::newRow("fare to the stop itself not compared")
       << QStringList{"100 200 300", "200 300", "150"} << std::vector<int>{1, 1, 2, 2};
-  QTest::newRow("missing equals missing") << QStringList{"- - 210", "- 210", "-"}
-                                          << std::vector<int>{1, 1, 2, 2};
-  QTest::newRow("missing differs from a fare") << QStringList{"170 - 210", "170 210", "170"}
-                                               << std::vector<int>{1, 2, 3, 3};
-  QTest::newRow("last keeps the one before") << QStringList{"150 150", "150"}
-                                             << std::vector<int>{1, 1, 1};
+  QTest::newRow("missing equals missing")
+      << QStringList{"- - 210", "- 210", "-"} << std::vector<int>{1, 1, 2, 2};
+  QTest::newRow("missing differs from a fare")
+      << QStringList{"170 - 210", "170 210", "170"} << std::vector<int>{1, 2, 3, 3};
+  QTest::newRow("last keeps the one before")
+      << QStringList{"150 150", "150"} << std::vector<int>{1, 1, 1};
 }
 
 void tst_TicketNumbering::numbers() {
