@@ -76,7 +76,7 @@ QMap<QString, QByteArray> generatedFeed() {
 const QString &feedZip() {
   static QTemporaryDir dir;
   static const QString path = [] {
-    const QString p = dir.filePath(QStringLiteral("feed.zip"));
+    QString p = dir.filePath(QStringLiteral("feed.zip"));
     const QMap<QString, QByteArray> files = generatedFeed();
     int err = 0;
     zip_t *z = zip_open(p.toLocal8Bit().constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);

@@ -33,7 +33,7 @@ QString oneLine(QString s) {
 QString firstUnencodable(const QString &text) {
   for (qsizetype i = 0; i < text.size(); ++i) {
     const qsizetype len = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
-    const QString c = text.mid(i, len);
+    QString c = text.mid(i, len);
     if (!Cp932::canEncode(c))
       return c;
     i += len - 1;

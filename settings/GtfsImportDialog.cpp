@@ -146,6 +146,7 @@ GtfsImportDialog::~GtfsImportDialog() {
   if (thread_) {
     job_->cancel = true;
     thread_->wait();
+    delete thread_;
   }
 }
 
@@ -226,7 +227,7 @@ void GtfsImportDialog::cancelLoad() {
     job_->cancel = true;
 }
 
-void GtfsImportDialog::onLoaded(std::shared_ptr<Job> job) {
+void GtfsImportDialog::onLoaded(const std::shared_ptr<Job> &job) {
   thread_->wait();
   delete thread_;
   thread_ = nullptr;

@@ -59,7 +59,7 @@ private:
   struct Job;
   void pickZip();
   void pickFolder();
-  void onLoaded(std::shared_ptr<Job> job);
+  void onLoaded(const std::shared_ptr<Job> &job);
   void fillList();
   void applyFilter();
   void updateButtons();
