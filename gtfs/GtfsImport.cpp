@@ -4,10 +4,11 @@
 #include "gtfs/GtfsPattern.h"
 #include "gtfs/GtfsRouteMaker.h"
 
+#include "companion/SafeFile.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 namespace GtfsImport {
 
@@ -60,13 +61,27 @@ QStringList existing(const Targets &t) {
 namespace {
 
 bool writeOne(const QString &path, const QByteArray &bytes, GtfsError &error) {
-  QSaveFile f(path);
-  if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
-    error = GtfsError::plain(QStringLiteral("「%1」を書き込めません: %2")
-                                 .arg(QDir::toNativeSeparators(path), f.errorString()));
-    return false;
+  const SafeFile::Result r = SafeFile::write(path, bytes);
+  const QString shown = QDir::toNativeSeparators(path);
+  switch (r.failure) {
+  case SafeFile::Failure::None: return true;
+  case SafeFile::Failure::DiskFull:
+    error = GtfsError::plain(
+        QStringLiteral(
+            "ディスクに空きがないため「%1」を書き込めません（元のファイルはそのままです）")
+            .arg(shown));
+    break;
+  case SafeFile::Failure::NotRegularFile:
+    error = GtfsError::plain(
+        QStringLiteral("「%1」は通常のファイルではないため書き込みません").arg(shown));
+    break;
+  case SafeFile::Failure::WriteFailed:
+    error =
+        GtfsError::plain(QStringLiteral("「%1」を書き込めません: %2（元のファイルはそのままです）")
+                             .arg(shown, r.reason));
+    break;
   }
-  return true;
+  return false;
 }
 
 } // namespace
@@ -77,6 +92,13 @@ bool write(const GtfsMadeRoute &route, const Targets &t, GtfsError &error) {
     if (!dir.isDir()) {
       error = GtfsError::plain(QStringLiteral("フォルダー「%1」がありません")
                                    .arg(QDir::toNativeSeparators(dir.filePath())));
+      return false;
+    }
+    // Checked for both before either is written.
+    const QFileInfo target(f);
+    if (target.exists() && !target.isFile()) {
+      error = GtfsError::plain(QStringLiteral("「%1」は通常のファイルではないため書き込みません")
+                                   .arg(QDir::toNativeSeparators(f)));
       return false;
     }
   }

@@ -44,7 +44,8 @@ struct Targets {
 Targets targets(const QString &routeKey, const QString &fareDir, const QString &tapeDir);
 // The target files that already exist.
 QStringList existing(const Targets &t);
-// Writes both files (each through a temporary file renamed into place).
+// Writes both files, each whole or not at all; a target that is no regular
+// file (a folder, a device) stops the import before anything is written.
 bool write(const GtfsMadeRoute &route, const Targets &t, GtfsError &error);
 
 } // namespace GtfsImport

@@ -7,7 +7,9 @@
 #include "gtfs/GtfsPattern.h"
 #include "gtfs/GtfsRouteMaker.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -121,6 +123,14 @@ void tst_GtfsSample::writesBothFiles() {
   QCOMPARE(same.tapeFile, dir.filePath(QStringLiteral("120tp.csv")));
   QCOMPARE(GtfsImport::existing(same).size(), 2);
   QCOMPARE(bytes(same.routeFile), bytes(source("expected/1.hy3")));
+
+  // A folder where the announcement file should go is left alone.
+  QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("121tp.csv")));
+  const GtfsImport::Targets blocked = GtfsImport::targets(QStringLiteral("121"), dir.path(), {});
+  QVERIFY(!GtfsImport::write(r, blocked, error));
+  QVERIFY2(error.text().contains(QStringLiteral("121tp.csv")), qPrintable(error.text()));
+  QVERIFY(QFileInfo(blocked.tapeFile).isDir());
+  QVERIFY(!QFile::exists(blocked.routeFile)); // neither file is written
 }
 
 QTEST_GUILESS_MAIN(tst_GtfsSample)
