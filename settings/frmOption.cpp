@@ -10,6 +10,7 @@
 #include "panel/frmCtl.h"
 #include "settings/ColorButton.h"
 #include "settings/Cp932Validator.h"
+#include "settings/GtfsImportDialog.h"
 #include "settings/PluginPage.h"
 #include "settings/SeiriPrevPage.h"
 #include "settings/SettingsFile.h"
@@ -182,6 +183,16 @@ void frmOption::buildPage1(QGroupBox *page) {
     command10_[size_t(i)] = place(new QPushButton(QString::fromUtf8(openCaptions[i]), page),
                                   QRect(16, y + 48, 340, 26));
   }
+  cmdGtfsImport_ = place(new QPushButton(QStringLiteral("GTFS-JPから取り込む..."), page),
+                         QRect(16, 250, 240, 26));
+  connect(cmdGtfsImport_, &QPushButton::clicked, this, &frmOption::openGtfsImport);
+}
+
+void frmOption::openGtfsImport() {
+  auto *dialog = new GtfsImportDialog(*pickers_, messages_, this);
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  dialog->setFolders(text2_[0]->text(), text2_[1]->text());
+  dialog->open();
 }
 
 void frmOption::buildPage2(QGroupBox *page) {

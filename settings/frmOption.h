@@ -53,6 +53,9 @@ public:
   QLineEdit *Text2(int i) const { return text2_.at(i); }
   QPushButton *Command3(int i) const { return command3_.at(i); }
   QPushButton *Command10(int i) const { return command10_.at(i); }
+  // "GTFS-JPから取り込む...": opens the import dialog over these folders.
+  QPushButton *cmdGtfsImport() const { return cmdGtfsImport_; }
+  void openGtfsImport();
 
   // Page 2: ticket numbers and panel images.
   QCheckBox *Check1() const { return check1_; }
@@ -181,6 +184,7 @@ private:
   std::array<QLineEdit *, 2> text2_{};
   std::array<QPushButton *, 2> command3_{};
   std::array<QPushButton *, 2> command10_{};
+  QPushButton *cmdGtfsImport_ = nullptr;
 
   QCheckBox *check1_ = nullptr;
   QGroupBox *frame3_ = nullptr;

@@ -1,4 +1,5 @@
 #include "tools/CliCommand.h"
+#include "tools/GtfsCommand.h"
 #include "tools/RouteCommand.h"
 #include "tools/SettingsCommand.h"
 #include "tools/TapeCommand.h"
@@ -21,6 +22,10 @@ const char *usage =
     "  settings dump FILE.in4           every record of a settings file as JSON\n"
     "  settings write IN.json -o OUT.in4  write a settings file from such JSON\n"
     "  tape dump FILE                   load an announcement file (tp.csv) as Reset does; JSON\n"
+    "  gtfs list FEED                   the stop patterns of a GTFS-JP feed (.zip or folder); "
+    "JSON\n"
+    "  gtfs import FEED --pattern ID --route-number N --fare-dir DIR [--tape-dir DIR] [--force]\n"
+    "                                   one pattern into N.hy3 and Ntp.csv\n"
     "\n"
     "  --help     this text\n"
     "  --version  the version\n";
@@ -32,6 +37,7 @@ const std::map<QString, Command> &commands() {
       {QStringLiteral("route"), runRouteCommand},
       {QStringLiteral("settings"), runSettingsCommand},
       {QStringLiteral("tape"), runTapeCommand},
+      {QStringLiteral("gtfs"), runGtfsCommand},
   };
   return table;
 }

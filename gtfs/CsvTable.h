@@ -1,0 +1,53 @@
+#pragma once
+
+#include "gtfs/GtfsError.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <vector>
+
+// One CSV file of a feed, read as RFC 4180: UTF-8 with or without a byte
+// order mark, LF or CR LF line ends, fields in double quotes that may hold
+// commas, doubled quotes and line breaks. The first record is the header;
+// columns are found by its names, in any order. Blank lines are skipped; a
+// record with fewer fields than the header reads the missing ones as empty.
+class CsvTable {
+public:
+  // Parses bytes; on a malformed record (a quote left open) error names the
+  // file and the line. cancelled is polled now and then; it stops the parse
+  // with an empty table and no error.
+  static CsvTable parse(const QByteArray &bytes, const QString &fileName, GtfsError &error,
+                        const std::function<bool()> &cancelled = {});
+
+  const QString &fileName() const { return fileName_; }
+  const QStringList &header() const { return header_; }
+  // The index of the column with this header name, or -1.
+  int column(const QString &name) const { return columns_.value(name, -1); }
+  // The column's index, or an error naming the file and the missing column.
+  int requireColumn(const QString &name, GtfsError &error) const;
+
+  int rowCount() const { return int(lines_.size()); }
+  // Field col of data row row (0-based, header not counted); empty for a
+  // column of -1.
+  const QString &field(int row, int col) const {
+    static const QString empty;
+    if (col < 0)
+      return empty;
+    return fields_[size_t(row) * size_t(width_) + size_t(col)];
+  }
+  // The 1-based line of the file where data row row begins.
+  int line(int row) const { return lines_[size_t(row)]; }
+
+private:
+  QString fileName_;
+  QStringList header_;
+  QHash<QString, int> columns_;
+  int width_ = 0;
+  std::vector<QString> fields_;
+  std::vector<int> lines_;
+};

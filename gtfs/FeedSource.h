@@ -1,0 +1,49 @@
+#pragma once
+
+#include "gtfs/GtfsError.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+
+#include <memory>
+
+// The files of a feed, from a .zip archive or an unpacked folder. The feed's
+// files lie at the top level or inside one folder; names are matched without
+// regard to case. Archives are read with libzip and refused when the
+// declared uncompressed size of their entries passes MaxUnpackedBytes or an
+// entry's name leaves the archive's folder (an absolute path or "..").
+class FeedSource {
+public:
+  static constexpr qint64 MaxUnpackedBytes = qint64(512) * 1024 * 1024;
+
+  FeedSource();
+  ~FeedSource();
+  FeedSource(FeedSource &&) noexcept;
+  FeedSource &operator=(FeedSource &&) noexcept;
+
+  // A .zip file or a folder; error says why it cannot be used.
+  static FeedSource open(const QString &path, GtfsError &error);
+  // An archive held in memory.
+  static FeedSource openZipData(const QByteArray &zip, GtfsError &error);
+  // Files held in memory, by name.
+  static FeedSource fromFiles(const QHash<QString, QByteArray> &files);
+
+  bool isOpen() const;
+  // True when the feed has this file (a name such as "stops.txt").
+  bool has(const QString &name) const;
+  // The file's bytes; a missing file or a read failure sets error.
+  QByteArray read(const QString &name, GtfsError &error) const;
+
+  // Checks an archive entry's name; empty when it stays inside the archive.
+  static QString entryNameProblem(const QString &name);
+
+private:
+  struct Zip;
+  QString folder_;                         // an unpacked feed: its folder
+  std::unique_ptr<Zip> zip_;               // an archive
+  QHash<QString, QString> folderFiles_;    // lower-case name -> path
+  QHash<QString, qint64> zipFiles_;        // lower-case name -> entry index
+  QHash<QString, QByteArray> memoryFiles_; // lower-case name -> bytes
+  bool open_ = false;
+};

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "gtfs/GtfsError.h"
+#include "gtfs/GtfsProgress.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+class FeedSource;
+
+struct GtfsStop {
+  QString id;
+  QString name;
+  QString zone;
+  QString parent;
+};
+
+struct GtfsRoute {
+  QString id;
+  QString shortName;
+  QString longName;
+  QString parentId; // jp_parent_route_id
+  // The short name, else the long name.
+  QString name() const { return shortName.isEmpty() ? longName : shortName; }
+};
+
+struct GtfsTrip {
+  QString id;
+  QString routeId;
+  QString serviceId;
+  QString headsign;
+  std::optional<int> directionId;
+  std::vector<int> stops; // indices into GtfsFeed::stops, by stop_sequence
+};
+
+struct GtfsFareRule {
+  int price = 0;
+  QString routeId;
+  QString originId;
+  QString destinationId;
+  bool hasContains = false;
+};
+
+// What a GTFS-JP feed holds that a route needs: agency, stops, routes,
+// trips with their stop order, fares and the readings of stop names.
+struct GtfsFeed {
+  QString agency; // agency_name of the first agency
+  std::vector<GtfsStop> stops;
+  QHash<QString, int> stopIndex;
+  std::vector<GtfsRoute> routes;
+  QHash<QString, int> routeIndex;
+  std::vector<GtfsTrip> trips; // in the order of trips.txt
+  std::vector<GtfsFareRule> fareRules;
+  // Rows of fare_rules.txt whose fare_id fare_attributes.txt lacks.
+  int unknownFareIds = 0;
+  int firstUnknownFareLine = 0;
+  // ja-Hrkt readings: by stop_id (record_id of the newer translation form)
+  // and by the Japanese text itself.
+  QHash<QString, QString> readingByStopId;
+  QHash<QString, QString> readingByText;
+  bool hasFares = false;
+
+  // The zone of stop i: its zone_id, else its parent station's.
+  QString zone(int stop) const;
+  // The reading of stop i's name where the feed gives one, else the name.
+  QString reading(int stop) const;
+
+  enum class Parts { Stops, All };
+  // Reads the feed. Parts::Stops leaves out fares and translations (enough
+  // to list patterns). A cancelled read returns false with no error set.
+  static bool load(const FeedSource &source, Parts parts, GtfsFeed &feed, GtfsError &error,
+                   const GtfsProgress &progress = {});
+};

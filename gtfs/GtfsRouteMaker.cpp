@@ -1,0 +1,215 @@
+#include "gtfs/GtfsRouteMaker.h"
+
+#include "companion/Cp932.h"
+#include "gtfs/FareTable.h"
+#include "gtfs/GtfsFeed.h"
+#include "gtfs/GtfsPattern.h"
+#include "gtfs/TicketNumbering.h"
+#include "route/RouteFile.h"
+
+#include <algorithm>
+#include <limits>
+
+QByteArray GtfsMadeRoute::routeFile() const { return RouteFile::serialize(stops); }
+
+QByteArray GtfsMadeRoute::announcementFile() const {
+  return Cp932::encode(announcements.join(QStringLiteral("\r\n")));
+}
+
+namespace GtfsRouteMaker {
+
+namespace {
+
+// Line breaks and tabs inside a name would break the files' lines.
+QString oneLine(QString s) {
+  for (QChar &c : s) {
+    if (c == QLatin1Char('\r') || c == QLatin1Char('\n') || c == QLatin1Char('\t'))
+      c = QLatin1Char(' ');
+  }
+  return s;
+}
+
+// The first character of text that code page 932 cannot hold, or empty.
+QString firstUnencodable(const QString &text) {
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const qsizetype len = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+    QString c = text.mid(i, len);
+    if (!Cp932::canEncode(c))
+      return c;
+    i += len - 1;
+  }
+  return {};
+}
+
+QString stopLabel(const QString &name, int j) {
+  return QStringLiteral("%1 番目の停留所「%2」").arg(j).arg(name);
+}
+
+} // namespace
+
+QString announcementField(const QString &text) {
+  QString t = text;
+  t.replace(QLatin1Char('"'), QChar(0x201D));
+  if (t.contains(QLatin1Char(',')) || t.startsWith(QLatin1Char(' ')) ||
+      t.startsWith(QLatin1Char('\t')))
+    return QLatin1Char('"') + t + QLatin1Char('"');
+  return t;
+}
+
+GtfsMadeRoute make(const GtfsFeed &feed, const GtfsPattern &pattern) {
+  GtfsMadeRoute out;
+  const int n = int(pattern.stops.size());
+  if (n < 2) {
+    out.error =
+        GtfsError::plain(QStringLiteral("パターン %1 は停留所が %2 つしかなく、系統にできません")
+                             .arg(pattern.id)
+                             .arg(n));
+    return out;
+  }
+  if (n > MaxStops) {
+    out.error = GtfsError::plain(
+        QStringLiteral("パターン %1 は停留所が %2 あり、%3 を超えます（%4 で打ち切り）")
+            .arg(pattern.id)
+            .arg(n)
+            .arg(MaxStops)
+            .arg(stopLabel(feed.stops[size_t(pattern.stops[MaxStops])].name, MaxStops + 1)));
+    return out;
+  }
+
+  QStringList names, readings;
+  for (int j = 1; j <= n; ++j) {
+    const int s = pattern.stops[size_t(j - 1)];
+    const QString name = oneLine(feed.stops[size_t(s)].name);
+    const QString reading = oneLine(feed.reading(s));
+    for (const auto &[text, what] :
+         {std::pair{name, QStringLiteral("名前")},
+          std::pair{reading, QStringLiteral("読み「%1」").arg(reading)}}) {
+      const QString bad = firstUnencodable(text);
+      if (!bad.isEmpty()) {
+        out.error = GtfsError::plain(
+            QStringLiteral("%1の%2に Shift_JIS（コードページ 932）で表せない文字「%3」があります")
+                .arg(stopLabel(name, j), what, bad));
+        return out;
+      }
+    }
+    if (Cp932::lenB(name) > 65535) {
+      out.error = GtfsError::plain(QStringLiteral("%1の名前が長すぎます").arg(stopLabel(name, j)));
+      return out;
+    }
+    names << name;
+    readings << reading;
+  }
+
+  // The fares between every two stops.
+  const FareTable table(feed.fareRules, pattern.routeId);
+  QStringList zones;
+  for (int s : pattern.stops)
+    zones << feed.zone(s);
+  FareMatrix fares(n);
+  FareMatrix ambiguous(n); // 1 where several rules matched
+  QHash<QString, FareTable::Fare> cache;
+  for (int a = 1; a <= n; ++a) {
+    for (int b = a + 1; b <= n; ++b) {
+      const QString key = zones[a - 1] + QLatin1Char('\x1f') + zones[b - 1];
+      auto it = cache.constFind(key);
+      if (it == cache.cend())
+        it = cache.insert(key, table.fare(zones[a - 1], zones[b - 1]));
+      fares.set(a, b, it->price);
+      if (it->ambiguous)
+        ambiguous.set(a, b, 1);
+    }
+  }
+
+  const std::vector<int> numbers = TicketNumbering::number(fares);
+  out.ticketNumbers = numbers.back();
+  if (out.ticketNumbers > MaxTicketNumbers) {
+    int j = 1;
+    while (numbers[size_t(j - 1)] <= MaxTicketNumbers)
+      ++j;
+    out.error =
+        GtfsError::plain(QStringLiteral("整理券番号が %1 まで必要で、%2 を超えます（%3で %4 番目）")
+                             .arg(out.ticketNumbers)
+                             .arg(MaxTicketNumbers)
+                             .arg(stopLabel(names[j - 1], j))
+                             .arg(MaxTicketNumbers + 1));
+    return out;
+  }
+  if (out.ticketNumbers > BoardTicketNumbers)
+    out.warnings << QStringLiteral(
+                        "整理券番号が %1 まであります。運賃表示器に出るのは %2 番までです")
+                        .arg(out.ticketNumbers)
+                        .arg(BoardTicketNumbers);
+
+  // First stop of each ticket number.
+  std::vector<int> firstOf(size_t(out.ticketNumbers) + 1, 0);
+  for (int j = n; j >= 1; --j)
+    firstOf[size_t(numbers[size_t(j - 1)])] = j;
+
+  QString firstMissing;
+  out.stops.reserve(n);
+  for (int j = 1; j <= n; ++j) {
+    RouteStop stop;
+    stop.StopName = names[j - 1];
+    stop.TicketNo = int16_t(numbers[size_t(j - 1)]);
+    // Values above the board's forty stay 0, free for the operator's own data.
+    const int last = std::min(numbers[size_t(j - 1)], BoardTicketNumbers);
+    for (int k = 1; k <= last; ++k) {
+      const int s = firstOf[size_t(k)];
+      const int from = s < j ? s : j;
+      const int to = s < j ? j : j + 1;
+      if (to > n) {
+        ++out.missingFares;
+        continue;
+      }
+      const std::optional<int> &f = fares.at(from, to);
+      if (ambiguous.at(from, to))
+        ++out.ambiguousFares;
+      if (!f) {
+        if (out.missingFares++ == 0)
+          firstMissing = QStringLiteral("「%1」から「%2」").arg(names[from - 1], names[to - 1]);
+        continue;
+      }
+      if (*f > std::numeric_limits<int16_t>::max()) {
+        out.error = GtfsError::plain(
+            QStringLiteral("%1の整理券番号 %2 の運賃 %3 円が 16 ビットの範囲（%4 まで）を超えます")
+                .arg(stopLabel(names[j - 1], j))
+                .arg(k)
+                .arg(*f)
+                .arg(std::numeric_limits<int16_t>::max()));
+        out.stops.clear();
+        return out;
+      }
+      stop.setFare(k, int16_t(*f));
+    }
+    out.stops << stop;
+  }
+  if (out.missingFares > 0)
+    out.warnings << QStringLiteral("運賃が見つからない値が %1 あり、0 円にしました（最初は%2）")
+                        .arg(out.missingFares)
+                        .arg(firstMissing);
+  if (out.ambiguousFares > 0)
+    out.warnings << QStringLiteral(
+                        "複数の運賃規則が当てはまる値が %1 あり、いちばん安い運賃にしました")
+                        .arg(out.ambiguousFares);
+  if (feed.unknownFareIds > 0)
+    out.warnings
+        << QStringLiteral(
+               "fare_rules.txt の %1 行が fare_attributes.txt にない fare_id を指しているため"
+               "使いませんでした（最初は %2 行目）")
+               .arg(feed.unknownFareIds)
+               .arg(feed.firstUnknownFareLine);
+
+  out.announcements << announcementField(
+                           QStringLiteral("ご乗車ありがとうございます。このバスは、%1行きです。")
+                               .arg(readings[n - 1])) +
+                           QStringLiteral(",0,3");
+  for (int j = 2; j < n; ++j)
+    out.announcements << announcementField(QStringLiteral("次は、%1です。").arg(readings[j - 1])) +
+                             QStringLiteral(",1,1");
+  out.announcements << announcementField(
+                           QStringLiteral("次は、終点、%1です。").arg(readings[n - 1])) +
+                           QStringLiteral(",1,1");
+  return out;
+}
+
+} // namespace GtfsRouteMaker

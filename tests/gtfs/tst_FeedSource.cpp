@@ -1,0 +1,112 @@
+#include "FeedFixture.h"
+#include "gtfs/FeedSource.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+class tst_FeedSource : public QObject {
+  Q_OBJECT
+private slots:
+  void findsTheFeedsFiles_data();
+  void findsTheFeedsFiles();
+  void refusesEntriesLeavingTheFolder_data();
+  void refusesEntriesLeavingTheFolder();
+  void refusesArchivesDeclaredTooBig();
+  void refusesWhatIsNoArchive();
+  void folderFeeds();
+  void missingFileIsNamed();
+};
+
+void tst_FeedSource::findsTheFeedsFiles_data() {
+  QTest::addColumn<QString>("prefix");
+  QTest::newRow("top level") << QString();
+  QTest::newRow("inside one folder") << QStringLiteral("feed_2026/");
+  QTest::newRow("folder with Japanese name") << QStringLiteral("ソラトビ交通/");
+}
+
+void tst_FeedSource::findsTheFeedsFiles() {
+  QFETCH(QString, prefix);
+  FeedFixture f = FeedFixture::minimal();
+  f.set("Translations.TXT", "trans_id,lang,translation\n");
+  QMap<QString, QByteArray> entries;
+  for (auto it = f.files.cbegin(); it != f.files.cend(); ++it)
+    entries[prefix + it.key()] = it.value();
+  entries["README.md"] = "unrelated";
+  entries[prefix + "sub/stops.txt"] = "a file one folder deeper is not the feed's";
+  GtfsError error;
+  const FeedSource s = FeedSource::openZipData(FeedFixture::zipEntries(entries), error);
+  QVERIFY2(!error.isSet(), qPrintable(error.text()));
+  QVERIFY(s.has(QStringLiteral("stops.txt")));
+  QVERIFY(s.has(QStringLiteral("translations.txt")));
+  QCOMPARE(s.has(QStringLiteral("README.md")), prefix.isEmpty()); // only beside the feed's files
+  QCOMPARE(s.read(QStringLiteral("stops.txt"), error), f.files["stops.txt"]);
+  QVERIFY(!error.isSet());
+}
+
+void tst_FeedSource::refusesEntriesLeavingTheFolder_data() {
+  QTest::addColumn<QString>("name");
+  QTest::newRow("parent") << QStringLiteral("../stops.txt");
+  QTest::newRow("parent inside") << QStringLiteral("feed/../../x.txt");
+  QTest::newRow("absolute") << QStringLiteral("/etc/stops.txt");
+  QTest::newRow("backslash parent") << QStringLiteral("feed\\..\\..\\x.txt");
+  QTest::newRow("drive") << QStringLiteral("C:/x.txt");
+}
+
+void tst_FeedSource::refusesEntriesLeavingTheFolder() {
+  QFETCH(QString, name);
+  QMap<QString, QByteArray> entries = FeedFixture::minimal().files;
+  entries[name] = "x";
+  GtfsError error;
+  const FeedSource s = FeedSource::openZipData(FeedFixture::zipEntries(entries), error);
+  QVERIFY(error.isSet());
+  QVERIFY(!s.isOpen());
+  QVERIFY2(error.text().contains(name), qPrintable(error.text()));
+}
+
+void tst_FeedSource::refusesArchivesDeclaredTooBig() {
+  const QByteArray zip = FeedFixture::minimal().zip();
+  GtfsError error;
+  // Seven entries declaring 80 MiB each: 560 MiB in all.
+  FeedSource::openZipData(FeedFixture::declareSize(zip, 80u << 20), error);
+  QVERIFY(error.isSet());
+  QVERIFY2(error.text().contains(QStringLiteral("512 MiB")), qPrintable(error.text()));
+  // 70 MiB each, 490 MiB in all, passes the check.
+  error = {};
+  FeedSource::openZipData(FeedFixture::declareSize(zip, 70u << 20), error);
+  QVERIFY2(!error.isSet(), qPrintable(error.text()));
+}
+
+void tst_FeedSource::refusesWhatIsNoArchive() {
+  GtfsError error;
+  const FeedSource s = FeedSource::openZipData("stop_id,stop_name\n", error);
+  QVERIFY(error.isSet());
+  QVERIFY(!s.isOpen());
+  error = {};
+  FeedSource::open(QStringLiteral("/nonexistent/feed.zip"), error);
+  QVERIFY(error.isSet());
+}
+
+void tst_FeedSource::folderFeeds() {
+  QTemporaryDir dir;
+  const FeedFixture f = FeedFixture::minimal();
+  f.writeFolder(dir.filePath(QStringLiteral("top")));
+  f.writeFolder(dir.filePath(QStringLiteral("outer/inner")));
+  for (const char *path : {"top", "outer"}) {
+    GtfsError error;
+    const FeedSource s = FeedSource::open(dir.filePath(QString::fromLatin1(path)), error);
+    QVERIFY2(s.isOpen() && !error.isSet(), path);
+    QCOMPARE(s.read(QStringLiteral("trips.txt"), error), f.files["trips.txt"]);
+  }
+}
+
+void tst_FeedSource::missingFileIsNamed() {
+  GtfsError error;
+  const FeedSource s =
+      FeedSource::openZipData(FeedFixture::minimal().remove("trips.txt").zip(), error);
+  QVERIFY(s.isOpen());
+  QCOMPARE(s.read(QStringLiteral("trips.txt"), error), QByteArray());
+  QCOMPARE(error.file, QStringLiteral("trips.txt"));
+}
+
+QTEST_GUILESS_MAIN(tst_FeedSource)
+#include "tst_FeedSource.moc"

@@ -1,0 +1,182 @@
+#include "FeedFixture.h"
+#include "gtfs/FeedSource.h"
+#include "gtfs/GtfsFeed.h"
+#include "gtfs/GtfsPattern.h"
+
+#include <QTest>
+
+class tst_GtfsFeed : public QObject {
+  Q_OBJECT
+private slots:
+  void errorsNameFileLineAndColumn_data();
+  void errorsNameFileLineAndColumn();
+  void listingNeedsNoFares();
+  void zoneFromParentStation();
+  void readingsInBothForms_data();
+  void readingsInBothForms();
+  void stopOrderFollowsSequence();
+  void patternsOfARoute();
+  void cancelledReadStops();
+
+private:
+  static bool load(const FeedFixture &f, GtfsFeed &feed, GtfsError &error,
+                   GtfsFeed::Parts parts = GtfsFeed::Parts::All) {
+    const FeedSource s = FeedSource::openZipData(f.zip(), error);
+    return !error.isSet() && GtfsFeed::load(s, parts, feed, error);
+  }
+};
+
+void tst_GtfsFeed::errorsNameFileLineAndColumn_data() {
+  QTest::addColumn<QString>("file");
+  QTest::addColumn<QByteArray>("text"); // empty: the file is removed
+  QTest::addColumn<int>("line");
+  QTest::addColumn<QString>("column");
+
+  QTest::newRow("no stops.txt") << "stops.txt" << QByteArray() << 0 << "";
+  QTest::newRow("no fare_rules.txt") << "fare_rules.txt" << QByteArray() << 0 << "";
+  QTest::newRow("no stop_name column")
+      << "stops.txt" << QByteArray("stop_id,zone_id\nA,1\n") << 1 << "stop_name";
+  QTest::newRow("no agency_name column")
+      << "agency.txt" << QByteArray("agency_id\na\n") << 1 << "agency_name";
+  QTest::newRow("sequence not a number")
+      << "stop_times.txt" << QByteArray("trip_id,stop_id,stop_sequence\nt1,A,1\nt1,B,二\n") << 3
+      << "stop_sequence";
+  QTest::newRow("negative sequence")
+      << "stop_times.txt" << QByteArray("stop_sequence,trip_id,stop_id\n-1,t1,A\n") << 2
+      << "stop_sequence";
+  QTest::newRow("sequence twice") << "stop_times.txt"
+                                  << QByteArray("trip_id,stop_id,stop_sequence\nt1,A,1\nt1,B,1\n")
+                                  << 3 << "stop_sequence";
+  QTest::newRow("unknown stop") << "stop_times.txt"
+                                << QByteArray("trip_id,stop_id,stop_sequence\nt1,A,1\n\nt1,Z,2\n")
+                                << 4 << "stop_id";
+  QTest::newRow("price not a number")
+      << "fare_attributes.txt" << QByteArray("fare_id,price\nf150,150\nf200,\"2,00\"\n") << 3
+      << "price";
+  QTest::newRow("fractional price")
+      << "fare_attributes.txt" << QByteArray("fare_id,price\nf150,150.5\nf200,200\n") << 2
+      << "price";
+  QTest::newRow("direction not 0 or 1")
+      << "trips.txt" << QByteArray("route_id,trip_id,direction_id\nR,t1,2\n") << 2
+      << "direction_id";
+  QTest::newRow("translations of neither form")
+      << "translations.txt" << QByteArray("id,text\n") << 1 << "translation";
+}
+
+void tst_GtfsFeed::errorsNameFileLineAndColumn() {
+  QFETCH(QString, file);
+  QFETCH(QByteArray, text);
+  QFETCH(int, line);
+  QFETCH(QString, column);
+  FeedFixture f = FeedFixture::minimal();
+  if (text.isEmpty())
+    f.remove(file);
+  else
+    f.set(file, text);
+  GtfsFeed feed;
+  GtfsError error;
+  QVERIFY(!load(f, feed, error));
+  QVERIFY(error.isSet());
+  QCOMPARE(error.file, file);
+  QCOMPARE(error.line, line);
+  QCOMPARE(error.column, column);
+  QVERIFY(error.text().startsWith(file));
+}
+
+void tst_GtfsFeed::listingNeedsNoFares() {
+  FeedFixture f = FeedFixture::minimal();
+  f.remove("fare_attributes.txt").remove("fare_rules.txt");
+  GtfsFeed feed;
+  GtfsError error;
+  QVERIFY2(load(f, feed, error, GtfsFeed::Parts::Stops), qPrintable(error.text()));
+  QCOMPARE(feed.agency, QStringLiteral("テスト交通"));
+  QCOMPARE(feed.trips.size(), size_t(1));
+  QVERIFY(!load(f, feed, error, GtfsFeed::Parts::All));
+  QCOMPARE(error.file, QStringLiteral("fare_attributes.txt"));
+}
+
+void tst_GtfsFeed::zoneFromParentStation() {
+  FeedFixture f = FeedFixture::minimal();
+  f.set("stops.txt", "stop_id,stop_name,zone_id,parent_station,location_type\n"
+                     "P,駅,7,,1\nA,駅 1番のりば,,P,0\nB,駅 2番のりば,8,P,0\nC,丙,,,0\n");
+  GtfsFeed feed;
+  GtfsError error;
+  QVERIFY2(load(f, feed, error), qPrintable(error.text()));
+  QCOMPARE(feed.zone(1), QStringLiteral("7"));
+  QCOMPARE(feed.zone(2), QStringLiteral("8"));
+  QCOMPARE(feed.zone(3), QString());
+}
+
+void tst_GtfsFeed::readingsInBothForms_data() {
+  QTest::addColumn<QByteArray>("translations");
+  QTest::newRow("older form, by the text")
+      << QByteArray("trans_id,lang,translation\n甲,ja-Hrkt,こう\n乙,ja,おつ\n乙,en,Otsu\n"
+                    "丙,JA-HRKT,へい\n");
+  QTest::newRow("newer form, by record id and by value")
+      << QByteArray("table_name,field_name,language,translation,record_id,field_value\n"
+                    "stops,stop_name,ja-Hrkt,こう,A,\n"
+                    "stops,stop_name,en,Otsu,B,\n"
+                    "routes,route_long_name,ja-Hrkt,おつ,B,\n"
+                    "stops,stop_name,ja-Hrkt,へい,,丙\n");
+}
+
+void tst_GtfsFeed::readingsInBothForms() {
+  QFETCH(QByteArray, translations);
+  GtfsFeed feed;
+  GtfsError error;
+  QVERIFY2(load(FeedFixture::minimal().set("translations.txt", translations), feed, error),
+           qPrintable(error.text()));
+  QCOMPARE(feed.reading(0), QStringLiteral("こう"));
+  QCOMPARE(feed.reading(1), QStringLiteral("乙")); // no ja-Hrkt reading: the name
+  QCOMPARE(feed.reading(2), QStringLiteral("へい"));
+}
+
+void tst_GtfsFeed::stopOrderFollowsSequence() {
+  FeedFixture f = FeedFixture::minimal();
+  f.set("stop_times.txt", "stop_sequence,stop_id,trip_id\n30,C,t1\n5,A,t1\n10,B,t1\n1,A,other\n");
+  GtfsFeed feed;
+  GtfsError error;
+  QVERIFY2(load(f, feed, error), qPrintable(error.text()));
+  QCOMPARE(feed.trips[0].stops, (std::vector<int>{0, 1, 2}));
+}
+
+void tst_GtfsFeed::patternsOfARoute() {
+  FeedFixture f = FeedFixture::minimal();
+  f.set("trips.txt", "route_id,trip_id,trip_headsign\nR,t1,丙\nQ,t2,甲\nR,t3,乙\nR,t4,丙\nR,t5,\n");
+  f.set("stop_times.txt", "trip_id,stop_id,stop_sequence\n"
+                          "t1,A,1\nt1,B,2\nt1,C,3\n" // R#1
+                          "t2,C,1\nt2,A,2\n"         // Q#1
+                          "t3,A,1\nt3,B,2\n"         // R#2
+                          "t4,A,1\nt4,B,2\nt4,C,3\n" // R#1 again
+  );                                                 // t5: no stop times, no pattern
+  GtfsFeed feed;
+  GtfsError error;
+  QVERIFY2(load(f, feed, error), qPrintable(error.text()));
+  const std::vector<GtfsPattern> p = GtfsPattern::build(feed);
+  QCOMPARE(p.size(), size_t(3));
+  QCOMPARE(p[0].id, QStringLiteral("R#1"));
+  QCOMPARE(p[0].tripCount, 2);
+  QCOMPARE(p[1].id, QStringLiteral("Q#1"));
+  QCOMPARE(p[2].id, QStringLiteral("R#2"));
+  QCOMPARE(p[2].firstTrip, 2);
+  QCOMPARE(p[2].stops, (std::vector<int>{0, 1}));
+}
+
+void tst_GtfsFeed::cancelledReadStops() {
+  FeedFixture f = FeedFixture::minimal();
+  QByteArray times = "trip_id,stop_id,stop_sequence\n";
+  for (int i = 1; i <= 20000; ++i)
+    times += "t1,A," + QByteArray::number(i) + "\n";
+  f.set("stop_times.txt", times);
+  std::atomic_bool cancel = true;
+  GtfsProgress progress;
+  progress.cancel = &cancel;
+  GtfsError error;
+  const FeedSource s = FeedSource::openZipData(f.zip(), error);
+  GtfsFeed feed;
+  QVERIFY(!GtfsFeed::load(s, GtfsFeed::Parts::All, feed, error, progress));
+  QVERIFY(!error.isSet());
+}
+
+QTEST_GUILESS_MAIN(tst_GtfsFeed)
+#include "tst_GtfsFeed.moc"

@@ -1,0 +1,187 @@
+#include "FeedFixture.h"
+#include "companion/Cp932.h"
+#include "gtfs/FeedSource.h"
+#include "gtfs/GtfsFeed.h"
+#include "gtfs/GtfsPattern.h"
+#include "gtfs/GtfsRouteMaker.h"
+
+#include <QTest>
+
+#include <functional>
+
+Q_DECLARE_METATYPE(FeedFixture)
+
+class tst_GtfsRouteMaker : public QObject {
+  Q_OBJECT
+private slots:
+  void rowsCarryTheFirstStopsFares();
+  void boardShowsForty();
+  void refusals_data();
+  void refusals();
+  void missingFaresCountedAndZero();
+  void announcements();
+  void announcementField_data();
+  void announcementField();
+
+private:
+  static GtfsMadeRoute make(const FeedFixture &f, int pattern = 0) {
+    GtfsError error;
+    const FeedSource s = FeedSource::openZipData(f.zip(), error);
+    GtfsFeed feed;
+    if (!GtfsFeed::load(s, GtfsFeed::Parts::All, feed, error))
+      qFatal("feed: %s", qPrintable(error.text()));
+    return GtfsRouteMaker::make(feed, GtfsPattern::build(feed).at(size_t(pattern)));
+  }
+  // A line of n stops "停留所1" …, stop k in zone k, with the fare from zone
+  // a to zone b given by price (none for 0).
+  static FeedFixture line(int n, const std::function<int(int, int)> &price) {
+    FeedFixture f = FeedFixture::minimal();
+    QByteArray stops = "stop_id,stop_name,zone_id\n", times = "trip_id,stop_id,stop_sequence\n";
+    QByteArray attributes = "fare_id,price\n",
+               rules = "fare_id,route_id,origin_id,destination_id\n";
+    QSet<int> prices;
+    for (int a = 1; a <= n; ++a) {
+      const QByteArray id = QByteArray::number(a);
+      stops += "s" + id + ",停留所" + id + "," + id + "\n";
+      times += "t1,s" + id + "," + id + "\n";
+      for (int b = a + 1; b <= n; ++b) {
+        const int p = price(a, b);
+        if (p == 0)
+          continue;
+        if (!prices.contains(p))
+          attributes += "f" + QByteArray::number(p) + "," + QByteArray::number(p) + "\n";
+        prices.insert(p);
+        rules += "f" + QByteArray::number(p) + ",R," + id + "," + QByteArray::number(b) + "\n";
+      }
+    }
+    return f.set("stops.txt", stops)
+        .set("stop_times.txt", times)
+        .set("fare_attributes.txt", attributes)
+        .set("fare_rules.txt", rules);
+  }
+};
+
+void tst_GtfsRouteMaker::rowsCarryTheFirstStopsFares() {
+  // Zones rise 1, 1, 2, 3: stops 1 and 2 share number 1.
+  const GtfsMadeRoute r = make(line(4, [](int a, int b) {
+    const int zone[] = {0, 1, 1, 2, 3};
+    return 100 + 50 * (zone[b] - zone[a]);
+  }));
+  QVERIFY2(r.ok(), qPrintable(r.error.text()));
+  QCOMPARE(r.ticketNumbers, 2);
+  const int expected[4][4] = {
+      {1, 100, 0, 0},   // first stop: the fare to the next stop
+      {1, 100, 0, 0},   // f(1, 2)
+      {2, 150, 150, 0}, // f(1, 3), then f(3, 4): boarded here, pays at least that
+      {2, 200, 150, 0}, // the last stop keeps the number before it
+  };
+  for (int j = 0; j < 4; ++j) {
+    QCOMPARE(int(r.stops[j].TicketNo), expected[j][0]);
+    for (int k = 1; k <= 3; ++k)
+      QCOMPARE(int(r.stops[j].fare(k)), expected[j][k]);
+  }
+  QCOMPARE(r.stops[0].StopName, QStringLiteral("停留所1"));
+  QCOMPARE(r.missingFares, 0);
+  QVERIFY(r.warnings.isEmpty());
+}
+
+void tst_GtfsRouteMaker::boardShowsForty() {
+  // Every stop its own number: 44 numbers, a warning; values above 40 stay 0.
+  const GtfsMadeRoute r = make(line(45, [](int a, int b) { return 100 + 10 * (b - a); }));
+  QVERIFY2(r.ok(), qPrintable(r.error.text()));
+  QCOMPARE(r.ticketNumbers, 44);
+  QCOMPARE(r.warnings.size(), 1);
+  QVERIFY(r.warnings[0].contains(QStringLiteral("40")));
+  const RouteStop &last = r.stops.last();
+  QCOMPARE(int(last.TicketNo), 44);
+  QCOMPARE(int(last.fare(1)), 100 + 10 * 44);
+  QCOMPARE(int(last.fare(40)), 100 + 10 * 5);
+  for (int k = 41; k <= RouteStop::FareCount; ++k)
+    QCOMPARE(int(last.fare(k)), 0);
+  QCOMPARE(r.missingFares, 0);
+}
+
+void tst_GtfsRouteMaker::refusals_data() {
+  QTest::addColumn<FeedFixture>("feed");
+  QTest::addColumn<QString>("named");
+
+  QTest::newRow("more than 301 stops") << line(302, [](int, int) { return 0; }) << "302";
+  QTest::newRow("more than 150 ticket numbers")
+      << line(160, [](int a, int b) { return 100 + (b - a); }) << "停留所151";
+  QTest::newRow("fare beyond 16 bits")
+      << line(3, [](int a, int b) { return a == 1 && b == 3 ? 32768 : 200; }) << "停留所3";
+  QTest::newRow("name code page 932 cannot hold")
+      << FeedFixture::minimal().set("stops.txt",
+                                    "stop_id,stop_name,zone_id\nA,甲,1\nB,서울,2\nC,丙,3\n")
+      << "서";
+  QTest::newRow("reading code page 932 cannot hold")
+      << FeedFixture::minimal().set("translations.txt",
+                                    "trans_id,lang,translation\n丙,ja-Hrkt,へい🚏\n")
+      << "丙";
+  QTest::newRow("a single stop") << FeedFixture::minimal().set(
+                                        "stop_times.txt", "trip_id,stop_id,stop_sequence\nt1,A,1\n")
+                                 << "R#1";
+}
+
+void tst_GtfsRouteMaker::refusals() {
+  QFETCH(FeedFixture, feed);
+  QFETCH(QString, named);
+  const GtfsMadeRoute r = make(feed);
+  QVERIFY(!r.ok());
+  QVERIFY2(r.error.text().contains(named), qPrintable(r.error.text()));
+  QVERIFY(r.stops.isEmpty());
+}
+
+void tst_GtfsRouteMaker::missingFaresCountedAndZero() {
+  // No fare reaches zone 3; a flat fare of another route does not count.
+  FeedFixture f = FeedFixture::minimal();
+  f.set("fare_rules.txt", "fare_id,route_id,origin_id,destination_id\nf150,R,1,2\nf200,Q,,\n");
+  const GtfsMadeRoute r = make(f);
+  QVERIFY2(r.ok(), qPrintable(r.error.text()));
+  // Stops 1 and 2 both lack a fare to C, so they share number 1.
+  QCOMPARE(r.ticketNumbers, 1);
+  QCOMPARE(int(r.stops[0].fare(1)), 150);
+  QCOMPARE(int(r.stops[1].fare(1)), 150);
+  QCOMPARE(int(r.stops[2].fare(1)), 0);
+  QCOMPARE(r.missingFares, 1);
+  QCOMPARE(r.warnings.size(), 1);
+  QVERIFY(r.warnings[0].contains(QStringLiteral("「甲」から「丙」")));
+}
+
+void tst_GtfsRouteMaker::announcements() {
+  FeedFixture f = FeedFixture::minimal();
+  f.set("translations.txt", "trans_id,lang,translation\n甲,ja-Hrkt,こう\n丙,ja-Hrkt,へい\n");
+  const GtfsMadeRoute r = make(f);
+  QVERIFY2(r.ok(), qPrintable(r.error.text()));
+  QCOMPARE(
+      r.announcements,
+      (QStringList{QStringLiteral("ご乗車ありがとうございます。このバスは、へい行きです。,0,3"),
+                   QStringLiteral("次は、乙です。,1,1"),
+                   QStringLiteral("次は、終点、へいです。,1,1")}));
+  const QByteArray file = r.announcementFile();
+  QCOMPARE(file.count("\r\n"), 2);
+  QVERIFY(!file.endsWith('\n'));
+  QCOMPARE(Cp932::decode(file), r.announcements.join(QStringLiteral("\r\n")));
+}
+
+void tst_GtfsRouteMaker::announcementField_data() {
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<QString>("field");
+  QTest::newRow("plain") << "次は、駅前です。"
+                         << "次は、駅前です。";
+  QTest::newRow("comma quoted") << "次は、A,Bです。"
+                                << "\"次は、A,Bです。\"";
+  QTest::newRow("leading blank quoted") << " 駅"
+                                        << "\" 駅\"";
+  QTest::newRow("double quote made full-width") << "\"北\"口"
+                                                << "”北”口";
+}
+
+void tst_GtfsRouteMaker::announcementField() {
+  QFETCH(QString, text);
+  QFETCH(QString, field);
+  QCOMPARE(GtfsRouteMaker::announcementField(text), field);
+}
+
+QTEST_GUILESS_MAIN(tst_GtfsRouteMaker)
+#include "tst_GtfsRouteMaker.moc"

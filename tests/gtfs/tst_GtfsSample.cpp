@@ -1,0 +1,137 @@
+// The bundled sample feed: zone fares rising along route R1, a short
+// working of R1 as a second pattern, the loop R2 that visits zones twice, a
+// stop whose zone has no fare rule and readings in both translation forms.
+#include "gtfs/FeedSource.h"
+#include "gtfs/GtfsFeed.h"
+#include "gtfs/GtfsImport.h"
+#include "gtfs/GtfsPattern.h"
+#include "gtfs/GtfsRouteMaker.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+class tst_GtfsSample : public QObject {
+  Q_OBJECT
+private slots:
+  void importsTheExpectedFiles_data();
+  void importsTheExpectedFiles();
+  void patterns();
+  void writesBothFiles();
+
+private:
+  static QString source(const QString &p) {
+    return qEnvironmentVariable("SORATOBI_SOURCE_DIR") + QStringLiteral("/data/sample/gtfs/") + p;
+  }
+  static QString built(const QString &p) {
+    return qEnvironmentVariable("SORATOBI_BUILD_DIR") + QStringLiteral("/data/sample/gtfs/") + p;
+  }
+  static QByteArray bytes(const QString &path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+      qFatal("cannot read %s", qPrintable(path));
+    return f.readAll();
+  }
+  static void load(const QString &path, GtfsFeed &feed) {
+    GtfsError error;
+    const FeedSource s = FeedSource::open(path, error);
+    QVERIFY2(!error.isSet(), qPrintable(error.text()));
+    QVERIFY2(GtfsFeed::load(s, GtfsFeed::Parts::All, feed, error), qPrintable(error.text()));
+  }
+};
+
+void tst_GtfsSample::importsTheExpectedFiles_data() {
+  QTest::addColumn<QString>("feed");
+  QTest::addColumn<QString>("pattern");
+  QTest::addColumn<QString>("expected"); // base name in expected/
+  QTest::addColumn<int>("missing");
+  QTest::addColumn<int>("ambiguous");
+  const QString forms[][2] = {
+      {"folder", source("feed")},
+      {"folder holding the feed's folder", source(QString())},
+      {"zip", built("sample-feed.zip")},
+      {"zip, one folder, older translations", built("sample-feed-older.zip")}};
+  for (const auto &form : forms) {
+    QTest::addRow("%s: rising zones", qPrintable(form[0])) << form[1] << "R1#1"
+                                                           << "1" << 5 << 0;
+    QTest::addRow("%s: loop", qPrintable(form[0])) << form[1] << "R2#1"
+                                                   << "2" << 0 << 3;
+  }
+}
+
+void tst_GtfsSample::importsTheExpectedFiles() {
+  QFETCH(QString, feed);
+  QFETCH(QString, pattern);
+  QFETCH(QString, expected);
+  QFETCH(int, missing);
+  QFETCH(int, ambiguous);
+  GtfsFeed f;
+  load(feed, f);
+  for (const GtfsPattern &p : GtfsPattern::build(f)) {
+    if (p.id != pattern)
+      continue;
+    const GtfsMadeRoute r = GtfsRouteMaker::make(f, p);
+    QVERIFY2(r.ok(), qPrintable(r.error.text()));
+    QCOMPARE(r.routeFile(), bytes(source("expected/" + expected + ".hy3")));
+    QCOMPARE(r.announcementFile(), bytes(source("expected/" + expected + "tp.csv")));
+    QCOMPARE(r.missingFares, missing);
+    QCOMPARE(r.ambiguousFares, ambiguous);
+    QCOMPARE(r.ticketNumbers, 4);
+    return;
+  }
+  QFAIL("no such pattern");
+}
+
+void tst_GtfsSample::patterns() {
+  GtfsFeed f;
+  load(built("sample-feed.zip"), f);
+  QCOMPARE(f.agency, QStringLiteral("ソラトビ交通"));
+  const std::vector<GtfsPattern> patterns = GtfsPattern::build(f);
+  QCOMPARE(patterns.size(), size_t(3));
+  const GtfsImport::PatternSummary s = GtfsImport::summarize(f, patterns[1]);
+  QCOMPARE(s.id, QStringLiteral("R1#2"));
+  QCOMPARE(s.routeName, QStringLiteral("1"));
+  QCOMPARE(s.headsign, QStringLiteral("県立病院"));
+  QCOMPARE(s.directionId, std::optional<int>(0));
+  QCOMPARE(s.trips, 1);
+  QCOMPARE(s.stopIds, (QStringList{"st_1", "st_2", "st_3", "st_4"}));
+  const GtfsImport::PatternSummary loop = GtfsImport::summarize(f, patterns[2]);
+  QCOMPARE(loop.routeName, QStringLiteral("循環線 \"北まわり\"")); // no short name
+  QCOMPARE(loop.directionId, std::nullopt);
+  QCOMPARE(loop.trips, 2);
+  QCOMPARE(loop.first, loop.last);
+}
+
+void tst_GtfsSample::writesBothFiles() {
+  QTemporaryDir dir;
+  GtfsFeed f;
+  load(source("feed"), f);
+  const GtfsMadeRoute r = GtfsRouteMaker::make(f, GtfsPattern::build(f).front());
+  QCOMPARE(GtfsImport::routeKey(QStringLiteral("00120")), QStringLiteral("120"));
+  QCOMPARE(GtfsImport::routeKey(QStringLiteral("123456")), QString());
+  QCOMPARE(GtfsImport::routeKey(QStringLiteral("")), QString());
+  const GtfsImport::Targets t =
+      GtfsImport::targets(QStringLiteral("120"), dir.path(), dir.filePath(QStringLiteral("tape")));
+  GtfsError error;
+  QVERIFY(!GtfsImport::write(r, t, error)); // no announcement folder
+  QVERIFY(error.text().contains(QStringLiteral("tape")));
+  QVERIFY(GtfsImport::existing(t).isEmpty());
+  const GtfsImport::Targets same = GtfsImport::targets(QStringLiteral("120"), dir.path(), {});
+  QVERIFY2(GtfsImport::write(r, same, error), qPrintable(error.text()));
+  QCOMPARE(same.tapeFile, dir.filePath(QStringLiteral("120tp.csv")));
+  QCOMPARE(GtfsImport::existing(same).size(), 2);
+  QCOMPARE(bytes(same.routeFile), bytes(source("expected/1.hy3")));
+
+  // A folder where the announcement file should go is left alone.
+  QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("121tp.csv")));
+  const GtfsImport::Targets blocked = GtfsImport::targets(QStringLiteral("121"), dir.path(), {});
+  QVERIFY(!GtfsImport::write(r, blocked, error));
+  QVERIFY2(error.text().contains(QStringLiteral("121tp.csv")), qPrintable(error.text()));
+  QVERIFY(QFileInfo(blocked.tapeFile).isDir());
+  QVERIFY(!QFile::exists(blocked.routeFile)); // neither file is written
+}
+
+QTEST_GUILESS_MAIN(tst_GtfsSample)
+#include "tst_GtfsSample.moc"

@@ -1,0 +1,211 @@
+// The import dialog behind "GTFS-JPから取り込む..." on the options dialog's
+// folders page, on the bundled sample feed.
+#include "ScriptedPickers.h"
+#include "companion/MessageSink.h"
+#include "settings/GtfsImportDialog.h"
+#include "settings/frmOption.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <sys/stat.h>
+
+class tst_GtfsImportDialog : public QObject {
+  Q_OBJECT
+private slots:
+  void optionsButtonOpensItOverTheFolders();
+  void listsFiltersAndImports();
+  void asksBeforeOverwriting();
+  void refusesWithoutRouteNumberOrFolders();
+  void badFeedIsReportedInJapanese();
+  void cancelWhileReading();
+
+private:
+  static QString sample(const QString &p) {
+    return qEnvironmentVariable("SORATOBI_SOURCE_DIR") + QStringLiteral("/data/sample/gtfs/") + p;
+  }
+  static QByteArray bytes(const QString &path) {
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+  }
+  static void load(GtfsImportDialog &d, const QString &feed) {
+    QSignalSpy finished(&d, &GtfsImportDialog::loadFinished);
+    d.startLoad(feed);
+    QVERIFY(d.isLoading());
+    QVERIFY(finished.wait(10000));
+    QVERIFY(!d.isLoading());
+  }
+  static void choose(GtfsImportDialog &d, const QString &id) {
+    for (int i = 0; i < d.patternList()->topLevelItemCount(); ++i) {
+      QTreeWidgetItem *item = d.patternList()->topLevelItem(i);
+      if (item->text(5) == id) {
+        d.patternList()->setCurrentItem(item);
+        return;
+      }
+    }
+    QFAIL("pattern not listed");
+  }
+  RecordingMessageSink messages_;
+  ScriptedPickers pickers_;
+};
+
+void tst_GtfsImportDialog::optionsButtonOpensItOverTheFolders() {
+  frmOption options(messages_);
+  options.setPickers(pickers_);
+  options.Text2(0)->setText(QStringLiteral("/fares"));
+  options.Text2(1)->setText(QStringLiteral("/tapes"));
+  QCOMPARE(options.cmdGtfsImport()->text(), QStringLiteral("GTFS-JPから取り込む..."));
+  QCOMPARE(options.cmdGtfsImport()->parentWidget(), static_cast<QWidget *>(options.Frame1(0)));
+  options.cmdGtfsImport()->click();
+  auto *d = options.findChild<GtfsImportDialog *>();
+  QVERIFY(d);
+  QVERIFY(d->isVisible());
+  QCOMPARE(d->windowTitle(), QStringLiteral("GTFS-JPから取り込む"));
+  // The zip picker's answer is read at once.
+  pickers_.answer = sample(QStringLiteral("feed"));
+  QSignalSpy finished(d, &GtfsImportDialog::loadFinished);
+  const QList<QPushButton *> buttons = d->findChildren<QPushButton *>();
+  for (QPushButton *b : buttons) {
+    if (b->text() == QStringLiteral("フォルダー..."))
+      b->click();
+  }
+  QVERIFY(finished.wait(10000));
+  QCOMPARE(d->patternList()->topLevelItemCount(), 3);
+  d->reject();
+}
+
+void tst_GtfsImportDialog::listsFiltersAndImports() {
+  QTemporaryDir dir;
+  QDir().mkpath(dir.filePath("fare"));
+  QDir().mkpath(dir.filePath("tape"));
+  GtfsImportDialog d(pickers_, messages_);
+  d.setFolders(dir.filePath("fare"), dir.filePath("tape"));
+  load(d, sample(QStringLiteral("feed")));
+  QCOMPARE(d.progressBar()->value(), 100);
+  QCOMPARE(d.patternList()->topLevelItemCount(), 3);
+  const QTreeWidgetItem *first = d.patternList()->topLevelItem(0);
+  QCOMPARE(first->text(0), QStringLiteral("1"));
+  QCOMPARE(first->text(1), QStringLiteral("ニュータウン"));
+  QCOMPARE(first->text(2), QStringLiteral("駅前 → ニュータウン"));
+  QCOMPARE(first->text(3), QStringLiteral("7"));
+  QCOMPARE(first->text(4), QStringLiteral("2"));
+
+  // The filter matches route names, headsigns and the stops on the way.
+  d.filter()->setText(QStringLiteral("循環"));
+  QCOMPARE(d.visiblePatterns(), 1);
+  d.filter()->setText(QStringLiteral("運動公園"));
+  QCOMPARE(d.visiblePatterns(), 1);
+  d.filter()->setText(QStringLiteral("中町"));
+  QCOMPARE(d.visiblePatterns(), 3);
+  d.filter()->clear();
+
+  choose(d, QStringLiteral("R2#1"));
+  QVERIFY(!d.importButton()->isEnabled()); // no route number yet
+  QTest::keyClicks(d.routeNumber(), QStringLiteral("12x3456"));
+  QCOMPARE(d.routeNumber()->text(), QStringLiteral("12345")); // digits, five at most
+  d.routeNumber()->setText(QStringLiteral("002"));
+  QVERIFY(d.importButton()->isEnabled());
+  d.importButton()->click();
+  QCOMPARE(bytes(dir.filePath("fare/2.hy3")), bytes(sample("expected/2.hy3")));
+  QCOMPARE(bytes(dir.filePath("tape/2tp.csv")), bytes(sample("expected/2tp.csv")));
+  QVERIFY(d.report()->toPlainText().contains(QStringLiteral("取り込みました")));
+  QVERIFY(d.report()->toPlainText().contains(QStringLiteral("警告：複数の運賃規則")));
+  QVERIFY(messages_.messages.isEmpty());
+}
+
+void tst_GtfsImportDialog::asksBeforeOverwriting() {
+  QTemporaryDir dir;
+  QFile mine(dir.filePath("1.hy3"));
+  mine.open(QIODevice::WriteOnly);
+  mine.write("mine");
+  mine.close();
+  RecordingMessageSink messages;
+  GtfsImportDialog d(pickers_, messages);
+  d.setFolders(dir.path(), dir.path());
+  load(d, sample(QStringLiteral("feed")));
+  choose(d, QStringLiteral("R1#1"));
+  d.routeNumber()->setText(QStringLiteral("1"));
+
+  messages.answerYesNo = Message::Answer::No;
+  QVERIFY(!d.importSelected());
+  QCOMPARE(messages.messages.size(), 1);
+  QCOMPARE(messages.messages[0].buttons, Message::Buttons::YesNo);
+  QVERIFY(messages.messages[0].text.contains(QStringLiteral("上書きしますか")));
+  QVERIFY(messages.messages[0].text.contains(QDir::toNativeSeparators(dir.filePath("1.hy3"))));
+  QCOMPARE(bytes(dir.filePath("1.hy3")), QByteArray("mine"));
+  QVERIFY(!QFile::exists(dir.filePath("1tp.csv")));
+
+  messages.answerYesNo = Message::Answer::Yes;
+  QVERIFY(d.importSelected());
+  QCOMPARE(bytes(dir.filePath("1.hy3")), bytes(sample("expected/1.hy3")));
+  QCOMPARE(bytes(dir.filePath("1tp.csv")), bytes(sample("expected/1tp.csv")));
+}
+
+void tst_GtfsImportDialog::refusesWithoutRouteNumberOrFolders() {
+  GtfsImportDialog d(pickers_, messages_);
+  d.setFolders(QString(), QDir::tempPath());
+  load(d, sample(QStringLiteral("feed")));
+  QVERIFY(!d.importSelected());
+  QVERIFY(d.report()->toPlainText().contains(QStringLiteral("選んでください")));
+  choose(d, QStringLiteral("R1#2"));
+  QVERIFY(!d.importSelected());
+  QVERIFY(d.report()->toPlainText().contains(QStringLiteral("系統番号")));
+  d.routeNumber()->setText(QStringLiteral("7"));
+  QVERIFY(!d.importSelected());
+  QVERIFY(d.report()->toPlainText().contains(QStringLiteral("運賃データ(*.hy3)のあるフォルダー")));
+}
+
+void tst_GtfsImportDialog::badFeedIsReportedInJapanese() {
+  GtfsImportDialog d(pickers_, messages_);
+  load(d, sample(QStringLiteral("expected")));
+  QCOMPARE(d.patternList()->topLevelItemCount(), 0);
+  QVERIFY(d.report()->toPlainText().startsWith(
+      QStringLiteral("エラー：フィードを読み込めませんでした")));
+  QVERIFY(d.report()->toPlainText().contains(QStringLiteral("agency.txt")));
+  QVERIFY(!d.importButton()->isEnabled());
+}
+
+// The worker is held inside the read of stops.txt (a pipe nobody has
+// written yet): the window goes on handling events, the cancel button is
+// live, and the cancelled read leaves the list empty.
+void tst_GtfsImportDialog::cancelWhileReading() {
+  QTemporaryDir dir;
+  QFile::copy(sample("feed/agency.txt"), dir.filePath("agency.txt"));
+  const QByteArray fifo = QFile::encodeName(dir.filePath("stops.txt"));
+  QCOMPARE(::mkfifo(fifo.constData(), 0600), 0);
+
+  GtfsImportDialog d(pickers_, messages_);
+  d.show();
+  QSignalSpy finished(&d, &GtfsImportDialog::loadFinished);
+  d.startLoad(dir.path());
+  QTest::qWait(50);
+  QVERIFY(d.isLoading());
+  QVERIFY(d.cancelButton()->isEnabled());
+  QVERIFY(!d.importButton()->isEnabled());
+  d.filter()->setText(QStringLiteral("typed while reading"));
+  QCOMPARE(d.filter()->text(), QStringLiteral("typed while reading"));
+  d.cancelButton()->click();
+  {
+    QFile pipe(dir.filePath("stops.txt"));
+    QVERIFY(pipe.open(QIODevice::WriteOnly));
+    pipe.write(bytes(sample("feed/stops.txt")));
+  }
+  QVERIFY(finished.wait(10000));
+  QVERIFY(!d.isLoading());
+  QCOMPARE(d.patternList()->topLevelItemCount(), 0);
+  QCOMPARE(d.report()->toPlainText(), QStringLiteral("読み込みを中止しました。"));
+  QVERIFY(!d.cancelButton()->isEnabled());
+}
+
+QTEST_MAIN(tst_GtfsImportDialog)
+#include "tst_GtfsImportDialog.moc"

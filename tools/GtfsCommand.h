@@ -1,0 +1,8 @@
+#pragma once
+
+#include <QStringList>
+
+// soratobi-cli gtfs list FEED
+// soratobi-cli gtfs import FEED --pattern ID --route-number N --fare-dir DIR
+//                          [--tape-dir DIR] [--force]
+int runGtfsCommand(QStringList args);
