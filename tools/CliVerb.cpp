@@ -1,0 +1,116 @@
+#include "tools/CliVerb.h"
+
+#include "tools/CliCommand.h"
+
+#include <cstdio>
+
+namespace {
+
+bool isHelp(const QString &a) {
+  return a == QLatin1String("-h") || a == QLatin1String("--help");
+}
+
+// A usage fault: the message, the usage line; exit code 2.
+class UsageError : public CliError {
+public:
+  UsageError(const QString &message, const QString &usage)
+      : CliError(message + QStringLiteral("\nusage: ") + usage) {}
+};
+
+CliArgs parse(const CliVerb &verb, const QString &synopsis, const QStringList &args) {
+  CliArgs out;
+  bool optionsEnded = false;
+  for (qsizetype i = 0; i < args.size(); ++i) {
+    const QString &a = args[i];
+    if (!optionsEnded && a == QLatin1String("--")) {
+      optionsEnded = true;
+      continue;
+    }
+    if (optionsEnded || a == QLatin1String("-") || !a.startsWith(QLatin1Char('-'))) {
+      if (out.positional.size() == verb.positional.size())
+        throw UsageError(QStringLiteral("unexpected argument '%1'").arg(a), synopsis);
+      out.positional << a;
+      continue;
+    }
+    const auto option = std::find_if(verb.options.begin(), verb.options.end(),
+                                     [&a](const CliOption &o) { return o.name == a; });
+    if (option == verb.options.end())
+      throw UsageError(QStringLiteral("unknown option '%1'").arg(a), synopsis);
+    if (out.options.contains(a))
+      throw UsageError(QStringLiteral("%1 given twice").arg(a), synopsis);
+    if (i + 1 >= args.size())
+      throw UsageError(QStringLiteral("%1 needs %2").arg(a, option->valueName), synopsis);
+    out.options.insert(a, args[++i]);
+  }
+  if (out.positional.size() < verb.positional.size())
+    throw UsageError(QStringLiteral("missing %1").arg(verb.positional[out.positional.size()]),
+                     synopsis);
+  for (const CliOption &o : verb.options)
+    if (!out.options.contains(o.name))
+      throw UsageError(QStringLiteral("missing %1 %2").arg(o.name, o.valueName), synopsis);
+  return out;
+}
+
+QString padded(const QString &s, qsizetype width) {
+  return s.size() >= width ? s + QLatin1Char(' ') : s.leftJustified(width);
+}
+
+} // namespace
+
+QString CliVerb::synopsis(const QString &command) const {
+  QStringList parts{QStringLiteral("soratobi-cli"), command, name};
+  parts << positional;
+  for (const CliOption &o : options)
+    parts << o.name + QLatin1Char(' ') + o.valueName;
+  return parts.join(QLatin1Char(' '));
+}
+
+QString CliCommandSet::verbList() const {
+  QString out;
+  for (const CliVerb &v : verbs) {
+    const QString call = v.synopsis(name).mid(qsizetype(sizeof "soratobi-cli"));
+    out += QStringLiteral("  ") + padded(call, 36) + v.summary + QLatin1Char('\n');
+  }
+  return out;
+}
+
+int CliCommandSet::run(QStringList args) const {
+  const QString usage =
+      QStringLiteral("usage: soratobi-cli %1 VERB ...\n\n%2\n\n%3\n"
+                     "\"soratobi-cli %1 VERB --help\" explains one verb.\n")
+          .arg(name, summary, verbList());
+  if (args.isEmpty()) {
+    std::fputs(qPrintable(usage), stderr);
+    return 2;
+  }
+  const QString verbName = args.takeFirst();
+  if (isHelp(verbName) || verbName == QLatin1String("help")) {
+    Cli::print(usage.toUtf8());
+    return 0;
+  }
+  const auto verb = std::find_if(verbs.begin(), verbs.end(),
+                                 [&verbName](const CliVerb &v) { return v.name == verbName; });
+  try {
+    if (verb == verbs.end())
+      throw CliError(QStringLiteral("unknown %1 verb '%2'\n%3").arg(name, verbName, usage.trimmed()));
+    const QString synopsis = verb->synopsis(name);
+    const qsizetype end = args.indexOf(QStringLiteral("--"));
+    const QStringList beforeEnd = end < 0 ? args : args.mid(0, end);
+    if (std::any_of(beforeEnd.begin(), beforeEnd.end(), isHelp)) {
+      QString text = QStringLiteral("usage: %1\n\n%2\n").arg(synopsis, verb->help.trimmed());
+      if (!verb->options.isEmpty()) {
+        text += QLatin1Char('\n');
+        for (const CliOption &o : verb->options)
+          text += QStringLiteral("  ") + padded(o.name + QLatin1Char(' ') + o.valueName, 16) +
+                  o.help + QLatin1Char('\n');
+      }
+      Cli::print(text.toUtf8());
+      return 0;
+    }
+    return verb->run(parse(*verb, synopsis, args));
+  } catch (const CliError &e) {
+    std::fflush(stdout);
+    std::fprintf(stderr, "soratobi-cli: %s\n", e.what());
+    return e.exitCode;
+  }
+}
