@@ -31,8 +31,8 @@ void openInput(QFile &file, const QString &path) {
   // Without O_NONBLOCK, opening a FIFO waits for a writer.
   const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0)
-    throw CliError(
-        QStringLiteral("cannot read %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+    throw CliError(QStringLiteral("cannot read %1: %2")
+                       .arg(path, QString::fromLocal8Bit(std::strerror(errno))));
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);

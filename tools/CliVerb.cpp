@@ -6,9 +6,7 @@
 
 namespace {
 
-bool isHelp(const QString &a) {
-  return a == QLatin1String("-h") || a == QLatin1String("--help");
-}
+bool isHelp(const QString &a) { return a == QLatin1String("-h") || a == QLatin1String("--help"); }
 
 // A usage fault: the message, the usage line; exit code 2.
 class UsageError : public CliError {
@@ -75,10 +73,9 @@ QString CliCommandSet::verbList() const {
 }
 
 int CliCommandSet::run(QStringList args) const {
-  const QString usage =
-      QStringLiteral("usage: soratobi-cli %1 VERB ...\n\n%2\n\n%3\n"
-                     "\"soratobi-cli %1 VERB --help\" explains one verb.\n")
-          .arg(name, summary, verbList());
+  const QString usage = QStringLiteral("usage: soratobi-cli %1 VERB ...\n\n%2\n\n%3\n"
+                                       "\"soratobi-cli %1 VERB --help\" explains one verb.\n")
+                            .arg(name, summary, verbList());
   if (args.isEmpty()) {
     std::fputs(qPrintable(usage), stderr);
     return 2;
@@ -92,7 +89,8 @@ int CliCommandSet::run(QStringList args) const {
                                  [&verbName](const CliVerb &v) { return v.name == verbName; });
   try {
     if (verb == verbs.end())
-      throw CliError(QStringLiteral("unknown %1 verb '%2'\n%3").arg(name, verbName, usage.trimmed()));
+      throw CliError(
+          QStringLiteral("unknown %1 verb '%2'\n%3").arg(name, verbName, usage.trimmed()));
     const QString synopsis = verb->synopsis(name);
     const qsizetype end = args.indexOf(QStringLiteral("--"));
     const QStringList beforeEnd = end < 0 ? args : args.mid(0, end);

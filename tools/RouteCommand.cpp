@@ -37,28 +37,27 @@ void readRoute(const QString &path, const std::function<void(int16_t count)> &on
   Cli::openInput(f, path);
   RouteFile::Extent extent;
   bool counted = false;
-  const RouteFile::ReadStatus status =
-      RouteFile::readRecords(f, extent, [&](const RouteStop &s) {
-        if (!counted) {
-          onCount(extent.count);
-          counted = true;
-        }
-        onRecord(s);
-        return true;
-      });
+  const RouteFile::ReadStatus status = RouteFile::readRecords(f, extent, [&](const RouteStop &s) {
+    if (!counted) {
+      onCount(extent.count);
+      counted = true;
+    }
+    onRecord(s);
+    return true;
+  });
   if (status != RouteFile::ReadStatus::Ok)
     throw CliError(QStringLiteral("cannot read %1: %2").arg(path, f.errorString()));
   if (!counted)
     onCount(extent.count);
   const QString name = path == QLatin1String("-") ? QStringLiteral("standard input") : path;
   if (!extent.whole()) {
-    Cli::warn(QStringLiteral("%1: %2 %3 claimed, %4 whole %5 present")
-                  .arg(name)
-                  .arg(extent.count)
-                  .arg(extent.count == 1 ? QStringLiteral("record") : QStringLiteral("records"))
-                  .arg(extent.wholeRecords)
-                  .arg(extent.wholeRecords == 1 ? QStringLiteral("record")
-                                                : QStringLiteral("records")));
+    Cli::warn(
+        QStringLiteral("%1: %2 %3 claimed, %4 whole %5 present")
+            .arg(name)
+            .arg(extent.count)
+            .arg(extent.count == 1 ? QStringLiteral("record") : QStringLiteral("records"))
+            .arg(extent.wholeRecords)
+            .arg(extent.wholeRecords == 1 ? QStringLiteral("record") : QStringLiteral("records")));
     return;
   }
   const qint64 rest = Cli::restBytes(f, TrailingCountCap);

@@ -27,9 +27,7 @@ class Dumper {
 public:
   Dumper(const QList<QByteArray> &raw, JsonWriter &json) : raw_(raw), json_(json) {}
 
-  void beginRecord(const char *name) {
-    json_.key(QLatin1StringView(name)).beginObject();
-  }
+  void beginRecord(const char *name) { json_.key(QLatin1StringView(name)).beginObject(); }
   void endRecord() { json_.endObject(); }
   void beginList(const char *name, int) { json_.key(QLatin1StringView(name)).beginArray(); }
   void beginItem(int) { json_.beginObject(); }
@@ -37,9 +35,7 @@ public:
   void endList() { json_.endArray(); }
 
   void int16(const char *name, int16_t &v) { json_.key(QLatin1StringView(name)).value(int(v)); }
-  void int32(const char *name, int32_t &v) {
-    json_.key(QLatin1StringView(name)).value(qint64(v));
-  }
+  void int32(const char *name, int32_t &v) { json_.key(QLatin1StringView(name)).value(qint64(v)); }
   void string(const char *name, QString &v) {
     const QByteArray raw = raw_.value(stringIndex_++);
     json_.key(QLatin1StringView(name));

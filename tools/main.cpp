@@ -43,11 +43,11 @@ const Command *find(const QString &name) {
 }
 
 QByteArray usage() {
-  QString text = QStringLiteral(
-      "usage: soratobi-cli COMMAND VERB ARGUMENTS...\n"
-      "\n"
-      "Converts and inspects the files of the soratobi fare board simulator.\n"
-      "\n");
+  QString text =
+      QStringLiteral("usage: soratobi-cli COMMAND VERB ARGUMENTS...\n"
+                     "\n"
+                     "Converts and inspects the files of the soratobi fare board simulator.\n"
+                     "\n");
   for (const Command &c : commands())
     text += c.usageLines();
   text += QStringLiteral(
@@ -57,15 +57,15 @@ QByteArray usage() {
       "  --version      the version\n"
       "\n"
       "An input named \"-\" is standard input, \"-o -\" writes to standard output.\n"
-      "JSON is printed indented by two spaces, keys in the order each verb's help gives.\n"
+      "JSON is indented by two spaces, its keys in the order the verb's help gives.\n"
+      "\n"
       "Exit status: 0 success; 1 the file was read but loading it fails (route load,\n"
-      "tape dump; the JSON says why); 2 bad usage, or input that cannot be read or used.\n");
+      "tape dump; the JSON says why); 2 bad usage, or an input that cannot be read\n"
+      "or used.\n");
   return text.toUtf8();
 }
 
-bool isHelp(const QString &a) {
-  return a == QLatin1String("-h") || a == QLatin1String("--help");
-}
+bool isHelp(const QString &a) { return a == QLatin1String("-h") || a == QLatin1String("--help"); }
 
 } // namespace
 
