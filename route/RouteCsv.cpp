@@ -39,8 +39,7 @@ bool parseInt16(const QString &field, int16_t &out) {
 // record's first line number. Comment lines ("#" at the start of a record)
 // are dropped. A quoted field still open at the end of the text sets
 // openQuoteLine to the line of its opening quote.
-QList<QStringList> splitRecords(const QString &text, QList<int> *lineOfRecord,
-                                int *openQuoteLine) {
+QList<QStringList> splitRecords(const QString &text, QList<int> *lineOfRecord, int *openQuoteLine) {
   QList<QStringList> records;
   QStringList fields;
   QString field;
