@@ -146,14 +146,13 @@ ParseResult parse(const QString &text) {
   if (openQuoteLine > 0)
     return fail(openQuoteLine,
                 QStringLiteral("unterminated quote: the quoted field opened here never ends"));
-  if (records.size() > MaxStops)
-    return fail(lines.value(MaxStops),
-                QStringLiteral("more than %1 stops: Reset loads at most %1, so this route could "
-                               "never be shown")
-                    .arg(MaxStops));
   for (qsizetype i = 0; i < records.size(); ++i) {
     const QStringList &f = records[i];
     const int line = lines[i];
+    if (i == MaxStops)
+      return fail(line, QStringLiteral("more than %1 stops: Reset loads at most %1, so this route "
+                                       "could never be shown")
+                            .arg(MaxStops));
     if (f.size() - 2 > RouteStop::FareCount)
       return fail(line, QStringLiteral("more than 150 fares"));
     RouteStop s;

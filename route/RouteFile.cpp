@@ -76,16 +76,22 @@ ReadStatus readRecord(QIODevice &in, RouteStop &stop, bool *wholeOut) {
   if (wholeOut)
     *wholeOut = whole;
   stop.TicketNo = qFromLittleEndian<qint16>(fixed);
-  for (int k = 0; k < RouteStop::FareCount; ++k)
-    stop.Fares[size_t(k)] = qFromLittleEndian<qint16>(fixed + 2 + 2 * k);
+  qFromLittleEndian<qint16>(fixed + 2, RouteStop::FareCount, stop.Fares.data());
   return ReadStatus::Ok;
 }
 
 ReadStatus readRecords(QIODevice &in, Extent &extent,
                        const std::function<bool(const RouteStop &)> &onRecord) {
-  extent = Extent();
-  if (readCount(in, extent.count) != ReadStatus::Ok)
+  int16_t count = 0;
+  if (readCount(in, count) != ReadStatus::Ok)
     return ReadStatus::IoError;
+  return readRecords(in, count, extent, onRecord);
+}
+
+ReadStatus readRecords(QIODevice &in, int16_t count, Extent &extent,
+                       const std::function<bool(const RouteStop &)> &onRecord) {
+  extent = Extent();
+  extent.count = count;
   static const RouteStop empty;
   bool dataLeft = true;
   RouteStop stop;

@@ -46,6 +46,9 @@ struct Extent {
 // empty ones (empty name, zeros) and cost no reading.
 ReadStatus readRecords(QIODevice &in, Extent &extent,
                        const std::function<bool(const RouteStop &)> &onRecord);
+// The same for a device placed after a count already read.
+ReadStatus readRecords(QIODevice &in, int16_t count, Extent &extent,
+                       const std::function<bool(const RouteStop &)> &onRecord);
 
 // The whole file: every record its count announces (a negative count gives
 // none). count receives the announced count.

@@ -120,10 +120,14 @@ RouteLoadResult RouteTable::LoadRouteFile(const QString &requestedPath, int sect
   // The file into a temporary list before the table is touched. Storing
   // fails at the first record beyond the table, so no record after that one
   // is read: a count of 32767 reads 302 records whatever the file's length.
-  std::vector<RouteStop> records(static_cast<size_t>(std::min<int>(n, MaxEntries + 1)));
-  for (RouteStop &r : records)
-    if (RouteFile::readRecord(file, r) != RouteFile::ReadStatus::Ok)
-      return {C::RouteReadError, file.errorString()};
+  std::vector<RouteStop> records;
+  records.reserve(size_t(std::clamp<int>(n, 0, MaxEntries + 1)));
+  RouteFile::Extent extent;
+  if (RouteFile::readRecords(file, n, extent, [&records](const RouteStop &r) {
+        records.push_back(r);
+        return records.size() <= size_t(MaxEntries);
+      }) != RouteFile::ReadStatus::Ok)
+    return {C::RouteReadError, file.errorString()};
   file.close();
 
   // The table is cleared and filled field by field.
@@ -131,10 +135,13 @@ RouteLoadResult RouteTable::LoadRouteFile(const QString &requestedPath, int sect
   try {
     for (int i = 1; i <= int(records.size()); ++i) {
       const RouteStop &r = records[size_t(i - 1)];
+      // The name through SetRouteField, which refuses an entry beyond the
+      // table; the ticket number and the values were read as 16-bit values,
+      // so storing them one by one could not fail and they are copied whole.
       SetRouteField(i, 1, r.StopName);
-      SetRouteField(i, 2, r.TicketNo);
-      for (int j = 3; j <= 2 + RouteStop::FareCount; ++j)
-        SetRouteField(i, j, r.fare(j - 2));
+      RouteStop &entry = table_[size_t(i - 1)];
+      entry.TicketNo = r.TicketNo;
+      entry.Fares = r.Fares;
       stored_ = i;
     }
   } catch (const RouteFieldError &e) {

@@ -80,7 +80,12 @@ int CliCommandSet::run(QStringList args) const {
     std::fputs(qPrintable(usage), stderr);
     return 2;
   }
-  const QString verbName = args.takeFirst();
+  QString verbName = args.takeFirst();
+  if (verbName == QLatin1String("help") && args.size() == 1) {
+    // "route help build" is "route build --help".
+    verbName = args.takeFirst();
+    args << QStringLiteral("--help");
+  }
   if (isHelp(verbName) || verbName == QLatin1String("help")) {
     Cli::print(usage.toUtf8());
     return 0;

@@ -52,6 +52,10 @@ void tst_RouteCsv::parse_data() {
                             << 301 << 0 << "駅" << 0;
   QTest::newRow("302 rows refused at the 302nd")
       << QStringLiteral("# h\n") + QStringLiteral("駅,1\n").repeated(302) << 0 << 303 << "" << 0;
+  QTest::newRow("302 rows, the fault of row 5 first")
+      << QStringLiteral("駅,1\n").repeated(4) + QStringLiteral("駅,x\n") +
+             QStringLiteral("駅,1\n").repeated(297)
+      << 0 << 5 << "" << 0;
 }
 
 void tst_RouteCsv::parse() {

@@ -24,13 +24,12 @@ void tst_RouteFile::readRecords_data() {
   QTest::newRow("whole") << two << 2 << 2 << true << qint64(two.size());
   QTest::newRow("bytes after the records stay unread")
       << two + "tail" << 2 << 2 << true << qint64(two.size());
-  QTest::newRow("last record cut") << RouteFixture(2).stops(2).cut(3).bytes << 2 << 1 << false
-                                   << qint64(two.size() - 3);
+  QTest::newRow("last record cut")
+      << RouteFixture(2).stops(2).cut(3).bytes << 2 << 1 << false << qint64(two.size() - 3);
   QTest::newRow("count beyond the data")
       << RouteFixture(32767).stops(2).bytes << 32767 << 2 << false << qint64(two.size());
   QTest::newRow("no count") << QByteArray() << 0 << 0 << true << qint64(0);
-  QTest::newRow("negative count") << RouteFixture(-3).stops(1).bytes << 0 << 0 << true
-                                  << qint64(2);
+  QTest::newRow("negative count") << RouteFixture(-3).stops(1).bytes << 0 << 0 << true << qint64(2);
 }
 
 void tst_RouteFile::readRecords() {

@@ -70,9 +70,8 @@ void tst_CliInputs::refusesWhatIsNotAFile_data() {
   const struct {
     const char *name;
     QString path;
-  } inputs[] = {{"/dev/zero", QStringLiteral("/dev/zero")},
-                {"FIFO", fifo_},
-                {"folder", dir_.path()}};
+  } inputs[] = {
+      {"/dev/zero", QStringLiteral("/dev/zero")}, {"FIFO", fifo_}, {"folder", dir_.path()}};
   for (const auto &c : commands)
     for (const auto &i : inputs)
       QTest::addRow("%s %s", c.name, i.name) << c.args << i.path << c.exit;
@@ -103,19 +102,19 @@ void tst_CliInputs::endlessStandardInputIsCapped_data() {
   QTest::newRow("route dump")
       << QStringList{QStringLiteral("route"), QStringLiteral("dump"), QStringLiteral("-")} << 0
       << QByteArray("standard input: more than 1048576 bytes after the last record");
-  QTest::newRow("route csv")
-      << QStringList{QStringLiteral("route"), QStringLiteral("csv"), QStringLiteral("-")} << 0
-      << QByteArray("more than 1048576 bytes after the last record");
-  QTest::newRow("settings dump")
-      << QStringList{QStringLiteral("settings"), QStringLiteral("dump"), QStringLiteral("-")} << 0
-      << QByteArray("bytes after its last record (ignored)");
+  QTest::newRow("route csv") << QStringList{QStringLiteral("route"), QStringLiteral("csv"),
+                                            QStringLiteral("-")}
+                             << 0 << QByteArray("more than 1048576 bytes after the last record");
+  QTest::newRow("settings dump") << QStringList{QStringLiteral("settings"), QStringLiteral("dump"),
+                                                QStringLiteral("-")}
+                                 << 0 << QByteArray("bytes after its last record (ignored)");
   QTest::newRow("route build") << QStringList{QStringLiteral("route"), QStringLiteral("build"),
                                               QStringLiteral("-"), QStringLiteral("-o"), out}
                                << 2 << QByteArray("larger than any route CSV");
-  QTest::newRow("settings write")
-      << QStringList{QStringLiteral("settings"), QStringLiteral("write"), QStringLiteral("-"),
-                     QStringLiteral("-o"), out}
-      << 2 << QByteArray("larger than any settings JSON");
+  QTest::newRow("settings write") << QStringList{QStringLiteral("settings"),
+                                                 QStringLiteral("write"), QStringLiteral("-"),
+                                                 QStringLiteral("-o"), out}
+                                  << 2 << QByteArray("larger than any settings JSON");
 }
 
 void tst_CliInputs::endlessStandardInputIsCapped() {
@@ -154,7 +153,8 @@ void tst_CliInputs::hugeRouteFileIsReadOnlyAsFarAsTheTable() {
   QCOMPARE(r.exit, 1);
   const QJsonObject o = QJsonDocument::fromJson(r.out).object();
   QCOMPARE(o.value("result").toString(), QStringLiteral("RouteReadError"));
-  QCOMPARE(o.value("description").toString(), QStringLiteral("インデックスが有効範囲にありません。"));
+  QCOMPARE(o.value("description").toString(),
+           QStringLiteral("インデックスが有効範囲にありません。"));
   QCOMPARE(o.value("stopCount").toInt(), 32767);
   QCOMPARE(o.value("curStop").toInt(), 4);
   QCOMPARE(o.value("storedCount").toInt(), 301);

@@ -68,6 +68,8 @@ void tst_CliUsage::helpOfEveryCommand_data() {
         << QStringLiteral("%1 x.file -h").arg(v.verb) << usage;
     QTest::addRow("help %s", v.verb) << QStringLiteral("help %1").arg(v.verb) << usage;
   }
+  QTest::newRow("route help build") << "route help build"
+                                    << "usage: soratobi-cli route build IN.csv -o OUT.hy3";
 }
 
 void tst_CliUsage::helpOfEveryCommand() {
@@ -93,10 +95,10 @@ void tst_CliUsage::badUsageIsRefused_data() {
   QTest::newRow("unknown verb") << QStringList{"route", "fly", f}
                                 << QByteArray("unknown route verb 'fly'");
   QTest::newRow("missing file") << QStringList{"route", "dump"} << QByteArray("missing FILE.hy3");
-  QTest::newRow("extra argument")
-      << QStringList{"route", "dump", f, f} << QByteArray("unexpected argument");
-  QTest::newRow("unknown option")
-      << QStringList{"route", "csv", f, "--all"} << QByteArray("unknown option '--all'");
+  QTest::newRow("extra argument") << QStringList{"route", "dump", f, f}
+                                  << QByteArray("unexpected argument");
+  QTest::newRow("unknown option") << QStringList{"route", "csv", f, "--all"}
+                                  << QByteArray("unknown option '--all'");
   QTest::newRow("option of another verb")
       << QStringList{"route", "dump", f, "-o", out} << QByteArray("unknown option '-o'");
   QTest::newRow("missing --section")
@@ -117,8 +119,8 @@ void tst_CliUsage::badUsageIsRefused_data() {
                                    << QByteArray("unexpected argument 'x'");
   QTest::newRow("help for nothing known")
       << QStringList{"help", "fly"} << QByteArray("no help for 'fly'");
-  QTest::newRow("--version with more") << QStringList{"--version", "x"}
-                                       << QByteArray("unexpected argument 'x'");
+  QTest::newRow("--version with more")
+      << QStringList{"--version", "x"} << QByteArray("unexpected argument 'x'");
 }
 
 void tst_CliUsage::badUsageIsRefused() {
@@ -138,10 +140,10 @@ void tst_CliUsage::jsonIsIndentedInItsOrder_data() {
   QTest::addColumn<QString>("itemKeys"); // the keys of the first item of a list, in order
   QTest::newRow("route dump") << QStringList{"route", "dump", sample("3.hy3")}
                               << QStringList{"count", "stops"} << "name ticketNo fares";
-  QTest::newRow("route load")
-      << QStringList{"route", "load", sample("3.hy3"), "--section", "1"}
-      << QStringList{"result", "stopCount", "curStop", "storedCount", "table"}
-      << "name ticketNo fares";
+  QTest::newRow("route load") << QStringList{"route", "load", sample("3.hy3"), "--section", "1"}
+                              << QStringList{"result", "stopCount", "curStop", "storedCount",
+                                             "table"}
+                              << "name ticketNo fares";
   QTest::newRow("route load failing")
       << QStringList{"route", "load", dir_.filePath("missing.hy3"), "--section", "1"}
       << QStringList{"result", "stopCount", "curStop", "storedCount", "table"}
@@ -151,12 +153,13 @@ void tst_CliUsage::jsonIsIndentedInItsOrder_data() {
   QTest::newRow("tape dump failing")
       << QStringList{"tape", "dump", write("bad.csv", "a,0,1\r\n\r\n")}
       << QStringList{"ok", "count", "entries", "error", "line"} << "text link sound";
-  QTest::newRow("settings dump")
-      << QStringList{"settings", "dump", write("e.in4", QByteArray(478, '\0'))}
-      << QStringList{"DataDirInfo", "PanelInfo",    "DegitColorInfo", "ChimeiInfo",
-                     "SoundInfo",   "SeiriPrevInfo", "CtrlDataInfo",   "FormInfo",
-                     "CustomColors", "Count",        "DegitInfo"}
-      << "Shift ZeroMode FillZero";
+  QTest::newRow("settings dump") << QStringList{"settings", "dump",
+                                                write("e.in4", QByteArray(478, '\0'))}
+                                 << QStringList{"DataDirInfo",  "PanelInfo", "DegitColorInfo",
+                                                "ChimeiInfo",   "SoundInfo", "SeiriPrevInfo",
+                                                "CtrlDataInfo", "FormInfo",  "CustomColors",
+                                                "Count",        "DegitInfo"}
+                                 << "Shift ZeroMode FillZero";
 }
 
 void tst_CliUsage::jsonIsIndentedInItsOrder() {
@@ -193,8 +196,9 @@ void tst_CliUsage::dashWritesToStandardOutput_data() {
                                << sample("3.hy3");
   const QString settings = write("s.in4", QByteArray(478, '\0'));
   const CliRun dump = CliRun::run({"settings", "dump", settings});
-  QTest::newRow("settings write")
-      << QStringList{"settings", "write", write("s.json", dump.out), "-o", "-"} << settings;
+  QTest::newRow("settings write") << QStringList{"settings", "write", write("s.json", dump.out),
+                                                 "-o", "-"}
+                                  << settings;
 }
 
 void tst_CliUsage::dashWritesToStandardOutput() {
