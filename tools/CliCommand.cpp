@@ -53,7 +53,7 @@ QByteArray readInput(const QString &path, qint64 maxBytes, const QString &what) 
                                .arg(maxBytes);
   if (!f.isSequential() && f.size() > maxBytes)
     throw CliError(tooLarge);
-  const QByteArray bytes = f.read(maxBytes + 1);
+  QByteArray bytes = f.read(maxBytes + 1);
   if (f.error() != QFileDevice::NoError)
     throw CliError(QStringLiteral("cannot read %1: %2").arg(describe(path), f.errorString()));
   if (bytes.size() > maxBytes)
