@@ -25,8 +25,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     });
     if (handed != std::max<int>(0, extent.count) || extent.wholeRecords > handed)
       __builtin_trap();
-    // Every whole record takes at least its fixed part.
-    if (qint64(extent.wholeRecords) * RouteFile::RecordFixedBytes > buf.pos())
+    // Every whole record takes at least its fixed part, and nothing after
+    // the claimed records is read.
+    if (qint64(extent.wholeRecords) * RouteFile::RecordFixedBytes > buf.pos() ||
+        buf.pos() > 2 + qint64(handed) * RouteFile::MaxRecordBytes)
       __builtin_trap();
   }
 

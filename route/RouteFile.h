@@ -17,9 +17,6 @@ namespace RouteFile {
 
 constexpr int RecordFixedBytes = 2 + 2 + 2 * RouteStop::FareCount; // 304
 constexpr int MaxRecordBytes = RecordFixedBytes + 0xFFFF;          // 65839
-constexpr int MaxRecords = 0x7FFF;
-// The longest file the count can describe.
-constexpr qint64 MaxFileBytes = 2 + qint64(MaxRecords) * MaxRecordBytes;
 
 enum class ReadStatus { Ok, IoError };
 

@@ -13,6 +13,7 @@ class tst_RouteCli : public QObject {
   Q_OBJECT
 private slots:
   void dumpReadsEveryRecord();
+  void dumpKeepsEveryCharacterOfAName();
   void loadRunsTheTableLoader();
   void csvBuildRoundTrip();
   void buildRefusesBadRows_data();
@@ -59,6 +60,16 @@ void tst_RouteCli::dumpReadsEveryRecord() {
   QCOMPARE(stops[302].toObject().value("name").toString(), QStringLiteral("停留所303"));
   QCOMPARE(stops[302].toObject().value("fares").toArray()[149].toInt(), 0);
   QCOMPARE(stops[0].toObject().value("fares").toArray().size(), 150);
+}
+
+void tst_RouteCli::dumpKeepsEveryCharacterOfAName() {
+  const QString name = QStringLiteral("\"北\\口\"\t\n\r\b\f") + QChar(0x01) + QChar(0x1F) +
+                       QChar(0) + QStringLiteral("/ｶﾅ～");
+  const QString path = write(QStringLiteral("odd-name.hy3"), RouteFixture(1).stop(name, 1).bytes);
+  const Run r = cli({QStringLiteral("route"), QStringLiteral("dump"), path});
+  QCOMPARE(r.exit, 0);
+  const QJsonObject o = QJsonDocument::fromJson(r.out).object();
+  QCOMPARE(o.value("stops").toArray()[0].toObject().value("name").toString(), name);
 }
 
 void tst_RouteCli::loadRunsTheTableLoader() {
