@@ -1,6 +1,7 @@
 // Costs of a trip with the real windows: one stop's board update on the
 // full board (forty fare cells, their labels, the stop name) with the board
-// painted into an image after it; loading a long route file; saving and
+// painted into an image after it; loading a long route file and one whose
+// count claims far more stops than the table holds; saving and
 // restoring a complete settings file.
 #include "board/Form1.h"
 #include "board/mdl472_000.h"
@@ -155,6 +156,26 @@ void BM_LoadRouteFile(benchmark::State &state) {
   benchmark::DoNotOptimize(route.entry(Stops).StopName.constData());
 }
 BENCHMARK(BM_LoadRouteFile)->Unit(benchmark::kMillisecond);
+
+// A file whose count claims 32767 stops, all of them there (11 MB): Reset's
+// load ends at the first stop beyond the table, so this costs about what a
+// full table costs, not 109 times as much.
+void BM_LoadRouteFileClaiming32767(benchmark::State &state) {
+  QTemporaryDir dir;
+  QList<RouteStop> stops;
+  for (int n = 1; n <= 32767; ++n)
+    stops << routeStop(n);
+  const QString path = writeFile(dir, QStringLiteral("9.hy3"), RouteFile::serialize(stops));
+  RouteTable route;
+  for (auto _ : state) {
+    if (route.LoadRouteFile(path, 1).code != RouteLoadCode::RouteReadError)
+      std::abort();
+  }
+  if (route.storedCount() != Stops)
+    std::abort();
+  benchmark::DoNotOptimize(route.entry(Stops).StopName.constData());
+}
+BENCHMARK(BM_LoadRouteFileClaiming32767)->Unit(benchmark::kMillisecond);
 
 // A settings file with every field in use: data folders, user panel
 // pictures, every sound, the ticket preview, the information digits and a

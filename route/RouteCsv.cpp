@@ -2,6 +2,8 @@
 
 #include "companion/Cp932.h"
 
+#include <QStringDecoder>
+
 #include <limits>
 
 namespace RouteCsv {
@@ -35,13 +37,14 @@ bool parseInt16(const QString &field, int16_t &out) {
 
 // Splits CSV text into records of fields; lineOfRecord receives each
 // record's first line number. Comment lines ("#" at the start of a record)
-// are dropped.
-QList<QStringList> splitRecords(const QString &text, QList<int> *lineOfRecord) {
+// are dropped. A quoted field still open at the end of the text sets
+// openQuoteLine to the line of its opening quote.
+QList<QStringList> splitRecords(const QString &text, QList<int> *lineOfRecord, int *openQuoteLine) {
   QList<QStringList> records;
   QStringList fields;
   QString field;
   bool inQuotes = false, atRecordStart = true, comment = false, wasQuoted = false;
-  int line = 1, recordLine = 1;
+  int line = 1, recordLine = 1, quoteLine = 0;
 
   auto endRecord = [&] {
     if (!comment) {
@@ -90,6 +93,7 @@ QList<QStringList> splitRecords(const QString &text, QList<int> *lineOfRecord) {
     if (c == QLatin1Char('"') && !comment && field.isEmpty() && !wasQuoted) {
       inQuotes = true;
       wasQuoted = true;
+      quoteLine = line;
     } else if (c == QLatin1Char(',') && !comment) {
       fields << field;
       field.clear();
@@ -103,6 +107,8 @@ QList<QStringList> splitRecords(const QString &text, QList<int> *lineOfRecord) {
       field += c;
     }
   }
+  if (inQuotes)
+    *openQuoteLine = quoteLine;
   if (!atRecordStart)
     endRecord();
   return records;
@@ -110,33 +116,43 @@ QList<QStringList> splitRecords(const QString &text, QList<int> *lineOfRecord) {
 
 } // namespace
 
+QString header() { return QStringLiteral("# name,ticketNo,fare1..fare150\r\n"); }
+
+QString row(const RouteStop &stop) {
+  QStringList fields{quoted(stop.StopName), QString::number(stop.TicketNo)};
+  for (int16_t v : stop.Fares)
+    fields << QString::number(v);
+  return fields.join(QLatin1Char(',')) + QStringLiteral("\r\n");
+}
+
 QString write(const QList<RouteStop> &stops) {
-  QString out = QStringLiteral("# name,ticketNo,fare1..fare150\r\n");
-  for (const RouteStop &s : stops) {
-    QStringList row{quoted(s.StopName), QString::number(s.TicketNo)};
-    for (int16_t v : s.Fares)
-      row << QString::number(v);
-    out += row.join(QLatin1Char(',')) + QStringLiteral("\r\n");
-  }
+  QString out = header();
+  for (const RouteStop &s : stops)
+    out += row(s);
   return out;
 }
 
 ParseResult parse(const QString &text) {
   ParseResult r;
   QList<int> lines;
-  const QList<QStringList> records = splitRecords(text, &lines);
+  int openQuoteLine = 0;
+  const QList<QStringList> records = splitRecords(text, &lines, &openQuoteLine);
   auto fail = [&](int line, const QString &msg) {
     r.stops.clear();
     r.errorLine = line;
     r.error = msg;
     return r;
   };
-  if (records.size() > std::numeric_limits<int16_t>::max())
-    return fail(lines.value(std::numeric_limits<int16_t>::max()),
-                QStringLiteral("more than 32767 stops"));
+  if (openQuoteLine > 0)
+    return fail(openQuoteLine,
+                QStringLiteral("unterminated quote: the quoted field opened here never ends"));
   for (qsizetype i = 0; i < records.size(); ++i) {
     const QStringList &f = records[i];
     const int line = lines[i];
+    if (i == MaxStops)
+      return fail(line, QStringLiteral("more than %1 stops: Reset loads at most %1, so this route "
+                                       "could never be shown")
+                            .arg(MaxStops));
     if (f.size() - 2 > RouteStop::FareCount)
       return fail(line, QStringLiteral("more than 150 fares"));
     RouteStop s;
@@ -157,6 +173,29 @@ ParseResult parse(const QString &text) {
     r.stops << s;
   }
   return r;
+}
+
+ParseResult parseUtf8(const QByteArray &bytes) {
+  QByteArrayView data(bytes);
+  if (data.startsWith("\xEF\xBB\xBF"))
+    data = data.sliced(3);
+  QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+  // Decoding line by line finds the first line that is not UTF-8.
+  QString text;
+  int line = 1;
+  for (qsizetype from = 0; from < data.size(); ++line) {
+    qsizetype end = data.indexOf('\n', from);
+    end = end < 0 ? data.size() : end + 1;
+    text += decoder.decode(data.sliced(from, end - from));
+    if (decoder.hasError()) {
+      ParseResult r;
+      r.errorLine = line;
+      r.error = QStringLiteral("not UTF-8: save the sheet as CSV UTF-8");
+      return r;
+    }
+    from = end;
+  }
+  return parse(text);
 }
 
 } // namespace RouteCsv

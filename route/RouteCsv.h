@@ -1,6 +1,7 @@
 #pragma once
 
 #include "route/RouteStop.h"
+#include "route/RouteTable.h"
 
 #include <QList>
 #include <QString>
@@ -9,7 +10,14 @@
 // up to 150 values (missing ones are 0). Lines starting with "#" are comments.
 namespace RouteCsv {
 
+// The rows a route can have: the route table's entries.
+constexpr int MaxStops = RouteTable::MaxEntries;
+
 QString write(const QList<RouteStop> &stops);
+// The comment line that write() starts with, and one stop's row; both end
+// in CRLF.
+QString header();
+QString row(const RouteStop &stop);
 
 struct ParseResult {
   QList<RouteStop> stops;
@@ -18,6 +26,12 @@ struct ParseResult {
   bool ok() const { return errorLine == 0; }
 };
 
+// The stops of at most MaxStops rows, or the first fault: an unterminated
+// quote, a row the route fare file cannot hold, too many rows.
 ParseResult parse(const QString &text);
+
+// parse() of UTF-8 bytes (a leading byte order mark is skipped); bytes that
+// are not UTF-8 are a fault of their line.
+ParseResult parseUtf8(const QByteArray &bytes);
 
 } // namespace RouteCsv

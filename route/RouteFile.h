@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QList>
 
+#include <functional>
+
 class QIODevice;
 
 // The route fare file (.hy3): a signed 16-bit record count, then one record
@@ -14,6 +16,7 @@ class QIODevice;
 namespace RouteFile {
 
 constexpr int RecordFixedBytes = 2 + 2 + 2 * RouteStop::FareCount; // 304
+constexpr int MaxRecordBytes = RecordFixedBytes + 0xFFFF;          // 65839
 
 enum class ReadStatus { Ok, IoError };
 
@@ -22,7 +25,27 @@ ReadStatus readCount(QIODevice &in, int16_t &count);
 
 // Reads one stop record at the device's position. Bytes past the end of the
 // file count as zero; a name cut short keeps the bytes that are there.
-ReadStatus readRecord(QIODevice &in, RouteStop &stop);
+// whole, when given, tells whether every byte of the record was there.
+ReadStatus readRecord(QIODevice &in, RouteStop &stop, bool *whole = nullptr);
+
+// What reading a file record by record found.
+struct Extent {
+  int16_t count = 0;    // the record count the file claims
+  int wholeRecords = 0; // records of which every byte was there
+  // False when the data ended before the count's last record; the records
+  // from there on were handed over empty.
+  bool whole() const { return count <= 0 || wholeRecords == count; }
+};
+
+// Reads the count and then the records it claims, in order, handing each to
+// onRecord, which stops the reading by returning false. Nothing after the
+// claimed records is read. Once the data has ended the remaining records are
+// empty ones (empty name, zeros) and cost no reading.
+ReadStatus readRecords(QIODevice &in, Extent &extent,
+                       const std::function<bool(const RouteStop &)> &onRecord);
+// The same for a device placed after a count already read.
+ReadStatus readRecords(QIODevice &in, int16_t count, Extent &extent,
+                       const std::function<bool(const RouteStop &)> &onRecord);
 
 // The whole file: every record its count announces (a negative count gives
 // none). count receives the announced count.

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <limits>
 #include <vector>
 
@@ -86,7 +87,7 @@ RouteLoadResult RouteTable::LoadRouteFile(const QString &requestedPath, int sect
   const QString path = resolveCaseInsensitive(requestedPath);
   const QFileInfo fi(path);
 
-  // 1. Existence probe: nothing changes yet.
+  // Existence probe: nothing changes yet.
   if (path.isEmpty() || path.contains(QChar(0)))
     return {C::RouteReadError, QStringLiteral("ファイル名が正しくありません。")};
   if (!fi.absoluteDir().exists())
@@ -99,13 +100,13 @@ RouteLoadResult RouteTable::LoadRouteFile(const QString &requestedPath, int sect
   if (!file.open(QIODevice::ReadOnly))
     return {C::RouteReadError, file.errorString()};
 
-  // 2. The record count.
+  // The record count.
   int16_t n = 0;
   if (RouteFile::readCount(file, n) != RouteFile::ReadStatus::Ok)
     return {C::RouteReadError, file.errorString()};
   StopCount = n;
 
-  // 3., 4.
+  // Nothing to load, or the section lies beyond the data.
   if (n == 0)
     return {C::RouteEmpty, {}};
   if (n == std::numeric_limits<int16_t>::min())
@@ -113,25 +114,34 @@ RouteLoadResult RouteTable::LoadRouteFile(const QString &requestedPath, int sect
   if (n - 1 < sectionNo)
     return {C::SectionBeyondData, {}};
 
-  // 5.
+  // The section's stop becomes current.
   CurStop = int16_t(sectionNo - 1);
 
-  // 6. The whole file into a temporary list before the table is touched.
-  std::vector<RouteStop> records(static_cast<size_t>(n));
-  for (RouteStop &r : records)
-    if (RouteFile::readRecord(file, r) != RouteFile::ReadStatus::Ok)
-      return {C::RouteReadError, file.errorString()};
+  // The file into a temporary list before the table is touched. Storing
+  // fails at the first record beyond the table, so no record after that one
+  // is read: a count of 32767 reads 302 records whatever the file's length.
+  std::vector<RouteStop> records;
+  records.reserve(size_t(std::clamp<int>(n, 0, MaxEntries + 1)));
+  RouteFile::Extent extent;
+  if (RouteFile::readRecords(file, n, extent, [&records](const RouteStop &r) {
+        records.push_back(r);
+        return records.size() <= size_t(MaxEntries);
+      }) != RouteFile::ReadStatus::Ok)
+    return {C::RouteReadError, file.errorString()};
   file.close();
 
-  // 7., 8.
+  // The table is cleared and filled field by field.
   ClearRouteTable();
   try {
-    for (int i = 1; i <= n; ++i) {
+    for (int i = 1; i <= int(records.size()); ++i) {
       const RouteStop &r = records[size_t(i - 1)];
+      // The name through SetRouteField, which refuses an entry beyond the
+      // table; the ticket number and the values were read as 16-bit values,
+      // so storing them one by one could not fail and they are copied whole.
       SetRouteField(i, 1, r.StopName);
-      SetRouteField(i, 2, r.TicketNo);
-      for (int j = 3; j <= 2 + RouteStop::FareCount; ++j)
-        SetRouteField(i, j, r.fare(j - 2));
+      RouteStop &entry = table_[size_t(i - 1)];
+      entry.TicketNo = r.TicketNo;
+      entry.Fares = r.Fares;
       stored_ = i;
     }
   } catch (const RouteFieldError &e) {

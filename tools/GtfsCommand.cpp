@@ -6,90 +6,15 @@
 #include "gtfs/GtfsPattern.h"
 #include "gtfs/GtfsRouteMaker.h"
 #include "tools/CliCommand.h"
+#include "tools/CliVerb.h"
+#include "tools/JsonWriter.h"
 
 #include <QDir>
-#include <QJsonArray>
-#include <QJsonDocument>
 
 #include <utility>
 #include <vector>
 
 namespace {
-
-const char *usage =
-    "usage: soratobi-cli gtfs list FEED\n"
-    "       soratobi-cli gtfs import FEED --pattern ID --route-number N --fare-dir DIR\n"
-    "                                [--tape-dir DIR] [--force]\n"
-    "\n"
-    "Reads a GTFS-JP feed (a .zip file or an unpacked folder).\n"
-    "\n"
-    "  list    the feed's agency and its stop patterns (trips of one route that stop\n"
-    "          at the same stops in the same order, ids ROUTE_ID#K) as JSON\n"
-    "  import  makes one pattern into a route: N.hy3 in the fare folder and Ntp.csv\n"
-    "          in the announcement folder (--tape-dir, default the fare folder);\n"
-    "          existing files are kept unless --force is given. Prints a JSON summary.\n"
-    "\n"
-    "  --pattern ID       the pattern, as list shows it\n"
-    "  --route-number N   the route number, one to five digits\n"
-    "  --fare-dir DIR     the folder of the route fare files\n"
-    "  --tape-dir DIR     the folder of the announcement files\n"
-    "  --force            overwrite existing files\n"
-    "\n"
-    "Exit status: 0 done, 1 the feed cannot make the route (or a file is in the way),\n"
-    "2 bad usage.\n";
-
-// A JSON value written with its keys in a fixed order, two spaces a level.
-class Json {
-public:
-  static QByteArray str(const QString &s) {
-    const QByteArray a = QJsonDocument(QJsonArray{s}).toJson(QJsonDocument::Compact);
-    return a.mid(1, a.size() - 2);
-  }
-  static QByteArray object(const std::vector<std::pair<const char *, QByteArray>> &members,
-                           int level) {
-    if (members.empty())
-      return "{}";
-    const QByteArray in(2 * (level + 1), ' ');
-    QByteArray out = "{\n";
-    for (size_t i = 0; i < members.size(); ++i) {
-      out += in + str(QString::fromLatin1(members[i].first)) + ": " + members[i].second;
-      out += i + 1 < members.size() ? ",\n" : "\n";
-    }
-    return out + QByteArray(2 * level, ' ') + "}";
-  }
-  static QByteArray array(const QList<QByteArray> &items, int level) {
-    if (items.isEmpty())
-      return "[]";
-    const QByteArray in(2 * (level + 1), ' ');
-    QByteArray out = "[\n";
-    for (qsizetype i = 0; i < items.size(); ++i) {
-      out += in + items[i];
-      out += i + 1 < items.size() ? ",\n" : "\n";
-    }
-    return out + QByteArray(2 * level, ' ') + "]";
-  }
-  static QByteArray strings(const QStringList &list, int level) {
-    QList<QByteArray> items;
-    for (const QString &s : list)
-      items << str(s);
-    return array(items, level);
-  }
-  static QByteArray num(int v) { return QByteArray::number(v); }
-};
-
-bool wantsHelp(const QStringList &args) {
-  return args.contains(QLatin1String("--help")) || args.contains(QLatin1String("-h"));
-}
-
-// Refuses whatever is left after the known options were taken.
-void refuseLeftovers(const QStringList &args) {
-  for (const QString &a : args) {
-    if (a.startsWith(QLatin1Char('-')))
-      throw CliError(QStringLiteral("gtfs: unknown option '%1'").arg(a));
-  }
-  if (!args.isEmpty())
-    throw CliError(QStringLiteral("gtfs: unexpected argument '%1'").arg(args.first()));
-}
 
 struct LoadedFeed {
   GtfsFeed feed;
@@ -108,53 +33,53 @@ LoadedFeed loadFeed(const QString &path, GtfsFeed::Parts parts) {
   return loaded;
 }
 
-int list(QStringList args) {
-  if (args.isEmpty())
-    throw CliError(QStringLiteral("gtfs list needs FEED"));
-  const QString feedPath = args.takeFirst();
-  refuseLeftovers(args);
-  const LoadedFeed loaded = loadFeed(feedPath, GtfsFeed::Parts::Stops);
-  QList<QByteArray> patterns;
+int list(const CliArgs &args) {
+  const LoadedFeed loaded = loadFeed(args.positional[0], GtfsFeed::Parts::Stops);
+  JsonWriter json;
+  json.beginObject();
+  json.key("agency").value(loaded.feed.agency);
+  json.key("patterns").beginArray();
   for (const GtfsPattern &p : loaded.patterns) {
     const GtfsImport::PatternSummary s = GtfsImport::summarize(loaded.feed, p);
-    patterns << Json::object({{"id", Json::str(s.id)},
-                              {"routeId", Json::str(s.routeId)},
-                              {"routeName", Json::str(s.routeName)},
-                              {"headsign", Json::str(s.headsign)},
-                              {"directionId", s.directionId ? Json::num(*s.directionId) : "null"},
-                              {"trips", Json::num(s.trips)},
-                              {"stops", Json::num(s.stops)},
-                              {"first", Json::str(s.first)},
-                              {"last", Json::str(s.last)},
-                              {"stopIds", Json::strings(s.stopIds, 3)}},
-                             2);
+    json.beginObject();
+    json.key("id").value(s.id);
+    json.key("routeId").value(s.routeId);
+    json.key("routeName").value(s.routeName);
+    json.key("headsign").value(s.headsign);
+    if (s.directionId)
+      json.key("directionId").value(*s.directionId);
+    else
+      json.key("directionId").null();
+    json.key("trips").value(s.trips);
+    json.key("stops").value(s.stops);
+    json.key("first").value(s.first);
+    json.key("last").value(s.last);
+    json.key("stopIds").beginInlineArray();
+    for (const QString &id : s.stopIds)
+      json.value(id);
+    json.endArray();
+    json.endObject();
   }
-  Cli::print(
-      Json::object(
-          {{"agency", Json::str(loaded.feed.agency)}, {"patterns", Json::array(patterns, 1)}}, 0) +
-      '\n');
+  json.endArray();
+  json.endObject();
+  json.finish();
   return 0;
 }
 
-int import(QStringList args) {
-  if (args.isEmpty())
-    throw CliError(QStringLiteral("gtfs import needs FEED"));
-  const QString feedPath = args.takeFirst();
-  const QString patternId = Cli::takeOption(args, QStringLiteral("--pattern"));
-  const QString routeNumber = Cli::takeOption(args, QStringLiteral("--route-number"));
-  const QString fareDir = Cli::takeOption(args, QStringLiteral("--fare-dir"));
-  const QString tapeDir = Cli::takeOption(args, QStringLiteral("--tape-dir"));
-  const bool force = args.removeAll(QStringLiteral("--force")) > 0;
-  refuseLeftovers(args);
+int import(const CliArgs &args) {
+  const QString patternId = args.option(QStringLiteral("--pattern"));
+  const QString fareDir = args.option(QStringLiteral("--fare-dir"));
+  const QString tapeDir = args.option(QStringLiteral("--tape-dir"));
+  const bool force = args.given(QStringLiteral("--force"));
   if (patternId.isEmpty())
     throw CliError(QStringLiteral("gtfs import needs --pattern ID"));
   if (fareDir.isEmpty())
     throw CliError(QStringLiteral("gtfs import needs --fare-dir DIR"));
-  const QString key = GtfsImport::routeKey(routeNumber);
+  const QString key = GtfsImport::routeKey(args.option(QStringLiteral("--route-number")));
   if (key.isEmpty())
     throw CliError(QStringLiteral("gtfs import needs --route-number N of one to five digits"));
 
-  const LoadedFeed loaded = loadFeed(feedPath, GtfsFeed::Parts::All);
+  const LoadedFeed loaded = loadFeed(args.positional[0], GtfsFeed::Parts::All);
   const GtfsPattern *pattern = nullptr;
   for (const GtfsPattern &p : loaded.patterns) {
     if (p.id == patternId)
@@ -177,32 +102,65 @@ int import(QStringList args) {
   if (!GtfsImport::write(made, targets, error))
     throw CliError(QStringLiteral("gtfs: ") + error.text(), 1);
 
-  Cli::print(Json::object({{"stops", Json::num(int(made.stops.size()))},
-                           {"ticketNumbers", Json::num(made.ticketNumbers)},
-                           {"missingFares", Json::num(made.missingFares)},
-                           {"ambiguousFares", Json::num(made.ambiguousFares)},
-                           {"hy3", Json::str(QDir::toNativeSeparators(targets.routeFile))},
-                           {"tape", Json::str(QDir::toNativeSeparators(targets.tapeFile))},
-                           {"warnings", Json::strings(made.warnings, 1)}},
-                          0) +
-             '\n');
+  JsonWriter json;
+  json.beginObject();
+  json.key("stops").value(int(made.stops.size()));
+  json.key("ticketNumbers").value(made.ticketNumbers);
+  json.key("missingFares").value(made.missingFares);
+  json.key("ambiguousFares").value(made.ambiguousFares);
+  json.key("hy3").value(QDir::toNativeSeparators(targets.routeFile));
+  json.key("tape").value(QDir::toNativeSeparators(targets.tapeFile));
+  json.key("warnings").beginArray();
+  for (const QString &w : made.warnings)
+    json.value(w);
+  json.endArray();
+  json.endObject();
+  json.finish();
   return 0;
 }
 
 } // namespace
 
-int runGtfsCommand(QStringList args) {
-  if (args.isEmpty())
-    throw CliError(QString::fromLatin1(usage).trimmed());
-  if (wantsHelp(args)) {
-    Cli::print(usage);
-    return 0;
-  }
-  const QString verb = args.takeFirst();
-  if (verb == QLatin1String("list"))
-    return list(args);
-  if (verb == QLatin1String("import"))
-    return import(args);
-  throw CliError(
-      QStringLiteral("unknown gtfs command: %1\n%2").arg(verb, QString::fromLatin1(usage)));
+const CliCommandSet &gtfsCommands() {
+  static const CliCommandSet set{
+      QStringLiteral("gtfs"),
+      QStringLiteral("GTFS-JP feeds (a .zip file or an unpacked folder): the stop patterns of\n"
+                     "their routes, and one pattern made into a route fare file and its\n"
+                     "announcements."),
+      {
+          {QStringLiteral("list"),
+           {QStringLiteral("FEED")},
+           {},
+           QStringLiteral("the feed's stop patterns as JSON"),
+           QStringLiteral(
+               "Prints the feed's agency and its stop patterns (the trips of one route that\n"
+               "stop at the same stops in the same order, ids ROUTE_ID#K) as JSON: keys\n"
+               "\"agency\", \"patterns\" (each \"id\", \"routeId\", \"routeName\",\n"
+               "\"headsign\", \"directionId\", \"trips\", \"stops\", \"first\", \"last\",\n"
+               "\"stopIds\").\n"
+               "Exit status 1 when the feed cannot be read."),
+           list},
+          {QStringLiteral("import"),
+           {QStringLiteral("FEED")},
+           {{QStringLiteral("--pattern"), QStringLiteral("ID"),
+             QStringLiteral("the pattern, as list shows it")},
+            {QStringLiteral("--route-number"), QStringLiteral("N"),
+             QStringLiteral("the route number, one to five digits")},
+            {QStringLiteral("--fare-dir"), QStringLiteral("DIR"),
+             QStringLiteral("the folder of the route fare files")},
+            {QStringLiteral("--tape-dir"), QStringLiteral("DIR"),
+             QStringLiteral("the folder of the announcement files (default: --fare-dir)"), true},
+            {QStringLiteral("--force"), QString(), QStringLiteral("overwrite existing files")}},
+           QStringLiteral("one pattern into N.hy3 and Ntp.csv"),
+           QStringLiteral(
+               "Makes one pattern into a route: N.hy3 in the fare folder and Ntp.csv in the\n"
+               "announcement folder. Existing files are kept unless --force is given.\n"
+               "Prints a JSON summary: keys \"stops\", \"ticketNumbers\", \"missingFares\",\n"
+               "\"ambiguousFares\", \"hy3\", \"tape\", \"warnings\".\n"
+               "Exit status 1 when the feed cannot make the route or a file is in the way."),
+           import},
+      }};
+  return set;
 }
+
+int runGtfsCommand(QStringList args) { return gtfsCommands().run(std::move(args)); }

@@ -3,12 +3,16 @@
 #include "companion/Cp932.h"
 #include "settings/SettingsFile.h"
 #include "tools/CliCommand.h"
+#include "tools/CliVerb.h"
+#include "tools/JsonWriter.h"
+
+#include <QFile>
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include <cstdio>
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -16,64 +20,71 @@ namespace {
 // A string whose bytes do not come back from its text (invalid code page
 // 932, or one of two codes of the same character) is written as
 // {"cp932": "<hex>"} so that it can be rewritten exactly.
-const QLatin1String rawKey("cp932");
+const QLatin1StringView rawKey("cp932");
 
-// The records as one JSON object.
+// The records as JSON, in file order.
 class Dumper {
 public:
-  explicit Dumper(const QList<QByteArray> &raw) : raw_(raw) {}
+  Dumper(const QList<QByteArray> &raw, JsonWriter &json) : raw_(raw), json_(json) {}
 
-  void beginRecord(const char *name) {
-    name_ = name;
-    record_ = QJsonObject();
-    scope_ = &record_;
-  }
-  void endRecord() {
-    root_.insert(QLatin1String(name_), record_);
-    scope_ = &root_;
-  }
-  void beginList(const char *name, int) {
-    name_ = name;
-    list_ = QJsonArray();
-  }
-  void beginItem(int) {
-    item_ = QJsonObject();
-    scope_ = &item_;
-  }
-  void endItem() {
-    list_.append(item_);
-    scope_ = &root_;
-  }
-  void endList() { root_.insert(QLatin1String(name_), list_); }
+  void beginRecord(const char *name) { json_.key(QLatin1StringView(name)).beginObject(); }
+  void endRecord() { json_.endObject(); }
+  void beginList(const char *name, int) { json_.key(QLatin1StringView(name)).beginArray(); }
+  void beginItem(int) { json_.beginObject(); }
+  void endItem() { json_.endObject(); }
+  void endList() { json_.endArray(); }
 
-  void int16(const char *name, int16_t &v) { scope_->insert(QLatin1String(name), int(v)); }
-  void int32(const char *name, int32_t &v) { scope_->insert(QLatin1String(name), qint64(v)); }
+  void int16(const char *name, int16_t &v) { json_.key(QLatin1StringView(name)).value(int(v)); }
+  void int32(const char *name, int32_t &v) { json_.key(QLatin1StringView(name)).value(qint64(v)); }
   void string(const char *name, QString &v) {
     const QByteArray raw = raw_.value(stringIndex_++);
-    if (Cp932::encode(v) == raw)
-      scope_->insert(QLatin1String(name), v);
-    else
-      scope_->insert(QLatin1String(name), QJsonObject{{rawKey, QString::fromLatin1(raw.toHex())}});
+    json_.key(QLatin1StringView(name));
+    if (Cp932::encode(v) == raw) {
+      json_.value(v);
+    } else {
+      json_.beginObject();
+      json_.key(rawKey).value(QString::fromLatin1(raw.toHex()));
+      json_.endObject();
+    }
   }
   void int32Array(const char *name, int32_t *values, int count) {
-    QJsonArray a;
+    json_.key(QLatin1StringView(name)).beginInlineArray();
     for (int i = 0; i < count; ++i)
-      a.append(qint64(values[i]));
-    root_.insert(QLatin1String(name), a);
+      json_.value(qint64(values[i]));
+    json_.endArray();
   }
-
-  const QJsonObject &json() const { return root_; }
 
 private:
   const QList<QByteArray> &raw_;
+  JsonWriter &json_;
   int stringIndex_ = 0;
-  const char *name_ = "";
-  QJsonObject root_;
-  QJsonObject record_;
-  QJsonArray list_;
-  QJsonObject item_;
-  QJsonObject *scope_ = &root_;
 };
+
+// Counts the string fields, for the longest file the records can make.
+struct StringCounter {
+  int strings = 0;
+  void beginRecord(const char *) {}
+  void endRecord() {}
+  void beginList(const char *, int) {}
+  void beginItem(int) {}
+  void endItem() {}
+  void endList() {}
+  void int16(const char *, int16_t &) {}
+  void int32(const char *, int32_t &) {}
+  void string(const char *, QString &) { ++strings; }
+  void int32Array(const char *, int32_t *, int) {}
+};
+
+qint64 maxSettingsFileBytes() {
+  SettingsRecords records;
+  StringCounter counter;
+  SettingsFile::visit(records, counter);
+  return SettingsFile::EmptyFileSize + qint64(counter.strings) * SettingsFile::MaxStringBytes;
+}
+
+// A settings JSON holds at most that many bytes of text, each at worst a
+// six-character escape, and a few thousand characters of names and numbers.
+qint64 maxSettingsJsonBytes() { return 6 * maxSettingsFileBytes() + (1 << 20); }
 
 // The records from a JSON object of the same shape; every field is needed.
 class JsonLoader {
@@ -179,27 +190,45 @@ private:
   int stringIndex_ = 0;
 };
 
-int dump(const QString &file) {
+int dump(const CliArgs &a) {
+  const QString file = a.positional[0];
+  const qint64 maxBytes = maxSettingsFileBytes();
+  QFile in;
+  Cli::openInput(in, file);
+  const QByteArray bytes = in.read(maxBytes);
+  if (in.error() != QFileDevice::NoError)
+    throw CliError(QStringLiteral("cannot read %1: %2").arg(file, in.errorString()));
   SettingsRecords records;
-  const SettingsFile::ReadResult read = SettingsFile::read(Cli::readFile(file), records);
-  Dumper dumper(read.rawStrings);
+  const SettingsFile::ReadResult read = SettingsFile::read(bytes, records);
+  JsonWriter json;
+  json.beginObject();
+  Dumper dumper(read.rawStrings, json);
   SettingsFile::visit(records, dumper);
-  Cli::print(QJsonDocument(dumper.json()).toJson(QJsonDocument::Indented));
-  if (!read.complete)
-    std::fprintf(stderr, "soratobi-cli: %s ends before its last record; the rest reads as zero\n",
-                 qPrintable(file));
-  else if (read.extraBytes > 0)
-    std::fprintf(stderr, "soratobi-cli: %s has %lld bytes after its last record (ignored)\n",
-                 qPrintable(file), static_cast<long long>(read.extraBytes));
+  json.endObject();
+  json.finish();
+  const QString name = file == QLatin1String("-") ? QStringLiteral("standard input") : file;
+  if (!read.complete) {
+    Cli::warn(QStringLiteral("%1 ends before its last record; the rest reads as zero").arg(name));
+    return 0;
+  }
+  const qint64 cap = 1 << 20;
+  const qint64 rest = Cli::restBytes(in, cap);
+  const qint64 extra = read.extraBytes + std::min(rest, cap);
+  if (rest > cap)
+    Cli::warn(QStringLiteral("%1 has more than %2 bytes after its last record (ignored)")
+                  .arg(name)
+                  .arg(extra));
+  else if (extra > 0)
+    Cli::warn(
+        QStringLiteral("%1 has %2 bytes after its last record (ignored)").arg(name).arg(extra));
   return 0;
 }
 
-int write(const QString &in, QStringList &args) {
-  const QString out = Cli::takeOption(args, QStringLiteral("-o"));
-  if (out.isEmpty())
-    throw CliError(QStringLiteral("settings write needs -o OUT.in4"));
+int writeSettings(const CliArgs &a) {
+  const QString in = a.positional[0];
   QJsonParseError error;
-  const QJsonDocument doc = QJsonDocument::fromJson(Cli::readFile(in), &error);
+  const QJsonDocument doc = QJsonDocument::fromJson(
+      Cli::readInput(in, maxSettingsJsonBytes(), QStringLiteral("settings JSON")), &error);
   if (!doc.isObject())
     throw CliError(QStringLiteral("%1: not a JSON object (%2)").arg(in, error.errorString()));
   SettingsRecords records;
@@ -213,21 +242,42 @@ int write(const QString &in, QStringList &args) {
   const qsizetype countAt = bytes.size() - SettingsRecords::DegitCount * 6 - 2;
   bytes[countAt] = char(records.Count & 0xFF);
   bytes[countAt + 1] = char((records.Count >> 8) & 0xFF);
-  Cli::writeFileAtomically(out, bytes);
+  Cli::writeOutput(a.option(QStringLiteral("-o")), bytes);
   return 0;
 }
 
 } // namespace
 
-int runSettingsCommand(QStringList args) {
-  if (args.size() < 2)
-    throw CliError(
-        QStringLiteral("usage: settings dump FILE.in4 | settings write IN.json -o OUT.in4"));
-  const QString sub = args.takeFirst();
-  const QString file = args.takeFirst();
-  if (sub == QLatin1String("dump"))
-    return dump(file);
-  if (sub == QLatin1String("write"))
-    return write(file, args);
-  throw CliError(QStringLiteral("unknown settings command '%1'").arg(sub));
+const CliCommandSet &settingsCommands() {
+  static const CliCommandSet set{
+      QStringLiteral("settings"),
+      QStringLiteral("Settings files (.in4): the eleven records the simulator keeps between runs."),
+      {
+          {QStringLiteral("dump"),
+           {QStringLiteral("FILE.in4")},
+           {},
+           QStringLiteral("every record as JSON"),
+           QStringLiteral(
+               "Prints every record of the file as one JSON object, records and fields in\n"
+               "file order under their names (DataDirInfo, PanelInfo, DegitColorInfo,\n"
+               "ChimeiInfo, SoundInfo, SeiriPrevInfo, CtrlDataInfo, FormInfo, CustomColors,\n"
+               "Count, DegitInfo). A text whose bytes would not come back from it is\n"
+               "written as {\"cp932\": \"hex\"}. A short file reads as zero from where it\n"
+               "ends, and bytes after the last record are ignored; stderr says so.\n"
+               "FILE \"-\" is standard input."),
+           dump},
+          {QStringLiteral("write"),
+           {QStringLiteral("IN.json")},
+           {{QStringLiteral("-o"), QStringLiteral("OUT.in4"),
+             QStringLiteral("the file to write; \"-\" writes to standard output")}},
+           QStringLiteral("a settings file from such JSON"),
+           QStringLiteral(
+               "Writes a settings file from a JSON object shaped like the output of\n"
+               "settings dump; every field is needed, the order of keys is free. dump\n"
+               "followed by write gives back the same bytes. IN \"-\" is standard input."),
+           writeSettings},
+      }};
+  return set;
 }
+
+int runSettingsCommand(QStringList args) { return settingsCommands().run(std::move(args)); }

@@ -2,5 +2,8 @@
 
 #include <QStringList>
 
+struct CliCommandSet;
+
 // soratobi-cli settings dump|write ...
+const CliCommandSet &settingsCommands();
 int runSettingsCommand(QStringList args);

@@ -2,47 +2,60 @@
 
 #include "sound/TapeData.h"
 #include "tools/CliCommand.h"
-
-#include <QJsonArray>
-#include <QJsonDocument>
+#include "tools/CliVerb.h"
+#include "tools/JsonWriter.h"
 
 namespace {
 
-QByteArray jsonString(const QString &s) {
-  const QByteArray a = QJsonDocument(QJsonArray{s}).toJson(QJsonDocument::Compact);
-  return a.mid(1, a.size() - 2);
-}
-
 // The file loaded as Reset loads it, with speech taken as available; what
-// the load gave, also when it failed (exit code 1 then). Written by hand to
-// keep the keys in their documented order.
-int dump(const QString &file) {
+// the load gave, also when it failed (exit code 1 then).
+int dump(const CliArgs &a) {
   TapeData data;
   data.SpeechAvailable = true;
-  const TapeLoadResult r = data.load(file);
-  QByteArray out = "{\"ok\": " + QByteArray(r.ok ? "true" : "false") +
-                   ", \"count\": " + QByteArray::number(data.TapeCount) + ", \"entries\": [";
-  for (qsizetype i = 0; i < data.TapeEntries.size(); ++i) {
-    const TapeEntry &e = data.TapeEntries[i];
-    if (i > 0)
-      out += ", ";
-    out += "{\"text\": " + jsonString(e.Text) + ", \"link\": " + QByteArray::number(e.LinkFlag) +
-           ", \"sound\": " + QByteArray::number(e.SoundFlag) + "}";
+  const TapeLoadResult r = data.load(a.positional[0]);
+  JsonWriter json;
+  json.beginObject();
+  json.key(QLatin1StringView("ok")).value(r.ok);
+  json.key(QLatin1StringView("count")).value(int(data.TapeCount));
+  json.key(QLatin1StringView("entries")).beginArray();
+  for (const TapeEntry &e : data.TapeEntries) {
+    json.beginObject();
+    json.key(QLatin1StringView("text")).value(e.Text);
+    json.key(QLatin1StringView("link")).value(int(e.LinkFlag));
+    json.key(QLatin1StringView("sound")).value(int(e.SoundFlag));
+    json.endObject();
   }
-  out += "]";
+  json.endArray();
   if (!r.ok) {
-    out += ", \"error\": " + jsonString(r.error);
+    json.key(QLatin1StringView("error")).value(r.error);
     if (r.errorLine > 0)
-      out += ", \"line\": " + QByteArray::number(r.errorLine);
+      json.key(QLatin1StringView("line")).value(r.errorLine);
   }
-  Cli::print(out + "}\n");
+  json.endObject();
+  json.finish();
   return r.ok ? 0 : 1;
 }
 
 } // namespace
 
-int runTapeCommand(QStringList args) {
-  if (args.size() != 2 || args.first() != QLatin1String("dump"))
-    throw CliError(QStringLiteral("usage: soratobi-cli tape dump FILE"));
-  return dump(args.at(1));
+const CliCommandSet &tapeCommands() {
+  static const CliCommandSet set{
+      QStringLiteral("tape"),
+      QStringLiteral("Announcement files (tp.csv): one announcement a line, with its link and\n"
+                     "chime flags."),
+      {
+          {QStringLiteral("dump"),
+           {QStringLiteral("FILE")},
+           {},
+           QStringLiteral("load as Reset does; the entries as JSON"),
+           QStringLiteral(
+               "Loads the file as Reset does (with speech taken as available) and prints\n"
+               "what the load gave, as JSON: keys \"ok\", \"count\", \"entries\" (each\n"
+               "\"text\", \"link\", \"sound\") and, when the load fails, \"error\" and \"line\".\n"
+               "Exit status 1 when the load fails."),
+           dump},
+      }};
+  return set;
 }
+
+int runTapeCommand(QStringList args) { return tapeCommands().run(std::move(args)); }

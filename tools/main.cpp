@@ -1,4 +1,5 @@
 #include "tools/CliCommand.h"
+#include "tools/CliVerb.h"
 #include "tools/GtfsCommand.h"
 #include "tools/RouteCommand.h"
 #include "tools/SettingsCommand.h"
@@ -8,61 +9,101 @@
 
 #include <cstdio>
 #include <functional>
-#include <map>
+#include <vector>
 
 namespace {
 
-const char *usage =
-    "usage: soratobi-cli COMMAND ...\n"
-    "\n"
-    "  route dump FILE.hy3              every record of a route fare file as JSON\n"
-    "  route load FILE.hy3 --section S  load the file as Reset does; the table as JSON\n"
-    "  route csv FILE.hy3               the file as UTF-8 CSV (name, ticket number, 150 fares)\n"
-    "  route build IN.csv -o OUT.hy3    write a route fare file from CSV\n"
-    "  settings dump FILE.in4           every record of a settings file as JSON\n"
-    "  settings write IN.json -o OUT.in4  write a settings file from such JSON\n"
-    "  tape dump FILE                   load an announcement file (tp.csv) as Reset does; JSON\n"
-    "  gtfs list FEED                   the stop patterns of a GTFS-JP feed (.zip or folder); "
-    "JSON\n"
-    "  gtfs import FEED --pattern ID --route-number N --fare-dir DIR [--tape-dir DIR] [--force]\n"
-    "                                   one pattern into N.hy3 and Ntp.csv\n"
-    "\n"
-    "  --help     this text\n"
-    "  --version  the version\n";
+// A command of the tool: its name, how it runs (the arguments after its
+// name; "--help" among them asks for its help) and its lines of the usage
+// text.
+struct Command {
+  QString name;
+  std::function<int(QStringList)> run;
+  std::function<QString()> usageLines;
+};
 
-using Command = std::function<int(QStringList)>;
+Command fromSet(const CliCommandSet &set) {
+  return {set.name, [&set](QStringList args) { return set.run(std::move(args)); },
+          [&set] { return set.verbList(); }};
+}
 
-const std::map<QString, Command> &commands() {
-  static const std::map<QString, Command> table{
-      {QStringLiteral("route"), runRouteCommand},
-      {QStringLiteral("settings"), runSettingsCommand},
-      {QStringLiteral("tape"), runTapeCommand},
-      {QStringLiteral("gtfs"), runGtfsCommand},
+const std::vector<Command> &commands() {
+  static const std::vector<Command> table{
+      fromSet(routeCommands()),
+      fromSet(settingsCommands()),
+      fromSet(tapeCommands()),
+      fromSet(gtfsCommands()),
   };
   return table;
 }
+
+const Command *find(const QString &name) {
+  for (const Command &c : commands())
+    if (c.name == name)
+      return &c;
+  return nullptr;
+}
+
+QByteArray usage() {
+  QString text =
+      QStringLiteral("usage: soratobi-cli COMMAND VERB ARGUMENTS...\n"
+                     "\n"
+                     "Converts and inspects the files of the soratobi fare board simulator.\n"
+                     "\n");
+  for (const Command &c : commands())
+    text += c.usageLines();
+  text += QStringLiteral(
+      "  help [COMMAND [VERB]]               this text, or a command's or verb's help\n"
+      "\n"
+      "  -h, --help     this text; after a command or verb, its help\n"
+      "  --version      the version\n"
+      "\n"
+      "An input named \"-\" is standard input, \"-o -\" writes to standard output.\n"
+      "JSON is indented by two spaces, its keys in the order the verb's help gives.\n"
+      "\n"
+      "Exit status: 0 success; 1 the input was read but loading it fails (route load,\n"
+      "tape dump, gtfs; the output says why); 2 bad usage, or an input that cannot be read\n"
+      "or used.\n");
+  return text.toUtf8();
+}
+
+bool isHelp(const QString &a) { return a == QLatin1String("-h") || a == QLatin1String("--help"); }
 
 } // namespace
 
 int main(int argc, char *argv[]) {
   QCoreApplication app(argc, argv);
   QStringList args = app.arguments().mid(1);
-  if (args.isEmpty() || args.first() == QLatin1String("--help") ||
-      args.first() == QLatin1String("-h")) {
-    std::fputs(usage, args.isEmpty() ? stderr : stdout);
-    return args.isEmpty() ? 2 : 0;
-  }
-  if (args.first() == QLatin1String("--version")) {
-    std::printf("soratobi-cli %s\n", SORATOBI_VERSION);
-    return 0;
-  }
-  const auto it = commands().find(args.first());
-  if (it == commands().end()) {
-    std::fprintf(stderr, "soratobi-cli: unknown command '%s'\n%s", qPrintable(args.first()), usage);
-    return 2;
-  }
   try {
-    return it->second(args.mid(1));
+    if (args.isEmpty()) {
+      std::fputs(usage().constData(), stderr);
+      return 2;
+    }
+    const QString first = args.takeFirst();
+    if (isHelp(first) || first == QLatin1String("help")) {
+      if (isHelp(first) && !args.isEmpty())
+        throw CliError(QStringLiteral("unexpected argument '%1'").arg(args.first()));
+      if (args.isEmpty()) {
+        Cli::print(usage());
+        return 0;
+      }
+      // help COMMAND [VERB]: that command's own help.
+      const Command *c = find(args.first());
+      if (!c || args.size() > 2)
+        throw CliError(QStringLiteral("no help for '%1'").arg(args.join(QLatin1Char(' '))));
+      return c->run(args.mid(1) << QStringLiteral("--help"));
+    }
+    if (first == QLatin1String("--version")) {
+      if (!args.isEmpty())
+        throw CliError(QStringLiteral("unexpected argument '%1'").arg(args.first()));
+      Cli::print(QByteArray("soratobi-cli ") + SORATOBI_VERSION + '\n');
+      return 0;
+    }
+    const Command *c = find(first);
+    if (!c)
+      throw CliError(QStringLiteral("unknown command '%1'\n%2")
+                         .arg(first, QString::fromUtf8(usage()).trimmed()));
+    return c->run(args);
   } catch (const CliError &e) {
     std::fprintf(stderr, "soratobi-cli: %s\n", e.what());
     return e.exitCode;

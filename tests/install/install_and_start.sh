@@ -24,7 +24,7 @@ if ldd "$module" | grep -q 'not found'; then
   ldd "$module" >&2
   exit 1
 fi
-"$prefix/bin/soratobi-cli" route dump "$prefix/share/soratobi/sample/3.hy3" | grep -q '"count":6'
+"$prefix/bin/soratobi-cli" route dump "$prefix/share/soratobi/sample/3.hy3" | grep -q '^  "count": 6,$'
 # The installed program keeps its settings in the user's configuration folder.
 export XDG_CONFIG_HOME="$prefix/config"
 QT_QPA_PLATFORM=offscreen SORATOBI_BENCH_QUIT_AFTER_PAINT=1 timeout 60 "$prefix/bin/472"

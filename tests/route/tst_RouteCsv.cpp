@@ -10,6 +10,8 @@ private slots:
   void roundTripThroughCsv();
   void parse_data();
   void parse();
+  void parseUtf8_data();
+  void parseUtf8();
 };
 
 void tst_RouteCsv::roundTripThroughCsv() {
@@ -42,6 +44,18 @@ void tst_RouteCsv::parse_data() {
   QTest::newRow("ticket not a number") << "駅,x,170\n" << 0 << 1 << "" << 0;
   QTest::newRow("name code page 932 cannot hold") << "\n\n한국,1,170\n" << 0 << 3 << "" << 0;
   QTest::newRow("CRLF line ends") << "駅,1,170\r\n森,2,190\r\n" << 2 << 0 << "駅" << 0;
+  QTest::newRow("unterminated quote") << "駅,1,150\n\"森,2,150\n町,3,150\n" << 0 << 2 << "" << 0;
+  QTest::newRow("unterminated quote after a closed one")
+      << "\"上\n下\",1,5\n\"駅" << 0 << 3 << "" << 0;
+  QTest::newRow("quote inside an unquoted field") << "駅\"前,1,150\n" << 1 << 0 << "駅\"前" << 0;
+  QTest::newRow("301 rows") << QStringLiteral("# h\n") + QStringLiteral("駅,1\n").repeated(301)
+                            << 301 << 0 << "駅" << 0;
+  QTest::newRow("302 rows refused at the 302nd")
+      << QStringLiteral("# h\n") + QStringLiteral("駅,1\n").repeated(302) << 0 << 303 << "" << 0;
+  QTest::newRow("302 rows, the fault of row 5 first")
+      << QStringLiteral("駅,1\n").repeated(4) + QStringLiteral("駅,x\n") +
+             QStringLiteral("駅,1\n").repeated(297)
+      << 0 << 5 << "" << 0;
 }
 
 void tst_RouteCsv::parse() {
@@ -57,6 +71,33 @@ void tst_RouteCsv::parse() {
     QCOMPARE(r.stops.first().StopName, firstName);
     QCOMPARE(int(r.stops.first().fare(150)), lastFare);
   }
+}
+
+void tst_RouteCsv::parseUtf8_data() {
+  QTest::addColumn<QByteArray>("bytes");
+  QTest::addColumn<int>("stops");
+  QTest::addColumn<int>("errorLine");
+  QTest::addColumn<QString>("error");
+  QTest::newRow("UTF-8") << QByteArray("駅,1,150\n") << 1 << 0 << QString();
+  QTest::newRow("byte order mark skipped")
+      << QByteArray("\xEF\xBB\xBF駅,1,150\n") << 1 << 0 << QString();
+  QTest::newRow("Shift_JIS on line 2")
+      << QByteArray("# c\n\x89\x77,1,150\n") << 0 << 2 << "not UTF-8: save the sheet as CSV UTF-8";
+  QTest::newRow("cut character at the end")
+      << QByteArray("駅,1,150\n\xE9\xA7") << 0 << 2 << "not UTF-8: save the sheet as CSV UTF-8";
+}
+
+void tst_RouteCsv::parseUtf8() {
+  QFETCH(QByteArray, bytes);
+  QFETCH(int, stops);
+  QFETCH(int, errorLine);
+  QFETCH(QString, error);
+  const RouteCsv::ParseResult r = RouteCsv::parseUtf8(bytes);
+  QCOMPARE(r.errorLine, errorLine);
+  QCOMPARE(r.error, error);
+  QCOMPARE(r.stops.size(), stops);
+  if (stops > 0)
+    QCOMPARE(r.stops.first().StopName, QStringLiteral("駅"));
 }
 
 QTEST_APPLESS_MAIN(tst_RouteCsv)

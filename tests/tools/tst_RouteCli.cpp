@@ -13,10 +13,15 @@ class tst_RouteCli : public QObject {
   Q_OBJECT
 private slots:
   void dumpReadsEveryRecord();
+  void dumpKeepsEveryCharacterOfAName();
   void loadRunsTheTableLoader();
   void csvBuildRoundTrip();
   void buildRefusesBadRows_data();
   void buildRefusesBadRows();
+  void loadExitsWithOneWhenTheLoadFails_data();
+  void loadExitsWithOneWhenTheLoadFails();
+  void filesNotWholeAreSaid_data();
+  void filesNotWholeAreSaid();
 
 private:
   struct Run {
@@ -57,11 +62,21 @@ void tst_RouteCli::dumpReadsEveryRecord() {
   QCOMPARE(stops[0].toObject().value("fares").toArray().size(), 150);
 }
 
+void tst_RouteCli::dumpKeepsEveryCharacterOfAName() {
+  const QString name = QStringLiteral("\"北\\口\"\t\n\r\b\f") + QChar(0x01) + QChar(0x1F) +
+                       QChar(0) + QStringLiteral("/ｶﾅ～");
+  const QString path = write(QStringLiteral("odd-name.hy3"), RouteFixture(1).stop(name, 1).bytes);
+  const Run r = cli({QStringLiteral("route"), QStringLiteral("dump"), path});
+  QCOMPARE(r.exit, 0);
+  const QJsonObject o = QJsonDocument::fromJson(r.out).object();
+  QCOMPARE(o.value("stops").toArray()[0].toObject().value("name").toString(), name);
+}
+
 void tst_RouteCli::loadRunsTheTableLoader() {
   const QString path = write(QStringLiteral("10.hy3"), RouteFixture(10).stops(10).bytes);
   const Run r = cli({QStringLiteral("route"), QStringLiteral("load"), path,
                      QStringLiteral("--section"), QStringLiteral("10")});
-  QCOMPARE(r.exit, 0);
+  QCOMPARE(r.exit, 1);
   const QJsonObject o = QJsonDocument::fromJson(r.out).object();
   QCOMPARE(o.value("result").toString(), QStringLiteral("SectionBeyondData"));
   QCOMPARE(o.value("stopCount").toInt(), 10);
@@ -93,6 +108,14 @@ void tst_RouteCli::buildRefusesBadRows_data() {
   QTest::newRow("value outside 16 bits") << QByteArray("# c\n駅,1,-32769\n") << QByteArray(":2:");
   QTest::newRow("more than 150 fares")
       << (QByteArray("駅,1") + QByteArray(",0").repeated(151)) << QByteArray(":1:");
+  QTest::newRow("unterminated quote")
+      << QByteArray("駅,1,150\n\"森,2,150\n") << QByteArray(":2: unterminated quote");
+  QTest::newRow("unterminated quote on the last line")
+      << QByteArray("駅,1,150\n\"") << QByteArray(":2: unterminated quote");
+  QTest::newRow("saved as Shift_JIS") << QByteArray("# c\n\x89\x77,1,150\n")
+                                      << QByteArray(":2: not UTF-8: save the sheet as CSV UTF-8");
+  QTest::newRow("302 rows") << QByteArray("駅,1,150\n").repeated(302)
+                            << QByteArray(":302: more than 301 stops");
 }
 
 void tst_RouteCli::buildRefusesBadRows() {
@@ -104,6 +127,74 @@ void tst_RouteCli::buildRefusesBadRows() {
   QCOMPARE(r.exit, 2);
   QVERIFY2(r.err.contains(line), r.err.constData());
   QVERIFY(!QFile::exists(out));
+}
+
+void tst_RouteCli::loadExitsWithOneWhenTheLoadFails_data() {
+  QTest::addColumn<QByteArray>("file"); // empty: no file
+  QTest::addColumn<QString>("result");
+  QTest::addColumn<int>("exit");
+  QTest::newRow("loaded") << RouteFixture(3).stops(3).bytes << "RouteLoaded" << 0;
+  QTest::newRow("missing") << QByteArray() << "RouteFileMissing" << 1;
+  QTest::newRow("empty") << RouteFixture(0).bytes << "RouteEmpty" << 1;
+  QTest::newRow("section beyond the data")
+      << RouteFixture(1).stops(1).bytes << "SectionBeyondData" << 1;
+  QTest::newRow("more than the table holds")
+      << RouteFixture(302).stops(302).bytes << "RouteReadError" << 1;
+}
+
+void tst_RouteCli::loadExitsWithOneWhenTheLoadFails() {
+  QFETCH(QByteArray, file);
+  QFETCH(QString, result);
+  QFETCH(int, exit);
+  const QString path = dir_.filePath(QStringLiteral("load.hy3"));
+  QFile::remove(path);
+  if (!file.isEmpty())
+    write(QStringLiteral("load.hy3"), file);
+  const Run r = cli({QStringLiteral("route"), QStringLiteral("load"), path,
+                     QStringLiteral("--section"), QStringLiteral("1")});
+  QCOMPARE(r.exit, exit);
+  QCOMPARE(QJsonDocument::fromJson(r.out).object().value("result").toString(), result);
+  QVERIFY2(r.err.isEmpty(), r.err.constData());
+}
+
+void tst_RouteCli::filesNotWholeAreSaid_data() {
+  QTest::addColumn<QByteArray>("file");
+  QTest::addColumn<QByteArray>("message"); // empty: nothing to say
+  QTest::addColumn<int>("records");        // rows listed
+  QTest::newRow("whole") << RouteFixture(2).stops(2).bytes << QByteArray() << 2;
+  QTest::newRow("last record cut") << RouteFixture(3).stops(3).cut(1).bytes
+                                   << QByteArray("3 records claimed, 2 whole records present") << 3;
+  QTest::newRow("count beyond the records")
+      << RouteFixture(5).stops(2).bytes << QByteArray("5 records claimed, 2 whole records present")
+      << 5;
+  QTest::newRow("a CSV read by mistake")
+      << QByteArray("# name,x") << QByteArray("8227 records claimed, 0 whole records present")
+      << 8227;
+  QTest::newRow("bytes after the last record") << RouteFixture(2).stops(2).bytes + "garbage"
+                                               << QByteArray("7 bytes after the last record") << 2;
+  QTest::newRow("a negative count and data")
+      << RouteFixture(-1).stops(1).bytes << QByteArray("311 bytes after the last record") << 0;
+}
+
+void tst_RouteCli::filesNotWholeAreSaid() {
+  QFETCH(QByteArray, file);
+  QFETCH(QByteArray, message);
+  QFETCH(int, records);
+  const QString path = write(QStringLiteral("odd.hy3"), file);
+  const Run dump = cli({QStringLiteral("route"), QStringLiteral("dump"), path});
+  QCOMPARE(dump.exit, 0);
+  QCOMPARE(QJsonDocument::fromJson(dump.out).object().value("stops").toArray().size(), records);
+  const Run csv = cli({QStringLiteral("route"), QStringLiteral("csv"), path});
+  QCOMPARE(csv.exit, 0);
+  QCOMPARE(csv.out.count("\r\n"), records + 1);
+  for (const Run &r : {dump, csv}) {
+    if (message.isEmpty()) {
+      QVERIFY2(r.err.isEmpty(), r.err.constData());
+    } else {
+      QVERIFY2(r.err.contains(path.toUtf8() + ": " + message), r.err.constData());
+      QCOMPARE(r.err.count('\n'), 1);
+    }
+  }
 }
 
 QTEST_GUILESS_MAIN(tst_RouteCli)
