@@ -23,10 +23,14 @@ struct LoadedFeed {
 
 LoadedFeed loadFeed(const QString &path, GtfsFeed::Parts parts) {
   GtfsError error;
+  // A path that is no feed at all (missing, unreadable, a refused archive) is
+  // an input that cannot be used, as elsewhere in the tool; a feed whose
+  // files cannot make a route is a failed load.
   const FeedSource source = FeedSource::open(path, error);
+  if (error.isSet())
+    throw CliError(QStringLiteral("gtfs: ") + error.text(), 2);
   LoadedFeed loaded;
-  if (!error.isSet())
-    GtfsFeed::load(source, parts, loaded.feed, error);
+  GtfsFeed::load(source, parts, loaded.feed, error);
   if (error.isSet())
     throw CliError(QStringLiteral("gtfs: ") + error.text(), 1);
   loaded.patterns = GtfsPattern::build(loaded.feed);
@@ -138,7 +142,7 @@ const CliCommandSet &gtfsCommands() {
                "\"agency\", \"patterns\" (each \"id\", \"routeId\", \"routeName\",\n"
                "\"headsign\", \"directionId\", \"trips\", \"stops\", \"first\", \"last\",\n"
                "\"stopIds\").\n"
-               "Exit status 1 when the feed cannot be read."),
+               "Exit status 1 when the feed's files cannot be read; 2 when FEED is no feed."),
            list},
           {QStringLiteral("import"),
            {QStringLiteral("FEED")},

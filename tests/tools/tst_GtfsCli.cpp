@@ -124,7 +124,7 @@ void tst_GtfsCli::exitCodes_data() {
   QTest::newRow("no fare folder") << QStringList{"gtfs", "import",         feed, "--pattern",
                                                  "R1#1", "--route-number", "1"}
                                   << 2;
-  QTest::newRow("feed missing") << QStringList{"gtfs", "list", "/nonexistent/feed.zip"} << 1;
+  QTest::newRow("feed missing") << QStringList{"gtfs", "list", "/nonexistent/feed.zip"} << 2;
   QTest::newRow("not a feed") << QStringList{"gtfs", "list", sample("expected")} << 1;
   QTest::newRow("unknown pattern")
       << QStringList{"gtfs",           "import", feed,         "--pattern", "R9#1",
