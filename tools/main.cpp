@@ -62,8 +62,8 @@ QByteArray usage() {
       "JSON is indented by two spaces, its keys in the order the verb's help gives.\n"
       "\n"
       "Exit status: 0 success; 1 the input was read but loading it fails (route load,\n"
-      "tape dump, gtfs; the output says why); 2 bad usage, or an input that cannot be read\n"
-      "or used.\n");
+      "tape dump, gtfs; the output says why); 2 bad usage, or an input that cannot\n"
+      "be read or used.\n");
   return text.toUtf8();
 }
 
