@@ -13,10 +13,15 @@ class frmCtl;
 // Page Down and Page Up press the announcements' "送り" and "戻し", and Esc
 // presses "■". Each key presses its button as a click would, so a disabled
 // button stays unpressed. The keys are shown in the buttons' tooltips.
+// The backlight buttons are one Tab stop: Up and Down choose the mode
+// before or after the chosen one, as a click on it would.
 class PanelKeyboard : public QObject {
   Q_OBJECT
 public:
   explicit PanelKeyboard(frmCtl &panel);
+
+protected:
+  bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
   void bind(const QList<int> &keys, const std::function<QAbstractButton *()> &target);

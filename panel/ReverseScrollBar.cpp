@@ -11,6 +11,10 @@ ReverseScrollBar::ReverseScrollBar(int leftEnd, int rightEnd, QWidget *parent)
   bar_->setSingleStep(1);
   bar_->setPageStep(10);
   bar_->setValue(-rightEnd);
+  // Reached with Tab like the panel's other controls; the arrow keys of a
+  // horizontal bar belong to the panel (stepping), Up, Down, Page Up/Down,
+  // Home and End move the thumb.
+  bar_->setFocusPolicy(Qt::StrongFocus);
   connect(bar_, &QScrollBar::valueChanged, this, [this](int v) { emit valueChanged(-v); });
 }
 

@@ -8,6 +8,7 @@
 #include "companion/MessageSink.h"
 #include "companion/UiWait.h"
 #include "companion/VersionDialog.h"
+#include "panel/ButtonAccessible.h"
 #include "panel/FlatButton.h"
 #include "panel/LinedGroupBox.h"
 #include "panel/NarrowScrollBar.h"
@@ -183,6 +184,7 @@ frmCtl::frmCtl(MessageSink &messages, QWidget *parent)
   buildBacklightGroup();
   buildFrame6();
   buildPreviewArea();
+  orderTabs();
   new PanelKeyboard(*this);
   // At a start without saved state the lists are in front.
   frame1_[1]->hide();
@@ -276,6 +278,7 @@ void frmCtl::buildTripControls() {
   check1_->setCheckable(true);
   check1_->setGeometry(142, 5, 85, 25);
   check1_->setEnabled(false);
+  ButtonAccessible::actAsClick(check1_);
   connect(check1_, &QPushButton::clicked, this, [this] { Check1_Click(); });
 
   const QString steps[2] = {QStringLiteral("データ戻し"), QStringLiteral("データ送り")};
@@ -345,9 +348,18 @@ void frmCtl::buildBacklightGroup() {
     auto *button = new FlatButton(QString::fromLatin1(Captions[i]), look, frame2_);
     button->setGeometry(Left[i], 22, 34, 22);
     button->setCheckable(true);
+    ButtonAccessible::actAsClick(button);
     option4Group_->addButton(button, i);
     option4_[i] = button;
   }
+  // One Tab stop for the group, at the chosen mode; the arrow keys move
+  // within the group.
+  connect(option4Group_, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
+    if (!checked)
+      return;
+    for (int i = 0; i < 3; ++i)
+      option4_[i]->setFocusPolicy(i == id ? Qt::StrongFocus : Qt::ClickFocus);
+  });
   option4_[0]->setChecked(true);
   connect(option4Group_, &QButtonGroup::idClicked, this, &frmCtl::Option4_Click);
 }
@@ -393,6 +405,7 @@ void frmCtl::buildPreviewArea() {
   check4_->setCheckable(true);
   check4_->setGeometry(329, 3, 22, 20);
   check4_->setToolTip(QStringLiteral("整理券プレビューを開きます"));
+  ButtonAccessible::actAsClick(check4_);
   connect(check4_, &QPushButton::toggled, this, [this] { Check4_Click(); });
 
   label4_ = inFace(label(this, QStringLiteral("整理券プレビュー"), {358, 9, 200, 14}), japanese_);
@@ -408,6 +421,31 @@ void frmCtl::buildPreviewArea() {
   mnuHide_ = new QMenu(this);
   mnuHideCopy_ = mnuHide_->addAction(QStringLiteral("コピー(&C)"));
   connect(mnuHideCopy_, &QAction::triggered, this, &frmCtl::MnuHideCopy_Click);
+  // Beyond the closed panel's right edge: hidden, so neither Tab nor a
+  // screen reader lands there.
+  for (QWidget *w : std::initializer_list<QWidget *>{label4_, picSeirikenPrev_, combo1_})
+    w->hide();
+}
+
+// Tab walks the panel as it is laid out: the entry panel in front with its
+// Reset, the display clear, the steps, the announcements, the backlight,
+// the sliders with the late-night switch, settings, version and the
+// preview's opener, then the preview's company list while it is open.
+// Hidden and disabled controls are passed over.
+void frmCtl::orderTabs() {
+  QList<QWidget *> chain;
+  for (QListWidget *l : list2_)
+    chain << l;
+  for (QListWidget *l : list3_)
+    chain << l;
+  chain << command1_[0] << command1_[1] << check1_ << command2_[0] << command2_[1] << cmdTapeBack_
+        << cmdTapeNext_ << cmdTapeStop_ << cmdTapeSet_;
+  for (QPushButton *b : option4_)
+    chain << b;
+  chain << hscroll1_[0]->bar() << hscroll1_[1]->bar() << check2_ << command4_ << command8_
+        << check4_ << combo1_;
+  for (qsizetype i = 1; i < chain.size(); ++i)
+    setTabOrder(chain[i - 1], chain[i]);
 }
 
 // ---------------------------------------------------------------- load, shapes, close
@@ -760,6 +798,8 @@ void frmCtl::setPreviewOpen(bool open) {
   const QPoint at = pos();
   setFixedSize(open ? ClientWidthOpen : ClientWidth, ClientHeight);
   move(at);
+  for (QWidget *w : std::initializer_list<QWidget *>{label4_, picSeirikenPrev_, combo1_})
+    w->setVisible(open);
   check4_->setText(open ? QStringLiteral("<<") : QStringLiteral(">>"));
   check4_->setToolTip(open ? QStringLiteral("整理券プレビューを隠します")
                            : QStringLiteral("整理券プレビューを開きます"));

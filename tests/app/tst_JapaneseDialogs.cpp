@@ -121,7 +121,8 @@ void tst_JapaneseDialogs::pickersReadJapanese() {
                 .isEmpty());
     break;
   case 2:
-    QVERIFY(pickers.Zk3FolderDlg(nullptr, QStringLiteral("フォルダーを選択してください")).isEmpty());
+    QVERIFY(
+        pickers.Zk3FolderDlg(nullptr, QStringLiteral("フォルダーを選択してください")).isEmpty());
     break;
   default: {
     QDate date(2008, 1, 14);
