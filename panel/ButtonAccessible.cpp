@@ -33,7 +33,7 @@ QString withoutMnemonic(const QString &caption) {
 
 ButtonAccessible::ButtonAccessible(QAbstractButton *button)
     : QAccessibleWidget(button, qobject_cast<QRadioButton *>(button) ? QAccessible::RadioButton
-                                                                      : QAccessible::Button) {}
+                                                                     : QAccessible::Button) {}
 
 void ButtonAccessible::actAsClick(QAbstractButton *button) {
   static const bool installed = [] {

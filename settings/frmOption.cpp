@@ -6,6 +6,7 @@
 #include "board/mdl472_000.h"
 #include "companion/Cp932.h"
 #include "companion/MessageSink.h"
+#include "panel/ButtonAccessible.h"
 #include "panel/WrapButton.h"
 #include "panel/frmCtl.h"
 #include "settings/ColorButton.h"
@@ -145,6 +146,7 @@ void frmOption::buildWindow() {
   for (int i = 0; i < PageCount; ++i) {
     auto *button = new WrapButton(QString::fromUtf8(pageButtonCaptions[i]), this);
     button->setCheckable(true);
+    ButtonAccessible::actAsClick(button);
     button->setGeometry(4, PageY + i * PageButtonHeight, PageButtonWidth, PageButtonHeight);
     pageGroup_->addButton(button, i);
     option1_[size_t(i)] = button;
@@ -209,6 +211,8 @@ void frmOption::buildPage2(QGroupBox *page) {
   for (int i = 0; i < 3; ++i) {
     label(frame3_, modes[i], QRect(8 + i * 110, 58, 40, 18));
     auto *button = place(new ColorButton(frame3_), QRect(48 + i * 110, 56, 50, 20));
+    button->setAccessibleName(QStringLiteral("整理券番号のバックライトカラー(文字色) ") +
+                              QString::fromUtf8(modes[i]).chopped(1));
     button->setValue(rgb(205, 209, 134));
     command5_[size_t(i)] = button;
   }
@@ -275,6 +279,8 @@ void frmOption::buildPage3(QGroupBox *page) {
   for (int i = 0; i < 3; ++i) {
     label(colours, captions[i], QRect(10, 24 + i * 26, 120, 18));
     auto *button = place(new ColorButton(colours), QRect(136, 22 + i * 26, 50, 20));
+    button->setAccessibleName(QStringLiteral("デジタル部品の背景色と文字色 ") +
+                              QString::fromUtf8(captions[i]).chopped(1));
     button->setValue(starts[i]);
     command8_[size_t(i)] = button;
   }
@@ -319,6 +325,8 @@ void frmOption::buildPage4(QGroupBox *page) {
   for (int i = 0; i < 2; ++i) {
     label(page, captions[i], QRect(20, 42 + i * 30, 100, 18));
     auto *button = place(new ColorButton(page), QRect(130, 40 + i * 30, 50, 20));
+    button->setAccessibleName(QStringLiteral("停名の設定 ") +
+                              QString::fromUtf8(captions[i]).chopped(1));
     button->setValue(starts[i]);
     command9_[size_t(i)] = button;
   }
@@ -347,8 +355,10 @@ void frmOption::buildPage5(QGroupBox *page) {
                       QRect(10, 70, 200, 24));
   option5_[0] = place(new ToggleTabButton(QStringLiteral("放送前のサウンド..."), page),
                       QRect(214, 70, 200, 24));
-  for (int i = 0; i < 2; ++i)
+  for (int i = 0; i < 2; ++i) {
+    ButtonAccessible::actAsClick(option5_[size_t(i)]);
     groups->addButton(option5_[size_t(i)], i);
+  }
   connect(groups, &QButtonGroup::idClicked, this, &frmOption::onOption5Click);
 
   frame2_[1] = group(page, "送り・戻し時のサウンド", QRect(10, 98, 513, 232));

@@ -255,8 +255,8 @@ void tst_PanelAccess::tabFollowsTheLayout() {
   }
   // The backlight buttons are one stop, at the mode chosen; the arrow keys
   // move within them.
-  expected << p.Option4(backlight) << p.HScroll1(0)->bar()
-           << p.HScroll1(1)->bar() << p.Check2() << p.Command4() << p.Command8() << p.Check4();
+  expected << p.Option4(backlight) << p.HScroll1(0)->bar() << p.HScroll1(1)->bar() << p.Check2()
+           << p.Command4() << p.Command8() << p.Check4();
   p.Check4()->setChecked(previewOpen);
   if (previewOpen)
     expected << p.Combo1();
