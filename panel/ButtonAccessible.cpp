@@ -35,7 +35,7 @@ ButtonAccessible::ButtonAccessible(QAbstractButton *button)
     : QAccessibleWidget(button, qobject_cast<QRadioButton *>(button) ? QAccessible::RadioButton
                                                                      : QAccessible::Button) {}
 
-void ButtonAccessible::actAsClick(QAbstractButton *button) {
+void ButtonAccessible::mark(QAbstractButton *button) {
   static const bool installed = [] {
     QAccessible::installFactory(factory);
     return true;

@@ -14,8 +14,15 @@ class ButtonAccessible : public QAccessibleWidget {
 public:
   explicit ButtonAccessible(QAbstractButton *button);
 
-  // Gives button this interface (call once the button is made).
-  static void actAsClick(QAbstractButton *button);
+  // Gives a button made without a caption this interface, then the
+  // caption; returns the button. Made with its caption, or changed in any
+  // other way first, the button would already have Qt's own interface,
+  // which assistive technology may have seen.
+  template <class Button> static Button *actAsClick(Button *button, const QString &caption) {
+    mark(button);
+    button->setText(caption);
+    return button;
+  }
 
   QString text(QAccessible::Text t) const override;
   QAccessible::State state() const override;
@@ -24,5 +31,6 @@ public:
   QStringList keyBindingsForAction(const QString &actionName) const override;
 
 private:
+  static void mark(QAbstractButton *button);
   QAbstractButton *button() const;
 };

@@ -274,11 +274,11 @@ void frmCtl::buildKeypadPanel() {
 }
 
 void frmCtl::buildTripControls() {
-  check1_ = inFace(new QPushButton(QStringLiteral("表示消去"), this), japanese_);
+  check1_ = inFace(ButtonAccessible::actAsClick(new QPushButton(this), QStringLiteral("表示消去")),
+                   japanese_);
   check1_->setCheckable(true);
   check1_->setGeometry(142, 5, 85, 25);
   check1_->setEnabled(false);
-  ButtonAccessible::actAsClick(check1_);
   connect(check1_, &QPushButton::clicked, this, [this] { Check1_Click(); });
 
   const QString steps[2] = {QStringLiteral("データ戻し"), QStringLiteral("データ送り")};
@@ -345,10 +345,10 @@ void frmCtl::buildBacklightGroup() {
     look.sinks = false;
     look.checkedFace = QColor(0xe8, 0xe8, 0xe8);
     look.checkedBevel = QColor(0x80, 0x80, 0x80);
-    auto *button = new FlatButton(QString::fromLatin1(Captions[i]), look, frame2_);
+    auto *button = ButtonAccessible::actAsClick(new FlatButton(QString(), look, frame2_),
+                                                QString::fromLatin1(Captions[i]));
     button->setGeometry(Left[i], 22, 34, 22);
     button->setCheckable(true);
-    ButtonAccessible::actAsClick(button);
     option4Group_->addButton(button, i);
     option4_[i] = button;
   }
@@ -387,6 +387,7 @@ void frmCtl::buildFrame6() {
     auto *s = new ReverseScrollBar(highest[i], lowest[i], frame6_);
     s->setGeometry(places[i]);
     s->setPalette(ownPalette()); // not the black of the frame
+    s->bar()->setAccessibleName(label3_[i]->text());
     hscroll1_[i] = s;
     label1_[i] = label(frame6_, QString::number(lowest[i]), valuePlaces[i]);
     label1_[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -401,11 +402,10 @@ void frmCtl::buildFrame6() {
 }
 
 void frmCtl::buildPreviewArea() {
-  check4_ = new QPushButton(QStringLiteral(">>"), this);
+  check4_ = ButtonAccessible::actAsClick(new QPushButton(this), QStringLiteral(">>"));
   check4_->setCheckable(true);
   check4_->setGeometry(329, 3, 22, 20);
   check4_->setToolTip(QStringLiteral("整理券プレビューを開きます"));
-  ButtonAccessible::actAsClick(check4_);
   connect(check4_, &QPushButton::toggled, this, [this] { Check4_Click(); });
 
   label4_ = inFace(label(this, QStringLiteral("整理券プレビュー"), {358, 9, 200, 14}), japanese_);

@@ -144,9 +144,9 @@ void frmOption::buildWindow() {
   pageGroup_ = new QButtonGroup(this);
   pageGroup_->setExclusive(true);
   for (int i = 0; i < PageCount; ++i) {
-    auto *button = new WrapButton(QString::fromUtf8(pageButtonCaptions[i]), this);
+    auto *button = ButtonAccessible::actAsClick(new WrapButton(this),
+                                                QString::fromUtf8(pageButtonCaptions[i]));
     button->setCheckable(true);
-    ButtonAccessible::actAsClick(button);
     button->setGeometry(4, PageY + i * PageButtonHeight, PageButtonWidth, PageButtonHeight);
     pageGroup_->addButton(button, i);
     option1_[size_t(i)] = button;
@@ -351,14 +351,14 @@ void frmOption::buildPage5(QGroupBox *page) {
   soundRow(page, 1, "リセット時のサウンド：", 10, 44, 330);
 
   auto *groups = new QButtonGroup(this);
-  option5_[1] = place(new ToggleTabButton(QStringLiteral("送り・戻し時のサウンド..."), page),
+  option5_[1] = place(ButtonAccessible::actAsClick(new ToggleTabButton(page),
+                                                   QStringLiteral("送り・戻し時のサウンド...")),
                       QRect(10, 70, 200, 24));
-  option5_[0] = place(new ToggleTabButton(QStringLiteral("放送前のサウンド..."), page),
+  option5_[0] = place(ButtonAccessible::actAsClick(new ToggleTabButton(page),
+                                                   QStringLiteral("放送前のサウンド...")),
                       QRect(214, 70, 200, 24));
-  for (int i = 0; i < 2; ++i) {
-    ButtonAccessible::actAsClick(option5_[size_t(i)]);
+  for (int i = 0; i < 2; ++i)
     groups->addButton(option5_[size_t(i)], i);
-  }
   connect(groups, &QButtonGroup::idClicked, this, &frmOption::onOption5Click);
 
   frame2_[1] = group(page, "送り・戻し時のサウンド", QRect(10, 98, 513, 232));

@@ -20,6 +20,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -294,6 +295,16 @@ void tst_PanelAccess::tabFollowsTheLayout() {
   QVERIFY(p.Option4(backlight)->isChecked());
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
   QCOMPARE(QApplication::focusWidget(), p.HScroll1(0)->bar());
+
+  // The sliders are named by their captions; Up raises the value.
+  for (int i = 0; i < 2; ++i) {
+    QAccessibleInterface *a = QAccessible::queryAccessibleInterface(p.HScroll1(i)->bar());
+    QCOMPARE(a->text(QAccessible::Name), p.Label3(i)->text());
+  }
+  const int speed = p.HScroll1(0)->value();
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+  QCOMPARE(p.HScroll1(0)->value(), speed + 1);
+  QCOMPARE(p.Label1(0)->text(), QString::number(speed + 1));
 }
 
 QTEST_MAIN(tst_PanelAccess)

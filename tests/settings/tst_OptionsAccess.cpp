@@ -98,7 +98,8 @@ void tst_OptionsAccess::pageButtonsTurnThePage() {
 void tst_OptionsAccess::soundGroupButtonsBringTheirGroup_data() {
   QTest::addColumn<int>("group");
   QTest::addColumn<QString>("action");
-  QTest::newRow("before an announcement, toggle") << 0 << QAccessibleActionInterface::toggleAction();
+  QTest::newRow("before an announcement, toggle")
+      << 0 << QAccessibleActionInterface::toggleAction();
   QTest::newRow("before an announcement, press") << 0 << QAccessibleActionInterface::pressAction();
   QTest::newRow("stepping, toggle") << 1 << QAccessibleActionInterface::toggleAction();
 }
@@ -111,8 +112,8 @@ void tst_OptionsAccess::soundGroupButtonsBringTheirGroup() {
   const int other = 1 - group;
   QTest::mouseClick(d.Option5(other), Qt::LeftButton);
   const QList<QGroupBox *> groups{d.Frame2(0), d.Frame2(1)};
-  const QPoint middle = d.mapFromGlobal(
-      d.Frame2(group)->mapToGlobal(d.Frame2(group)->rect().center()));
+  const QPoint middle =
+      d.mapFromGlobal(d.Frame2(group)->mapToGlobal(d.Frame2(group)->rect().center()));
   QCOMPARE(frameAt(&d, groups, middle), d.Frame2(other));
 
   QVERIFY(act(d.Option5(group), action));
@@ -135,18 +136,18 @@ void tst_OptionsAccess::colourButtonsSayWhatTheyColour_data() {
                                       << numbers + QStringLiteral("ON1") << ticketColour;
   QTest::newRow("ticket numbers ON2") << Get([](const frmOption &d) { return d.Command5(2); })
                                       << numbers + QStringLiteral("ON2") << ticketColour;
-  QTest::newRow("digit background") << Get([](const frmOption &d) { return d.Command8(0); })
-                                    << digits + QStringLiteral("背景色")
-                                    << QStringLiteral("赤 128、緑 128、青 128");
+  QTest::newRow("digit background")
+      << Get([](const frmOption &d) { return d.Command8(0); }) << digits + QStringLiteral("背景色")
+      << QStringLiteral("赤 128、緑 128、青 128");
   QTest::newRow("unlit segments") << Get([](const frmOption &d) { return d.Command8(1); })
                                   << digits + QStringLiteral("未発光時の文字色")
                                   << QStringLiteral("赤 150、緑 150、青 150");
   QTest::newRow("lit digits") << Get([](const frmOption &d) { return d.Command8(2); })
                               << digits + QStringLiteral("発光時の文字色")
                               << QStringLiteral("赤 248、緑 210、青 114");
-  QTest::newRow("stop-name background") << Get([](const frmOption &d) { return d.Command9(0); })
-                                        << stopName + QStringLiteral("背景色")
-                                        << QStringLiteral("赤 128、緑 128、青 128");
+  QTest::newRow("stop-name background")
+      << Get([](const frmOption &d) { return d.Command9(0); })
+      << stopName + QStringLiteral("背景色") << QStringLiteral("赤 128、緑 128、青 128");
   QTest::newRow("stop-name text") << Get([](const frmOption &d) { return d.Command9(1); })
                                   << stopName + QStringLiteral("文字色")
                                   << QStringLiteral("赤 255、緑 255、青 0");
