@@ -122,6 +122,11 @@ frmOption::frmOption(MessageSink &messages, QWidget *parent)
   command4_->raise();
   connectPickers();
   loadHandler();
+  // Tab: the page button, the page's controls, then OK.
+  QWidget *last = this;
+  while (last->nextInFocusChain() != this)
+    last = last->nextInFocusChain();
+  setTabOrder(last, command4_);
 }
 
 frmOption::~frmOption() = default;
@@ -168,6 +173,10 @@ void frmOption::showPage(int i) {
     return;
   currentPage_ = i;
   option1_[size_t(i)]->setChecked(true);
+  // The pages beneath are hidden, so that Tab and assistive technology
+  // stay on the page in front.
+  for (int j = 0; j < PageCount; ++j)
+    frame1_[size_t(j)]->setVisible(j == i);
   frame1_[size_t(i)]->raise();
   command4_->raise();
 }
@@ -512,7 +521,9 @@ void frmOption::onCheck3Click() {
 void frmOption::onOption5Click(int i) {
   if (i < 0 || i > 1)
     return;
+  frame2_[size_t(i)]->show();
   frame2_[size_t(i)]->raise();
+  frame2_[size_t(1 - i)]->hide();
 }
 
 void frmOption::closeEvent(QCloseEvent *event) { event->ignore(); }

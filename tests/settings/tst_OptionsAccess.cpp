@@ -7,6 +7,7 @@
 #include "settings/frmOption.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -53,6 +54,8 @@ private slots:
   void soundGroupButtonsBringTheirGroup();
   void colourButtonsSayWhatTheyColour_data();
   void colourButtonsSayWhatTheyColour();
+  void tabStaysOnThePageInFront_data();
+  void tabStaysOnThePageInFront();
 
 private:
   RecordingMessageSink messages_;
@@ -167,6 +170,50 @@ void tst_OptionsAccess::colourButtonsSayWhatTheyColour() {
   QVERIFY(act(b, QAccessibleActionInterface::pressAction()));
   QTRY_COMPARE(b->value(), 0x00402010u);
   QCOMPARE(accessibleText(b, QAccessible::Description), QStringLiteral("赤 16、緑 32、青 64"));
+}
+
+void tst_OptionsAccess::tabStaysOnThePageInFront_data() {
+  QTest::addColumn<int>("page");
+  QTest::addColumn<int>("soundGroup"); // the sound page's group in front
+  for (int page = 0; page < frmOption::PageCount; ++page)
+    QTest::newRow(QByteArray("page ") + QByteArray::number(page + 1)) << page << 1;
+  QTest::newRow("page 5, sounds before an announcement") << 4 << 0;
+}
+
+// Tab reaches only what can be seen: the page buttons, OK and the controls
+// of the page in front (of its sound group in front), never those of the
+// pages beneath.
+void tst_OptionsAccess::tabStaysOnThePageInFront() {
+  QFETCH(int, page);
+  QFETCH(int, soundGroup);
+  frmOption &d = *dialog_;
+  QApplication::setActiveWindow(&d);
+  QVERIFY(QTest::qWaitForWindowActive(&d));
+  d.showPage(page);
+  if (page == 4)
+    QTest::mouseClick(d.Option5(soundGroup), Qt::LeftButton);
+  d.Option1(page)->setFocus(Qt::TabFocusReason);
+  QWidget *hiddenGroup = d.Frame2(1 - soundGroup);
+  int onPage = 0;
+  bool ok = false;
+  for (int step = 0; step < 200; ++step) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QWidget *w = QApplication::focusWidget();
+    QVERIFY(w);
+    if (w == d.Option1(page))
+      break;
+    if (w == d.Command4()) {
+      ok = true;
+      continue;
+    }
+    QVERIFY2(!ok, "OK comes after the page's controls");
+    QVERIFY2(d.Frame1(page)->isAncestorOf(w), qPrintable(w->metaObject()->className()));
+    QVERIFY2(page != 4 || !hiddenGroup->isAncestorOf(w), "a control of the sound group beneath");
+    ++onPage;
+  }
+  QCOMPARE(QApplication::focusWidget(), d.Option1(page));
+  QVERIFY(ok);
+  QVERIFY(onPage > 0);
 }
 
 QTEST_MAIN(tst_OptionsAccess)
