@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include <functional>
 
@@ -28,6 +29,7 @@ QString reading(QString caption) {
 struct Seen {
   QString title;
   QStringList buttons;
+  QString month; // a date picker's month
 };
 
 // Looks at the next modal dialog once it is up and then answers it with
@@ -45,6 +47,8 @@ void answerNextDialog(Seen &seen, const std::function<void(QWidget *)> &answer) 
     for (const QPushButton *b : dialog->findChildren<QPushButton *>())
       if (b->isVisible())
         seen.buttons << reading(b->text());
+    if (const auto *month = dialog->findChild<QToolButton *>("qt_calendar_monthbutton"))
+      seen.month = month->text();
     answer(dialog);
   });
   poll->start();
@@ -132,6 +136,8 @@ void tst_JapaneseDialogs::pickersReadJapanese() {
   }
   QCOMPARE(seen.title, title);
   QCOMPARE(seen.buttons, buttons);
+  if (picker == 3)
+    QCOMPARE(seen.month, QStringLiteral("1月"));
 }
 
 int main(int argc, char *argv[]) {
