@@ -9,6 +9,7 @@
 #include "companion/InstantWait.h"
 #include "companion/MessageSink.h"
 #include "panel/ReverseScrollBar.h"
+#include "panel/SeirikenPreview.h"
 #include "panel/frmCtl.h"
 #include "route/RouteTable.h"
 #include "settings/frmOption.h"
@@ -147,6 +148,7 @@ private slots:
   void displayClearActsAsAClick();
   void backlightActsAsAClick_data();
   void backlightActsAsAClick();
+  void previewOpenerActsAsAClick();
   void tabFollowsTheLayout_data();
   void tabFollowsTheLayout();
 
@@ -219,6 +221,22 @@ void tst_PanelAccess::backlightActsAsAClick() {
   else
     QCOMPARE(now, r.board.imgRes(0));
   QVERIFY(r.messages.messages.isEmpty());
+}
+
+// ">>" opens the preview beside the panel and "<<" closes it again; the
+// preview's controls exist for the user only while it is open.
+void tst_PanelAccess::previewOpenerActsAsAClick() {
+  frmCtl &p = rig_->panel;
+  p.show();
+  QVERIFY(!p.Combo1()->isVisible());
+  QVERIFY(act(p.Check4(), QAccessibleActionInterface::pressAction()));
+  QVERIFY(p.Check4()->isChecked());
+  QCOMPARE(p.width(), frmCtl::ClientWidthOpen);
+  QVERIFY(p.Combo1()->isVisible() && p.picSeirikenPrev()->isVisible());
+  QCOMPARE(p.Check4()->text(), QStringLiteral("<<"));
+  QVERIFY(act(p.Check4(), QAccessibleActionInterface::toggleAction()));
+  QCOMPARE(p.width(), frmCtl::ClientWidth);
+  QVERIFY(!p.Combo1()->isVisible() && !p.picSeirikenPrev()->isVisible());
 }
 
 void tst_PanelAccess::tabFollowsTheLayout_data() {
