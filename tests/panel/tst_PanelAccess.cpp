@@ -99,7 +99,7 @@ struct Rig {
     f.write(routeFile(5));
   }
   QString write(const QString &name, const QByteArray &bytes) {
-    const QString path = dir.filePath(name);
+    QString path = dir.filePath(name);
     QFile f(path);
     f.open(QIODevice::WriteOnly);
     f.write(bytes);
