@@ -8,8 +8,8 @@
 // colour and the bottom and right edges in the bevel colour itself while
 // raised, the other way round while sunken. No hover change; a dotted
 // frame in the caption's colour shows the focus when it came from the
-// keyboard (Tab), not after a click. The caption is centred on one line, or wrapped onto several
-// lines for the narrow buttons ("データ送り").
+// keyboard (Tab), not after a click. The caption is centred on one line,
+// or wrapped onto several lines for the narrow buttons ("データ送り").
 class FlatButton : public QPushButton {
   Q_OBJECT
 public:

@@ -352,8 +352,8 @@ void frmCtl::buildBacklightGroup() {
     option4Group_->addButton(button, i);
     option4_[i] = button;
   }
-  // One Tab stop for the group, at the chosen mode; the arrow keys move
-  // within the group.
+  // One Tab stop for the group, at the chosen mode; Up and Down move within
+  // the group (PanelKeyboard).
   connect(option4Group_, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
     if (!checked)
       return;
