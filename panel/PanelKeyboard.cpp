@@ -1,8 +1,9 @@
 #include "panel/PanelKeyboard.h"
 
+#include "panel/ButtonGroupKeys.h"
 #include "panel/frmCtl.h"
 
-#include <QKeyEvent>
+#include <QButtonGroup>
 #include <QPushButton>
 #include <QShortcut>
 
@@ -48,25 +49,8 @@ PanelKeyboard::PanelKeyboard(frmCtl &panel) : QObject(&panel), panel_(panel) {
   addKeyTip(panel_.cmdTapeBack(), QStringLiteral("Page Up"));
   addKeyTip(panel_.cmdTapeStop(), QStringLiteral("Esc"));
 
-  for (int i = 0; i < 3; ++i)
-    panel_.Option4(i)->installEventFilter(this);
-}
-
-bool PanelKeyboard::eventFilter(QObject *watched, QEvent *event) {
-  if (event->type() != QEvent::KeyPress)
-    return QObject::eventFilter(watched, event);
-  const int key = static_cast<QKeyEvent *>(event)->key();
-  if (key != Qt::Key_Up && key != Qt::Key_Down)
-    return QObject::eventFilter(watched, event);
-  for (int i = 0; i < 3; ++i) {
-    if (watched != panel_.Option4(i))
-      continue;
-    QPushButton *next = panel_.Option4((i + (key == Qt::Key_Down ? 1 : 2)) % 3);
-    press(next);
-    next->setFocus(Qt::TabFocusReason);
-    return true;
-  }
-  return QObject::eventFilter(watched, event);
+  // Left and Right step the board: Up and Down choose the backlight.
+  new ButtonGroupKeys(*panel_.Option4(0)->group(), {Qt::Key_Up}, {Qt::Key_Down});
 }
 
 void PanelKeyboard::bind(const QList<int> &keys, const std::function<QAbstractButton *()> &target) {

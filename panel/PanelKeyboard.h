@@ -20,9 +20,6 @@ class PanelKeyboard : public QObject {
 public:
   explicit PanelKeyboard(frmCtl &panel);
 
-protected:
-  bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
   void bind(const QList<int> &keys, const std::function<QAbstractButton *()> &target);
   void typeDigit(int digit);

@@ -352,14 +352,6 @@ void frmCtl::buildBacklightGroup() {
     option4Group_->addButton(button, i);
     option4_[i] = button;
   }
-  // One Tab stop for the group, at the chosen mode; Up and Down move within
-  // the group (PanelKeyboard).
-  connect(option4Group_, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
-    if (!checked)
-      return;
-    for (int i = 0; i < 3; ++i)
-      option4_[i]->setFocusPolicy(i == id ? Qt::StrongFocus : Qt::ClickFocus);
-  });
   option4_[0]->setChecked(true);
   connect(option4Group_, &QButtonGroup::idClicked, this, &frmCtl::Option4_Click);
 }

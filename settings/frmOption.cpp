@@ -7,6 +7,7 @@
 #include "companion/Cp932.h"
 #include "companion/MessageSink.h"
 #include "panel/ButtonAccessible.h"
+#include "panel/ButtonGroupKeys.h"
 #include "panel/WrapButton.h"
 #include "panel/frmCtl.h"
 #include "settings/ColorButton.h"
@@ -162,6 +163,8 @@ void frmOption::buildWindow() {
     frame1_[size_t(i)] = page;
   }
   connect(pageGroup_, &QButtonGroup::idClicked, this, &frmOption::showPage);
+  // The column is one Tab stop; the arrow keys turn the pages.
+  new ButtonGroupKeys(*pageGroup_, {Qt::Key_Up, Qt::Key_Left}, {Qt::Key_Down, Qt::Key_Right});
 
   command4_ = place(new QPushButton(QStringLiteral("OK"), this),
                     QRect(ClientWidth - 84, ClientHeight - 34, 72, 24));

@@ -54,6 +54,8 @@ private slots:
   void soundGroupButtonsBringTheirGroup();
   void colourButtonsSayWhatTheyColour_data();
   void colourButtonsSayWhatTheyColour();
+  void arrowKeysTurnThePages_data();
+  void arrowKeysTurnThePages();
   void tabStaysOnThePageInFront_data();
   void tabStaysOnThePageInFront();
 
@@ -170,6 +172,39 @@ void tst_OptionsAccess::colourButtonsSayWhatTheyColour() {
   QVERIFY(act(b, QAccessibleActionInterface::pressAction()));
   QTRY_COMPARE(b->value(), 0x00402010u);
   QCOMPARE(accessibleText(b, QAccessible::Description), QStringLiteral("赤 16、緑 32、青 64"));
+}
+
+void tst_OptionsAccess::arrowKeysTurnThePages_data() {
+  QTest::addColumn<int>("from");
+  QTest::addColumn<int>("key");
+  QTest::addColumn<int>("to");
+  QTest::newRow("down") << 1 << int(Qt::Key_Down) << 2;
+  QTest::newRow("right") << 1 << int(Qt::Key_Right) << 2;
+  QTest::newRow("up") << 1 << int(Qt::Key_Up) << 0;
+  QTest::newRow("left") << 1 << int(Qt::Key_Left) << 0;
+  QTest::newRow("down from the last, round to the first") << 5 << int(Qt::Key_Down) << 0;
+  QTest::newRow("up from the first, round to the last") << 0 << int(Qt::Key_Up) << 5;
+}
+
+// The page buttons are one Tab stop, at the page in front; the arrow keys
+// turn the pages.
+void tst_OptionsAccess::arrowKeysTurnThePages() {
+  QFETCH(int, from);
+  QFETCH(int, key);
+  QFETCH(int, to);
+  frmOption &d = *dialog_;
+  QApplication::setActiveWindow(&d);
+  QVERIFY(QTest::qWaitForWindowActive(&d));
+  d.showPage(from);
+  d.Command4()->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(d.Command4(), Qt::Key_Tab);
+  QCOMPARE(QApplication::focusWidget(), d.Option1(from));
+  QTest::keyClick(d.Option1(from), Qt::Key(key));
+  QCOMPARE(d.currentPage(), to);
+  QVERIFY(d.Frame1(to)->isVisible() && !d.Frame1(from)->isVisible());
+  QCOMPARE(QApplication::focusWidget(), d.Option1(to));
+  QTest::keyClick(d.Option1(to), Qt::Key_Backtab);
+  QCOMPARE(QApplication::focusWidget(), d.Command4());
 }
 
 void tst_OptionsAccess::tabStaysOnThePageInFront_data() {
