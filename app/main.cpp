@@ -1,4 +1,5 @@
 #include "app/FirstPaintWatcher.h"
+#include "app/QtJapanese.h"
 #include "app/Simulator.h"
 #include "board/Form1.h"
 #include "companion/QtMessageSink.h"
@@ -13,6 +14,7 @@
 
 int main(int argc, char *argv[]) {
   QApplication app(argc, argv);
+  QtJapanese::install(app);
   // Japanese and Latin captions need no text shaping; skipping it where a
   // script does not require it spares a pass through each face's layout
   // tables on every caption.

@@ -29,6 +29,6 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Libraries come from dpkg-shlibdeps; the data packages the program opens at
 # run time are named here (the same ones scripts/setup installs).
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-  "xfonts-shinonome, fonts-unifont, fonts-noto-cjk, timgm6mb-soundfont, xdg-utils, open-jtalk, open-jtalk-mecab-naist-jdic")
+  "xfonts-shinonome, fonts-unifont, fonts-noto-cjk, qt6-translations-l10n, timgm6mb-soundfont, xdg-utils, open-jtalk, open-jtalk-mecab-naist-jdic")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "hts-voice-nitech-jp-atr503-m001")
 include(CPack)

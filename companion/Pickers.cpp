@@ -28,11 +28,13 @@ QString QtPickers::nameFilters(const QList<FileFilter> &filter) {
 
 QString QtPickers::Zk3FileDlg(QWidget *owner, int, const QList<FileFilter> &filter,
                               const QString &initial, const QString &title) {
-  return QFileDialog::getOpenFileName(owner, title, initial, nameFilters(filter));
+  return QFileDialog::getOpenFileName(owner, title, initial, nameFilters(filter), nullptr,
+                                      QFileDialog::DontUseNativeDialog);
 }
 
 QString QtPickers::Zk3FolderDlg(QWidget *owner, const QString &prompt) {
-  return QFileDialog::getExistingDirectory(owner, prompt);
+  return QFileDialog::getExistingDirectory(
+      owner, prompt, QString(), QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
 }
 
 bool QtPickers::Zk3ChooseColor(QWidget *owner, uint32_t &colour, CustomColorTable &customColors) {
@@ -41,7 +43,8 @@ bool QtPickers::Zk3ChooseColor(QWidget *owner, uint32_t &colour, CustomColorTabl
   const int slotCount = std::min(QColorDialog::customCount(), CustomColorCount);
   for (int i = 0; i < slotCount; ++i)
     QColorDialog::setCustomColor(i, toQColor(uint32_t(customColors[size_t(i)])));
-  const QColor chosen = QColorDialog::getColor(toQColor(colour), owner);
+  const QColor chosen =
+      QColorDialog::getColor(toQColor(colour), owner, QString(), QColorDialog::DontUseNativeDialog);
   for (int i = 0; i < slotCount; ++i)
     customColors[size_t(i)] = int32_t(fromQColor(QColorDialog::customColor(i)));
   if (!chosen.isValid())

@@ -38,7 +38,8 @@ public:
   virtual bool Call_dlg111(QWidget *owner, QDate &date) = 0;
 };
 
-// The pickers over Qt's own dialogs.
+// The pickers over Qt's own dialogs, never the desktop's: they speak the
+// program's language (Japanese), not the desktop session's.
 class QtPickers : public Pickers {
 public:
   QString Zk3FileDlg(QWidget *owner, int flags, const QList<FileFilter> &filter,

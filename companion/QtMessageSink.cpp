@@ -5,6 +5,9 @@
 Message::Answer QtMessageSink::show(const Message &message) {
   QMessageBox box(parent_);
   box.setWindowTitle(message.title);
+  // Messages carry paths and names from files: shown as they stand, never
+  // read as markup.
+  box.setTextFormat(Qt::PlainText);
   box.setText(message.text);
   switch (message.icon) {
   case Message::Icon::Information: box.setIcon(QMessageBox::Information); break;

@@ -26,7 +26,11 @@ void ZK4_SetCorpAddList(const QString &path, QComboBox *list) {
   const std::optional<TicketPlugin> plugin = TicketPlugin::load(path);
   if (!plugin || !list)
     return;
+  // The names are offered, not chosen: a list without a choice stays so
+  // (a list box takes its first item as soon as it has one).
+  const int chosen = list->currentIndex();
   list->addItems(plugin->companies);
+  list->setCurrentIndex(chosen);
 }
 
 void ZK4_DrawSeiriken(const QString &path, QPainter &dc, const QString &stopName,

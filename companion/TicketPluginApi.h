@@ -22,7 +22,8 @@ int32_t ZK4_GetPlgInfo(const QString &path, PlgInfo &info);
 void ZK4_SetPlgComment(const QString &path, QPlainTextEdit *box);
 
 // Appends the plug-in's company names to list; the 0-based index of an
-// entry is the company index that ZK4_DrawSeiriken takes.
+// entry is the company index that ZK4_DrawSeiriken takes. The choice the
+// list had is kept: names added to a list without one leave it unchosen.
 void ZK4_SetCorpAddList(const QString &path, QComboBox *list);
 
 // Draws the ticket with its top-left corner at the painter's origin, within

@@ -1,5 +1,6 @@
 #include "panel/FlatButton.h"
 
+#include <QFocusEvent>
 #include <QPainter>
 #include <QPolygonF>
 #include <QTextOption>
@@ -21,6 +22,21 @@ void FlatButton::paintEvent(QPaintEvent *) {
       isChecked() && look_.checkedBevel.isValid() ? look_.checkedBevel : look_.bevel;
   drawBevel(p, bevel, sunken());
   drawCaption(p);
+  if (hasFocus() && keyboardFocus_) {
+    p.setPen(QPen(look_.text, 1, Qt::DotLine));
+    p.drawRect(rect().adjusted(BevelWidth + 1, BevelWidth + 1, -BevelWidth - 2, -BevelWidth - 2));
+  }
+}
+
+void FlatButton::focusInEvent(QFocusEvent *event) {
+  keyboardFocus_ =
+      event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
+  QPushButton::focusInEvent(event);
+}
+
+void FlatButton::focusOutEvent(QFocusEvent *event) {
+  keyboardFocus_ = false;
+  QPushButton::focusOutEvent(event);
 }
 
 // Four mitred edges, antialiased where they meet; the later ones lie over

@@ -6,9 +6,10 @@
 // A push button of the panel drawn flat in one face colour inside a
 // two-pixel bevel: the top and left edges in a lighter shade of the bevel
 // colour and the bottom and right edges in the bevel colour itself while
-// raised, the other way round while sunken. No focus frame and no hover
-// change. The caption is centred on one line, or wrapped onto several lines
-// for the narrow buttons ("データ送り").
+// raised, the other way round while sunken. No hover change; a dotted
+// frame in the caption's colour shows the focus when it came from the
+// keyboard (Tab), not after a click. The caption is centred on one line,
+// or wrapped onto several lines for the narrow buttons ("データ送り").
 class FlatButton : public QPushButton {
   Q_OBJECT
 public:
@@ -33,6 +34,8 @@ public:
 
 protected:
   void paintEvent(QPaintEvent *event) override;
+  void focusInEvent(QFocusEvent *event) override;
+  void focusOutEvent(QFocusEvent *event) override;
 
 private:
   static constexpr int BevelWidth = 2;
@@ -43,4 +46,5 @@ private:
 
   Look look_;
   bool wraps_ = false;
+  bool keyboardFocus_ = false;
 };

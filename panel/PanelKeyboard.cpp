@@ -1,7 +1,9 @@
 #include "panel/PanelKeyboard.h"
 
+#include "panel/ButtonGroupKeys.h"
 #include "panel/frmCtl.h"
 
+#include <QButtonGroup>
 #include <QPushButton>
 #include <QShortcut>
 
@@ -46,6 +48,9 @@ PanelKeyboard::PanelKeyboard(frmCtl &panel) : QObject(&panel), panel_(panel) {
   addKeyTip(panel_.cmdTapeNext(), QStringLiteral("Page Down"));
   addKeyTip(panel_.cmdTapeBack(), QStringLiteral("Page Up"));
   addKeyTip(panel_.cmdTapeStop(), QStringLiteral("Esc"));
+
+  // Left and Right step the board: Up and Down choose the backlight.
+  new ButtonGroupKeys(*panel_.Option4(0)->group(), {Qt::Key_Up}, {Qt::Key_Down});
 }
 
 void PanelKeyboard::bind(const QList<int> &keys, const std::function<QAbstractButton *()> &target) {

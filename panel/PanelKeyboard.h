@@ -13,6 +13,8 @@ class frmCtl;
 // Page Down and Page Up press the announcements' "送り" and "戻し", and Esc
 // presses "■". Each key presses its button as a click would, so a disabled
 // button stays unpressed. The keys are shown in the buttons' tooltips.
+// The backlight buttons are one Tab stop: Up and Down choose the mode
+// before or after the chosen one, as a click on it would.
 class PanelKeyboard : public QObject {
   Q_OBJECT
 public:

@@ -24,6 +24,7 @@ signals:
 
 protected:
   void resizeEvent(QResizeEvent *event) override;
+  bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
   int leftEnd_;

@@ -8,6 +8,7 @@
 #include "companion/MessageSink.h"
 #include "companion/UiWait.h"
 #include "companion/VersionDialog.h"
+#include "panel/ButtonAccessible.h"
 #include "panel/FlatButton.h"
 #include "panel/LinedGroupBox.h"
 #include "panel/NarrowScrollBar.h"
@@ -183,6 +184,7 @@ frmCtl::frmCtl(MessageSink &messages, QWidget *parent)
   buildBacklightGroup();
   buildFrame6();
   buildPreviewArea();
+  orderTabs();
   new PanelKeyboard(*this);
   // At a start without saved state the lists are in front.
   frame1_[1]->hide();
@@ -272,7 +274,8 @@ void frmCtl::buildKeypadPanel() {
 }
 
 void frmCtl::buildTripControls() {
-  check1_ = inFace(new QPushButton(QStringLiteral("表示消去"), this), japanese_);
+  check1_ = inFace(ButtonAccessible::actAsClick(new QPushButton(this), QStringLiteral("表示消去")),
+                   japanese_);
   check1_->setCheckable(true);
   check1_->setGeometry(142, 5, 85, 25);
   check1_->setEnabled(false);
@@ -342,7 +345,8 @@ void frmCtl::buildBacklightGroup() {
     look.sinks = false;
     look.checkedFace = QColor(0xe8, 0xe8, 0xe8);
     look.checkedBevel = QColor(0x80, 0x80, 0x80);
-    auto *button = new FlatButton(QString::fromLatin1(Captions[i]), look, frame2_);
+    auto *button = ButtonAccessible::actAsClick(new FlatButton(QString(), look, frame2_),
+                                                QString::fromLatin1(Captions[i]));
     button->setGeometry(Left[i], 22, 34, 22);
     button->setCheckable(true);
     option4Group_->addButton(button, i);
@@ -375,6 +379,7 @@ void frmCtl::buildFrame6() {
     auto *s = new ReverseScrollBar(highest[i], lowest[i], frame6_);
     s->setGeometry(places[i]);
     s->setPalette(ownPalette()); // not the black of the frame
+    s->bar()->setAccessibleName(label3_[i]->text());
     hscroll1_[i] = s;
     label1_[i] = label(frame6_, QString::number(lowest[i]), valuePlaces[i]);
     label1_[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -389,7 +394,7 @@ void frmCtl::buildFrame6() {
 }
 
 void frmCtl::buildPreviewArea() {
-  check4_ = new QPushButton(QStringLiteral(">>"), this);
+  check4_ = ButtonAccessible::actAsClick(new QPushButton(this), QStringLiteral(">>"));
   check4_->setCheckable(true);
   check4_->setGeometry(329, 3, 22, 20);
   check4_->setToolTip(QStringLiteral("整理券プレビューを開きます"));
@@ -408,6 +413,31 @@ void frmCtl::buildPreviewArea() {
   mnuHide_ = new QMenu(this);
   mnuHideCopy_ = mnuHide_->addAction(QStringLiteral("コピー(&C)"));
   connect(mnuHideCopy_, &QAction::triggered, this, &frmCtl::MnuHideCopy_Click);
+  // Beyond the closed panel's right edge: hidden, so neither Tab nor a
+  // screen reader lands there.
+  for (QWidget *w : std::initializer_list<QWidget *>{label4_, picSeirikenPrev_, combo1_})
+    w->hide();
+}
+
+// Tab walks the panel as it is laid out: the entry panel in front with its
+// Reset, the display clear, the steps, the announcements, the backlight,
+// the sliders with the late-night switch, settings, version and the
+// preview's opener, then the preview's company list while it is open.
+// Hidden and disabled controls are passed over.
+void frmCtl::orderTabs() {
+  QList<QWidget *> chain;
+  for (QListWidget *l : list2_)
+    chain << l;
+  for (QListWidget *l : list3_)
+    chain << l;
+  chain << command1_[0] << command1_[1] << check1_ << command2_[0] << command2_[1] << cmdTapeBack_
+        << cmdTapeNext_ << cmdTapeStop_ << cmdTapeSet_;
+  for (QPushButton *b : option4_)
+    chain << b;
+  chain << hscroll1_[0]->bar() << hscroll1_[1]->bar() << check2_ << command4_ << command8_
+        << check4_ << combo1_;
+  for (qsizetype i = 1; i < chain.size(); ++i)
+    setTabOrder(chain[i - 1], chain[i]);
 }
 
 // ---------------------------------------------------------------- load, shapes, close
@@ -760,6 +790,8 @@ void frmCtl::setPreviewOpen(bool open) {
   const QPoint at = pos();
   setFixedSize(open ? ClientWidthOpen : ClientWidth, ClientHeight);
   move(at);
+  for (QWidget *w : std::initializer_list<QWidget *>{label4_, picSeirikenPrev_, combo1_})
+    w->setVisible(open);
   check4_->setText(open ? QStringLiteral("<<") : QStringLiteral(">>"));
   check4_->setToolTip(open ? QStringLiteral("整理券プレビューを隠します")
                            : QStringLiteral("整理券プレビューを開きます"));

@@ -194,6 +194,7 @@ private:
   void buildTapeGroup();
   void buildFrame6();
   void buildPreviewArea();
+  void orderTabs();
   void CreateKeypadShapes();
 
   bool attached() const { return svc_.route != nullptr; }

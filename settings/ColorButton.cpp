@@ -18,6 +18,9 @@ uint32_t ColorButton::fromQColor(const QColor &c) {
 void ColorButton::setValue(uint32_t v) {
   const bool changed = v != value_;
   value_ = v;
+  const QColor c = color();
+  setAccessibleDescription(
+      QStringLiteral("赤 %1、緑 %2、青 %3").arg(c.red()).arg(c.green()).arg(c.blue()));
   update();
   if (changed)
     emit valueChanged(v);

@@ -6,7 +6,8 @@
 
 // A push button that shows a colour as its face and holds it as its value.
 // Values are in the settings file's order: red in the lowest byte, then
-// green, then blue.
+// green, then blue. Assistive technology reads the colour as the button's
+// description ("赤 205、緑 209、青 134"); its name is the owner's to give.
 class ColorButton : public QPushButton {
   Q_OBJECT
 public:

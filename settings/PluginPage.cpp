@@ -126,6 +126,7 @@ void PluginPage::buildDateGroup(QGroupBox *page) {
   option4_[2] =
       place(new QRadioButton(QStringLiteral("右記の日付に固定"), frame7_), QRect(10, 86, 150, 20));
   label10_ = place(new QLabel(frame7_), QRect(164, 86, 100, 20));
+  label10_->setTextFormat(Qt::PlainText); // the settings file's text, shown as it stands
   label10_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   label10_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   command7_ =

@@ -6,6 +6,8 @@
 #include "board/mdl472_000.h"
 #include "companion/Cp932.h"
 #include "companion/MessageSink.h"
+#include "panel/ButtonAccessible.h"
+#include "panel/ButtonGroupKeys.h"
 #include "panel/WrapButton.h"
 #include "panel/frmCtl.h"
 #include "settings/ColorButton.h"
@@ -121,6 +123,11 @@ frmOption::frmOption(MessageSink &messages, QWidget *parent)
   command4_->raise();
   connectPickers();
   loadHandler();
+  // Tab: the page button, the page's controls, then OK.
+  QWidget *last = this;
+  while (last->nextInFocusChain() != this)
+    last = last->nextInFocusChain();
+  setTabOrder(last, command4_);
 }
 
 frmOption::~frmOption() = default;
@@ -143,7 +150,8 @@ void frmOption::buildWindow() {
   pageGroup_ = new QButtonGroup(this);
   pageGroup_->setExclusive(true);
   for (int i = 0; i < PageCount; ++i) {
-    auto *button = new WrapButton(QString::fromUtf8(pageButtonCaptions[i]), this);
+    auto *button = ButtonAccessible::actAsClick(new WrapButton(this),
+                                                QString::fromUtf8(pageButtonCaptions[i]));
     button->setCheckable(true);
     button->setGeometry(4, PageY + i * PageButtonHeight, PageButtonWidth, PageButtonHeight);
     pageGroup_->addButton(button, i);
@@ -155,6 +163,8 @@ void frmOption::buildWindow() {
     frame1_[size_t(i)] = page;
   }
   connect(pageGroup_, &QButtonGroup::idClicked, this, &frmOption::showPage);
+  // The column is one Tab stop; the arrow keys turn the pages.
+  new ButtonGroupKeys(*pageGroup_, {Qt::Key_Up, Qt::Key_Left}, {Qt::Key_Down, Qt::Key_Right});
 
   command4_ = place(new QPushButton(QStringLiteral("OK"), this),
                     QRect(ClientWidth - 84, ClientHeight - 34, 72, 24));
@@ -166,6 +176,10 @@ void frmOption::showPage(int i) {
     return;
   currentPage_ = i;
   option1_[size_t(i)]->setChecked(true);
+  // The pages beneath are hidden, so that Tab and assistive technology
+  // stay on the page in front.
+  for (int j = 0; j < PageCount; ++j)
+    frame1_[size_t(j)]->setVisible(j == i);
   frame1_[size_t(i)]->raise();
   command4_->raise();
 }
@@ -209,6 +223,8 @@ void frmOption::buildPage2(QGroupBox *page) {
   for (int i = 0; i < 3; ++i) {
     label(frame3_, modes[i], QRect(8 + i * 110, 58, 40, 18));
     auto *button = place(new ColorButton(frame3_), QRect(48 + i * 110, 56, 50, 20));
+    button->setAccessibleName(QStringLiteral("整理券番号のバックライトカラー(文字色) ") +
+                              QString::fromUtf8(modes[i]).chopped(1));
     button->setValue(rgb(205, 209, 134));
     command5_[size_t(i)] = button;
   }
@@ -275,6 +291,8 @@ void frmOption::buildPage3(QGroupBox *page) {
   for (int i = 0; i < 3; ++i) {
     label(colours, captions[i], QRect(10, 24 + i * 26, 120, 18));
     auto *button = place(new ColorButton(colours), QRect(136, 22 + i * 26, 50, 20));
+    button->setAccessibleName(QStringLiteral("デジタル部品の背景色と文字色 ") +
+                              QString::fromUtf8(captions[i]).chopped(1));
     button->setValue(starts[i]);
     command8_[size_t(i)] = button;
   }
@@ -319,6 +337,8 @@ void frmOption::buildPage4(QGroupBox *page) {
   for (int i = 0; i < 2; ++i) {
     label(page, captions[i], QRect(20, 42 + i * 30, 100, 18));
     auto *button = place(new ColorButton(page), QRect(130, 40 + i * 30, 50, 20));
+    button->setAccessibleName(QStringLiteral("停名の設定 ") +
+                              QString::fromUtf8(captions[i]).chopped(1));
     button->setValue(starts[i]);
     command9_[size_t(i)] = button;
   }
@@ -343,9 +363,11 @@ void frmOption::buildPage5(QGroupBox *page) {
   soundRow(page, 1, "リセット時のサウンド：", 10, 44, 330);
 
   auto *groups = new QButtonGroup(this);
-  option5_[1] = place(new ToggleTabButton(QStringLiteral("送り・戻し時のサウンド..."), page),
+  option5_[1] = place(ButtonAccessible::actAsClick(new ToggleTabButton(page),
+                                                   QStringLiteral("送り・戻し時のサウンド...")),
                       QRect(10, 70, 200, 24));
-  option5_[0] = place(new ToggleTabButton(QStringLiteral("放送前のサウンド..."), page),
+  option5_[0] = place(ButtonAccessible::actAsClick(new ToggleTabButton(page),
+                                                   QStringLiteral("放送前のサウンド...")),
                       QRect(214, 70, 200, 24));
   for (int i = 0; i < 2; ++i)
     groups->addButton(option5_[size_t(i)], i);
@@ -502,7 +524,9 @@ void frmOption::onCheck3Click() {
 void frmOption::onOption5Click(int i) {
   if (i < 0 || i > 1)
     return;
+  frame2_[size_t(i)]->show();
   frame2_[size_t(i)]->raise();
+  frame2_[size_t(1 - i)]->hide();
 }
 
 void frmOption::closeEvent(QCloseEvent *event) { event->ignore(); }

@@ -95,6 +95,8 @@ private slots:
   void flatButtonBevel();
   void flatButtonCaption_data();
   void flatButtonCaption();
+  void flatButtonShowsKeyboardFocus_data();
+  void flatButtonShowsKeyboardFocus();
   void linedGroupSetsTheTitleIntoItsLine();
   void titleFaceGroupKeepsTheStylesPlaces();
   void narrowScrollBarTakesItsExtent();
@@ -178,6 +180,40 @@ void tst_PanelLook::flatButtonCaption() {
   QCOMPARE(contains(image, enabled ? QColor(0x80, 0x80, 0x80) : QColor(Qt::black)), false);
   const QRect text = inkIn(image, QRect(2, 2, 40, 56));
   QCOMPARE(text.height() > QFontMetrics(big).height(), severalLines);
+}
+
+// A dotted frame in the caption's colour inside the bevel while the focus
+// came by Tab; none after a click.
+void tst_PanelLook::flatButtonShowsKeyboardFocus_data() {
+  QTest::addColumn<int>("reason");
+  QTest::addColumn<bool>("framed");
+  QTest::newRow("Tab") << int(Qt::TabFocusReason) << true;
+  QTest::newRow("Shift+Tab") << int(Qt::BacktabFocusReason) << true;
+  QTest::newRow("click") << int(Qt::MouseFocusReason) << false;
+}
+
+void tst_PanelLook::flatButtonShowsKeyboardFocus() {
+  QFETCH(int, reason);
+  QFETCH(bool, framed);
+  QWidget window;
+  window.resize(80, 40);
+  auto *b = new FlatButton(QString(), keyLook(), &window);
+  b->setGeometry(0, 0, 40, 30);
+  auto *other = new FlatButton(QString(), keyLook(), &window);
+  other->setGeometry(40, 0, 40, 30);
+  window.show();
+  QApplication::setActiveWindow(&window);
+  QVERIFY(QTest::qWaitForWindowActive(&window));
+  other->setFocus(Qt::MouseFocusReason);
+  b->setFocus(Qt::FocusReason(reason));
+  QVERIFY(b->hasFocus());
+  // The caption is empty: black is the frame's alone, and it keeps off the
+  // bevel.
+  const QImage image = shot(*b);
+  QCOMPARE(contains(image, Qt::black), framed);
+  QCOMPARE(contains(image.copy(2, 2, 36, 26), Qt::black), framed);
+  other->setFocus(Qt::TabFocusReason);
+  QCOMPARE(contains(shot(*b), Qt::black), false);
 }
 
 void tst_PanelLook::linedGroupSetsTheTitleIntoItsLine() {

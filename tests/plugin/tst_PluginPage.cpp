@@ -172,6 +172,8 @@ void tst_PluginPage::choosingPlugins() {
   QCOMPARE(preview_->size(), previewSize);
   QCOMPARE(preview_->image().size(), previewSize);
   QCOMPARE(items(combo1_), companies);
+  // The names wait for the user's choice: no company is printed until then.
+  QCOMPARE(combo1_->currentIndex(), -1);
   if (lineCount == 10)
     QCOMPARE(page()->List1()->item(5)->text(), QStringLiteral("バーコード本数 ---> 1"));
 }
@@ -269,6 +271,17 @@ void tst_PluginPage::settingsRoundTrip() {
   QVERIFY(page()->Frame10()->isVisible());
   QCOMPARE(page()->List1()->count(), 6);
   QCOMPARE(preview_->size(), QSize(120, 60));
+
+  // Restoring a plug-in with companies offers them with none chosen.
+  saved.SeiriPlgPath = standardPath();
+  page()->SetSeiriPrevInfo(saved);
+  QCOMPARE(combo1_->count(), 2);
+  QCOMPARE(combo1_->currentIndex(), -1);
+  // Names appended to a list the user already chose from keep that choice.
+  combo1_->setCurrentIndex(1);
+  page()->SetSeiriPrevInfo(saved);
+  QCOMPARE(combo1_->count(), 4);
+  QCOMPARE(combo1_->currentIndex(), 1);
 
   // A path that no longer loads leaves the lists empty, silently.
   saved.SeiriPlgPath = samplePath(QStringLiteral("gone.4SP"));

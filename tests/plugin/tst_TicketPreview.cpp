@@ -127,6 +127,7 @@ void tst_TicketPreview::ticketFollowsEveryStop() {
   options.page6()->SetSeiriPrevInfo(record);
   QCOMPARE(panel.picSeirikenPrev()->size(), QSize(220, 110));
   QCOMPARE(panel.Combo1()->count(), 2);
+  QCOMPARE(panel.Combo1()->currentIndex(), -1);
   panel.Combo1()->setCurrentIndex(1);
 
   // Reset on route 00120, section 1: the first stop's ticket.

@@ -1,0 +1,152 @@
+// Qt's own dialogs read Japanese whatever the system's locale: the test runs
+// under LANG=C, as on a machine set up in English.
+#include "app/QtJapanese.h"
+#include "companion/Pickers.h"
+#include "companion/QtMessageSink.h"
+#include "panel/frmCtl.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <functional>
+
+namespace {
+
+// A caption as it reads on the screen: "はい(&Y)" reads はい, "&Open" Open.
+QString reading(QString caption) {
+  caption.remove(QRegularExpression(QStringLiteral("\\(&.\\)")));
+  caption.remove(QLatin1Char('&'));
+  return caption;
+}
+
+// What the user sees of a dialog: its title and its buttons' captions.
+struct Seen {
+  QString title;
+  QStringList buttons;
+  QString month; // a date picker's month
+};
+
+// Looks at the next modal dialog once it is up and then answers it with
+// answer (which closes it).
+void answerNextDialog(Seen &seen, const std::function<void(QWidget *)> &answer) {
+  auto *poll = new QTimer(qApp);
+  poll->setInterval(10);
+  QObject::connect(poll, &QTimer::timeout, poll, [poll, &seen, answer] {
+    QWidget *dialog = QApplication::activeModalWidget();
+    if (!dialog || !dialog->isVisible())
+      return;
+    poll->stop();
+    poll->deleteLater();
+    seen.title = dialog->windowTitle();
+    for (const QPushButton *b : dialog->findChildren<QPushButton *>())
+      if (b->isVisible())
+        seen.buttons << reading(b->text());
+    if (const auto *month = dialog->findChild<QToolButton *>("qt_calendar_monthbutton"))
+      seen.month = month->text();
+    answer(dialog);
+  });
+  poll->start();
+}
+
+void cancel(QWidget *dialog) { qobject_cast<QDialog *>(dialog)->reject(); }
+
+} // namespace
+
+class tst_JapaneseDialogs : public QObject {
+  Q_OBJECT
+private slots:
+  void initTestCase();
+  void closeQuestionAnswersInJapanese();
+  void pickersReadJapanese_data();
+  void pickersReadJapanese();
+};
+
+void tst_JapaneseDialogs::initTestCase() {
+  QCOMPARE(qgetenv("LANG"), QByteArray("C"));
+  QVERIFY(QtJapanese::install(*qApp));
+}
+
+void tst_JapaneseDialogs::closeQuestionAnswersInJapanese() {
+  QtMessageSink messages;
+  frmCtl panel(messages);
+  panel.show();
+  Seen seen;
+  answerNextDialog(seen, [](QWidget *dialog) {
+    auto *box = qobject_cast<QMessageBox *>(dialog);
+    box->button(QMessageBox::No)->click();
+  });
+  panel.close();
+  QCOMPARE(seen.title, QStringLiteral("ソラトビの終了確認"));
+  QCOMPARE(seen.buttons, (QStringList{QStringLiteral("はい"), QStringLiteral("いいえ")}));
+  // いいえ keeps the program running.
+  QVERIFY(panel.isVisible());
+}
+
+void tst_JapaneseDialogs::pickersReadJapanese_data() {
+  QTest::addColumn<int>("picker");
+  QTest::addColumn<QString>("title");
+  QTest::addColumn<QStringList>("buttons");
+  QTest::newRow("colour") << 0 << QStringLiteral("色を選択")
+                          << QStringList{QStringLiteral("スクリーンの色を取得"),
+                                         QStringLiteral("カスタムカラーに追加"),
+                                         QStringLiteral("OK"), QStringLiteral("キャンセル")};
+  QTest::newRow("file") << 1 << QStringLiteral("サウンドの選択")
+                        << QStringList{QStringLiteral("開く"), QStringLiteral("キャンセル")};
+  QTest::newRow("folder") << 2 << QStringLiteral("フォルダーを選択してください")
+                          << QStringList{QStringLiteral("選択"), QStringLiteral("キャンセル")};
+  QTest::newRow("date") << 3 << QString()
+                        << QStringList{QStringLiteral("OK"), QStringLiteral("キャンセル")};
+}
+
+void tst_JapaneseDialogs::pickersReadJapanese() {
+  QFETCH(int, picker);
+  QFETCH(QString, title);
+  QFETCH(QStringList, buttons);
+  QtPickers pickers;
+  Seen seen;
+  answerNextDialog(seen, cancel);
+  switch (picker) {
+  case 0: {
+    uint32_t colour = 0x0000ff;
+    Pickers::CustomColorTable custom{};
+    QVERIFY(!pickers.Zk3ChooseColor(nullptr, colour, custom));
+    break;
+  }
+  case 1:
+    QVERIFY(pickers
+                .Zk3FileDlg(nullptr, 0, {{QStringLiteral("Waveサウンド(*.wav)"), "*.wav"}},
+                            QString(), QStringLiteral("サウンドの選択"))
+                .isEmpty());
+    break;
+  case 2:
+    QVERIFY(
+        pickers.Zk3FolderDlg(nullptr, QStringLiteral("フォルダーを選択してください")).isEmpty());
+    break;
+  default: {
+    QDate date(2008, 1, 14);
+    QVERIFY(!pickers.Call_dlg111(nullptr, date));
+    break;
+  }
+  }
+  QCOMPARE(seen.title, title);
+  QCOMPARE(seen.buttons, buttons);
+  if (picker == 3)
+    QCOMPARE(seen.month, QStringLiteral("1月"));
+}
+
+int main(int argc, char *argv[]) {
+  qputenv("LANG", "C");
+  qputenv("LC_ALL", "C");
+  qputenv("LANGUAGE", "");
+  QApplication app(argc, argv);
+  tst_JapaneseDialogs test;
+  return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_JapaneseDialogs.moc"

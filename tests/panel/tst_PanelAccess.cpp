@@ -1,0 +1,329 @@
+// The control panel for a driver who works it without the mouse: actions
+// through the accessibility bus do what a click does, and Tab walks the
+// controls in the order they are laid out.
+#include "board/Backlight.h"
+#include "board/Form1.h"
+#include "board/M_Degit.h"
+#include "companion/Clock.h"
+#include "companion/Cp932.h"
+#include "companion/InstantWait.h"
+#include "companion/MessageSink.h"
+#include "panel/ReverseScrollBar.h"
+#include "panel/SeirikenPreview.h"
+#include "panel/frmCtl.h"
+#include "route/RouteTable.h"
+#include "settings/frmOption.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QBuffer>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtEndian>
+
+#include <memory>
+
+namespace {
+
+// A route file of count stops; stop i has ticket number i and fare
+// 100 i + k in column k.
+QByteArray routeFile(int count) {
+  QByteArray out;
+  auto put16 = [&out](int v) {
+    char b[2];
+    qToLittleEndian<qint16>(qint16(v), b);
+    out.append(b, 2);
+  };
+  put16(count);
+  for (int i = 1; i <= count; ++i) {
+    const QByteArray name = Cp932::encode(QStringLiteral("停留所") + QString::number(i));
+    put16(int(name.size()));
+    out.append(name);
+    put16(i);
+    for (int k = 1; k <= RouteStop::FareCount; ++k)
+      put16(100 * i + k);
+  }
+  return out;
+}
+
+QByteArray bmp(QColor colour) {
+  QImage image(40, 20, QImage::Format_RGB32);
+  image.fill(colour);
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "BMP");
+  return bytes;
+}
+
+// Runs a named action of a control's accessible interface, as a screen
+// reader or the accessibility bus would.
+bool act(QWidget *control, const QString &action) {
+  QAccessibleInterface *a = QAccessible::queryAccessibleInterface(control);
+  if (!a || !a->actionInterface())
+    return false;
+  if (!a->actionInterface()->actionNames().contains(action))
+    return false;
+  a->actionInterface()->doAction(action);
+  return true;
+}
+
+// The panel with the real board and options dialog around it.
+struct Rig {
+  Rig() {
+    options.setBoard(&board);
+    options.setPanel(&panel);
+    panel.setBacklightHandler(
+        [this](int mode) { Backlight::Option4_Click(int16_t(mode), board, options, messages); });
+    PanelServices s;
+    s.wait = &wait;
+    s.clock = &clock;
+    s.route = &table;
+    s.board = &board;
+    s.options = &options;
+    panel.attach(s);
+    options.Text2(0)->setText(dir.path());
+    options.Text2(1)->setText(dir.path());
+    QFile f(dir.filePath(QStringLiteral("120.hy3")));
+    f.open(QIODevice::WriteOnly);
+    f.write(routeFile(5));
+  }
+  QString write(const QString &name, const QByteArray &bytes) {
+    QString path = dir.filePath(name);
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(bytes);
+    return path;
+  }
+  void reset() {
+    for (int key : {10, 1, 2, 0, 11, 1})
+      panel.CommandButton1_Click(key);
+    panel.Command1_Click(1);
+  }
+  QList<QVariant> cells() const {
+    QList<QVariant> out;
+    for (int i = 1; i <= 40; ++i)
+      out << board.Degit(i)->Value();
+    return out;
+  }
+
+  RecordingMessageSink messages;
+  ManualClock clock{QDateTime(QDate(2007, 12, 19), QTime(9, 0))};
+  InstantWait wait{&clock};
+  RouteTable table;
+  Form1 board;
+  frmOption options{messages};
+  frmCtl panel{messages};
+  QTemporaryDir dir;
+};
+
+QString nameOf(const QWidget *w) {
+  if (!w)
+    return QStringLiteral("(none)");
+  const QString name = w->objectName();
+  return QString::fromLatin1(w->metaObject()->className()) +
+         (name.isEmpty() ? QString() : QLatin1Char(' ') + name) +
+         QStringLiteral(" \"%1\"").arg(w->property("text").toString());
+}
+
+} // namespace
+
+class tst_PanelAccess : public QObject {
+  Q_OBJECT
+private slots:
+  void init() { rig_ = std::make_unique<Rig>(); }
+  void cleanup() { rig_.reset(); }
+
+  void displayClearActsAsAClick_data();
+  void displayClearActsAsAClick();
+  void backlightActsAsAClick_data();
+  void backlightActsAsAClick();
+  void previewOpenerActsAsAClick();
+  void tabFollowsTheLayout_data();
+  void tabFollowsTheLayout();
+
+private:
+  std::unique_ptr<Rig> rig_;
+};
+
+void tst_PanelAccess::displayClearActsAsAClick_data() {
+  QTest::addColumn<QString>("action");
+  QTest::newRow("toggle") << QAccessibleActionInterface::toggleAction();
+  QTest::newRow("press") << QAccessibleActionInterface::pressAction();
+}
+
+void tst_PanelAccess::displayClearActsAsAClick() {
+  QFETCH(QString, action);
+  Rig &r = *rig_;
+  r.reset();
+  QVERIFY2(r.messages.messages.isEmpty(), qPrintable(r.messages.texts().join(u'\n')));
+  const QList<QVariant> fares = r.cells();
+  QCOMPARE(fares.first(), QVariant(int16_t(101)));
+
+  QVERIFY(act(r.panel.Check1(), action));
+  QTRY_VERIFY(r.panel.Check1()->isChecked());
+  QCOMPARE(r.cells(), QList<QVariant>(40, QVariant(QString())));
+  QVERIFY(!r.panel.Frame1(1)->isEnabled());
+  QVERIFY(!r.panel.Command2(1)->isEnabled());
+
+  QVERIFY(act(r.panel.Check1(), action));
+  QTRY_VERIFY(!r.panel.Check1()->isChecked());
+  QCOMPARE(r.cells(), fares);
+  QVERIFY(r.panel.Frame1(1)->isEnabled());
+}
+
+void tst_PanelAccess::backlightActsAsAClick_data() {
+  QTest::addColumn<int>("mode");
+  QTest::addColumn<QString>("action");
+  for (int mode = 0; mode < 3; ++mode) {
+    const QByteArray name = QByteArrayLiteral("OFF ON1 ON2").split(' ').at(mode);
+    QTest::newRow(name + " toggle") << mode << QAccessibleActionInterface::toggleAction();
+    QTest::newRow(name + " press") << mode << QAccessibleActionInterface::pressAction();
+  }
+}
+
+// OFF keeps the built-in panel; ON1 and ON2 have pictures of their own.
+void tst_PanelAccess::backlightActsAsAClick() {
+  QFETCH(int, mode);
+  QFETCH(QString, action);
+  Rig &r = *rig_;
+  frmOption &o = r.options;
+  o.Option3(1)->setChecked(true);
+  o.Option3(2)->setChecked(true);
+  o.txtSelectPanel(1)->setText(r.write(QStringLiteral("on1.bmp"), bmp(Qt::red)));
+  o.Option3(5)->setChecked(true);
+  o.txtSelectPanel(2)->setText(r.write(QStringLiteral("on2.bmp"), bmp(Qt::blue)));
+  const QColor expected[3] = {QColor(), Qt::red, Qt::blue};
+
+  // Start from another mode, chosen by a click.
+  const int other = (mode + 1) % 3;
+  QTest::mouseClick(r.panel.Option4(other), Qt::LeftButton);
+  QVERIFY(r.panel.Option4(other)->isChecked());
+  const QImage before = r.board.PanelImage();
+
+  QVERIFY(act(r.panel.Option4(mode), action));
+  QTRY_VERIFY(r.panel.Option4(mode)->isChecked());
+  QVERIFY(!r.panel.Option4(other)->isChecked());
+  const QImage now = r.board.PanelImage();
+  QVERIFY(now != before);
+  if (expected[mode].isValid())
+    QCOMPARE(now.pixelColor(5, 5), expected[mode]);
+  else
+    QCOMPARE(now, r.board.imgRes(0));
+  QVERIFY(r.messages.messages.isEmpty());
+}
+
+// ">>" opens the preview beside the panel and "<<" closes it again; the
+// preview's controls exist for the user only while it is open.
+void tst_PanelAccess::previewOpenerActsAsAClick() {
+  frmCtl &p = rig_->panel;
+  p.show();
+  QVERIFY(!p.Combo1()->isVisible());
+  QVERIFY(act(p.Check4(), QAccessibleActionInterface::pressAction()));
+  QVERIFY(p.Check4()->isChecked());
+  QCOMPARE(p.width(), frmCtl::ClientWidthOpen);
+  QVERIFY(p.Combo1()->isVisible() && p.picSeirikenPrev()->isVisible());
+  QCOMPARE(p.Check4()->text(), QStringLiteral("<<"));
+  QVERIFY(act(p.Check4(), QAccessibleActionInterface::toggleAction()));
+  QCOMPARE(p.width(), frmCtl::ClientWidth);
+  QVERIFY(!p.Combo1()->isVisible() && !p.picSeirikenPrev()->isVisible());
+}
+
+void tst_PanelAccess::tabFollowsTheLayout_data() {
+  QTest::addColumn<bool>("afterReset");
+  QTest::addColumn<bool>("previewOpen");
+  QTest::addColumn<int>("backlight");
+  QTest::newRow("first start: lists in front, trip controls disabled") << false << false << 0;
+  QTest::newRow("after a Reset on the keypad, preview open") << true << true << 2;
+  QTest::newRow("after a Reset on the keypad, preview closed") << true << false << 1;
+}
+
+void tst_PanelAccess::tabFollowsTheLayout() {
+  QFETCH(bool, afterReset);
+  QFETCH(bool, previewOpen);
+  QFETCH(int, backlight);
+  Rig &r = *rig_;
+  frmCtl &p = r.panel;
+  p.Option4(backlight)->click();
+  QList<QWidget *> expected;
+  if (afterReset) {
+    p.Frame1_DblClick(0); // the keypad to the front; its keys take no focus
+    r.reset();
+    // With speech, the announcement buttons are usable.
+    p.grpM_Tape()->setEnabled(true);
+    for (QPushButton *b : {p.cmdTapeBack(), p.cmdTapeNext(), p.cmdTapeStop(), p.cmdTapeSet()})
+      b->setEnabled(true);
+    expected << p.Command1(1) << p.Check1() << p.Command2(0) << p.Command2(1) << p.cmdTapeBack()
+             << p.cmdTapeNext() << p.cmdTapeStop() << p.cmdTapeSet();
+  } else {
+    for (int i = 0; i < 5; ++i)
+      expected << p.List2(i);
+    for (int i = 0; i < 3; ++i)
+      expected << p.List3(i);
+    expected << p.Command1(0);
+  }
+  // The backlight buttons are one stop, at the mode chosen; the arrow keys
+  // move within them.
+  expected << p.Option4(backlight) << p.HScroll1(0)->bar() << p.HScroll1(1)->bar() << p.Check2()
+           << p.Command4() << p.Command8() << p.Check4();
+  p.Check4()->setChecked(previewOpen);
+  if (previewOpen)
+    expected << p.Combo1();
+
+  p.show();
+  QApplication::setActiveWindow(&p);
+  QVERIFY(QTest::qWaitForWindowActive(&p));
+  // Each control by its place in the expected order, and what it is.
+  auto where = [&expected](const QWidget *w) {
+    return QString::number(expected.indexOf(w)) + QLatin1Char(' ') + nameOf(w);
+  };
+  QStringList wanted;
+  for (const QWidget *w : expected)
+    wanted << where(w);
+  expected.first()->setFocus(Qt::TabFocusReason);
+  QStringList walked{where(QApplication::focusWidget())};
+  for (qsizetype i = 1; i < expected.size(); ++i) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    walked << where(QApplication::focusWidget());
+  }
+  QCOMPARE(walked, wanted);
+  // Round again to the first, and back.
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  QCOMPARE(where(QApplication::focusWidget()), wanted.first());
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+  QCOMPARE(where(QApplication::focusWidget()), wanted.last());
+
+  // Down and Up choose the next and the previous mode, round the group.
+  p.Option4(backlight)->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+  const int next = (backlight + 1) % 3;
+  QVERIFY(p.Option4(next)->isChecked());
+  QCOMPARE(QApplication::focusWidget(), p.Option4(next));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+  QVERIFY(p.Option4(backlight)->isChecked());
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  QCOMPARE(QApplication::focusWidget(), p.HScroll1(0)->bar());
+
+  // The sliders are named by their captions; Up raises the value.
+  for (int i = 0; i < 2; ++i) {
+    QAccessibleInterface *a = QAccessible::queryAccessibleInterface(p.HScroll1(i)->bar());
+    QCOMPARE(a->text(QAccessible::Name), p.Label3(i)->text());
+  }
+  const int speed = p.HScroll1(0)->value();
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+  QCOMPARE(p.HScroll1(0)->value(), speed + 1);
+  QCOMPARE(p.Label1(0)->text(), QString::number(speed + 1));
+}
+
+QTEST_MAIN(tst_PanelAccess)
+#include "tst_PanelAccess.moc"
