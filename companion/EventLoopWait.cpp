@@ -3,8 +3,8 @@
 #include "companion/WidgetStateGuard.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QEvent>
 #include <QEventLoop>
 #include <QTimer>
@@ -71,6 +71,11 @@ bool EventLoopWait::eventFilter(QObject *watched, QEvent *event) {
     }
   }
   if (depth_ == 0)
+    return QObject::eventFilter(watched, event);
+  // A dialog opened during the wait holds the other windows itself, and
+  // must take its own input or the wait could never end.
+  QWidget *modal = QApplication::activeModalWidget();
+  if (modal && modal != modalAtStart_)
     return QObject::eventFilter(watched, event);
 
   switch (t) {
@@ -148,8 +153,10 @@ void EventLoopWait::wait(int ms, const std::function<bool()> &until) {
     return;
   // First in the line of filters, ahead of any installed since the last
   // wait.
-  if (depth_++ == 0)
+  if (depth_++ == 0) {
     app->installEventFilter(this);
+    modalAtStart_ = QApplication::activeModalWidget();
+  }
 
   // The timer is only asked for the time that is left: however early or
   // late it fires, the clock decides when the wait is over.

@@ -19,7 +19,8 @@ class QWidget;
 // the actions of assistive technology are dropped (its questions are still
 // answered), so nothing can run in the middle of the operation that waits.
 // A request to close a window is held and made again once the outermost
-// wait has ended, so its question comes up then.
+// wait has ended, so its question comes up then. A dialog that opens during
+// the wait takes its input as usual.
 class EventLoopWait : public QObject, public UiWait {
   Q_OBJECT
 public:
@@ -49,6 +50,7 @@ private:
   const Clock &clock_;
   WaitTimer &timer_;
   int depth_ = 0;
+  QPointer<QWidget> modalAtStart_;
   QList<QPointer<QWidget>> heldCloses_;
   // Buttons that an assistive action has started to click during a wait;
   // their click comes a moment later and is made to change nothing.

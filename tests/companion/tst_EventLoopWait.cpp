@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QListWidget>
@@ -135,6 +136,7 @@ private slots:
   void inputDuringAWaitChangesNothing();
   void closeDuringAWaitIsAskedOnceAfterIt();
   void windowsKeepPaintingDuringAWait();
+  void aDialogOpenedDuringAWaitTakesItsKeys();
 };
 
 void tst_EventLoopWait::endsWithinAFrameOfItsTime_data() {
@@ -309,6 +311,31 @@ void tst_EventLoopWait::windowsKeepPaintingDuringAWait() {
     return w.paints > before;
   });
   QVERIFY(paintsSeen > before);
+}
+
+// A message that comes up during a wait can be answered: otherwise the
+// wait could never end.
+void tst_EventLoopWait::aDialogOpenedDuringAWaitTakesItsKeys() {
+  Controls w;
+  w.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&w));
+  ManualClock clock;
+  DriftingTimer timer(clock, [](int asked) { return qint64(asked) / 2; });
+  EventLoopWait wait(&clock, &timer);
+  int answer = -1;
+  QTimer::singleShot(0, &w, [&] {
+    QDialog box(&w);
+    box.setModal(true);
+    QTimer::singleShot(0, &box, [&] {
+      QVERIFY(QTest::qWaitForWindowExposed(&box));
+      QTest::keyClick(&box, Qt::Key_Escape);
+    });
+    // Should Esc not reach it, the box goes away by itself.
+    QTimer::singleShot(3000, &box, [&] { box.done(7); });
+    answer = box.exec();
+  });
+  wait.wait(3000);
+  QCOMPARE(answer, int(QDialog::Rejected));
 }
 
 QTEST_MAIN(tst_EventLoopWait)
