@@ -35,6 +35,9 @@ public:
 
   // True while a wait runs and input is held back.
   bool holdingInput() const { return depth_ > 0; }
+  // True when no wait runs and no click held back during one is still to
+  // come.
+  bool idle() const { return depth_ == 0 && quietClicks_.isEmpty(); }
 
 protected:
   bool eventFilter(QObject *watched, QEvent *event) override;

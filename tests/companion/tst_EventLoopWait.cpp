@@ -261,13 +261,13 @@ void tst_EventLoopWait::inputDuringAWaitChangesNothing() {
   QTimer::singleShot(0, &w, act);
   wait.wait(3000);
   // An animated click ends a moment later, after the wait.
-  QTest::qWait(250);
+  QTRY_VERIFY(wait.idle());
+  QCoreApplication::processEvents();
   QCOMPARE(w.state(), before);
 
   // The same outside a wait does change something.
   act();
-  QTest::qWait(250);
-  QVERIFY(w.state() != before);
+  QTRY_VERIFY(w.state() != before);
 }
 
 // A window manager's close request during the wait is asked once after it.

@@ -514,7 +514,9 @@ void tst_frmCtl::inputDuringTheLampTestChangesNothing() {
   };
   r.panel.Command1_Click(1);
   r.wait.probe = {};
-  QTest::qWait(250); // an animated click ends a moment later
+  // An animated click ends a moment later.
+  QTRY_VERIFY(real.idle());
+  QCoreApplication::processEvents();
   QCOMPARE(waits, 1);
   QCOMPARE(r.table.CurStop, int16_t(1));
   QCOMPARE(r.cells(), first);
@@ -528,9 +530,8 @@ void tst_frmCtl::inputDuringTheLampTestChangesNothing() {
   const QList<QVariant> before = r.cells();
   const QString typed = r.panel.Label2(2)->text();
   act();
-  QTest::qWait(250);
-  QVERIFY(r.table.CurStop != 1 || r.cells() != before || r.panel.Label2(2)->text() != typed ||
-          r.panel.frontEntryPanel() != 1 || r.panel.Check1()->isChecked() || r.wait.calls > 2);
+  QTRY_VERIFY(r.table.CurStop != 1 || r.cells() != before || r.panel.Label2(2)->text() != typed ||
+              r.panel.frontEntryPanel() != 1 || r.panel.Check1()->isChecked() || r.wait.calls > 2);
 }
 
 // The window manager's close request during the lamp test is not lost: the
