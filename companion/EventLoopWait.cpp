@@ -53,6 +53,13 @@ bool isAssistiveBridge(const QObject *o) {
   return qstrcmp(o->metaObject()->className(), "AtSpiAdaptor") == 0;
 }
 
+// The dialog that holds the other windows, if any; none without widgets.
+QWidget *activeModal() {
+  return qobject_cast<QApplication *>(QCoreApplication::instance())
+             ? QApplication::activeModalWidget()
+             : nullptr;
+}
+
 } // namespace
 
 EventLoopWait::EventLoopWait(const Clock *clock, WaitTimer *timer, QObject *parent)
@@ -74,7 +81,7 @@ bool EventLoopWait::eventFilter(QObject *watched, QEvent *event) {
     return QObject::eventFilter(watched, event);
   // A dialog opened during the wait holds the other windows itself, and
   // must take its own input or the wait could never end.
-  QWidget *modal = QApplication::activeModalWidget();
+  QWidget *modal = activeModal();
   if (modal && modal != modalAtStart_)
     return QObject::eventFilter(watched, event);
 
@@ -155,7 +162,7 @@ void EventLoopWait::wait(int ms, const std::function<bool()> &until) {
   // wait.
   if (depth_++ == 0) {
     app->installEventFilter(this);
-    modalAtStart_ = QApplication::activeModalWidget();
+    modalAtStart_ = activeModal();
   }
 
   // The timer is only asked for the time that is left: however early or
