@@ -28,7 +28,8 @@
 #include <algorithm>
 
 Simulator::Simulator(QString baseName, MessageSink &messages, SoundPlayer *sound)
-    : baseName_(std::move(baseName)), messages_(messages), wait_(std::make_unique<EventLoopWait>()),
+    : baseName_(std::move(baseName)), messages_(messages),
+      wait_(std::make_unique<EventLoopWait>(&clock_)),
       moduleSound_(sound ? nullptr : std::make_unique<DeferredSoundPlayer>(*wait_)),
       sound_(sound ? sound : moduleSound_.get()), tapeData_(std::make_unique<TapeData>()),
       tape_(std::make_unique<mdlM_Tape>(

@@ -2,14 +2,18 @@
 // full board (forty fare cells, their labels, the stop name) with the board
 // painted into an image after it; loading a long route file and one whose
 // count claims far more stops than the table holds; saving and
-// restoring a complete settings file.
+// restoring a complete settings file; how long the lamp test of a Reset
+// really lasts.
 #include "board/Form1.h"
+#include "board/M_Degit.h"
 #include "board/mdl472_000.h"
 #include "companion/Clock.h"
 #include "companion/Cp932.h"
+#include "companion/EventLoopWait.h"
 #include "companion/InstantWait.h"
 #include "companion/MessageSink.h"
 #include "panel/frmCtl.h"
+#include "route/RouteCsv.h"
 #include "route/RouteFile.h"
 #include "route/RouteTable.h"
 #include "settings/IniIo.h"
@@ -23,8 +27,10 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
+#include <QLineEdit>
 #include <QPixmap>
 #include <QTemporaryDir>
 
@@ -80,7 +86,9 @@ QString sourcePath(const char *relative) {
 // The board, the options dialog and the control panel as the program puts
 // them together, with sound and announcements but without speech.
 struct Windows {
-  Windows() {
+  // Without a wait and clock of its own the panel waits in no time on a
+  // hand-moved clock.
+  explicit Windows(UiWait *panelWait = nullptr, const Clock *panelClock = nullptr) {
     mdl472_000::InitBoardDigits(board);
     mdl472_000::ApplyBoardDefaults(board, options);
     options.setBoard(&board);
@@ -88,8 +96,8 @@ struct Windows {
     options.setCustomColors(records.CustomColors);
     board.setControlPanel(&panel);
     PanelServices s;
-    s.wait = &wait;
-    s.clock = &clock;
+    s.wait = panelWait ? panelWait : &wait;
+    s.clock = panelClock ? panelClock : &clock;
     s.route = &route;
     s.board = &board;
     s.options = &options;
@@ -248,5 +256,62 @@ void BM_SettingsRoundTrip(benchmark::State &state) {
     std::abort();
 }
 BENCHMARK(BM_SettingsRoundTrip)->Unit(benchmark::kMillisecond);
+
+// The program's own wait, timed from the moment the board shows all its
+// eights to the moment the cells get their zeros.
+class TimedLampTest : public UiWait {
+public:
+  explicit TimedLampTest(const Clock &clock) : real_(&clock) {}
+  void wait(int ms, const std::function<bool()> &until) override {
+    for (int i = 1; board && i <= 40; ++i) {
+      if (board->Degit(i)->visibleText() != QLatin1String("8888"))
+        std::abort();
+    }
+    QElapsedTimer t;
+    t.start();
+    real_.wait(ms, until);
+    seconds = double(t.nsecsElapsed()) / 1e9;
+  }
+  const Form1 *board = nullptr;
+  double seconds = 0;
+
+private:
+  EventLoopWait real_;
+};
+
+// A Reset of the sample route 120 from the keypad on the shown windows, as
+// the driver makes it: the lamp test is meant to last three seconds and end
+// within a frame of them.
+void BM_LampTestLength(benchmark::State &state) {
+  SystemClock clock;
+  TimedLampTest lamp(clock);
+  Windows w(&lamp, &clock);
+  lamp.board = &w.board;
+  // The sample route's fare file, built from its source as the program's
+  // data folder has it.
+  QFile csv(sourcePath("data/sample/120.csv"));
+  if (!csv.open(QIODevice::ReadOnly))
+    std::abort();
+  const RouteCsv::ParseResult sample = RouteCsv::parse(QString::fromUtf8(csv.readAll()));
+  if (!sample.ok())
+    std::abort();
+  QTemporaryDir dir;
+  writeFile(dir, QStringLiteral("120.hy3"), RouteFile::serialize(sample.stops));
+  w.options.Text2(0)->setText(dir.path());
+  w.options.Text2(1)->setText(sourcePath("data/sample"));
+  w.board.show();
+  w.panel.show();
+  QCoreApplication::processEvents();
+  w.panel.Frame1_DblClick(0);
+  for (int key : {10, 1, 2, 0, 11, 1})
+    w.panel.CommandButton1_Click(key);
+  for (auto _ : state) {
+    w.panel.Command1_Click(1);
+    state.SetIterationTime(lamp.seconds);
+  }
+  if (!w.messages.messages.isEmpty() || w.route.CurStop != 0 || lamp.seconds == 0)
+    std::abort();
+}
+BENCHMARK(BM_LampTestLength)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 } // namespace

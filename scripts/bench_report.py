@@ -18,6 +18,7 @@ TARGETS_MS = {  # median, milliseconds
     "BM_LoadRouteFile": 1.0,
     "BM_SettingsRoundTrip": 2.0,
     "BM_DrawDegit": None,
+    "BM_LampTestLength": (3000.0, 3020.0),  # from its time to one frame after it
 }
 UNIT_MS = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
 
@@ -35,7 +36,8 @@ def merge(files):
 def medians(merged):
     by_name = {}
     for b in merged["benchmarks"]:
-        name = b.get("run_name", b["name"])
+        # A benchmark that times itself reports as NAME/manual_time.
+        name = b.get("run_name", b["name"]).replace("/manual_time", "")
         if b.get("run_type") == "aggregate" and b.get("aggregate_name") != "median":
             continue
         ms = b["real_time"] * UNIT_MS[b.get("time_unit", "ns")]
@@ -111,8 +113,13 @@ def main():
     meds = medians(merged)
     for name, ms in sorted(meds.items()):
         target = TARGETS_MS.get(name)
-        verdict = "" if target is None else ("ok" if ms < target else "MISSED")
-        rows.append((name, "%.4f ms" % ms, "" if target is None else "< %g ms" % target, verdict))
+        if isinstance(target, tuple):
+            verdict = "ok" if target[0] <= ms <= target[1] else "MISSED"
+            shown = "%g-%g ms" % target
+        else:
+            verdict = "" if target is None else ("ok" if ms < target else "MISSED")
+            shown = "" if target is None else "< %g ms" % target
+        rows.append((name, "%.4f ms" % ms, shown, verdict))
     rows.append(("start-up ratio (472 / minimal)", "%.2f" % ratio, "< 1.5", "ok" if ratio < 1.5 else "MISSED"))
     rows.append(("peak resident memory at start", "%.1f MB" % rss, "< 80 MB", "ok" if rss < 80 else "MISSED"))
     if cpu is not None:

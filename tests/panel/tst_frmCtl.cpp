@@ -17,9 +17,12 @@
 #include "stopname/ChimeiCtl_B.h"
 #include "stopname/ChimeiStrip.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QFile>
 #include <QGroupBox>
@@ -35,6 +38,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <QtEndian>
 
 #include <memory>
@@ -231,6 +235,9 @@ private slots:
   void resetLampTestThenFares_data();
   void resetLampTestThenFares();
   void clicksDuringTheLampTestAreDropped();
+  void inputDuringTheLampTestChangesNothing_data();
+  void inputDuringTheLampTestChangesNothing();
+  void closeDuringTheLampTestIsAskedAfterIt();
   void resetFailures_data();
   void resetFailures();
   void routeBeyondTheTableStepsOnlyThroughStoredEntries();
@@ -425,6 +432,136 @@ void tst_frmCtl::clicksDuringTheLampTestAreDropped() {
   postClick(r.panel.Command2(1));
   QCoreApplication::processEvents();
   QCOMPARE(r.table.CurStop, int16_t(1));
+}
+
+// Stands in for Qt's bridge to the accessibility bus: a screen reader's
+// call arrives as one event and runs when it is handled.
+class AtSpiAdaptor : public QObject {
+  Q_OBJECT
+public:
+  void post(std::function<void()> call) {
+    calls_.append(std::move(call));
+    QCoreApplication::postEvent(this, new QEvent(QEvent::MetaCall));
+  }
+
+protected:
+  bool event(QEvent *e) override {
+    if (e->type() != QEvent::MetaCall)
+      return QObject::event(e);
+    if (!calls_.isEmpty())
+      calls_.takeFirst()();
+    return true;
+  }
+
+private:
+  QList<std::function<void()>> calls_;
+};
+
+void tst_frmCtl::inputDuringTheLampTestChangesNothing_data() {
+  QTest::addColumn<QString>("what");
+  for (const char *what :
+       {"Right", "Left", "digit 5", "Enter", "click on forward", "double click on the keypad",
+        "press forward for a screen reader", "press 表示消去 for a screen reader"})
+    QTest::newRow(what) << QString::fromUtf8(what);
+}
+
+// Nothing the driver does while the board shows its eights acts: no key,
+// shortcut, click or assistive action steps the board, types a digit,
+// switches the entry panel or starts another Reset.
+void tst_frmCtl::inputDuringTheLampTestChangesNothing() {
+  QFETCH(QString, what);
+  Rig &r = *rig_;
+  r.write(QStringLiteral("120.hy3"), routeBytes(route(5)));
+  r.panel.show();
+  r.panel.activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(&r.panel));
+  r.panel.Frame1_DblClick(0);
+  r.reset(QStringLiteral("120"), QStringLiteral("2"));
+  QCOMPARE(r.table.CurStop, int16_t(1));
+  const QList<QVariant> first = r.cells();
+  AtSpiAdaptor bridge;
+  auto press = [&](QObject *button) {
+    bridge.post([button] {
+      QAccessible::queryAccessibleInterface(button)->actionInterface()->doAction(
+          QAccessibleActionInterface::pressAction());
+    });
+  };
+  const std::function<void()> act = [&] {
+    QWidget *panel = &r.panel;
+    if (what == QLatin1String("Right"))
+      QTest::keyClick(panel, Qt::Key_Right);
+    else if (what == QLatin1String("Left"))
+      QTest::keyClick(panel, Qt::Key_Left);
+    else if (what == QLatin1String("digit 5"))
+      QTest::keyClick(panel, Qt::Key_5);
+    else if (what == QLatin1String("Enter"))
+      QTest::keyClick(panel, Qt::Key_Return);
+    else if (what == QLatin1String("click on forward"))
+      QTest::mouseClick(r.panel.Command2(1), Qt::LeftButton);
+    else if (what == QLatin1String("double click on the keypad"))
+      QTest::mouseDClick(r.panel.Frame1(1), Qt::LeftButton, {}, QPoint(4, 60));
+    else if (what == QLatin1String("press forward for a screen reader"))
+      press(r.panel.Command2(1));
+    else
+      press(r.panel.Check1());
+  };
+  int waits = 0;
+  EventLoopWait real;
+  r.wait.probe = [&] {
+    ++waits;
+    QTimer::singleShot(0, &r.panel, act);
+    real.wait(30);
+  };
+  r.panel.Command1_Click(1);
+  r.wait.probe = {};
+  // An animated click ends a moment later.
+  QTRY_VERIFY(real.idle());
+  QCoreApplication::processEvents();
+  QCOMPARE(waits, 1);
+  QCOMPARE(r.table.CurStop, int16_t(1));
+  QCOMPARE(r.cells(), first);
+  QCOMPARE(r.panel.Label2(0)->text(), QStringLiteral("120"));
+  QCOMPARE(r.panel.Label2(2)->text(), QStringLiteral("2"));
+  QCOMPARE(r.panel.frontEntryPanel(), 1);
+  QVERIFY(!r.panel.Check1()->isChecked());
+  QVERIFY(r.messages.messages.isEmpty());
+
+  // The same input after the lamp test acts.
+  const QList<QVariant> before = r.cells();
+  const QString typed = r.panel.Label2(2)->text();
+  act();
+  QTRY_VERIFY(r.table.CurStop != 1 || r.cells() != before || r.panel.Label2(2)->text() != typed ||
+              r.panel.frontEntryPanel() != 1 || r.panel.Check1()->isChecked() || r.wait.calls > 2);
+}
+
+// The window manager's close request during the lamp test is not lost: the
+// question comes once the test is over.
+void tst_frmCtl::closeDuringTheLampTestIsAskedAfterIt() {
+  Rig &r = *rig_;
+  int ended = 0;
+  r.panel.setShutdownHandler([&] { ++ended; });
+  r.messages.answerYesNo = Message::Answer::No;
+  r.write(QStringLiteral("120.hy3"), routeBytes(route(5)));
+  r.panel.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&r.panel));
+  EventLoopWait real;
+  r.wait.probe = [&] {
+    QTimer::singleShot(0, &r.panel, [&] {
+      QCloseEvent close;
+      QCoreApplication::sendEvent(r.panel.windowHandle(), &close);
+    });
+    real.wait(30);
+  };
+  r.reset(QStringLiteral("120"), QStringLiteral("1"));
+  r.wait.probe = {};
+  QVERIFY(r.messages.messages.isEmpty());
+  QCOMPARE(r.cell(1), n16(11));
+  QTRY_COMPARE(r.messages.messages.size(), 1);
+  QCOMPARE(r.messages.messages.first().text, QStringLiteral("ソラトビを終了しますか？"));
+  QCOMPARE(ended, 0);
+  QVERIFY(r.panel.isVisible());
+  QCoreApplication::processEvents();
+  QCOMPARE(r.messages.messages.size(), 1);
 }
 
 void tst_frmCtl::resetFailures_data() {
