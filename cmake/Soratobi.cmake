@@ -22,6 +22,10 @@ include(GNUInstallDirs)
 set(SORATOBI_MODULE_INSTALL_DIR ${CMAKE_INSTALL_LIBDIR}/soratobi)
 file(RELATIVE_PATH SORATOBI_MODULE_DIR_FROM_BIN ${CMAKE_INSTALL_FULL_BINDIR}
   ${CMAKE_INSTALL_FULL_LIBDIR}/soratobi)
+# The bundled sample data is installed in its own data folder, found the
+# same way.
+file(RELATIVE_PATH SORATOBI_DATA_DIR_FROM_BIN ${CMAKE_INSTALL_FULL_BINDIR}
+  ${CMAKE_INSTALL_FULL_DATADIR}/soratobi)
 
 # soratobi_add_library(NAME KIND SOURCES... [LIBS ...])
 #   KIND is CORE (rules and file formats: QtCore, no widgets) or UI (widgets).
