@@ -1,3 +1,4 @@
+#include "app/ApplicationIdentity.h"
 #include "app/CommandLine.h"
 #include "app/FirstPaintWatcher.h"
 #include "app/NoDisplayGuard.h"
@@ -18,11 +19,6 @@
 
 namespace {
 
-void nameTheApplication() {
-  QCoreApplication::setApplicationName(QStringLiteral("soratobi"));
-  QCoreApplication::setApplicationVersion(QStringLiteral(SORATOBI_VERSION));
-}
-
 // The settings file of this program, for the help text.
 QString settingsFile() {
   const QString baseName = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
@@ -38,7 +34,7 @@ int main(int argc, char *argv[]) {
   // Help and version are answered without a window system.
   if (CommandLine::onlyAsks(argc, argv)) {
     QCoreApplication app(argc, argv);
-    nameTheApplication();
+    ApplicationIdentity::apply();
     QCommandLineParser parser;
     CommandLine::setUp(parser, settingsFile());
     CommandLine::answer(parser, QCoreApplication::arguments());
@@ -50,9 +46,8 @@ int main(int argc, char *argv[]) {
   }
   QApplication &app = *application;
   QtJapanese::install(app);
-  nameTheApplication();
-  // Window lists and docks group the windows under the launcher entry.
-  QGuiApplication::setDesktopFileName(QStringLiteral("io.github.soratobi"));
+  ApplicationIdentity::apply();
+  ApplicationIdentity::applyToWindows();
   {
     QCommandLineParser parser;
     CommandLine::setUp(parser, settingsFile());
