@@ -13,7 +13,9 @@ prefix="$(mktemp -d)"
 trap 'rm -rf "$prefix"' EXIT
 cmake --install "$build" --prefix "$prefix" >/dev/null
 for f in bin/472 bin/soratobi-cli share/applications/io.github.soratobi.desktop \
-         share/metainfo/io.github.soratobi.metainfo.xml share/soratobi/sample/120.hy3; do
+         share/metainfo/io.github.soratobi.metainfo.xml share/soratobi/sample/120.hy3 \
+         share/soratobi/first-run/patch.json share/man/man1/472.1.gz \
+         share/man/man1/soratobi-cli.1.gz share/doc/soratobi/copyright; do
   [ -e "$prefix/$f" ] || { echo "missing after install: $f" >&2; exit 1; }
 done
 # The program's sound player finds the module seen from the program's folder
