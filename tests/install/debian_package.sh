@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Builds the Debian package into a temporary folder and checks it with
 # lintian at its default level: no error and no warning (the overrides the
-# package carries aside). Without lintian the check is skipped.
-#   debian_package.sh BUILD_DIR
+# package carries aside); then makes the first trip with the files of the
+# unpacked package. Without lintian the check is skipped.
+#   debian_package.sh BUILD_DIR FIRST_TRIP_PROBE
 set -euo pipefail
 build="$1"
+trip_probe="$2"
 command -v lintian >/dev/null || { echo "lintian is not installed"; exit 77; }
 out="$(mktemp -d)"
 trap 'rm -rf "$out"' EXIT
@@ -18,3 +20,12 @@ for f in usr/bin/472 usr/share/man/man1/472.1.gz usr/share/man/man1/soratobi-cli
 done
 lintian --fail-on error,warning "${deb[0]}" 2> >(grep -v 'running with root privileges' >&2)
 echo "lintian: $(basename "${deb[0]}") is clean"
+# The package's layout: the program in usr/bin finds the sample data.
+dpkg-deb -x "${deb[0]}" "$out/root"
+export HOME="$out/home" XDG_CONFIG_HOME="$out/home/.config" QT_QPA_PLATFORM=offscreen \
+  SDL_AUDIODRIVER=dummy
+mkdir -p "$HOME"
+trip="$(timeout 60 "$trip_probe" "$out/root/usr/bin")"
+grep -qx "first stop 170 0" <<<"$trip" ||
+  { echo "no first trip with the unpacked package" >&2; exit 1; }
+echo "first trip with the unpacked package"
