@@ -6,7 +6,7 @@
 QString SettingsLocation::find(const QString &programDir, const QString &baseName,
                                const QString &configDir) {
   const QString fileName = baseName + QStringLiteral(".in4");
-  const QString beside = QDir(programDir).filePath(fileName);
+  QString beside = QDir(programDir).filePath(fileName);
   const QFileInfo there(beside);
   if (there.exists() || there.isSymLink() || isBuildTree(programDir) || configDir.isEmpty())
     return beside;
