@@ -25,11 +25,13 @@ case "$module" in
   "$prefix"/*) ;;
   *) echo "sound module not loaded from the installed tree: $module" >&2; exit 1 ;;
 esac
-if ldd "$module" | grep -q 'not found'; then
-  ldd "$module" >&2
+libraries="$(ldd "$module")"
+if grep -q 'not found' <<<"$libraries"; then
+  echo "$libraries" >&2
   exit 1
 fi
-"$prefix/bin/soratobi-cli" route dump "$prefix/share/soratobi/sample/3.hy3" | grep -q '^  "count": 6,$'
+route="$("$prefix/bin/soratobi-cli" route dump "$prefix/share/soratobi/sample/3.hy3")"
+grep -q '^  "count": 6,$' <<<"$route"
 # A new user: no settings file anywhere. The first start works with the
 # installed sample data; the settings are saved at the end in the user's
 # configuration folder, not in the (writable) bin folder.
@@ -46,8 +48,8 @@ if [ "$trip" != "$expected" ]; then
   exit 1
 fi
 [ -e "$prefix/bin/472.in4" ] && { echo "settings written into the bin folder" >&2; exit 1; }
-"$prefix/bin/soratobi-cli" settings dump "$XDG_CONFIG_HOME/soratobi/472.in4" |
-  grep -qF "\"FareDir\": \"$prefix/share/soratobi/sample\"" ||
+saved="$("$prefix/bin/soratobi-cli" settings dump "$XDG_CONFIG_HOME/soratobi/472.in4")"
+grep -qF "\"FareDir\": \"$prefix/share/soratobi/sample\"" <<<"$saved" ||
   { echo "the saved settings do not point at the installed sample data" >&2; exit 1; }
 echo "first trip with the installed sample data: fares 170, then 190 170"
 rm -rf "$XDG_CONFIG_HOME"
