@@ -30,7 +30,7 @@ void tst_ProgramCommandLine::answers_data() {
   QTest::newRow("no display") << QStringList{} << none << 1 << none
                               << "画面に接続できないため起動できません";
   QTest::newRow("a display nobody serves")
-      << QStringList{} << QStringLiteral(":97") << 1 << none << "DISPLAY=:97";
+      << QStringList{} << QStringLiteral(":9987") << 1 << none << "DISPLAY=:9987";
   QTest::newRow("unknown option") << QStringList{"--bogus"} << offscreen << 1 << none
                                   << "Unknown option 'bogus'";
   QTest::newRow("extra argument") << QStringList{"120"} << offscreen << 1 << none
