@@ -3,10 +3,11 @@
 # lintian at its default level: no error and no warning (the overrides the
 # package carries aside); then makes the first trip with the files of the
 # unpacked package. Without lintian the check is skipped.
-#   debian_package.sh BUILD_DIR FIRST_TRIP_PROBE
+#   debian_package.sh BUILD_DIR FIRST_TRIP_PROBE SOUND_MODULE_PROBE
 set -euo pipefail
 build="$1"
 trip_probe="$2"
+sound_probe="$3"
 command -v lintian >/dev/null || { echo "lintian is not installed"; exit 77; }
 out="$(mktemp -d)"
 trap 'rm -rf "$out"' EXIT
@@ -28,4 +29,7 @@ mkdir -p "$HOME"
 trip="$(timeout 60 "$trip_probe" "$out/root/usr/bin")"
 grep -qx "first stop 170 0" <<<"$trip" ||
   { echo "no first trip with the unpacked package" >&2; exit 1; }
-echo "first trip with the unpacked package"
+module="$("$sound_probe" "$out/root/usr/bin" "$out/root/usr/share/soratobi/sample/sounds/chime3.wav")"
+[ "$module" = "$out/root/usr/lib/soratobi/modules/libsoratobi_sound_sdl.so" ] ||
+  { echo "the packaged sound module was not used: $module" >&2; exit 1; }
+echo "first trip and a sound with the unpacked package"
