@@ -254,7 +254,7 @@ void tst_Simulator::savedPlaceIsKeptOnTheScreen() {
   };
   RecordingMessageSink messages;
   {
-    Simulator first(baseName, messages);
+    Simulator first(baseName, files(), messages);
     first.start();
     first.panel().move(place(saved, first.panel().frameGeometry().size()));
     first.shutdown();
@@ -263,51 +263,53 @@ void tst_Simulator::savedPlaceIsKeptOnTheScreen() {
   sim.start();
   QTRY_COMPARE(sim.panel().frameGeometry().topLeft(),
                place(shown, sim.panel().frameGeometry().size()));
-  // An installed copy without a settings file starts with its sample data
-  // exactly as scripts/run sets up the build tree: both come from
-  // data/first-run, and the file saved at the end holds the same settings as
-  // the one the script writes (but for the window positions).
-  void tst_Simulator::firstStartWithSampleDataMatchesTheBuildTreesFirstRun() {
-    const QString build = qEnvironmentVariable("SORATOBI_BUILD_DIR");
-    const QString data = build + QStringLiteral("/data");
-    RecordingMessageSink messages;
-    {
-      Simulator sim(baseName, files(data), messages);
-      sim.start();
-      QCOMPARE(sim.options().Text2(0)->text(), data + QStringLiteral("/sample"));
-      sim.shutdown();
-    }
-    QVERIFY2(messages.messages.isEmpty(), qPrintable(messages.texts().join('\n')));
+}
 
-    QTemporaryDir dir;
-    const QString scripted = dir.filePath(QStringLiteral("472.in4"));
-    QProcess script;
-    script.start(QStringLiteral("python3"),
-                 {qEnvironmentVariable("SORATOBI_SOURCE_DIR") +
-                      QStringLiteral("/scripts/first_run_settings.py"),
-                  QStringLiteral("--cli"), build + QStringLiteral("/soratobi-cli"),
-                  QStringLiteral("--data"), data, QStringLiteral("--out"), scripted});
-    QVERIFY(script.waitForFinished(30000));
-    QCOMPARE(script.exitCode(), 0);
-    QCOMPARE(placeFree(dump(settingsPath())), placeFree(dump(scripted)));
-  }
-
-  // A settings file that exists is never touched by the sample data.
-  void tst_Simulator::settingsFileKeepsItsValuesOverTheSampleData() {
-    RecordingMessageSink messages;
-    {
-      Simulator sim(baseName, files(), messages);
-      sim.start();
-      sim.options().Text2(0)->setText(QStringLiteral("/my/fares"));
-      sim.shutdown();
-    }
-    const QString data = qEnvironmentVariable("SORATOBI_BUILD_DIR") + QStringLiteral("/data");
+// An installed copy without a settings file starts with its sample data
+// exactly as scripts/run sets up the build tree: both come from
+// data/first-run, and the file saved at the end holds the same settings as
+// the one the script writes (but for the window positions).
+void tst_Simulator::firstStartWithSampleDataMatchesTheBuildTreesFirstRun() {
+  const QString build = qEnvironmentVariable("SORATOBI_BUILD_DIR");
+  const QString data = build + QStringLiteral("/data");
+  RecordingMessageSink messages;
+  {
     Simulator sim(baseName, files(data), messages);
     sim.start();
-    QCOMPARE(sim.options().Text2(0)->text(), QStringLiteral("/my/fares"));
-    QCOMPARE(sim.options().txtSelectSound(1)->text(), QString());
-    QVERIFY2(messages.messages.isEmpty(), qPrintable(messages.texts().join('\n')));
+    QCOMPARE(sim.options().Text2(0)->text(), data + QStringLiteral("/sample"));
+    sim.shutdown();
   }
+  QVERIFY2(messages.messages.isEmpty(), qPrintable(messages.texts().join('\n')));
 
-  QTEST_MAIN(tst_Simulator)
+  QTemporaryDir dir;
+  const QString scripted = dir.filePath(QStringLiteral("472.in4"));
+  QProcess script;
+  script.start(QStringLiteral("python3"),
+               {qEnvironmentVariable("SORATOBI_SOURCE_DIR") +
+                    QStringLiteral("/scripts/first_run_settings.py"),
+                QStringLiteral("--cli"), build + QStringLiteral("/soratobi-cli"),
+                QStringLiteral("--data"), data, QStringLiteral("--out"), scripted});
+  QVERIFY(script.waitForFinished(30000));
+  QCOMPARE(script.exitCode(), 0);
+  QCOMPARE(placeFree(dump(settingsPath())), placeFree(dump(scripted)));
+}
+
+// A settings file that exists is never touched by the sample data.
+void tst_Simulator::settingsFileKeepsItsValuesOverTheSampleData() {
+  RecordingMessageSink messages;
+  {
+    Simulator sim(baseName, files(), messages);
+    sim.start();
+    sim.options().Text2(0)->setText(QStringLiteral("/my/fares"));
+    sim.shutdown();
+  }
+  const QString data = qEnvironmentVariable("SORATOBI_BUILD_DIR") + QStringLiteral("/data");
+  Simulator sim(baseName, files(data), messages);
+  sim.start();
+  QCOMPARE(sim.options().Text2(0)->text(), QStringLiteral("/my/fares"));
+  QCOMPARE(sim.options().txtSelectSound(1)->text(), QString());
+  QVERIFY2(messages.messages.isEmpty(), qPrintable(messages.texts().join('\n')));
+}
+
+QTEST_MAIN(tst_Simulator)
 #include "tst_Simulator.moc"
