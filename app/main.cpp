@@ -16,6 +16,7 @@
 #include <QStandardPaths>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -39,12 +40,10 @@ int main(int argc, char *argv[]) {
     CommandLine::setUp(parser, settingsFile());
     CommandLine::answer(parser, QCoreApplication::arguments());
   }
-  std::unique_ptr<QApplication> application;
-  {
-    const NoDisplayGuard guard(QFileInfo(QString::fromLocal8Bit(argv[0])).fileName());
-    application = std::make_unique<QApplication>(argc, argv);
-  }
-  QApplication &app = *application;
+  std::optional<NoDisplayGuard> noDisplay(std::in_place,
+                                          QFileInfo(QString::fromLocal8Bit(argv[0])).fileName());
+  QApplication app(argc, argv);
+  noDisplay.reset();
   QtJapanese::install(app);
   ApplicationIdentity::apply();
   ApplicationIdentity::applyToWindows();
