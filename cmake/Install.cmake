@@ -26,13 +26,16 @@ if(NOT changelog_head MATCHES "^soratobi \\(${PROJECT_VERSION}\\) ")
     "add an entry for it")
 endif()
 set(docs_out ${CMAKE_BINARY_DIR}/doc)
+# The manual pages carry the version.
+foreach(page 472.1 soratobi-cli.1)
+  configure_file(${PROJECT_SOURCE_DIR}/data/man/${page} ${docs_out}/${page} @ONLY)
+endforeach()
+configure_file(${PROJECT_SOURCE_DIR}/data/debian/changelog ${docs_out}/changelog COPYONLY)
 set(compressed)
-foreach(src data/man/472.1 data/man/soratobi-cli.1 data/debian/changelog)
-  get_filename_component(name ${src} NAME)
+foreach(name 472.1 soratobi-cli.1 changelog)
   add_custom_command(OUTPUT ${docs_out}/${name}.gz
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${docs_out}
-    COMMAND gzip -9n -c ${PROJECT_SOURCE_DIR}/${src} > ${docs_out}/${name}.gz
-    DEPENDS ${PROJECT_SOURCE_DIR}/${src})
+    COMMAND gzip -9n -c ${docs_out}/${name} > ${docs_out}/${name}.gz
+    DEPENDS ${docs_out}/${name})
   list(APPEND compressed ${docs_out}/${name}.gz)
 endforeach()
 add_custom_target(compressed_docs ALL DEPENDS ${compressed})
