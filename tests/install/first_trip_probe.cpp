@@ -1,14 +1,17 @@
 // first_trip_probe PROGRAM_DIR
 // The first trip of a new user, with the files the program finds when it
 // runs from PROGRAM_DIR (an installed bin folder): route 120, section 1,
-// Reset, one stop forward, then the confirmed end. Prints the settings file
+// Reset, one stop forward, then the confirmed end, the sounds played
+// through the sound module found from PROGRAM_DIR. Prints the settings file
 // it used and the fares of cells 1 and 2 at both stops; fails on any
-// message shown on the way.
+// message shown on the way and when no sound module played.
 #include "app/Simulator.h"
 #include "board/Form1.h"
 #include "board/M_Degit.h"
+#include "companion/EventLoopWait.h"
 #include "companion/MessageSink.h"
 #include "panel/frmCtl.h"
+#include "sound/DeferredSoundPlayer.h"
 
 #include <QApplication>
 #include <QStandardPaths>
@@ -38,10 +41,12 @@ int main(int argc, char *argv[]) {
     return 1;
   }
   RecordingMessageSink messages;
+  EventLoopWait wait;
+  DeferredSoundPlayer sound(wait, DeferredSoundPlayer::defaultModules(args[1]));
   QString atFirst;
   QString atSecond;
   {
-    Simulator sim(name, files, messages);
+    Simulator sim(name, files, messages, &sound);
     sim.start();
     const QString keys = QStringLiteral("R120S1");
     for (QChar c : keys)
@@ -54,6 +59,10 @@ int main(int argc, char *argv[]) {
   }
   if (!messages.messages.isEmpty()) {
     std::fprintf(stderr, "first_trip_probe: %s\n", qPrintable(messages.texts().join(u'\n')));
+    return 1;
+  }
+  if (sound.state() != DeferredSoundPlayer::State::Loaded) {
+    std::fprintf(stderr, "first_trip_probe: no sound module played the trip's sounds\n");
     return 1;
   }
   std::printf("settings %s\nfirst stop %s\nsecond stop %s\n", qPrintable(files.settings),
