@@ -6,11 +6,11 @@ install(TARGETS soratobi_app soratobi_cli RUNTIME DESTINATION ${CMAKE_INSTALL_BI
 # for it in the same folder seen from its own (SORATOBI_MODULE_DIR_FROM_BIN).
 install(TARGETS soratobi_sound_sdl LIBRARY DESTINATION ${SORATOBI_MODULE_INSTALL_DIR})
 # The bundled sample data (route fare files built from CSV, announcements,
-# chimes, ticket plug-ins, the first-run settings), found by the program
-# under share/soratobi.
-install(DIRECTORY ${CMAKE_BINARY_DIR}/data/ DESTINATION ${CMAKE_INSTALL_DATADIR}/soratobi
-  PATTERN "CMakeFiles" EXCLUDE PATTERN "cmake_install.cmake" EXCLUDE PATTERN "Makefile" EXCLUDE
-  PATTERN "*.ninja" EXCLUDE)
+# chimes, the sample feed, ticket plug-ins, the first-run settings), found by
+# the program under share/soratobi. Only these folders of build/data: the
+# rest of it is the build's own.
+install(DIRECTORY ${CMAKE_BINARY_DIR}/data/sample ${CMAKE_BINARY_DIR}/data/plugins
+  ${CMAKE_BINARY_DIR}/data/first-run DESTINATION ${CMAKE_INSTALL_DATADIR}/soratobi)
 install(FILES ${PROJECT_SOURCE_DIR}/data/desktop/io.github.soratobi.desktop
   DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${PROJECT_SOURCE_DIR}/data/desktop/io.github.soratobi.svg

@@ -18,6 +18,9 @@ for f in bin/472 bin/soratobi-cli share/applications/io.github.soratobi.desktop 
          share/man/man1/soratobi-cli.1.gz share/doc/soratobi/copyright; do
   [ -e "$prefix/$f" ] || { echo "missing after install: $f" >&2; exit 1; }
 done
+data="$(cd "$prefix/share/soratobi" && echo *)"
+[ "$data" = "first-run plugins sample" ] ||
+  { echo "share/soratobi holds more than the sample data: $data" >&2; exit 1; }
 # The program's sound player finds the module seen from the program's folder
 # and plays through it (SDL's dummy driver); the module's libraries resolve.
 module="$(SDL_AUDIODRIVER=dummy "$probe" "$prefix/bin" "$prefix/share/soratobi/sample/sounds/chime3.wav")"
