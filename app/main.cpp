@@ -35,6 +35,7 @@ int main(int argc, char *argv[]) {
   // Help and version are answered without a window system.
   if (CommandLine::onlyAsks(argc, argv)) {
     QCoreApplication app(argc, argv);
+    QtJapanese::install(app);
     ApplicationIdentity::apply();
     QCommandLineParser parser;
     CommandLine::setUp(parser, settingsFile());

@@ -31,8 +31,7 @@ void tst_ProgramCommandLine::answers_data() {
                               << "画面に接続できないため起動できません";
   QTest::newRow("a display nobody serves")
       << QStringList{} << QStringLiteral(":9987") << 1 << none << "DISPLAY=:9987";
-  QTest::newRow("unknown option") << QStringList{"--bogus"} << offscreen << 1 << none
-                                  << "Unknown option 'bogus'";
+  QTest::newRow("unknown option") << QStringList{"--bogus"} << offscreen << 1 << none << "bogus";
   QTest::newRow("extra argument") << QStringList{"120"} << offscreen << 1 << none
                                   << "余分な引数です: 120";
 }
