@@ -8,6 +8,8 @@
 #include "companion/MessageSink.h"
 #include "panel/frmCtl.h"
 #include "settings/IniIo.h"
+#include "settings/SettingsLocation.h"
+#include "settings/SettingsPatch.h"
 #include "settings/TicketPreviewLink.h"
 #include "settings/frmOption.h"
 #include "sound/DeferredSoundPlayer.h"
@@ -18,6 +20,8 @@
 #include "stopname/ChimeiCtl_B.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -27,8 +31,25 @@
 
 #include <algorithm>
 
-Simulator::Simulator(QString baseName, MessageSink &messages, SoundPlayer *sound)
-    : baseName_(std::move(baseName)), messages_(messages),
+Simulator::Files Simulator::filesFor(const QString &programDir, const QString &baseName,
+                                     const QString &configDir) {
+  Files files;
+  files.settings = SettingsLocation::find(programDir, baseName, configDir);
+  const QString data =
+      QDir::cleanPath(QDir(programDir).filePath(QStringLiteral(SORATOBI_DATA_DIR_FROM_BIN)));
+  if (QFileInfo(QDir(data).filePath(QStringLiteral("first-run/patch.json"))).isFile())
+    files.sampleData = data;
+  return files;
+}
+
+Simulator::Simulator(const QString &baseName, MessageSink &messages, SoundPlayer *sound)
+    : Simulator(baseName,
+                filesFor(QCoreApplication::applicationDirPath(), baseName,
+                         QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)),
+                messages, sound) {}
+
+Simulator::Simulator(QString baseName, Files files, MessageSink &messages, SoundPlayer *sound)
+    : baseName_(std::move(baseName)), files_(std::move(files)), messages_(messages),
       wait_(std::make_unique<EventLoopWait>(&clock_)),
       moduleSound_(sound ? nullptr : std::make_unique<DeferredSoundPlayer>(*wait_)),
       sound_(sound ? sound : moduleSound_.get()), tapeData_(std::make_unique<TapeData>()),
@@ -111,10 +132,7 @@ void Simulator::start() {
     options_->setBoard(board_.get());
     options_->setPanel(panel_.get());
     options_->setCustomColors(settings_.CustomColors);
-    const QString path =
-        IniIo::locate(QCoreApplication::applicationDirPath(), baseName_,
-                      QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
-    iniIo_ = std::make_unique<IniIo>(settings_, *options_, messages_, path);
+    iniIo_ = std::make_unique<IniIo>(settings_, *options_, messages_, files_.settings);
     iniIo_->setBoard(board_.get());
     iniIo_->setPanel(panel_.get());
   }
@@ -145,6 +163,28 @@ void Simulator::start() {
   // 10. Settings.
   if (iniIo_)
     iniIo_->LoadSettings();
+  // The first start of an installed copy works with its sample data.
+  if (iniIo_ && !saved && !files_.sampleData.isEmpty())
+    applyFirstRun();
+}
+
+// The sample routes, announcements, chimes and ticket plug-in installed
+// with the program, set over its own start values as the build tree's first
+// run does (first-run/patch.json); they are saved at the end like any
+// other settings.
+void Simulator::applyFirstRun() {
+  const QString path = QDir(files_.sampleData).filePath(QStringLiteral("first-run/patch.json"));
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) {
+    qWarning("%s: %s", qPrintable(path), qPrintable(file.errorString()));
+    return;
+  }
+  const QByteArray patch = file.readAll();
+  iniIo_->ChangeSettings([&](SettingsRecords &records) {
+    const QString error = SettingsPatch::apply(patch, files_.sampleData, records);
+    if (!error.isEmpty())
+      qWarning("%s: %s", qPrintable(path), qPrintable(error));
+  });
 }
 
 void Simulator::shutdown() {

@@ -27,10 +27,24 @@ class frmOption;
 // program's fixed order.
 class Simulator {
 public:
+  // The files a program works with.
+  struct Files {
+    QString settings;
+    // The bundled sample data (sample/, plugins/, first-run/) when the
+    // program is installed with it; empty otherwise.
+    QString sampleData;
+  };
+  // The files of program baseName in programDir (the settings file as
+  // SettingsLocation places it, configDir the user's configuration folder).
+  static Files filesFor(const QString &programDir, const QString &baseName,
+                        const QString &configDir);
+
   // baseName is the program file's base name ("472"), which the board's
   // title and the settings file carry. Sounds go to sound when it is given
-  // (it must outlive the simulator), else to the sound module.
-  Simulator(QString baseName, MessageSink &messages, SoundPlayer *sound = nullptr);
+  // (it must outlive the simulator), else to the sound module. The first
+  // form works with the files of the running program.
+  Simulator(const QString &baseName, MessageSink &messages, SoundPlayer *sound = nullptr);
+  Simulator(QString baseName, Files files, MessageSink &messages, SoundPlayer *sound = nullptr);
   ~Simulator();
 
   // The start sequence: board, options, panel, placement, settings.
@@ -53,8 +67,10 @@ private:
   static void keepOnScreen(QWidget &window);
   void attachPanel();
   TapeOptions tapeOptions() const;
+  void applyFirstRun();
 
   QString baseName_;
+  Files files_;
   MessageSink &messages_;
   SystemClock clock_;
   RouteTable route_;

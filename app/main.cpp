@@ -1,4 +1,7 @@
+#include "app/ApplicationIdentity.h"
+#include "app/CommandLine.h"
 #include "app/FirstPaintWatcher.h"
+#include "app/NoDisplayGuard.h"
 #include "app/QtJapanese.h"
 #include "app/Simulator.h"
 #include "board/Form1.h"
@@ -6,23 +9,56 @@
 #include "panel/frmCtl.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QFileInfo>
 #include <QFont>
 #include <QGuiApplication>
+#include <QStandardPaths>
 
 #include <memory>
+#include <optional>
+
+namespace {
+
+// The settings file of this program, for the help text.
+QString settingsFile() {
+  const QString baseName = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+  return Simulator::filesFor(
+             QCoreApplication::applicationDirPath(), baseName,
+             QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
+      .settings;
+}
+
+} // namespace
 
 int main(int argc, char *argv[]) {
+  // Help and version are answered without a window system.
+  if (CommandLine::onlyAsks(argc, argv)) {
+    QCoreApplication app(argc, argv);
+    QtJapanese::install(app);
+    ApplicationIdentity::apply();
+    QCommandLineParser parser;
+    CommandLine::setUp(parser, settingsFile());
+    CommandLine::answer(parser, QCoreApplication::arguments());
+  }
+  std::optional<NoDisplayGuard> noDisplay(std::in_place,
+                                          QFileInfo(QString::fromLocal8Bit(argv[0])).fileName());
   QApplication app(argc, argv);
+  noDisplay.reset();
   QtJapanese::install(app);
+  ApplicationIdentity::apply();
+  ApplicationIdentity::applyToWindows();
+  {
+    QCommandLineParser parser;
+    CommandLine::setUp(parser, settingsFile());
+    CommandLine::check(parser, QCoreApplication::arguments());
+  }
   // Japanese and Latin captions need no text shaping; skipping it where a
   // script does not require it spares a pass through each face's layout
   // tables on every caption.
   QFont uiFont = QApplication::font();
   uiFont.setStyleStrategy(QFont::StyleStrategy(uiFont.styleStrategy() | QFont::PreferNoShaping));
   QApplication::setFont(uiFont);
-  QApplication::setApplicationName(QStringLiteral("soratobi"));
-  QApplication::setApplicationVersion(QStringLiteral(SORATOBI_VERSION));
   // Only a confirmed close of the control panel ends the program.
   QApplication::setQuitOnLastWindowClosed(false);
 

@@ -17,11 +17,17 @@ if(SORATOBI_FUZZ)
 endif()
 
 # Separately loaded modules are installed in their own library folder; the
-# program finds them there by the same folder seen from its own.
+# program finds them there by the same folder seen from its own. The folder
+# lies one level below lib/soratobi so that packaging does not take the
+# modules for libraries of the system's search path (no ldconfig run).
 include(GNUInstallDirs)
-set(SORATOBI_MODULE_INSTALL_DIR ${CMAKE_INSTALL_LIBDIR}/soratobi)
+set(SORATOBI_MODULE_INSTALL_DIR ${CMAKE_INSTALL_LIBDIR}/soratobi/modules)
 file(RELATIVE_PATH SORATOBI_MODULE_DIR_FROM_BIN ${CMAKE_INSTALL_FULL_BINDIR}
-  ${CMAKE_INSTALL_FULL_LIBDIR}/soratobi)
+  ${CMAKE_INSTALL_FULL_LIBDIR}/soratobi/modules)
+# The bundled sample data is installed in its own data folder, found the
+# same way.
+file(RELATIVE_PATH SORATOBI_DATA_DIR_FROM_BIN ${CMAKE_INSTALL_FULL_BINDIR}
+  ${CMAKE_INSTALL_FULL_DATADIR}/soratobi)
 
 # soratobi_add_library(NAME KIND SOURCES... [LIBS ...])
 #   KIND is CORE (rules and file formats: QtCore, no widgets) or UI (widgets).

@@ -42,7 +42,6 @@ def main():
     ap.add_argument("--screen", help="the screen's size as WIDTHxHEIGHT (default: asked of the X server)")
     a = ap.parse_args()
     if os.path.exists(a.out):
-        print(f"first run: keeping the existing settings {a.out}")
         return 0
     here = os.path.dirname(os.path.abspath(__file__))
     with open(os.path.join(here, "..", "data", "first-run", "defaults.json"), encoding="utf-8") as f:

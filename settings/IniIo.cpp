@@ -16,15 +16,6 @@
 IniIo::IniIo(SettingsRecords &records, frmOption &options, MessageSink &messages, QString path)
     : records_(records), options_(options), messages_(messages), path_(std::move(path)) {}
 
-QString IniIo::locate(const QString &programDir, const QString &baseName,
-                      const QString &configDir) {
-  const QString fileName = baseName + QStringLiteral(".in4");
-  QString beside = QDir(programDir).filePath(fileName);
-  if (QFileInfo::exists(beside) || QFileInfo(programDir).isWritable())
-    return beside;
-  return QDir(configDir).filePath(QStringLiteral("soratobi/") + fileName);
-}
-
 void IniIo::report(const SettingsError &error) {
   Message m;
   m.title = QStringLiteral("ソラトビRod4");
@@ -85,6 +76,16 @@ void IniIo::LoadSettings() {
   readStrings_ = SettingsFile::read(bytes, loaded).rawStrings;
   records_ = loaded;
   // 4. to 10.
+  if (const std::optional<SettingsError> error = restore())
+    report(*error);
+}
+
+void IniIo::ChangeSettings(const std::function<void(SettingsRecords &)> &change) {
+  captureCells();
+  options_.GetOptionInfo(records_.option);
+  if (panel_)
+    panel_->GetCtrlDataInfo(records_.ctrlData);
+  change(records_);
   if (const std::optional<SettingsError> error = restore())
     report(*error);
 }

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class Form1;
@@ -35,12 +36,11 @@ public:
   // regular file (a device, a FIFO, a link to one) is left alone. A text
   // that was not changed since the load keeps the bytes it was read with.
   void SaveSettings();
-
-  // Where the settings of program baseName live: beside the program when a
-  // settings file already lies there or its folder is writable, otherwise
-  // in configDir/soratobi/.
-  static QString locate(const QString &programDir, const QString &baseName,
-                        const QString &configDir);
+  // Changes the settings in place, as if a file had held the changed ones:
+  // everything is captured as a save would, change edits the records, and
+  // they are restored as a load would (a failure there is reported).
+  // Nothing is written.
+  void ChangeSettings(const std::function<void(SettingsRecords &)> &change);
 
 private:
   std::optional<SettingsError> restore();

@@ -51,7 +51,7 @@ QAccessible::Role tst_BoardAccessibility::roleOf(QWidget *widget) {
 
 void tst_BoardAccessibility::namesFollowTheBoard() {
   RecordingMessageSink messages;
-  Simulator sim(baseName, messages);
+  Simulator sim(baseName, {settingsPath(), QString()}, messages);
   sim.start();
   Form1 &board = sim.board();
   // Before any Reset: blank cells, numbered labels, an empty strip.

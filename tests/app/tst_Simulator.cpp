@@ -1,10 +1,12 @@
 // The whole program brought up and taken down as the user would see it:
 // placement and title at a first start, the settings file written at the
-// end, and the first-run settings that scripts/run writes.
+// end, and the first-run settings that scripts/run writes and that an
+// installed copy starts with.
 #include "app/Simulator.h"
 #include "board/Form1.h"
 #include "companion/MessageSink.h"
 #include "panel/frmCtl.h"
+#include "settings/frmOption.h"
 #include "sound/SoundPlayer.h"
 #include "sound/WavData.h"
 
@@ -13,10 +15,12 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
 
 class tst_Simulator : public QObject {
@@ -30,13 +34,46 @@ private slots:
   void firstRunSettingsPlaceThePanelFlush();
   void savedPlaceIsKeptOnTheScreen_data();
   void savedPlaceIsKeptOnTheScreen();
+  void firstStartWithSampleDataMatchesTheBuildTreesFirstRun();
+  void settingsFileKeepsItsValuesOverTheSampleData();
 
 private:
   QString settingsPath() const;
+  Simulator::Files files(const QString &sampleData = QString()) const {
+    return {settingsPath(), sampleData};
+  }
   static const QString baseName;
 };
 
 const QString tst_Simulator::baseName = QStringLiteral("tst_first_start");
+
+namespace {
+
+QJsonObject dump(const QString &settingsFile) {
+  QProcess cli;
+  cli.start(qEnvironmentVariable("SORATOBI_BUILD_DIR") + QStringLiteral("/soratobi-cli"),
+            {QStringLiteral("settings"), QStringLiteral("dump"), settingsFile});
+  if (!cli.waitForFinished(30000) || cli.exitCode() != 0)
+    return {};
+  return QJsonDocument::fromJson(cli.readAllStandardOutput()).object();
+}
+
+// Window positions depend on the screen and the ticket date on the day:
+// they are zero and empty here, as in the base of the first-run settings.
+QJsonObject placeFree(QJsonObject settings) {
+  auto blank = [&settings](const QString &record, const QStringList &fields) {
+    QJsonObject r = settings.value(record).toObject();
+    for (const QString &f : fields)
+      r.insert(f, r.value(f).isString() ? QJsonValue(QString()) : QJsonValue(0));
+    settings.insert(record, r);
+  };
+  blank(QStringLiteral("FormInfo"), settings.value(QStringLiteral("FormInfo")).toObject().keys());
+  blank(QStringLiteral("CtrlDataInfo"), {QStringLiteral("PanelLeft"), QStringLiteral("PanelTop")});
+  blank(QStringLiteral("SeiriPrevInfo"), {QStringLiteral("FixedDate")});
+  return settings;
+}
+
+} // namespace
 
 QString tst_Simulator::settingsPath() const {
   return QDir(QCoreApplication::applicationDirPath()).filePath(baseName + QStringLiteral(".in4"));
@@ -47,7 +84,7 @@ void tst_Simulator::cleanup() { QFile::remove(settingsPath()); }
 
 void tst_Simulator::firstStartPlacesTheWindows() {
   RecordingMessageSink messages;
-  Simulator sim(baseName, messages);
+  Simulator sim(baseName, files(), messages);
   sim.start();
   QCOMPARE(sim.board().windowTitle(), QStringLiteral("ソラトビ - 型番:") + baseName);
   QCOMPARE(sim.board().size(), QSize(711, 227));
@@ -64,30 +101,13 @@ void tst_Simulator::firstStartPlacesTheWindows() {
 void tst_Simulator::shutdownWritesTheStartValues() {
   RecordingMessageSink messages;
   {
-    Simulator sim(baseName, messages);
+    Simulator sim(baseName, files(), messages);
     sim.start();
     sim.shutdown();
   }
   QVERIFY2(messages.messages.isEmpty(), qPrintable(messages.texts().join('\n')));
   QVERIFY(QFile::exists(settingsPath()));
-
-  QProcess cli;
-  cli.start(qEnvironmentVariable("SORATOBI_BUILD_DIR") + QStringLiteral("/soratobi-cli"),
-            {QStringLiteral("settings"), QStringLiteral("dump"), settingsPath()});
-  QVERIFY(cli.waitForFinished(30000));
-  QCOMPARE(cli.exitCode(), 0);
-  QJsonObject saved = QJsonDocument::fromJson(cli.readAllStandardOutput()).object();
-  // Window positions depend on the screen and the ticket date on the day:
-  // they are zero and empty in the base.
-  auto blank = [&saved](const QString &record, const QStringList &fields) {
-    QJsonObject r = saved.value(record).toObject();
-    for (const QString &f : fields)
-      r.insert(f, r.value(f).isString() ? QJsonValue(QString()) : QJsonValue(0));
-    saved.insert(record, r);
-  };
-  blank(QStringLiteral("FormInfo"), saved.value(QStringLiteral("FormInfo")).toObject().keys());
-  blank(QStringLiteral("CtrlDataInfo"), {QStringLiteral("PanelLeft"), QStringLiteral("PanelTop")});
-  blank(QStringLiteral("SeiriPrevInfo"), {QStringLiteral("FixedDate")});
+  const QJsonObject saved = placeFree(dump(settingsPath()));
 
   const QString defaults =
       qEnvironmentVariable("SORATOBI_SOURCE_DIR") + QStringLiteral("/data/first-run/defaults.json");
@@ -147,7 +167,7 @@ void tst_Simulator::firstRunSoundsOfKeysAndReset() {
 
   RecordingMessageSink messages;
   RecordingSoundPlayer sound;
-  Simulator sim(baseName, messages, &sound);
+  Simulator sim(baseName, files(), messages, &sound);
   sim.start();
   frmCtl &panel = sim.panel();
   // 系統 1 2 0, 区間 1 on the keypad, then its リセット.
@@ -198,7 +218,7 @@ void tst_Simulator::firstRunSettingsPlaceThePanelFlush() {
   QVERIFY2(script.exitCode() == 0, script.readAllStandardError().constData());
 
   RecordingMessageSink messages;
-  Simulator sim(baseName, messages);
+  Simulator sim(baseName, files(), messages);
   sim.start();
   QTRY_COMPARE(sim.panel().frameGeometry().bottomRight(), screen.bottomRight());
   QCOMPARE(sim.board().pos(), screen.topLeft());
@@ -234,15 +254,60 @@ void tst_Simulator::savedPlaceIsKeptOnTheScreen() {
   };
   RecordingMessageSink messages;
   {
-    Simulator first(baseName, messages);
+    Simulator first(baseName, files(), messages);
     first.start();
     first.panel().move(place(saved, first.panel().frameGeometry().size()));
     first.shutdown();
   }
-  Simulator sim(baseName, messages);
+  Simulator sim(baseName, files(), messages);
   sim.start();
   QTRY_COMPARE(sim.panel().frameGeometry().topLeft(),
                place(shown, sim.panel().frameGeometry().size()));
+}
+
+// An installed copy without a settings file starts with its sample data
+// exactly as scripts/run sets up the build tree: both come from
+// data/first-run, and the file saved at the end holds the same settings as
+// the one the script writes (but for the window positions).
+void tst_Simulator::firstStartWithSampleDataMatchesTheBuildTreesFirstRun() {
+  const QString build = qEnvironmentVariable("SORATOBI_BUILD_DIR");
+  const QString data = build + QStringLiteral("/data");
+  RecordingMessageSink messages;
+  {
+    Simulator sim(baseName, files(data), messages);
+    sim.start();
+    QCOMPARE(sim.options().Text2(0)->text(), data + QStringLiteral("/sample"));
+    sim.shutdown();
+  }
+  QVERIFY2(messages.messages.isEmpty(), qPrintable(messages.texts().join('\n')));
+
+  QTemporaryDir dir;
+  const QString scripted = dir.filePath(QStringLiteral("472.in4"));
+  QProcess script;
+  script.start(QStringLiteral("python3"),
+               {qEnvironmentVariable("SORATOBI_SOURCE_DIR") +
+                    QStringLiteral("/scripts/first_run_settings.py"),
+                QStringLiteral("--cli"), build + QStringLiteral("/soratobi-cli"),
+                QStringLiteral("--data"), data, QStringLiteral("--out"), scripted});
+  QVERIFY(script.waitForFinished(30000));
+  QCOMPARE(script.exitCode(), 0);
+  QCOMPARE(placeFree(dump(settingsPath())), placeFree(dump(scripted)));
+}
+
+// A settings file that exists is never touched by the sample data.
+void tst_Simulator::settingsFileKeepsItsValuesOverTheSampleData() {
+  RecordingMessageSink messages;
+  {
+    Simulator sim(baseName, files(), messages);
+    sim.start();
+    sim.options().Text2(0)->setText(QStringLiteral("/my/fares"));
+    sim.shutdown();
+  }
+  const QString data = qEnvironmentVariable("SORATOBI_BUILD_DIR") + QStringLiteral("/data");
+  Simulator sim(baseName, files(data), messages);
+  sim.start();
+  QCOMPARE(sim.options().Text2(0)->text(), QStringLiteral("/my/fares"));
+  QCOMPARE(sim.options().txtSelectSound(1)->text(), QString());
   QVERIFY2(messages.messages.isEmpty(), qPrintable(messages.texts().join('\n')));
 }
 

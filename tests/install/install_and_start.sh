@@ -1,18 +1,26 @@
 #!/usr/bin/env bash
 # Installs the build into a temporary prefix, plays a bundled sound through
-# the installed sound module as the installed program finds it, and starts
-# the installed program offscreen until both its windows have painted.
-#   install_and_start.sh BUILD_DIR SOUND_MODULE_PROBE
+# the installed sound module as the installed program finds it, makes the
+# first trip with the files the installed program finds (a fresh home, no
+# settings anywhere), and starts the installed program offscreen until both
+# its windows have painted.
+#   install_and_start.sh BUILD_DIR SOUND_MODULE_PROBE FIRST_TRIP_PROBE
 set -euo pipefail
 build="$1"
 probe="$2"
+trip_probe="$3"
 prefix="$(mktemp -d)"
 trap 'rm -rf "$prefix"' EXIT
 cmake --install "$build" --prefix "$prefix" >/dev/null
 for f in bin/472 bin/soratobi-cli share/applications/io.github.soratobi.desktop \
-         share/metainfo/io.github.soratobi.metainfo.xml share/soratobi/sample/120.hy3; do
+         share/metainfo/io.github.soratobi.metainfo.xml share/soratobi/sample/120.hy3 \
+         share/soratobi/first-run/patch.json share/man/man1/472.1.gz \
+         share/man/man1/soratobi-cli.1.gz share/doc/soratobi/copyright; do
   [ -e "$prefix/$f" ] || { echo "missing after install: $f" >&2; exit 1; }
 done
+data="$(cd "$prefix/share/soratobi" && echo *)"
+[ "$data" = "first-run plugins sample" ] ||
+  { echo "share/soratobi holds more than the sample data: $data" >&2; exit 1; }
 # The program's sound player finds the module seen from the program's folder
 # and plays through it (SDL's dummy driver); the module's libraries resolve.
 module="$(SDL_AUDIODRIVER=dummy "$probe" "$prefix/bin" "$prefix/share/soratobi/sample/sounds/chime3.wav")"
@@ -20,12 +28,33 @@ case "$module" in
   "$prefix"/*) ;;
   *) echo "sound module not loaded from the installed tree: $module" >&2; exit 1 ;;
 esac
-if ldd "$module" | grep -q 'not found'; then
-  ldd "$module" >&2
+libraries="$(ldd "$module")"
+if grep -q 'not found' <<<"$libraries"; then
+  echo "$libraries" >&2
   exit 1
 fi
-"$prefix/bin/soratobi-cli" route dump "$prefix/share/soratobi/sample/3.hy3" | grep -q '^  "count": 6,$'
-# The installed program keeps its settings in the user's configuration folder.
-export XDG_CONFIG_HOME="$prefix/config"
-QT_QPA_PLATFORM=offscreen SORATOBI_BENCH_QUIT_AFTER_PAINT=1 timeout 60 "$prefix/bin/472"
+route="$("$prefix/bin/soratobi-cli" route dump "$prefix/share/soratobi/sample/3.hy3")"
+grep -q '^  "count": 6,$' <<<"$route"
+# A new user: no settings file anywhere. The first start works with the
+# installed sample data; the settings are saved at the end in the user's
+# configuration folder, not in the (writable) bin folder.
+export HOME="$prefix/home"
+export XDG_CONFIG_HOME="$HOME/.config"
+mkdir -p "$HOME"
+export QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy
+trip="$(timeout 60 "$trip_probe" "$prefix/bin")"
+expected="settings $XDG_CONFIG_HOME/soratobi/472.in4
+first stop 170 0
+second stop 190 170"
+if [ "$trip" != "$expected" ]; then
+  printf 'first trip:\n%s\nexpected:\n%s\n' "$trip" "$expected" >&2
+  exit 1
+fi
+[ -e "$prefix/bin/472.in4" ] && { echo "settings written into the bin folder" >&2; exit 1; }
+saved="$("$prefix/bin/soratobi-cli" settings dump "$XDG_CONFIG_HOME/soratobi/472.in4")"
+grep -qF "\"FareDir\": \"$prefix/share/soratobi/sample\"" <<<"$saved" ||
+  { echo "the saved settings do not point at the installed sample data" >&2; exit 1; }
+echo "first trip with the installed sample data: fares 170, then 190 170"
+rm -rf "$XDG_CONFIG_HOME"
+SORATOBI_BENCH_QUIT_AFTER_PAINT=1 timeout 60 "$prefix/bin/472"
 echo "installed program started and painted"

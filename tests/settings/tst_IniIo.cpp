@@ -524,23 +524,6 @@ private slots:
       QCOMPARE(read.rawStrings.value(index), bytes);
     }
   }
-
-  void location() {
-    QTemporaryDir program;
-    QTemporaryDir config;
-    const QString beside = program.filePath(QStringLiteral("472.in4"));
-    const QString inConfig = config.filePath(QStringLiteral("soratobi/472.in4"));
-    QCOMPARE(IniIo::locate(program.path(), QStringLiteral("472"), config.path()), beside);
-    if (geteuid() == 0)
-      QSKIP("root writes into read-only folders");
-    QFile::setPermissions(program.path(), QFile::ReadOwner | QFile::ExeOwner);
-    QCOMPARE(IniIo::locate(program.path(), QStringLiteral("472"), config.path()), inConfig);
-    QFile::setPermissions(program.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    writeFile(beside, QByteArray(478, '\0'));
-    QFile::setPermissions(program.path(), QFile::ReadOwner | QFile::ExeOwner);
-    QCOMPARE(IniIo::locate(program.path(), QStringLiteral("472"), config.path()), beside);
-    QFile::setPermissions(program.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-  }
 };
 
 QTEST_MAIN(tst_IniIo)

@@ -162,10 +162,11 @@ void tst_DeferredSoundPlayer::defaultModules() {
   const QStringList beside = DeferredSoundPlayer::defaultModules(QFileInfo(module_).path());
   QCOMPARE(beside.size(), 2);
   QCOMPARE(beside.first(), module_);
-  // Installed, it looks in the library folder of soratobi.
+  // Installed, it looks in the modules folder of soratobi's library folder.
   const QStringList installed = DeferredSoundPlayer::defaultModules(QStringLiteral("/opt/x/bin"));
   QVERIFY2(installed.last().startsWith(QStringLiteral("/opt/x/")), qPrintable(installed.last()));
-  QVERIFY2(installed.last().endsWith(QStringLiteral("/soratobi/") + QFileInfo(module_).fileName()),
+  QVERIFY2(installed.last().endsWith(QStringLiteral("/soratobi/modules/") +
+                                     QFileInfo(module_).fileName()),
            qPrintable(installed.last()));
 }
 

@@ -1,0 +1,13 @@
+#include "app/ApplicationIdentity.h"
+
+#include <QGuiApplication>
+
+void ApplicationIdentity::apply() {
+  QCoreApplication::setApplicationName(Name);
+  QCoreApplication::setApplicationVersion(QStringLiteral(SORATOBI_VERSION));
+}
+
+void ApplicationIdentity::applyToWindows() {
+  // Window lists and docks group the windows under the launcher entry.
+  QGuiApplication::setDesktopFileName(DesktopEntry);
+}

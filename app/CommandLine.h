@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+class QCommandLineParser;
+
+// The program's command line: --help and --version answer and end the
+// program before any window opens (without a display too); Qt's own
+// options (-platform, -display, -style, ...) are taken by the application
+// object; anything else is refused.
+class CommandLine {
+public:
+  // True when the command line only asks for help or the version, so that
+  // no window system is needed to answer it.
+  static bool onlyAsks(int argc, char **argv);
+  // The program's options and help text; settingsFile is where the
+  // program keeps its settings.
+  static void setUp(QCommandLineParser &parser, const QString &settingsFile);
+  // Prints the help or the version that the command line asks for and
+  // ends the program with exit code 0.
+  [[noreturn]] static void answer(QCommandLineParser &parser, const QStringList &arguments);
+  // Checks what is left after the application object took its own
+  // options: an unknown option or an extra argument is printed with the
+  // reason and ends the program with exit code 1.
+  static void check(QCommandLineParser &parser, const QStringList &arguments);
+};

@@ -1,0 +1,71 @@
+// first_trip_probe PROGRAM_DIR
+// The first trip of a new user, with the files the program finds when it
+// runs from PROGRAM_DIR (an installed bin folder): route 120, section 1,
+// Reset, one stop forward, then the confirmed end, the sounds played
+// through the sound module found from PROGRAM_DIR. Prints the settings file
+// it used and the fares of cells 1 and 2 at both stops; fails on any
+// message shown on the way and when no sound module played.
+#include "app/Simulator.h"
+#include "board/Form1.h"
+#include "board/M_Degit.h"
+#include "companion/EventLoopWait.h"
+#include "companion/MessageSink.h"
+#include "panel/frmCtl.h"
+#include "sound/DeferredSoundPlayer.h"
+
+#include <QApplication>
+#include <QStandardPaths>
+
+#include <cstdio>
+
+namespace {
+
+QString fares(const Form1 &board) {
+  return board.Degit(1)->Value().toString() + QLatin1Char(' ') + board.Degit(2)->Value().toString();
+}
+
+} // namespace
+
+int main(int argc, char *argv[]) {
+  QApplication app(argc, argv);
+  const QStringList args = QCoreApplication::arguments();
+  if (args.size() != 2) {
+    std::fprintf(stderr, "usage: first_trip_probe PROGRAM_DIR\n");
+    return 2;
+  }
+  const QString name = QStringLiteral("472");
+  const Simulator::Files files = Simulator::filesFor(
+      args[1], name, QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
+  if (files.sampleData.isEmpty()) {
+    std::fprintf(stderr, "first_trip_probe: no sample data found from %s\n", qPrintable(args[1]));
+    return 1;
+  }
+  RecordingMessageSink messages;
+  EventLoopWait wait;
+  DeferredSoundPlayer sound(wait, DeferredSoundPlayer::defaultModules(args[1]));
+  QString atFirst;
+  QString atSecond;
+  {
+    Simulator sim(name, files, messages, &sound);
+    sim.start();
+    const QString keys = QStringLiteral("R120S1");
+    for (QChar c : keys)
+      sim.panel().CommandButton1_Click(c == u'R' ? 10 : c == u'S' ? 11 : c.digitValue());
+    sim.panel().Command1_Click(1);
+    atFirst = fares(sim.board());
+    sim.panel().Command2_Click(1);
+    atSecond = fares(sim.board());
+    sim.shutdown();
+  }
+  if (!messages.messages.isEmpty()) {
+    std::fprintf(stderr, "first_trip_probe: %s\n", qPrintable(messages.texts().join(u'\n')));
+    return 1;
+  }
+  if (sound.state() != DeferredSoundPlayer::State::Loaded) {
+    std::fprintf(stderr, "first_trip_probe: no sound module played the trip's sounds\n");
+    return 1;
+  }
+  std::printf("settings %s\nfirst stop %s\nsecond stop %s\n", qPrintable(files.settings),
+              qPrintable(atFirst), qPrintable(atSecond));
+  return 0;
+}

@@ -1,0 +1,103 @@
+// Changes applied over the settings records from a JSON object.
+#include "settings/SettingsFile.h"
+#include "settings/SettingsPatch.h"
+
+#include <QtTest>
+
+class tst_SettingsPatch : public QObject {
+  Q_OBJECT
+private slots:
+  void apply_data();
+  void apply();
+};
+
+namespace {
+QByteArray bytesOf(const SettingsRecords &r) { return SettingsFile::write(r).bytes; }
+} // namespace
+
+void tst_SettingsPatch::apply_data() {
+  QTest::addColumn<QByteArray>("json");
+  QTest::addColumn<QByteArray>("expected"); // the records' file bytes after the patch
+  QTest::addColumn<QString>("error");       // the start of the failure, empty on success
+
+  const SettingsRecords base;
+  QTest::newRow("empty object") << QByteArray("{}") << bytesOf(base) << QString();
+
+  SettingsRecords r = base;
+  r.option.dataDir.FareDir = QStringLiteral("/usr/share/soratobi/sample");
+  r.option.sound.ResetSound = QStringLiteral("/usr/share/soratobi/sample/sounds/チャイム.wav");
+  r.ctrlData.ScrollWait = 1500;
+  QTest::newRow("texts with the data folder, a number")
+      << QByteArray(R"({"DataDirInfo": {"FareDir": "@DATA@/sample"},
+                        "SoundInfo": {"ResetSound": "@DATA@/sample/sounds/チャイム.wav"},
+                        "CtrlDataInfo": {"ScrollWait": 1500}})")
+      << bytesOf(r) << QString();
+
+  r = base;
+  r.CustomColors[16] = 255;
+  r.DegitInfo[39].ZeroMode = 2;
+  r.Count = 12;
+  QTest::newRow("colours, a cell format, the count")
+      << QByteArray(R"({"CustomColors": [0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,255],
+                        "DegitInfo": [)" +
+                    QByteArray("{},").repeated(39) + R"({"ZeroMode": 2}], "Count": 12})")
+      << bytesOf(r) << QString();
+
+  r = base;
+  r.ctrlData.PanelLeft = -2147483647 - 1;
+  QTest::newRow("the lowest int32")
+      << QByteArray(R"({"CtrlDataInfo": {"PanelLeft": -2147483648}})") << bytesOf(r) << QString();
+
+  const QByteArray none;
+  QTest::newRow("not JSON") << QByteArray("{\"SoundInfo\": ") << none
+                            << QStringLiteral("not a JSON object (");
+  QTest::newRow("an array") << QByteArray("[]") << none << QStringLiteral("not a JSON object");
+  QTest::newRow("unknown record") << QByteArray(R"({"SoundInfos": {}})") << none
+                                  << QStringLiteral("the settings have no field SoundInfos");
+  QTest::newRow("unknown field") << QByteArray(R"({"SoundInfo": {"ResetSond": ""}})") << none
+                                 << QStringLiteral(
+                                        "the settings have no field SoundInfo.ResetSond");
+  QTest::newRow("unknown field of a cell")
+      << QByteArray(R"({"DegitInfo": [{"Shift": 1, "Zero": 1})" + QByteArray(",{}").repeated(39) +
+                    "]}")
+      << none << QStringLiteral("the settings have no field DegitInfo[0].Zero");
+  QTest::newRow("record not an object")
+      << QByteArray(R"({"SoundInfo": 3})") << none << QStringLiteral("SoundInfo must be an object");
+  QTest::newRow("number as text") << QByteArray(R"({"CtrlDataInfo": {"ScrollWait": "1500"}})")
+                                  << none
+                                  << QStringLiteral("CtrlDataInfo.ScrollWait must be an integer");
+  QTest::newRow("int16 out of range")
+      << QByteArray(R"({"CtrlDataInfo": {"EntryMode": 32768}})") << none
+      << QStringLiteral("CtrlDataInfo.EntryMode must be an integer");
+  QTest::newRow("fraction") << QByteArray(R"({"FormInfo": {"Left": 1.5}})") << none
+                            << QStringLiteral("FormInfo.Left must be an integer");
+  QTest::newRow("text as number") << QByteArray(R"({"DataDirInfo": {"TapeDir": 1}})") << none
+                                  << QStringLiteral("DataDirInfo.TapeDir must be a text");
+  QTest::newRow("outside code page 932")
+      << QByteArray(R"({"DataDirInfo": {"TapeDir": "@DATA@/😀"}})") << none
+      << QStringLiteral("DataDirInfo.TapeDir has characters");
+  QTest::newRow("short colour list") << QByteArray(R"({"CustomColors": [1, 2]})") << none
+                                     << QStringLiteral("CustomColors must be an array of 17");
+  QTest::newRow("short cell list") << QByteArray(R"({"DegitInfo": [{}]})") << none
+                                   << QStringLiteral("DegitInfo must be an array of 40");
+}
+
+void tst_SettingsPatch::apply() {
+  QFETCH(QByteArray, json);
+  QFETCH(QByteArray, expected);
+  QFETCH(QString, error);
+
+  SettingsRecords records;
+  const QByteArray before = bytesOf(records);
+  const QString result = SettingsPatch::apply(json, QStringLiteral("/usr/share/soratobi"), records);
+  if (error.isEmpty()) {
+    QCOMPARE(result, QString());
+    QCOMPARE(bytesOf(records), expected);
+  } else {
+    QVERIFY2(result.startsWith(error), qPrintable(result));
+    QCOMPARE(bytesOf(records), before);
+  }
+}
+
+QTEST_MAIN(tst_SettingsPatch)
+#include "tst_SettingsPatch.moc"
