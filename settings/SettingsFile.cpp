@@ -122,6 +122,13 @@ public:
 
 } // namespace
 
+qint64 SettingsFile::largestFileSize() {
+  SettingsRecords records;
+  StringCollector collector;
+  visit(records, collector);
+  return EmptyFileSize + qint64(collector.texts.size()) * MaxStringBytes;
+}
+
 QMap<int, QByteArray> SettingsFile::unchangedStrings(const SettingsRecords &records,
                                                      const QList<QByteArray> &rawStrings) {
   SettingsRecords copy = records;

@@ -15,6 +15,9 @@ public:
   // The length of a file whose strings are all empty.
   static constexpr qsizetype EmptyFileSize = 478;
   static constexpr qsizetype MaxStringBytes = 0xFFFF;
+  // The length of a file whose strings are all at their longest: no settings
+  // file can be longer.
+  static qint64 largestFileSize();
 
   struct ReadResult {
     // False when the bytes ended before the last record: the fields from

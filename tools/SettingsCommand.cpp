@@ -60,31 +60,9 @@ private:
   int stringIndex_ = 0;
 };
 
-// Counts the string fields, for the longest file the records can make.
-struct StringCounter {
-  int strings = 0;
-  void beginRecord(const char *) {}
-  void endRecord() {}
-  void beginList(const char *, int) {}
-  void beginItem(int) {}
-  void endItem() {}
-  void endList() {}
-  void int16(const char *, int16_t &) {}
-  void int32(const char *, int32_t &) {}
-  void string(const char *, QString &) { ++strings; }
-  void int32Array(const char *, int32_t *, int) {}
-};
-
-qint64 maxSettingsFileBytes() {
-  SettingsRecords records;
-  StringCounter counter;
-  SettingsFile::visit(records, counter);
-  return SettingsFile::EmptyFileSize + qint64(counter.strings) * SettingsFile::MaxStringBytes;
-}
-
 // A settings JSON holds at most that many bytes of text, each at worst a
 // six-character escape, and a few thousand characters of names and numbers.
-qint64 maxSettingsJsonBytes() { return 6 * maxSettingsFileBytes() + (1 << 20); }
+qint64 maxSettingsJsonBytes() { return 6 * SettingsFile::largestFileSize() + (1 << 20); }
 
 // The records from a JSON object of the same shape; every field is needed.
 class JsonLoader {
@@ -192,7 +170,7 @@ private:
 
 int dump(const CliArgs &a) {
   const QString file = a.positional[0];
-  const qint64 maxBytes = maxSettingsFileBytes();
+  const qint64 maxBytes = SettingsFile::largestFileSize();
   QFile in;
   Cli::openInput(in, file);
   const QByteArray bytes = in.read(maxBytes);
