@@ -16,6 +16,7 @@
 #include "sound/mdlM_Tape.h"
 #include "stopname/ChimeiCtl_B.h"
 #include "stopname/ChimeiStrip.h"
+#include "tests/companion/AtSpiAdaptor.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
@@ -433,29 +434,6 @@ void tst_frmCtl::clicksDuringTheLampTestAreDropped() {
   QCoreApplication::processEvents();
   QCOMPARE(r.table.CurStop, int16_t(1));
 }
-
-// Stands in for Qt's bridge to the accessibility bus: a screen reader's
-// call arrives as one event and runs when it is handled.
-class AtSpiAdaptor : public QObject {
-  Q_OBJECT
-public:
-  void post(std::function<void()> call) {
-    calls_.append(std::move(call));
-    QCoreApplication::postEvent(this, new QEvent(QEvent::MetaCall));
-  }
-
-protected:
-  bool event(QEvent *e) override {
-    if (e->type() != QEvent::MetaCall)
-      return QObject::event(e);
-    if (!calls_.isEmpty())
-      calls_.takeFirst()();
-    return true;
-  }
-
-private:
-  QList<std::function<void()>> calls_;
-};
 
 void tst_frmCtl::inputDuringTheLampTestChangesNothing_data() {
   QTest::addColumn<QString>("what");
