@@ -124,7 +124,7 @@ void Simulator::keepOnScreen(QWidget &window) {
 }
 
 void Simulator::start() {
-  // 1.-3. Board cells, defaults and the hidden options dialog, made by its
+  // Board cells, defaults and the hidden options dialog, made by its
   // first use.
   mdl472_000::InitBoardDigits(*board_);
   if (!options_) {
@@ -137,12 +137,12 @@ void Simulator::start() {
     iniIo_->setPanel(panel_.get());
   }
   mdl472_000::ApplyBoardDefaults(*board_, *options_);
-  // 4. The panel, modeless and without owner; its load sets the title.
+  // The panel, modeless and without owner; its load sets the title.
   attachPanel();
   panel_->show();
-  // 5. On top of the stacking order, not top-most.
+  // On top of the stacking order, not top-most.
   panel_->raise();
-  // 6., 7. Board at the top-left, panel flush with the bottom-right corner.
+  // Board at the top-left, panel flush with the bottom-right corner.
   placeWindows();
   // The window manager adds the frame once the panel is mapped: place it
   // again by its outer frame then, unless a settings file is going to put
@@ -156,11 +156,11 @@ void Simulator::start() {
     else
       placeWindows();
   });
-  // 8., 9. The board's rounded shape.
+  // The board's rounded shape.
   board_->applyRoundShape();
   board_->update();
   board_->show();
-  // 10. Settings.
+  // Settings.
   if (iniIo_)
     iniIo_->LoadSettings();
   // The first start of an installed copy works with its sample data.

@@ -274,9 +274,9 @@ void M_Degit::clearSurface() {
 
 M_Degit::Drawing M_Degit::currentDrawing() const {
   Drawing d;
-  // 1.-6. The visible text from the value and the formatting.
+  // The visible text from the value and the formatting.
   d.text = visibleText();
-  // 2. The face of the cell's style and size class.
+  // The face of the cell's style and size class.
   const DigitFormat::SizeClass c = DigitFormat::sizeClass(degitSize_);
   d.style = int(SegmentFace::styleFor(degitStyle_));
   d.pitch = BoardLayout::toPixels(c.widthTwips);
@@ -293,7 +293,7 @@ M_Degit::Drawing M_Degit::currentDrawing() const {
 
 void M_Degit::render(QImage &image, const Drawing &d) {
   const SegmentFace face(SegmentFace::Style(d.style), d.pitch, d.height, d.bold);
-  // 7. Clear, 9. the unlit eights from the left edge, one pixel above the
+  // Cleared, with the unlit eights from the left edge, one pixel above the
   // top: the shared background.
   const BackgroundKey key{d.style,
                           d.pitch,
@@ -323,8 +323,8 @@ void M_Degit::render(QImage &image, const Drawing &d) {
   std::memcpy(image.bits(), it->constBits(), size_t(it->sizeInBytes()));
   if (blank(d.text))
     return;
-  // 8. Width of the text, spacing included; 10. the text so that it ends at
-  // the right edge.
+  // The width of the text, spacing included, so that the text ends at the
+  // right edge.
   const int w = face.textWidth(d.text, d.charExtra);
   QPainter p(&image);
   face.drawText(p, d.size.width() - w, -1, d.text, toColor(d.lit), d.charExtra);

@@ -574,23 +574,23 @@ void frmCtl::Command1_Click(int index) {
   Form1 &board = *svc_.board;
   frmOption &options = *svc_.options;
 
-  // 1., 2.
+  // The folders from the options, and the route-entry sound.
   const QString fareDir = RouteEntry::folderWithSeparator(options.Text2(0)->text());
   const QString tapeDir = RouteEntry::folderWithSeparator(options.Text2(1)->text());
   playS1(0);
 
-  // 3.-5. The entry; the route and section are taken back if the load fails.
+  // The entry; the route and section are taken back if the load fails.
   const RouteEntry::TripState before = RouteEntry::TripState::of(route);
   route.RouteNo = index == 1 ? label2_[0]->text() : listDigits(list2_);
   route.SectionNo =
       RouteEntry::sectionFromText(index == 1 ? label2_[2]->text() : listDigits(list3_));
   const QString key = route.RouteKey();
 
-  // 6. The announcements, whatever becomes of the fare file.
+  // The announcements, whatever becomes of the fare file.
   if (svc_.tape)
     svc_.tape->LoadTapeData(tapeDir, key);
 
-  // 7.
+  // The route fare file; a failed load says why and changes nothing else.
   const RouteLoadResult result =
       route.LoadRouteFile(fareDir + key + QStringLiteral(".hy3"), route.SectionNo);
   if (result.code != RouteLoadCode::RouteLoaded) {
@@ -599,7 +599,7 @@ void frmCtl::Command1_Click(int index) {
     return;
   }
 
-  // 8.-11. The lamp test: every segment of every fare cell lit for three
+  // The lamp test: every segment of every fare cell lit for three
   // seconds while the windows keep painting and input is held back.
   board.ChimeiCtl()->SetChimei(RouteSelecting);
   for (int i = 1; i <= FareUpdate::FareCells; ++i)
@@ -608,18 +608,18 @@ void frmCtl::Command1_Click(int index) {
   for (int i = 1; i <= FareUpdate::FareCells; ++i)
     board.Degit(i)->setValue(QVariant(int16_t(0)));
 
-  // 12.
+  // Stepping and display clear work from now on.
   command2_[0]->setEnabled(true);
   command2_[1]->setEnabled(true);
   check1_->setEnabled(true);
 
-  // 13.
+  // The date the ticket preview prints for this trip.
   const TicketPreviewOptions preview = previewOptions();
   routeSetDate_ = preview.dateMode == FareUpdate::DateMode::Fixed
                       ? preview.fixedDate
                       : FareUpdate::systemDate(svc_.clock->now().date());
 
-  // 14.
+  // The section's stop on the board.
   reportUpdateFailure(DispData(int16_t(route.CurStop + 1)));
 }
 
@@ -660,7 +660,7 @@ std::optional<QString> frmCtl::DispData(int16_t n) {
   Form1 &board = *svc_.board;
   const RouteStop &e = route.entry(n);
 
-  // 1., 2. Fares, then the information digits over them.
+  // Fares, then the information digits over them.
   const FareUpdate::Plan plan =
       FareUpdate::plan(e, n, route.SectionNo, route.RouteNo, check2_->isChecked(), infoDigits());
   for (const FareUpdate::CellWrite &w : plan.writes)
@@ -668,7 +668,7 @@ std::optional<QString> frmCtl::DispData(int16_t n) {
   if (plan.failure)
     return plan.failure;
 
-  // 3.-5. The ticket preview.
+  // The ticket preview.
   const TicketPreviewOptions preview = previewOptions();
   const QDateTime now = svc_.clock->now();
   const QString date =
@@ -688,7 +688,7 @@ std::optional<QString> frmCtl::DispData(int16_t n) {
     picSeirikenPrev_->update();
   }
 
-  // 7.
+  // The stop's name in the strip.
   board.ChimeiCtl()->SetChimei(e.StopName);
   return std::nullopt;
 }

@@ -26,7 +26,7 @@ void IniIo::report(const SettingsError &error) {
 }
 
 void IniIo::SaveSettings() {
-  // 1., 2. Capture the cells, the options, the panel and the board window.
+  // Capture the cells, the options, the panel and the board window.
   captureCells();
   options_.GetOptionInfo(records_.option);
   if (panel_)
@@ -38,7 +38,7 @@ void IniIo::SaveSettings() {
     report(SettingsError::stringTooLong(bytes.tooLongField));
     return;
   }
-  // 3., 4. Written beside the old file and renamed over it once whole.
+  // Written beside the old file and renamed over it once whole.
   const QFileInfo info(path_);
   if (!QDir().mkpath(info.absolutePath())) {
     report(SettingsError::writeFailed(info.absolutePath()));
@@ -50,11 +50,11 @@ void IniIo::SaveSettings() {
 }
 
 void IniIo::LoadSettings() {
-  // 1., 2. No file (or no valid name): nothing changes.
+  // No file (or no valid name): nothing changes.
   const QFileInfo info(path_);
   if (path_.isEmpty() || !info.exists())
     return;
-  // 3. Every record, as far as the file goes.
+  // Every record, as far as the file goes.
   // A device, a FIFO or a folder is never read.
   if (!info.isFile()) {
     report(SettingsError::readFailed(
@@ -75,7 +75,7 @@ void IniIo::LoadSettings() {
   SettingsRecords loaded;
   readStrings_ = SettingsFile::read(bytes, loaded).rawStrings;
   records_ = loaded;
-  // 4. to 10.
+  // Everything the records hold, onto the windows and the options.
   if (const std::optional<SettingsError> error = restore())
     report(*error);
 }
@@ -91,19 +91,19 @@ void IniIo::ChangeSettings(const std::function<void(SettingsRecords &)> &change)
 }
 
 std::optional<SettingsError> IniIo::restore() {
-  // 4.-6. Fare cells, clock cells, stop-name display.
+  // Fare cells, clock cells, stop-name display.
   restoreCells();
-  // 7. The options dialog.
+  // The options dialog.
   if (std::optional<SettingsError> error = options_.SetOptionInfo(records_.option))
     return error;
-  // 8., 9. The panel and the board window.
+  // The panel and the board window.
   if (panel_) {
     if (std::optional<SettingsError> error = panel_->SetCtrlDataInfo(records_.ctrlData))
       return error;
   }
   if (board_)
     board_->SetFormInfo(records_.form);
-  // 10. The options onto the board.
+  // The options onto the board.
   options_.SetProp();
   return std::nullopt;
 }

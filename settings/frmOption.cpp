@@ -674,13 +674,13 @@ void frmOption::SetProp() {
   if (!board_)
     return;
   Form1 &board = *board_;
-  // 1. Ticket-number labels shown or hidden.
+  // Ticket-number labels shown or hidden.
   for (int i = 1; i <= Form1::FareCells; ++i)
     board.lblSeiriNum(i)->setVisible(check1_->isChecked());
-  // 2. Their captions by numbering scheme.
+  // Their captions by numbering scheme.
   mdl472_000::SeirikenNumSet(board, messages_, int16_t(combo2_->currentIndex()),
                              checkState(check2_));
-  // 3. Their colour: black unless a backlight button is chosen.
+  // Their colour: black unless a backlight button is chosen.
   uint32_t labelColour = 0;
   if (panel_) {
     for (int i = 0; i < 3; ++i)
@@ -689,7 +689,7 @@ void frmOption::SetProp() {
   }
   for (int i = 1; i <= Form1::FareCells; ++i)
     board.lblSeiriNum(i)->setTextColor(labelColour);
-  // 4., 5. Fare cells and clock cells.
+  // Fare cells and clock cells.
   auto paint = [this](M_Degit *cell) {
     cell->setBackColor(command8_[0]->value());
     cell->setBaseForeColor(command8_[1]->value());
@@ -699,13 +699,13 @@ void frmOption::SetProp() {
     paint(board.Degit(i));
   paint(board.TimeDegit(0));
   paint(board.TimeDegit(1));
-  // 6. Stop-name display.
+  // Stop-name display.
   ChimeiCtl_B *chimei = board.ChimeiCtl();
   chimei->setBackColor(command9_[0]->value());
   chimei->setForeColor(command9_[1]->value());
   chimei->setFontMode(int16_t(combo3_->currentIndex()));
   chimei->setFontBold(check4_->isChecked());
-  // 7. The backlight again, with the panel picture of the new options.
+  // The backlight again, with the panel picture of the new options.
   reapplyBacklight();
 }
 
@@ -827,7 +827,7 @@ public:
 
 std::optional<SettingsError> frmOption::SetOptionInfo(const OptionInfo &info) {
   Restorer r;
-  // 1. Folders, ticket numbers, panel images.
+  // Folders, ticket numbers, panel images.
   r.text(text2_[0], info.dataDir.FareDir);
   r.text(text2_[1], info.dataDir.TapeDir);
   const PanelInfo &p = info.panel;
@@ -850,10 +850,10 @@ std::optional<SettingsError> frmOption::SetOptionInfo(const OptionInfo &info) {
   r.text(txtSelectPanel_[2], p.PanelOn2File);
   if (r.failed())
     return r.error;
-  // 2. The panel's backlight with the restored panel settings.
+  // The panel's backlight with the restored panel settings.
   reapplyBacklight();
 
-  // 3. Digit colours and information digits.
+  // Digit colours and information digits.
   const DegitColorInfo &d = info.degitColor;
   r.colour(command8_[0], d.BackColor);
   r.colour(command8_[1], d.BaseForeColor);
@@ -872,14 +872,14 @@ std::optional<SettingsError> frmOption::SetOptionInfo(const OptionInfo &info) {
     return r.error;
   previewColours();
 
-  // 4. Stop-name display.
+  // Stop-name display.
   const ChimeiInfo &c = info.chimei;
   r.colour(command9_[0], c.BackColor);
   r.colour(command9_[1], c.ForeColor);
   r.list(combo3_, c.FontMode, "Combo3");
   r.check(check4_, c.FontBold, "Check4");
 
-  // 5. Sounds.
+  // Sounds.
   const SoundInfo &s = info.sound;
   r.text(txtSelectSound_[0], s.RouteSetSound);
   r.text(txtSelectSound_[1], s.ResetSound);
@@ -903,7 +903,7 @@ std::optional<SettingsError> frmOption::SetOptionInfo(const OptionInfo &info) {
   if (r.failed())
     return r.error;
 
-  // 6., 7. The ticket preview page, which ends with loading the plug-in.
+  // The ticket preview page, which ends with loading the plug-in.
   if (!r.checkValue(info.seiriPrev.UseSeiriPrev, "chkUseSeiriPrev"))
     return r.error;
   seiriPrevInfo_ = info.seiriPrev;

@@ -180,21 +180,21 @@ void SdlSoundPlayer::startWhenRendered(int channel) {
 
 void SdlSoundPlayer::PlaySoundFile(const QString &path, const QString &alias, int16_t synchronous,
                                    int16_t pauseMs) {
-  // 1. No file: the channel plays on.
+  // No file: the channel plays on.
   if (path.isEmpty() || !QFileInfo(path).isFile())
     return;
   const int channel = SoundRules::channelOf(alias);
   if (channel < 0)
     return;
-  // 2. The channel's sound ends here.
+  // The channel's sound ends here.
   close(channel);
   const auto c = size_t(channel);
   const quint64 mine = generation_[c];
-  // 3. The ending chooses the kind.
+  // The ending chooses the kind.
   const Kind kind = SoundRules::kindOf(path);
   if (kind == Kind::None)
     return;
-  // 4. Open. A MIDI sound rendered before starts at once; a new one starts
+  // Open. A MIDI sound rendered before starts at once; a new one starts
   // when its rendering is ready.
   if (openDevice()) {
     if (kind == Kind::Wav) {
@@ -211,7 +211,7 @@ void SdlSoundPlayer::PlaySoundFile(const QString &path, const QString &alias, in
   }
   if (synchronous == 0)
     return;
-  // 5. Synchronous: through the rendering, until the end, then the pause.
+  // Synchronous: through the rendering, until the end, then the pause.
   // Each wait ends early when another sound takes the channel.
   if (pending_[c])
     wait_.wait(RenderWaitMs, [this, channel, mine] {
