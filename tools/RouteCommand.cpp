@@ -196,5 +196,3 @@ const CliCommandSet &routeCommands() {
       }};
   return set;
 }
-
-int runRouteCommand(QStringList args) { return routeCommands().run(std::move(args)); }

@@ -257,5 +257,3 @@ const CliCommandSet &settingsCommands() {
       }};
   return set;
 }
-
-int runSettingsCommand(QStringList args) { return settingsCommands().run(std::move(args)); }
