@@ -12,6 +12,7 @@
 #include "panel/frmCtl.h"
 #include "route/RouteTable.h"
 #include "settings/frmOption.h"
+#include "tests/companion/AccessibleAction.h"
 #include "tests/route/RouteFixture.h"
 
 #include <QAccessible>
@@ -51,18 +52,6 @@ QByteArray bmp(QColor colour) {
   buffer.open(QIODevice::WriteOnly);
   image.save(&buffer, "BMP");
   return bytes;
-}
-
-// Runs a named action of a control's accessible interface, as a screen
-// reader or the accessibility bus would.
-bool act(QWidget *control, const QString &action) {
-  QAccessibleInterface *a = QAccessible::queryAccessibleInterface(control);
-  if (!a || !a->actionInterface())
-    return false;
-  if (!a->actionInterface()->actionNames().contains(action))
-    return false;
-  a->actionInterface()->doAction(action);
-  return true;
 }
 
 // The panel with the real board and options dialog around it.
