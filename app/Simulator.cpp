@@ -27,7 +27,6 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QScreen>
-#include <QStandardPaths>
 
 #include <algorithm>
 
@@ -41,12 +40,6 @@ Simulator::Files Simulator::filesFor(const QString &programDir, const QString &b
     files.sampleData = data;
   return files;
 }
-
-Simulator::Simulator(const QString &baseName, MessageSink &messages, SoundPlayer *sound)
-    : Simulator(baseName,
-                filesFor(QCoreApplication::applicationDirPath(), baseName,
-                         QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)),
-                messages, sound) {}
 
 Simulator::Simulator(QString baseName, Files files, MessageSink &messages, SoundPlayer *sound)
     : baseName_(std::move(baseName)), files_(std::move(files)), messages_(messages),

@@ -40,10 +40,9 @@ public:
                         const QString &configDir);
 
   // baseName is the program file's base name ("472"), which the board's
-  // title and the settings file carry. Sounds go to sound when it is given
-  // (it must outlive the simulator), else to the sound module. The first
-  // form works with the files of the running program.
-  Simulator(const QString &baseName, MessageSink &messages, SoundPlayer *sound = nullptr);
+  // title carries; files are the program's files (filesFor). Sounds go to
+  // sound when it is given (it must outlive the simulator), else to the
+  // sound module.
   Simulator(QString baseName, Files files, MessageSink &messages, SoundPlayer *sound = nullptr);
   ~Simulator();
 

@@ -17,16 +17,19 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace {
 
-// The settings file of this program, for the help text.
-QString settingsFile() {
-  const QString baseName = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+// The files of the running program: its settings file and sample data.
+Simulator::Files programFiles(const QString &baseName) {
   return Simulator::filesFor(
-             QCoreApplication::applicationDirPath(), baseName,
-             QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
-      .settings;
+      QCoreApplication::applicationDirPath(), baseName,
+      QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
+}
+
+QString programBaseName() {
+  return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
 }
 
 } // namespace
@@ -38,7 +41,7 @@ int main(int argc, char *argv[]) {
     QtJapanese::install(app);
     ApplicationIdentity::apply();
     QCommandLineParser parser;
-    CommandLine::setUp(parser, settingsFile());
+    CommandLine::setUp(parser, programFiles(programBaseName()).settings);
     CommandLine::answer(parser, QCoreApplication::arguments());
   }
   std::optional<NoDisplayGuard> noDisplay(std::in_place,
@@ -48,9 +51,11 @@ int main(int argc, char *argv[]) {
   QtJapanese::install(app);
   ApplicationIdentity::apply();
   ApplicationIdentity::applyToWindows();
+  const QString baseName = programBaseName();
+  Simulator::Files files = programFiles(baseName);
   {
     QCommandLineParser parser;
-    CommandLine::setUp(parser, settingsFile());
+    CommandLine::setUp(parser, files.settings);
     CommandLine::check(parser, QCoreApplication::arguments());
   }
   // Japanese and Latin captions need no text shaping; skipping it where a
@@ -62,9 +67,8 @@ int main(int argc, char *argv[]) {
   // Only a confirmed close of the control panel ends the program.
   QApplication::setQuitOnLastWindowClosed(false);
 
-  const QString baseName = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
   QtMessageSink messages;
-  Simulator simulator(baseName, messages);
+  Simulator simulator(baseName, std::move(files), messages);
   simulator.start();
 
   // The start-up benchmark: quit as soon as both windows have painted.

@@ -5,8 +5,8 @@
 #include "board/SegmentFace.h"
 #include "companion/DigitFormatDialog.h"
 #include "companion/OsInfo.h"
+#include "companion/StaticTextAccessible.h"
 
-#include <QAccessibleWidget>
 #include <QHash>
 #include <QMouseEvent>
 #include <QPainter>
@@ -15,14 +15,6 @@
 #include <cstring>
 
 namespace {
-
-// Screen readers are told the widget shows text (its accessible name), not
-// that it is an empty filler.
-QAccessibleInterface *accessibleAsText(const QString &className, QObject *object) {
-  if (className == QLatin1String("M_Degit") && object && object->isWidgetType())
-    return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::StaticText);
-  return nullptr;
-}
 
 QColor toColor(uint32_t v) {
   return QColor(int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF));
@@ -87,11 +79,7 @@ bool M_Degit::isOldWindows(const QString &osName) {
 }
 
 void M_Degit::create() {
-  static const bool readAsText = [] {
-    QAccessible::installFactory(accessibleAsText);
-    return true;
-  }();
-  Q_UNUSED(readAsText);
+  StaticTextAccessible::mark(this);
   setAttribute(Qt::WA_OpaquePaintEvent);
   // The system does not change while the program runs; asking once spares
   // a read of the system's release file per cell.

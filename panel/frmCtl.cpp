@@ -415,8 +415,12 @@ void frmCtl::buildPreviewArea() {
   connect(mnuHideCopy_, &QAction::triggered, this, &frmCtl::MnuHideCopy_Click);
   // Beyond the closed panel's right edge: hidden, so neither Tab nor a
   // screen reader lands there.
-  for (QWidget *w : std::initializer_list<QWidget *>{label4_, picSeirikenPrev_, combo1_})
+  for (QWidget *w : previewParts())
     w->hide();
+}
+
+std::array<QWidget *, 3> frmCtl::previewParts() const {
+  return {label4_, picSeirikenPrev_, combo1_};
 }
 
 // Tab walks the panel as it is laid out: the entry panel in front with its
@@ -790,7 +794,7 @@ void frmCtl::setPreviewOpen(bool open) {
   const QPoint at = pos();
   setFixedSize(open ? ClientWidthOpen : ClientWidth, ClientHeight);
   move(at);
-  for (QWidget *w : std::initializer_list<QWidget *>{label4_, picSeirikenPrev_, combo1_})
+  for (QWidget *w : previewParts())
     w->setVisible(open);
   check4_->setText(open ? QStringLiteral("<<") : QStringLiteral(">>"));
   check4_->setToolTip(open ? QStringLiteral("整理券プレビューを隠します")

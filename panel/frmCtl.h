@@ -205,6 +205,8 @@ private:
   FareUpdate::InfoDigits infoDigits() const;
   TicketPreviewOptions previewOptions() const;
   void setPreviewOpen(bool open);
+  // What only the open panel shows, beyond the closed panel's right edge.
+  std::array<QWidget *, 3> previewParts() const;
 
   MessageSink &messages_;
   PanelServices svc_;

@@ -26,19 +26,15 @@ void IniIo::report(const SettingsError &error) {
 }
 
 void IniIo::SaveSettings() {
-  // Capture the cells, the options, the panel and the board window.
-  captureCells();
-  options_.GetOptionInfo(records_.option);
-  if (panel_)
-    panel_->GetCtrlDataInfo(records_.ctrlData);
-
+  capture();
   const SettingsFile::WriteResult bytes =
       SettingsFile::write(records_, SettingsFile::unchangedStrings(records_, readStrings_));
   if (!bytes.ok()) {
     report(SettingsError::stringTooLong(bytes.tooLongField));
     return;
   }
-  // Written beside the old file and renamed over it once whole.
+  // The folder is made if need be; the old file stays until the new one is
+  // whole.
   const QFileInfo info(path_);
   if (!QDir().mkpath(info.absolutePath())) {
     report(SettingsError::writeFailed(info.absolutePath()));
@@ -54,7 +50,6 @@ void IniIo::LoadSettings() {
   const QFileInfo info(path_);
   if (path_.isEmpty() || !info.exists())
     return;
-  // Every record, as far as the file goes.
   // A device, a FIFO or a folder is never read.
   if (!info.isFile()) {
     report(SettingsError::readFailed(
@@ -66,6 +61,7 @@ void IniIo::LoadSettings() {
     report(SettingsError::readFailed(path_ + QStringLiteral(": ") + file.errorString()));
     return;
   }
+  // Every record, as far as the file goes.
   const QByteArray bytes = file.readAll();
   if (file.error() != QFileDevice::NoError) {
     report(SettingsError::readFailed(path_ + QStringLiteral(": ") + file.errorString()));
@@ -81,13 +77,17 @@ void IniIo::LoadSettings() {
 }
 
 void IniIo::ChangeSettings(const std::function<void(SettingsRecords &)> &change) {
+  capture();
+  change(records_);
+  if (const std::optional<SettingsError> error = restore())
+    report(*error);
+}
+
+void IniIo::capture() {
   captureCells();
   options_.GetOptionInfo(records_.option);
   if (panel_)
     panel_->GetCtrlDataInfo(records_.ctrlData);
-  change(records_);
-  if (const std::optional<SettingsError> error = restore())
-    report(*error);
 }
 
 std::optional<SettingsError> IniIo::restore() {

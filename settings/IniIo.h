@@ -43,6 +43,8 @@ public:
   void ChangeSettings(const std::function<void(SettingsRecords &)> &change);
 
 private:
+  // The cells, the options, the panel and the board window into the records.
+  void capture();
   std::optional<SettingsError> restore();
   void report(const SettingsError &error);
   void captureCells();

@@ -2,24 +2,16 @@
 
 #include "companion/Clock.h"
 #include "companion/Cp932.h"
+#include "companion/StaticTextAccessible.h"
 #include "stopname/ChimeiLayout.h"
 #include "stopname/ChimeiStrip.h"
 #include "stopname/GlyphRasterizer.h"
 #include "stopname/GlyphRules.h"
 
-#include <QAccessibleWidget>
 #include <QFrame>
 #include <QTimer>
 
 namespace {
-
-// Screen readers are told the widget shows text (its accessible name), not
-// that it is an empty filler.
-QAccessibleInterface *accessibleAsText(const QString &className, QObject *object) {
-  if (className == QLatin1String("ChimeiCtl_B") && object && object->isWidgetType())
-    return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::StaticText);
-  return nullptr;
-}
 
 // The scroll's timer follows the display's rate; each tick runs all the
 // passes that fell due since the last one (ChimeiScroll::PassesPerSecond).
@@ -46,11 +38,7 @@ ChimeiCtl_B::ChimeiCtl_B(const Clock &clock, QWidget *parent)
 ChimeiCtl_B::~ChimeiCtl_B() = default;
 
 void ChimeiCtl_B::build() {
-  static const bool readAsText = [] {
-    QAccessible::installFactory(accessibleAsText);
-    return true;
-  }();
-  Q_UNUSED(readAsText);
+  StaticTextAccessible::mark(this);
   resize(WindowWidth, WindowHeight);
 
   frame_ = new QFrame(this);

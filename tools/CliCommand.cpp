@@ -14,13 +14,9 @@
 
 namespace Cli {
 
-namespace {
-
-QString describe(const QString &path) {
+QString inputName(const QString &path) {
   return path == QLatin1String("-") ? QStringLiteral("standard input") : path;
 }
-
-} // namespace
 
 void openInput(QFile &file, const QString &path) {
   if (path == QLatin1String("-")) {
@@ -49,13 +45,13 @@ QByteArray readInput(const QString &path, qint64 maxBytes, const QString &what) 
   QFile f;
   openInput(f, path);
   const QString tooLarge = QStringLiteral("%1 is larger than any %2 (%3 bytes at most)")
-                               .arg(describe(path), what)
+                               .arg(inputName(path), what)
                                .arg(maxBytes);
   if (!f.isSequential() && f.size() > maxBytes)
     throw CliError(tooLarge);
   QByteArray bytes = f.read(maxBytes + 1);
   if (f.error() != QFileDevice::NoError)
-    throw CliError(QStringLiteral("cannot read %1: %2").arg(describe(path), f.errorString()));
+    throw CliError(QStringLiteral("cannot read %1: %2").arg(inputName(path), f.errorString()));
   if (bytes.size() > maxBytes)
     throw CliError(tooLarge);
   return bytes;

@@ -25,6 +25,9 @@ namespace Cli {
 // without waiting for a writer. Throws CliError.
 void openInput(QFile &file, const QString &path);
 
+// The input path as messages name it: "standard input" for "-".
+QString inputName(const QString &path);
+
 // A whole input of at most maxBytes, as openInput() opens it; a longer one is
 // refused as larger than any `what`. Throws CliError.
 QByteArray readInput(const QString &path, qint64 maxBytes, const QString &what);

@@ -11,7 +11,6 @@
 
 #include <QDir>
 
-#include <utility>
 #include <vector>
 
 namespace {
@@ -166,5 +165,3 @@ const CliCommandSet &gtfsCommands() {
       }};
   return set;
 }
-
-int runGtfsCommand(QStringList args) { return gtfsCommands().run(std::move(args)); }

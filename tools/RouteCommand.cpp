@@ -49,7 +49,7 @@ void readRoute(const QString &path, const std::function<void(int16_t count)> &on
     throw CliError(QStringLiteral("cannot read %1: %2").arg(path, f.errorString()));
   if (!counted)
     onCount(extent.count);
-  const QString name = path == QLatin1String("-") ? QStringLiteral("standard input") : path;
+  const QString name = Cli::inputName(path);
   if (!extent.whole()) {
     Cli::warn(
         QStringLiteral("%1: %2 %3 claimed, %4 whole %5 present")
@@ -196,5 +196,3 @@ const CliCommandSet &routeCommands() {
       }};
   return set;
 }
-
-int runRouteCommand(QStringList args) { return routeCommands().run(std::move(args)); }

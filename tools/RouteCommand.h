@@ -1,9 +1,6 @@
 #pragma once
 
-#include <QStringList>
-
 struct CliCommandSet;
 
 // soratobi-cli route dump|load|csv|build ...
 const CliCommandSet &routeCommands();
-int runRouteCommand(QStringList args);

@@ -184,7 +184,7 @@ int dump(const CliArgs &a) {
   SettingsFile::visit(records, dumper);
   json.endObject();
   json.finish();
-  const QString name = file == QLatin1String("-") ? QStringLiteral("standard input") : file;
+  const QString name = Cli::inputName(file);
   if (!read.complete) {
     Cli::warn(QStringLiteral("%1 ends before its last record; the rest reads as zero").arg(name));
     return 0;
@@ -257,5 +257,3 @@ const CliCommandSet &settingsCommands() {
       }};
   return set;
 }
-
-int runSettingsCommand(QStringList args) { return settingsCommands().run(std::move(args)); }

@@ -1,9 +1,6 @@
 #pragma once
 
-#include <QStringList>
-
 struct CliCommandSet;
 
 // soratobi-cli settings dump|write ...
 const CliCommandSet &settingsCommands();
-int runSettingsCommand(QStringList args);

@@ -57,5 +57,3 @@ const CliCommandSet &tapeCommands() {
       }};
   return set;
 }
-
-int runTapeCommand(QStringList args) { return tapeCommands().run(std::move(args)); }

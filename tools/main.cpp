@@ -8,39 +8,24 @@
 #include <QCoreApplication>
 
 #include <cstdio>
-#include <functional>
 #include <vector>
 
 namespace {
 
-// A command of the tool: its name, how it runs (the arguments after its
-// name; "--help" among them asks for its help) and its lines of the usage
-// text.
-struct Command {
-  QString name;
-  std::function<int(QStringList)> run;
-  std::function<QString()> usageLines;
-};
-
-Command fromSet(const CliCommandSet &set) {
-  return {set.name, [&set](QStringList args) { return set.run(std::move(args)); },
-          [&set] { return set.verbList(); }};
-}
-
-const std::vector<Command> &commands() {
-  static const std::vector<Command> table{
-      fromSet(routeCommands()),
-      fromSet(settingsCommands()),
-      fromSet(tapeCommands()),
-      fromSet(gtfsCommands()),
+const std::vector<const CliCommandSet *> &commands() {
+  static const std::vector<const CliCommandSet *> table{
+      &routeCommands(),
+      &settingsCommands(),
+      &tapeCommands(),
+      &gtfsCommands(),
   };
   return table;
 }
 
-const Command *find(const QString &name) {
-  for (const Command &c : commands())
-    if (c.name == name)
-      return &c;
+const CliCommandSet *find(const QString &name) {
+  for (const CliCommandSet *c : commands())
+    if (c->name == name)
+      return c;
   return nullptr;
 }
 
@@ -50,8 +35,8 @@ QByteArray usage() {
                      "\n"
                      "Converts and inspects the files of the soratobi fare board simulator.\n"
                      "\n");
-  for (const Command &c : commands())
-    text += c.usageLines();
+  for (const CliCommandSet *c : commands())
+    text += c->verbList();
   text += QStringLiteral(
       "  help [COMMAND [VERB]]               this text, or a command's or verb's help\n"
       "\n"
@@ -88,7 +73,7 @@ int main(int argc, char *argv[]) {
         return 0;
       }
       // help COMMAND [VERB]: that command's own help.
-      const Command *c = find(args.first());
+      const CliCommandSet *c = find(args.first());
       if (!c || args.size() > 2)
         throw CliError(QStringLiteral("no help for '%1'").arg(args.join(QLatin1Char(' '))));
       return c->run(args.mid(1) << QStringLiteral("--help"));
@@ -99,7 +84,7 @@ int main(int argc, char *argv[]) {
       Cli::print(QByteArray("soratobi-cli ") + SORATOBI_VERSION + '\n');
       return 0;
     }
-    const Command *c = find(first);
+    const CliCommandSet *c = find(first);
     if (!c)
       throw CliError(QStringLiteral("unknown command '%1'\n%2")
                          .arg(first, QString::fromUtf8(usage()).trimmed()));

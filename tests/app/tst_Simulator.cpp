@@ -49,6 +49,30 @@ const QString tst_Simulator::baseName = QStringLiteral("tst_first_start");
 
 namespace {
 
+// Runs scripts/run's writer of the first-start settings on the built tool
+// and sample data, writing out.
+struct ScriptRun {
+  bool finished = false;
+  int exitCode = -1;
+  QByteArray err;
+};
+ScriptRun writeFirstRunSettings(const QString &out, const QStringList &extra = {}) {
+  const QString build = qEnvironmentVariable("SORATOBI_BUILD_DIR");
+  QProcess script;
+  script.start(QStringLiteral("python3"),
+               QStringList{qEnvironmentVariable("SORATOBI_SOURCE_DIR") +
+                               QStringLiteral("/scripts/first_run_settings.py"),
+                           QStringLiteral("--cli"), build + QStringLiteral("/soratobi-cli"),
+                           QStringLiteral("--data"), build + QStringLiteral("/data"),
+                           QStringLiteral("--out"), out}
+                   << extra);
+  ScriptRun r;
+  r.finished = script.waitForFinished(60000);
+  r.exitCode = script.exitCode();
+  r.err = script.readAllStandardError();
+  return r;
+}
+
 QJsonObject dump(const QString &settingsFile) {
   QProcess cli;
   cli.start(qEnvironmentVariable("SORATOBI_BUILD_DIR") + QStringLiteral("/soratobi-cli"),
@@ -155,15 +179,9 @@ double seconds(const QString &wavPath) {
 // rings the chime while the lamps are tested.
 void tst_Simulator::firstRunSoundsOfKeysAndReset() {
   const QString build = qEnvironmentVariable("SORATOBI_BUILD_DIR");
-  QProcess script;
-  script.start(QStringLiteral("python3"),
-               {qEnvironmentVariable("SORATOBI_SOURCE_DIR") +
-                    QStringLiteral("/scripts/first_run_settings.py"),
-                QStringLiteral("--cli"), build + QStringLiteral("/soratobi-cli"),
-                QStringLiteral("--data"), build + QStringLiteral("/data"), QStringLiteral("--out"),
-                settingsPath()});
-  QVERIFY(script.waitForFinished(60000));
-  QVERIFY2(script.exitCode() == 0, script.readAllStandardError().constData());
+  const ScriptRun script = writeFirstRunSettings(settingsPath());
+  QVERIFY(script.finished);
+  QVERIFY2(script.exitCode == 0, script.err.constData());
 
   RecordingMessageSink messages;
   RecordingSoundPlayer sound;
@@ -205,17 +223,11 @@ void tst_Simulator::firstRunSoundsOfKeysAndReset() {
 // corner, here on a screen without a window manager.
 void tst_Simulator::firstRunSettingsPlaceThePanelFlush() {
   const QRect screen = QGuiApplication::primaryScreen()->geometry();
-  const QString build = qEnvironmentVariable("SORATOBI_BUILD_DIR");
-  QProcess script;
-  script.start(QStringLiteral("python3"),
-               {qEnvironmentVariable("SORATOBI_SOURCE_DIR") +
-                    QStringLiteral("/scripts/first_run_settings.py"),
-                QStringLiteral("--cli"), build + QStringLiteral("/soratobi-cli"),
-                QStringLiteral("--data"), build + QStringLiteral("/data"), QStringLiteral("--out"),
-                settingsPath(), QStringLiteral("--screen"),
-                QStringLiteral("%1x%2").arg(screen.width()).arg(screen.height())});
-  QVERIFY(script.waitForFinished(30000));
-  QVERIFY2(script.exitCode() == 0, script.readAllStandardError().constData());
+  const ScriptRun script = writeFirstRunSettings(
+      settingsPath(), {QStringLiteral("--screen"),
+                       QStringLiteral("%1x%2").arg(screen.width()).arg(screen.height())});
+  QVERIFY(script.finished);
+  QVERIFY2(script.exitCode == 0, script.err.constData());
 
   RecordingMessageSink messages;
   Simulator sim(baseName, files(), messages);
@@ -283,14 +295,9 @@ void tst_Simulator::firstStartWithSampleDataMatchesTheBuildTreesFirstRun() {
 
   QTemporaryDir dir;
   const QString scripted = dir.filePath(QStringLiteral("472.in4"));
-  QProcess script;
-  script.start(QStringLiteral("python3"),
-               {qEnvironmentVariable("SORATOBI_SOURCE_DIR") +
-                    QStringLiteral("/scripts/first_run_settings.py"),
-                QStringLiteral("--cli"), build + QStringLiteral("/soratobi-cli"),
-                QStringLiteral("--data"), data, QStringLiteral("--out"), scripted});
-  QVERIFY(script.waitForFinished(30000));
-  QCOMPARE(script.exitCode(), 0);
+  const ScriptRun script = writeFirstRunSettings(scripted);
+  QVERIFY(script.finished);
+  QCOMPARE(script.exitCode, 0);
   QCOMPARE(placeFree(dump(settingsPath())), placeFree(dump(scripted)));
 }
 

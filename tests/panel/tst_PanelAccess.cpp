@@ -5,7 +5,6 @@
 #include "board/Form1.h"
 #include "board/M_Degit.h"
 #include "companion/Clock.h"
-#include "companion/Cp932.h"
 #include "companion/InstantWait.h"
 #include "companion/MessageSink.h"
 #include "panel/ReverseScrollBar.h"
@@ -13,6 +12,8 @@
 #include "panel/frmCtl.h"
 #include "route/RouteTable.h"
 #include "settings/frmOption.h"
+#include "tests/companion/AccessibleAction.h"
+#include "tests/route/RouteFixture.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -29,7 +30,6 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QtEndian>
 
 #include <memory>
 
@@ -38,22 +38,10 @@ namespace {
 // A route file of count stops; stop i has ticket number i and fare
 // 100 i + k in column k.
 QByteArray routeFile(int count) {
-  QByteArray out;
-  auto put16 = [&out](int v) {
-    char b[2];
-    qToLittleEndian<qint16>(qint16(v), b);
-    out.append(b, 2);
-  };
-  put16(count);
-  for (int i = 1; i <= count; ++i) {
-    const QByteArray name = Cp932::encode(QStringLiteral("停留所") + QString::number(i));
-    put16(int(name.size()));
-    out.append(name);
-    put16(i);
-    for (int k = 1; k <= RouteStop::FareCount; ++k)
-      put16(100 * i + k);
-  }
-  return out;
+  RouteFixture route{int16_t(count)};
+  for (int i = 1; i <= count; ++i)
+    route.stop(QStringLiteral("停留所%1").arg(i), int16_t(i), int16_t(100 * i));
+  return route.bytes;
 }
 
 QByteArray bmp(QColor colour) {
@@ -64,18 +52,6 @@ QByteArray bmp(QColor colour) {
   buffer.open(QIODevice::WriteOnly);
   image.save(&buffer, "BMP");
   return bytes;
-}
-
-// Runs a named action of a control's accessible interface, as a screen
-// reader or the accessibility bus would.
-bool act(QWidget *control, const QString &action) {
-  QAccessibleInterface *a = QAccessible::queryAccessibleInterface(control);
-  if (!a || !a->actionInterface())
-    return false;
-  if (!a->actionInterface()->actionNames().contains(action))
-    return false;
-  a->actionInterface()->doAction(action);
-  return true;
 }
 
 // The panel with the real board and options dialog around it.
@@ -94,9 +70,7 @@ struct Rig {
     panel.attach(s);
     options.Text2(0)->setText(dir.path());
     options.Text2(1)->setText(dir.path());
-    QFile f(dir.filePath(QStringLiteral("120.hy3")));
-    f.open(QIODevice::WriteOnly);
-    f.write(routeFile(5));
+    write(QStringLiteral("120.hy3"), routeFile(5));
   }
   QString write(const QString &name, const QByteArray &bytes) {
     QString path = dir.filePath(name);

@@ -5,6 +5,7 @@
 #include "companion/MessageSink.h"
 #include "settings/ColorButton.h"
 #include "settings/frmOption.h"
+#include "tests/companion/AccessibleAction.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -16,15 +17,6 @@
 #include <functional>
 
 namespace {
-
-// Runs a named action of a control's accessible interface.
-bool act(QWidget *control, const QString &action) {
-  QAccessibleInterface *a = QAccessible::queryAccessibleInterface(control);
-  if (!a || !a->actionInterface() || !a->actionInterface()->actionNames().contains(action))
-    return false;
-  a->actionInterface()->doAction(action);
-  return true;
-}
 
 // The frame the user sees at a point of the dialog: the topmost of frames.
 QWidget *frameAt(const QWidget *dialog, const QList<QGroupBox *> &frames, QPoint at) {

@@ -10,7 +10,7 @@
 // Runs the built soratobi-cli as a user would and keeps what it printed.
 struct CliRun {
   bool finished = false; // ended by itself, within the guard time
-  int exit = -1;
+  int exit = -1;         // -1 unless finished
   QByteArray out, err;
 
   struct Options {
@@ -37,7 +37,7 @@ struct CliRun {
       p.kill();
       p.waitForFinished();
     }
-    r.exit = p.exitCode();
+    r.exit = r.finished ? p.exitCode() : -1;
     r.out = p.readAllStandardOutput();
     r.err = p.readAllStandardError();
     return r;

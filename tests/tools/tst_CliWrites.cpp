@@ -1,11 +1,11 @@
 // The files soratobi-cli writes: whole or not at all, never over something
 // that is not a regular file.
+#include "CliRun.h"
 #include "companion/FilesystemFixtures.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -21,11 +21,7 @@ private slots:
   void writesThroughALinkToAFile();
 
 private:
-  struct Run {
-    int exit;
-    QByteArray out, err;
-  };
-  Run cli(const QStringList &args);
+  static CliRun cli(const QStringList &args) { return CliRun::run(args); }
   QString put(const QString &path, const QByteArray &bytes);
   // The command that writes out: settings write or route build.
   QStringList command(const QString &which, const QString &out) const;
@@ -34,14 +30,6 @@ private:
   QString settingsJson_;
   QString routeCsv_;
 };
-
-tst_CliWrites::Run tst_CliWrites::cli(const QStringList &args) {
-  QProcess p;
-  p.start(qEnvironmentVariable("SORATOBI_BUILD_DIR") + QStringLiteral("/soratobi-cli"), args);
-  p.waitForFinished(30000);
-  return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
-          p.readAllStandardError()};
-}
 
 QString tst_CliWrites::put(const QString &path, const QByteArray &bytes) {
   QFile f(path);
@@ -59,8 +47,9 @@ QStringList tst_CliWrites::command(const QString &which, const QString &out) con
 
 void tst_CliWrites::initTestCase() {
   // A settings file whose numbers are all 0 and strings all empty, as JSON.
-  const Run dump = cli({QStringLiteral("settings"), QStringLiteral("dump"),
-                        put(inputs_.filePath(QStringLiteral("zero.in4")), QByteArray(478, '\0'))});
+  const CliRun dump =
+      cli({QStringLiteral("settings"), QStringLiteral("dump"),
+           put(inputs_.filePath(QStringLiteral("zero.in4")), QByteArray(478, '\0'))});
   QCOMPARE(dump.exit, 0);
   settingsJson_ = put(inputs_.filePath(QStringLiteral("zero.json")), dump.out);
   routeCsv_ = put(inputs_.filePath(QStringLiteral("120.csv")), QByteArray("駅,1,170\n"));
@@ -102,7 +91,7 @@ void tst_CliWrites::failedWriteKeepsWhatWasThere() {
   const mode_t deviceKind = kindOf(plain.filePath(QStringLiteral("device")));
   const QStringList before = QDir(QFileInfo(out).path()).entryList(QDir::AllEntries | QDir::System);
 
-  const Run r = cli(command(which, out));
+  const CliRun r = cli(command(which, out));
   QVERIFY2(r.exit != 0, r.err.constData());
   QVERIFY2(r.err.contains(QFile::encodeName(out)), r.err.constData());
   QCOMPARE(kindOf(out), kind);
@@ -127,7 +116,7 @@ void tst_CliWrites::writesThroughALinkToAFile() {
   const QString target = put(dir.filePath(QStringLiteral("target")), "old");
   const QString out = dir.filePath(QStringLiteral("out"));
   QVERIFY(QFile::link(target, out));
-  const Run r = cli(command(which, out));
+  const CliRun r = cli(command(which, out));
   QCOMPARE(r.exit, 0);
   QCOMPARE(kindOf(out), mode_t(S_IFLNK));
   QFile f(target);

@@ -1,11 +1,12 @@
 // Runs the built soratobi-cli's gtfs command on the sample feed and on
 // feeds made here.
+#include "CliRun.h"
+
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -19,16 +20,7 @@ private slots:
   void exitCodes();
 
 private:
-  struct Run {
-    int exit;
-    QByteArray out, err;
-  };
-  static Run cli(const QStringList &args) {
-    QProcess p;
-    p.start(qEnvironmentVariable("SORATOBI_BUILD_DIR") + QStringLiteral("/soratobi-cli"), args);
-    p.waitForFinished(30000);
-    return {p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
-  }
+  static CliRun cli(const QStringList &args) { return CliRun::run(args); }
   static QString sample(const QString &p) {
     return qEnvironmentVariable("SORATOBI_SOURCE_DIR") + QStringLiteral("/data/sample/gtfs/") + p;
   }
@@ -41,7 +33,7 @@ private:
 };
 
 void tst_GtfsCli::listPrintsPatterns() {
-  const Run r = cli({"gtfs", "list", sample("feed")});
+  const CliRun r = cli({"gtfs", "list", sample("feed")});
   QCOMPARE(r.exit, 0);
   const QJsonObject o = QJsonDocument::fromJson(r.out).object();
   QCOMPARE(o.keys(), (QStringList{"agency", "patterns"}));
@@ -70,8 +62,8 @@ void tst_GtfsCli::importWritesBothFiles() {
   const QString fare = dir_.filePath("fare"), tape = dir_.filePath("tape");
   QDir().mkpath(fare);
   QDir().mkpath(tape);
-  const Run r = cli({"gtfs", "import", sample("feed"), "--pattern", "R2#1", "--route-number",
-                     "00042", "--fare-dir", fare, "--tape-dir", tape});
+  const CliRun r = cli({"gtfs", "import", sample("feed"), "--pattern", "R2#1", "--route-number",
+                        "00042", "--fare-dir", fare, "--tape-dir", tape});
   QCOMPARE(r.exit, 0);
   const QJsonObject o = QJsonDocument::fromJson(r.out).object();
   QCOMPARE(o.value("stops").toInt(), 5);
@@ -94,7 +86,7 @@ void tst_GtfsCli::importKeepsExistingFiles() {
   f.close();
   const QStringList args{"gtfs",           "import", sample("feed"), "--pattern", "R1#1",
                          "--route-number", "1",      "--fare-dir",   fare};
-  Run r = cli(args);
+  CliRun r = cli(args);
   QCOMPARE(r.exit, 1);
   QVERIFY(r.err.contains("1tp.csv"));
   QCOMPARE(bytes(QDir(fare).filePath("1tp.csv")), QByteArray("mine"));
@@ -135,7 +127,7 @@ void tst_GtfsCli::exitCodes_data() {
 void tst_GtfsCli::exitCodes() {
   QFETCH(QStringList, args);
   QFETCH(int, exit);
-  const Run r = cli(args);
+  const CliRun r = cli(args);
   QCOMPARE(r.exit, exit);
   if (exit == 0)
     QVERIFY(r.out.contains("usage"));
