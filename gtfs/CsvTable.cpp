@@ -1,11 +1,73 @@
 #include "gtfs/CsvTable.h"
 
+#include <algorithm>
+
 int CsvTable::requireColumn(const QString &name, GtfsError &error) const {
   const int c = column(name);
   if (c < 0 && !error.isSet())
     error = GtfsError::at(fileName_, 1, name, QStringLiteral("必要な列がありません"));
   return c;
 }
+
+namespace {
+
+// The offset of the first byte that does not belong to a well-formed UTF-8
+// sequence, or -1.
+qsizetype firstNonUtf8(QByteArrayView bytes) {
+  const auto *b = reinterpret_cast<const unsigned char *>(bytes.data());
+  const qsizetype n = bytes.size();
+  qsizetype i = 0;
+  while (i < n) {
+    const unsigned c = b[i];
+    if (c < 0x80) {
+      ++i;
+      continue;
+    }
+    int more = 0;
+    unsigned lo = 0x80, hi = 0xBF; // the bounds of the second byte
+    if (c >= 0xC2 && c <= 0xDF) {
+      more = 1;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+      more = 2;
+      if (c == 0xE0)
+        lo = 0xA0; // no overlong forms
+      else if (c == 0xED)
+        hi = 0x9F; // no surrogates
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      more = 3;
+      if (c == 0xF0)
+        lo = 0x90;
+      else if (c == 0xF4)
+        hi = 0x8F; // nothing past U+10FFFF
+    } else {
+      return i;
+    }
+    if (i + more >= n)
+      return i;
+    if (b[i + 1] < lo || b[i + 1] > hi)
+      return i;
+    for (int k = 2; k <= more; ++k) {
+      if (b[i + k] < 0x80 || b[i + k] > 0xBF)
+        return i;
+    }
+    i += more + 1;
+  }
+  return -1;
+}
+
+// The 1-based line of the byte at offset: line ends are LF, CR LF or a lone CR.
+int lineAt(QByteArrayView bytes, qsizetype offset) {
+  int line = 1;
+  for (qsizetype i = 0; i < offset; ++i) {
+    if (bytes[i] == '\n' || (bytes[i] == '\r' && (i + 1 >= bytes.size() || bytes[i + 1] != '\n')))
+      ++line;
+  }
+  return line;
+}
+
+bool isBlank(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); }
+
+} // namespace
 
 CsvTable CsvTable::parse(const QByteArray &bytes, const QString &fileName, GtfsError &error,
                          const std::function<bool()> &cancelled) {
@@ -14,6 +76,12 @@ CsvTable CsvTable::parse(const QByteArray &bytes, const QString &fileName, GtfsE
   QByteArrayView view(bytes);
   if (view.startsWith("\xEF\xBB\xBF"))
     view = view.sliced(3);
+  if (const qsizetype bad = firstNonUtf8(view); bad >= 0) {
+    error = GtfsError::at(fileName, lineAt(view, bad), {},
+                          QStringLiteral("UTF-8 として読めない文字があります（Shift_JIS などで"
+                                         "保存されたファイルは UTF-8 にしてください）"));
+    return CsvTable{};
+  }
   const QString text = QString::fromUtf8(view);
   const QChar *p = text.constData();
   const QChar *const end = p + text.size();
@@ -25,11 +93,15 @@ CsvTable CsvTable::parse(const QByteArray &bytes, const QString &fileName, GtfsE
   int sinceCheck = 0;
 
   auto finishRecord = [&](int recordLine, bool blank) {
-    if (blank)
+    // Values are read without the blanks around them; a record of empty
+    // values (a spreadsheet's leftover row) counts as a blank line.
+    for (QString &value : record)
+      value = value.trimmed();
+    if (blank || std::all_of(record.cbegin(), record.cend(),
+                             [](const QString &value) { return value.isEmpty(); }))
       return;
     if (!haveHeader) {
       for (QString &name : record) {
-        name = name.trimmed();
         if (!t.columns_.contains(name))
           t.columns_.insert(name, int(t.header_.size()));
         t.header_ << name;
@@ -57,6 +129,12 @@ CsvTable CsvTable::parse(const QByteArray &bytes, const QString &fileName, GtfsE
     bool blank = true;
     for (;;) {
       field.clear();
+      // Blanks before an opening quote belong to no value.
+      const QChar *q = p;
+      while (q < end && isBlank(*q))
+        ++q;
+      if (q < end && *q == QLatin1Char('"'))
+        p = q;
       if (p < end && *p == QLatin1Char('"')) {
         blank = false;
         const int fieldLine = line;

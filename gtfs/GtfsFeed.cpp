@@ -17,12 +17,27 @@ QString GtfsFeed::zone(int stop) const {
 
 QString GtfsFeed::reading(int stop) const {
   const GtfsStop &s = stops[size_t(stop)];
-  auto it = readingByStopId.constFind(s.id);
-  if (it != readingByStopId.cend() && !it->isEmpty())
-    return *it;
-  it = readingByText.constFind(s.name);
-  if (it != readingByText.cend() && !it->isEmpty())
-    return *it;
+  const auto found = [](const QHash<QString, QString> &readings, const QString &key) {
+    const auto it = readings.constFind(key);
+    return it != readings.cend() && !it->isEmpty() ? *it : QString();
+  };
+  // Its own reading, by id or by name; else its station's, which feeds that
+  // read each stop once give for the station alone.
+  for (const QString &r : {found(readingByStopId, s.id), found(readingByText, s.name)}) {
+    if (!r.isEmpty())
+      return r;
+  }
+  if (!s.parent.isEmpty()) {
+    const int p = stopIndex.value(s.parent, -1);
+    if (p >= 0 && p != stop) {
+      const GtfsStop &station = stops[size_t(p)];
+      for (const QString &r :
+           {found(readingByStopId, station.id), found(readingByText, station.name)}) {
+        if (!r.isEmpty())
+          return r;
+      }
+    }
+  }
   return s.name;
 }
 
@@ -87,6 +102,8 @@ bool GtfsFeed::load(const FeedSource &source, Parts parts, GtfsFeed &feed, GtfsE
     const int parent = t.column(QStringLiteral("parent_station"));
     feed.stops.reserve(size_t(t.rowCount()));
     for (int r = 0; r < t.rowCount(); ++r) {
+      if (feed.stopIndex.contains(t.field(r, id)))
+        continue; // a stop listed again: the first row holds
       feed.stopIndex.insert(t.field(r, id), int(feed.stops.size()));
       feed.stops.push_back(
           GtfsStop{t.field(r, id), t.field(r, name), t.field(r, zone), t.field(r, parent)});
@@ -105,6 +122,8 @@ bool GtfsFeed::load(const FeedSource &source, Parts parts, GtfsFeed &feed, GtfsE
     const int longName = t.column(QStringLiteral("route_long_name"));
     const int parentId = t.column(QStringLiteral("jp_parent_route_id"));
     for (int r = 0; r < t.rowCount(); ++r) {
+      if (feed.routeIndex.contains(t.field(r, id)))
+        continue;
       feed.routeIndex.insert(t.field(r, id), int(feed.routes.size()));
       feed.routes.push_back(GtfsRoute{t.field(r, id), t.field(r, shortName), t.field(r, longName),
                                       t.field(r, parentId)});
@@ -127,6 +146,8 @@ bool GtfsFeed::load(const FeedSource &source, Parts parts, GtfsFeed &feed, GtfsE
     feed.trips.reserve(size_t(t.rowCount()));
     tripIndex.reserve(t.rowCount());
     for (int r = 0; r < t.rowCount(); ++r) {
+      if (tripIndex.contains(t.field(r, id)))
+        continue; // a trip listed again counts once, where it first stands
       GtfsTrip trip;
       trip.id = t.field(r, id);
       trip.routeId = t.field(r, route);
@@ -179,6 +200,13 @@ bool GtfsFeed::load(const FeedSource &source, Parts parts, GtfsFeed &feed, GtfsE
       auto &v = visits[ti];
       std::stable_sort(v.begin(), v.end(),
                        [](const Visit &a, const Visit &b) { return a.sequence < b.sequence; });
+      // A row repeated word for word is read once; one place in the trip
+      // with two stops is an error.
+      v.erase(std::unique(v.begin(), v.end(),
+                          [](const Visit &a, const Visit &b) {
+                            return a.sequence == b.sequence && a.stop == b.stop;
+                          }),
+              v.end());
       for (size_t k = 1; k < v.size(); ++k) {
         if (v[k].sequence == v[k - 1].sequence) {
           const int r = std::max(v[k].row, v[k - 1].row);

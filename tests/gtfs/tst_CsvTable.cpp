@@ -10,6 +10,8 @@ private slots:
   void columnsByHeaderName();
   void openQuoteIsAnErrorAtItsLine();
   void missingColumnIsNamed();
+  void notUtf8IsAnErrorAtItsLine_data();
+  void notUtf8IsAnErrorAtItsLine();
 };
 
 // Each case: the file, then the expected rows as "a|b|c" with the line
@@ -33,8 +35,16 @@ void tst_CsvTable::readsFields_data() {
       << QByteArray("a,b\n\n1,2\r\n\r\n3,4\n\n") << QStringList{"1|2", "3|4"} << QList<int>{3, 5};
   QTest::newRow("short row padded, long row cut")
       << QByteArray("a,b,c\n1\n1,2,3,4\n") << QStringList{"1||", "1|2|3"} << QList<int>{2, 3};
-  QTest::newRow("empty fields") << QByteArray("a,b\n,\n\"\",x\n") << QStringList{"|", "|x"}
-                                << QList<int>{2, 3};
+  QTest::newRow("empty fields") << QByteArray("a,b\n,\n\"\",x\ny,\n") << QStringList{"|x", "y|"}
+                                << QList<int>{3, 4};
+  QTest::newRow("blanks around values dropped")
+      << QByteArray("a,b,c\n 1 ,\t2, \xE3\x80\x80駅\xE3\x80\x80\n") << QStringList{"1|2|駅"}
+      << QList<int>{2};
+  QTest::newRow("blank before an opening quote")
+      << QByteArray("a,b,c\n1, \"x,y\" ,\"z\"\n") << QStringList{"1|x,y|z"} << QList<int>{2};
+  QTest::newRow("rows of empty fields skipped, as spreadsheets leave them")
+      << QByteArray("a,b,c\r\n1,2,3\r\n,,\r\n, ,\"\"\r\n4,5,6\r\n,,\r\n")
+      << QStringList{"1|2|3", "4|5|6"} << QList<int>{2, 5};
   QTest::newRow("header only") << QByteArray("a,b\r\n") << QStringList{} << QList<int>{};
   QTest::newRow("empty file") << QByteArray() << QStringList{} << QList<int>{};
 }
@@ -81,6 +91,33 @@ void tst_CsvTable::missingColumnIsNamed() {
   QCOMPARE(error.line, 1);
   QCOMPARE(error.column, QStringLiteral("stop_name"));
   QVERIFY(error.text().contains(QStringLiteral("stop_name")));
+}
+
+void tst_CsvTable::notUtf8IsAnErrorAtItsLine_data() {
+  QTest::addColumn<QByteArray>("csv");
+  QTest::addColumn<int>("line");
+  // 駅前 in Shift_JIS, as a feed saved from a spreadsheet may hold it.
+  QTest::newRow("Shift_JIS name") << QByteArray(
+                                         "stop_id,stop_name\r\nA,x\r\nB,\x89\x77\x91\x4F\r\n")
+                                  << 3;
+  QTest::newRow("inside a quoted line break") << QByteArray("a,b\n\"one\ntwo\",\xFF\n") << 3;
+  QTest::newRow("cut sequence at the end") << QByteArray("a,b\n1,\xE9\xA7") << 2;
+}
+
+void tst_CsvTable::notUtf8IsAnErrorAtItsLine() {
+  QFETCH(QByteArray, csv);
+  QFETCH(int, line);
+  GtfsError error;
+  const CsvTable t = CsvTable::parse(csv, QStringLiteral("stops.txt"), error);
+  QVERIFY(error.isSet());
+  QCOMPARE(error.file, QStringLiteral("stops.txt"));
+  QCOMPARE(error.line, line);
+  QVERIFY2(error.text().contains(QStringLiteral("UTF-8")), qPrintable(error.text()));
+  QCOMPARE(t.rowCount(), 0);
+  // Text that is UTF-8, replacement character included, reads.
+  error = {};
+  CsvTable::parse("a\n\xEF\xBF\xBD\n", QStringLiteral("stops.txt"), error);
+  QVERIFY(!error.isSet());
 }
 
 QTEST_GUILESS_MAIN(tst_CsvTable)
