@@ -1,8 +1,11 @@
 #include "gtfs/FeedSource.h"
 
+#include "companion/Cp932.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
 
 #include <zip.h>
 
@@ -25,6 +28,18 @@ bool FeedSource::isOpen() const { return open_; }
 namespace {
 
 QString zipErrorText(zip_error_t *e) { return QString::fromLocal8Bit(zip_error_strerror(e)); }
+
+// An entry's name: UTF-8 where it reads as such, else code page 932, which
+// Windows' own archiver writes without marking it.
+QString entryName(zip_t *archive, zip_uint64_t index) {
+  const char *raw = zip_get_name(archive, index, ZIP_FL_ENC_RAW);
+  if (!raw)
+    return {};
+  const QByteArray bytes(raw);
+  QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+  const QString name = utf8(bytes);
+  return utf8.hasError() ? Cp932::decode(bytes) : name;
+}
 
 // The folder a feed's files are in: the top level when it holds stops.txt,
 // else the one subfolder that does.
@@ -130,7 +145,7 @@ FeedSource FeedSource::openZipData(const QByteArray &bytes, GtfsError &error) {
     zip_stat_init(&st);
     if (zip_stat_index(z->archive, zip_uint64_t(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME))
       continue;
-    const QString name = QString::fromUtf8(st.name);
+    const QString name = entryName(z->archive, zip_uint64_t(i));
     const QString problem = entryNameProblem(name);
     if (!problem.isEmpty()) {
       error = GtfsError::plain(problem);
@@ -143,8 +158,11 @@ FeedSource FeedSource::openZipData(const QByteArray &bytes, GtfsError &error) {
           QStringLiteral("書庫を展開すると 512 MiB を超えます。大きすぎるため読み込みません"));
       return FeedSource{};
     }
-    if (!name.endsWith(QLatin1Char('/')))
-      entries.insert(name.toLower(), i);
+    // Some Windows archivers separate folders with backslashes.
+    QString path = name.toLower();
+    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (!path.endsWith(QLatin1Char('/')))
+      entries.insert(path, i);
   }
   const QString folder = feedFolder(entries.keys());
   for (auto it = entries.cbegin(); it != entries.cend(); ++it) {

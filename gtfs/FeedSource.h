@@ -10,7 +10,9 @@
 
 // The files of a feed, from a .zip archive or an unpacked folder. The feed's
 // files lie at the top level or inside one folder; names are matched without
-// regard to case. Archives are read with libzip and refused when the
+// regard to case. Entry names are UTF-8, else code page 932 (as Windows'
+// own archiver writes them), with / or \ between folders. Archives are
+// read with libzip and refused when the
 // declared uncompressed size of their entries passes MaxUnpackedBytes or an
 // entry's name leaves the archive's folder (an absolute path or "..").
 class FeedSource {

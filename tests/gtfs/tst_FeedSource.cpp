@@ -9,6 +9,8 @@ class tst_FeedSource : public QObject {
 private slots:
   void findsTheFeedsFiles_data();
   void findsTheFeedsFiles();
+  void codePage932EntryNames_data();
+  void codePage932EntryNames();
   void refusesEntriesLeavingTheFolder_data();
   void refusesEntriesLeavingTheFolder();
   void refusesArchivesDeclaredTooBig();
@@ -22,6 +24,8 @@ void tst_FeedSource::findsTheFeedsFiles_data() {
   QTest::newRow("top level") << QString();
   QTest::newRow("inside one folder") << QStringLiteral("feed_2026/");
   QTest::newRow("folder with Japanese name") << QStringLiteral("ソラトビ交通/");
+  // Some Windows archivers write the folder with a backslash.
+  QTest::newRow("folder after a backslash") << QStringLiteral("feed_2026\\");
 }
 
 void tst_FeedSource::findsTheFeedsFiles() {
@@ -41,6 +45,28 @@ void tst_FeedSource::findsTheFeedsFiles() {
   QCOMPARE(s.has(QStringLiteral("README.md")), prefix.isEmpty()); // only beside the feed's files
   QCOMPARE(s.read(QStringLiteral("stops.txt"), error), f.files["stops.txt"]);
   QVERIFY(!error.isSet());
+}
+
+void tst_FeedSource::codePage932EntryNames_data() {
+  QTest::addColumn<QByteArray>("folder");
+  // ソラトビ: the second byte of ソ is a backslash's.
+  QTest::newRow("trail byte 0x5C") << QByteArray("\x83\x5C\x83\x89\x83\x67\x83\x72/");
+  QTest::newRow("plain") << QByteArray("\x89\x77\x91\x4F/");                  // 駅前
+  QTest::newRow("one character, trail byte 0x5C") << QByteArray("\x95\x5C/"); // 表
+}
+
+void tst_FeedSource::codePage932EntryNames() {
+  QFETCH(QByteArray, folder);
+  const FeedFixture f = FeedFixture::minimal();
+  QMap<QByteArray, QByteArray> entries;
+  for (auto it = f.files.cbegin(); it != f.files.cend(); ++it)
+    entries[folder + it.key().toUtf8()] = it.value();
+  entries[folder + "sub\\stops.txt"] = "a file one folder deeper is not the feed's";
+  GtfsError error;
+  const FeedSource s = FeedSource::openZipData(FeedFixture::zipUnflaggedEntries(entries), error);
+  QVERIFY2(!error.isSet(), qPrintable(error.text()));
+  QCOMPARE(s.read(QStringLiteral("stops.txt"), error), f.files["stops.txt"]);
+  QVERIFY2(!error.isSet(), qPrintable(error.text()));
 }
 
 void tst_FeedSource::refusesEntriesLeavingTheFolder_data() {
