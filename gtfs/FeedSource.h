@@ -12,9 +12,9 @@
 // files lie at the top level or inside one folder; names are matched without
 // regard to case. Archives are read with libzip; their entry names are UTF-8,
 // else code page 932 (as Windows' own archiver writes them), with a slash
-// or a backslash between folders. An archive is refused when the declared uncompressed size
-// of its entries passes MaxUnpackedBytes or an entry's name leaves the
-// archive's folder (an absolute path or "..").
+// or a backslash between folders. An archive is refused when the declared
+// uncompressed size of its entries passes MaxUnpackedBytes or an entry's
+// name leaves the archive's folder (an absolute path or "..").
 class FeedSource {
 public:
   static constexpr qint64 MaxUnpackedBytes = qint64(512) * 1024 * 1024;
