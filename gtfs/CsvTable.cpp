@@ -76,12 +76,7 @@ CsvTable CsvTable::parse(const QByteArray &bytes, const QString &fileName, GtfsE
   QByteArrayView view(bytes);
   if (view.startsWith("\xEF\xBB\xBF"))
     view = view.sliced(3);
-  if (const qsizetype bad = firstNonUtf8(view); bad >= 0) {
-    error = GtfsError::at(fileName, lineAt(view, bad), {},
-                          QStringLiteral("UTF-8 として読めない文字があります（Shift_JIS などで"
-                                         "保存されたファイルは UTF-8 にしてください）"));
-    return CsvTable{};
-  }
+  const qsizetype notUtf8 = firstNonUtf8(view);
   const QString text = QString::fromUtf8(view);
   const QChar *p = text.constData();
   const QChar *const end = p + text.size();
@@ -187,5 +182,23 @@ CsvTable CsvTable::parse(const QByteArray &bytes, const QString &fileName, GtfsE
   }
   if (!haveHeader)
     t.width_ = 0;
+  if (notUtf8 >= 0) {
+    // Named by its line and, where it lies in a value, that value's column:
+    // the first one of the record there that the decoding had to replace.
+    const int badLine = lineAt(view, notUtf8);
+    QString column;
+    const auto after = std::upper_bound(t.lines_.cbegin(), t.lines_.cend(), badLine);
+    if (after != t.lines_.cbegin()) {
+      const int row = int(after - t.lines_.cbegin()) - 1;
+      for (int c = 0; c < t.width_ && column.isEmpty(); ++c) {
+        if (t.field(row, c).contains(QChar::ReplacementCharacter))
+          column = t.header_.at(c);
+      }
+    }
+    error = GtfsError::at(fileName, badLine, column,
+                          QStringLiteral("UTF-8 として読めない文字があります（Shift_JIS などで"
+                                         "保存されたファイルは UTF-8 にしてください）"));
+    return CsvTable{};
+  }
   return t;
 }

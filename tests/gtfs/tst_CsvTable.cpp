@@ -96,22 +96,26 @@ void tst_CsvTable::missingColumnIsNamed() {
 void tst_CsvTable::notUtf8IsAnErrorAtItsLine_data() {
   QTest::addColumn<QByteArray>("csv");
   QTest::addColumn<int>("line");
+  QTest::addColumn<QString>("column");
   // 駅前 in Shift_JIS, as a feed saved from a spreadsheet may hold it.
   QTest::newRow("Shift_JIS name") << QByteArray(
                                          "stop_id,stop_name\r\nA,x\r\nB,\x89\x77\x91\x4F\r\n")
-                                  << 3;
-  QTest::newRow("inside a quoted line break") << QByteArray("a,b\n\"one\ntwo\",\xFF\n") << 3;
-  QTest::newRow("cut sequence at the end") << QByteArray("a,b\n1,\xE9\xA7") << 2;
+                                  << 3 << "stop_name";
+  QTest::newRow("after a quoted line break") << QByteArray("a,b\n\"one\ntwo\",\xFF\n") << 3 << "b";
+  QTest::newRow("cut sequence at the end") << QByteArray("a,b\n1,\xE9\xA7") << 2 << "b";
+  QTest::newRow("in the header") << QByteArray("a,\x96\xBC\n1,2\n") << 1 << "";
 }
 
 void tst_CsvTable::notUtf8IsAnErrorAtItsLine() {
   QFETCH(QByteArray, csv);
   QFETCH(int, line);
+  QFETCH(QString, column);
   GtfsError error;
   const CsvTable t = CsvTable::parse(csv, QStringLiteral("stops.txt"), error);
   QVERIFY(error.isSet());
   QCOMPARE(error.file, QStringLiteral("stops.txt"));
   QCOMPARE(error.line, line);
+  QCOMPARE(error.column, column);
   QVERIFY2(error.text().contains(QStringLiteral("UTF-8")), qPrintable(error.text()));
   QCOMPARE(t.rowCount(), 0);
   // Text that is UTF-8, replacement character included, reads.

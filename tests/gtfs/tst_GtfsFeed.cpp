@@ -66,7 +66,7 @@ void tst_GtfsFeed::errorsNameFileLineAndColumn_data() {
       << "direction_id";
   QTest::newRow("not UTF-8") << "stops.txt"
                              << QByteArray("stop_id,stop_name,zone_id\r\nA,\x89\x77,1\r\n") << 2
-                             << "";
+                             << "stop_name";
   QTest::newRow("one stop at two places in a trip")
       << "stop_times.txt" << QByteArray("trip_id,stop_id,stop_sequence\nt1,A,1\nt1,B,2\nt1,C,2\n")
       << 4 << "stop_sequence";
