@@ -47,5 +47,6 @@ private:
   QHash<QString, QString> folderFiles_;    // lower-case name -> path
   QHash<QString, qint64> zipFiles_;        // lower-case name -> entry index
   QHash<QString, QByteArray> memoryFiles_; // lower-case name -> bytes
+  QString whereNot_; // no feed where one should lie: what the source holds instead
   bool open_ = false;
 };

@@ -17,6 +17,8 @@ private slots:
   void refusesWhatIsNoArchive();
   void folderFeeds();
   void missingFileIsNamed();
+  void saysWhereTheFeedIsNot_data();
+  void saysWhereTheFeedIsNot();
 };
 
 void tst_FeedSource::findsTheFeedsFiles_data() {
@@ -132,6 +134,46 @@ void tst_FeedSource::missingFileIsNamed() {
   QVERIFY(s.isOpen());
   QCOMPARE(s.read(QStringLiteral("trips.txt"), error), QByteArray());
   QCOMPARE(error.file, QStringLiteral("trips.txt"));
+}
+
+void tst_FeedSource::saysWhereTheFeedIsNot_data() {
+  QTest::addColumn<QStringList>("prefixes"); // where copies of the feed lie; "x.zip" zipped
+  QTest::addColumn<QStringList>("named");
+  QTest::newRow("an archive inside the archive")
+      << QStringList{"GTFS-JP_2026.zip"} << QStringList{"GTFS-JP_2026.zip"};
+  QTest::newRow("two feeds side by side")
+      << QStringList{"平日/", "土休日/"} << QStringList{"平日", "土休日"};
+}
+
+void tst_FeedSource::saysWhereTheFeedIsNot() {
+  QFETCH(QStringList, prefixes);
+  QFETCH(QStringList, named);
+  const FeedFixture f = FeedFixture::minimal();
+  QMap<QString, QByteArray> entries{{"利用規約.pdf", "%PDF"}};
+  for (const QString &prefix : prefixes) {
+    if (prefix.endsWith(QLatin1String(".zip"))) {
+      entries[prefix] = f.zip();
+      continue;
+    }
+    for (auto it = f.files.cbegin(); it != f.files.cend(); ++it)
+      entries[prefix + it.key()] = it.value();
+  }
+  QTemporaryDir dir;
+  for (auto it = entries.cbegin(); it != entries.cend(); ++it) {
+    const QFileInfo file(dir.filePath(it.key()));
+    FeedFixture().set(file.fileName(), it.value()).writeFolder(file.absolutePath());
+  }
+  const QByteArray zip = FeedFixture::zipEntries(entries);
+  for (int asFolder = 0; asFolder < 2; ++asFolder) {
+    GtfsError error;
+    const FeedSource s =
+        asFolder ? FeedSource::open(dir.path(), error) : FeedSource::openZipData(zip, error);
+    QVERIFY2(s.isOpen(), qPrintable(error.text()));
+    s.read(QStringLiteral("agency.txt"), error);
+    QCOMPARE(error.file, QStringLiteral("agency.txt"));
+    for (const QString &n : named)
+      QVERIFY2(error.text().contains(n), qPrintable(error.text()));
+  }
 }
 
 QTEST_GUILESS_MAIN(tst_FeedSource)
