@@ -70,7 +70,7 @@ bool isBlank(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); 
 } // namespace
 
 CsvTable CsvTable::parse(const QByteArray &bytes, const QString &fileName, GtfsError &error,
-                         const std::function<bool()> &cancelled) {
+                         const std::function<bool()> &cancelled, const QStringList &columns) {
   CsvTable t;
   t.fileName_ = fileName;
   QByteArrayView view(bytes);
@@ -82,6 +82,7 @@ CsvTable CsvTable::parse(const QByteArray &bytes, const QString &fileName, GtfsE
   const QChar *const end = p + text.size();
 
   QStringList record;
+  std::vector<int> keep; // by the header's fields: the kept column, or -1
   QString field;
   int line = 1;
   bool haveHeader = false;
@@ -97,6 +98,12 @@ CsvTable CsvTable::parse(const QByteArray &bytes, const QString &fileName, GtfsE
       return;
     if (!haveHeader) {
       for (QString &name : record) {
+        const bool wanted = columns.isEmpty() || columns.contains(name);
+        if (!wanted || (!columns.isEmpty() && t.columns_.contains(name))) {
+          keep.push_back(-1); // a column not asked for, or one named again
+          continue;
+        }
+        keep.push_back(int(t.header_.size()));
         if (!t.columns_.contains(name))
           t.columns_.insert(name, int(t.header_.size()));
         t.header_ << name;
@@ -105,11 +112,13 @@ CsvTable CsvTable::parse(const QByteArray &bytes, const QString &fileName, GtfsE
       haveHeader = true;
       return;
     }
-    const qsizetype n = std::min<qsizetype>(record.size(), t.width_);
-    for (qsizetype i = 0; i < n; ++i)
-      t.fields_.push_back(std::move(record[i]));
-    for (qsizetype i = n; i < t.width_; ++i)
-      t.fields_.emplace_back();
+    const size_t first = t.fields_.size();
+    t.fields_.resize(first + size_t(t.width_));
+    const qsizetype n = std::min<qsizetype>(record.size(), qsizetype(keep.size()));
+    for (qsizetype i = 0; i < n; ++i) {
+      if (keep[size_t(i)] >= 0)
+        t.fields_[first + size_t(keep[size_t(i)])] = std::move(record[i]);
+    }
     t.lines_.push_back(recordLine);
   };
 

@@ -22,10 +22,12 @@
 class CsvTable {
 public:
   // Parses bytes; on a malformed record (a quote left open, text that is not
-  // UTF-8) error names the file and the line. cancelled is polled now and then; it stops the parse
-  // with an empty table and no error.
+  // UTF-8) error names the file and the line. cancelled is polled now and
+  // then; it stops the parse with an empty table and no error. Given
+  // columns, only those are kept (the others cost no memory); else all.
   static CsvTable parse(const QByteArray &bytes, const QString &fileName, GtfsError &error,
-                        const std::function<bool()> &cancelled = {});
+                        const std::function<bool()> &cancelled = {},
+                        const QStringList &columns = {});
 
   const QString &fileName() const { return fileName_; }
   const QStringList &header() const { return header_; }

@@ -46,11 +46,12 @@ namespace {
 // Reads one file of the feed into a table; false with error set (or, when
 // cancelled, with none).
 bool readTable(const FeedSource &source, const QString &name, const GtfsProgress &progress,
-               CsvTable &table, GtfsError &error) {
+               CsvTable &table, GtfsError &error, const QStringList &columns) {
   const QByteArray bytes = source.read(name, error);
   if (error.isSet())
     return false;
-  table = CsvTable::parse(bytes, name, error, [&progress] { return progress.cancelled(); });
+  table = CsvTable::parse(
+      bytes, name, error, [&progress] { return progress.cancelled(); }, columns);
   return !error.isSet() && !progress.cancelled();
 }
 
@@ -79,7 +80,7 @@ bool GtfsFeed::load(const FeedSource &source, Parts parts, GtfsFeed &feed, GtfsE
   CsvTable t;
 
   // agency.txt
-  if (!readTable(source, QStringLiteral("agency.txt"), progress, t, error))
+  if (!readTable(source, QStringLiteral("agency.txt"), progress, t, error, {"agency_name"}))
     return false;
   {
     const int name = t.requireColumn(QStringLiteral("agency_name"), error);
@@ -91,7 +92,8 @@ bool GtfsFeed::load(const FeedSource &source, Parts parts, GtfsFeed &feed, GtfsE
   progress(3);
 
   // stops.txt
-  if (!readTable(source, QStringLiteral("stops.txt"), progress, t, error))
+  if (!readTable(source, QStringLiteral("stops.txt"), progress, t, error,
+                 {"stop_id", "stop_name", "zone_id", "parent_station"}))
     return false;
   {
     const int id = t.requireColumn(QStringLiteral("stop_id"), error);
@@ -112,7 +114,8 @@ bool GtfsFeed::load(const FeedSource &source, Parts parts, GtfsFeed &feed, GtfsE
   progress(10);
 
   // routes.txt
-  if (!readTable(source, QStringLiteral("routes.txt"), progress, t, error))
+  if (!readTable(source, QStringLiteral("routes.txt"), progress, t, error,
+                 {"route_id", "route_short_name", "route_long_name", "jp_parent_route_id"}))
     return false;
   {
     const int id = t.requireColumn(QStringLiteral("route_id"), error);
@@ -133,7 +136,8 @@ bool GtfsFeed::load(const FeedSource &source, Parts parts, GtfsFeed &feed, GtfsE
 
   // trips.txt
   QHash<QString, int> tripIndex;
-  if (!readTable(source, QStringLiteral("trips.txt"), progress, t, error))
+  if (!readTable(source, QStringLiteral("trips.txt"), progress, t, error,
+                 {"route_id", "trip_id", "service_id", "trip_headsign", "direction_id"}))
     return false;
   {
     const int route = t.requireColumn(QStringLiteral("route_id"), error);
@@ -166,7 +170,8 @@ bool GtfsFeed::load(const FeedSource &source, Parts parts, GtfsFeed &feed, GtfsE
   progress(25);
 
   // stop_times.txt
-  if (!readTable(source, QStringLiteral("stop_times.txt"), progress, t, error))
+  if (!readTable(source, QStringLiteral("stop_times.txt"), progress, t, error,
+                 {"trip_id", "stop_id", "stop_sequence"}))
     return false;
   {
     const int trip = t.requireColumn(QStringLiteral("trip_id"), error);
@@ -227,7 +232,8 @@ bool GtfsFeed::load(const FeedSource &source, Parts parts, GtfsFeed &feed, GtfsE
 
   // fare_attributes.txt
   QHash<QString, int> prices;
-  if (!readTable(source, QStringLiteral("fare_attributes.txt"), progress, t, error))
+  if (!readTable(source, QStringLiteral("fare_attributes.txt"), progress, t, error,
+                 {"fare_id", "price"}))
     return false;
   {
     const int id = t.requireColumn(QStringLiteral("fare_id"), error);
@@ -244,7 +250,8 @@ bool GtfsFeed::load(const FeedSource &source, Parts parts, GtfsFeed &feed, GtfsE
   progress(55);
 
   // fare_rules.txt
-  if (!readTable(source, QStringLiteral("fare_rules.txt"), progress, t, error))
+  if (!readTable(source, QStringLiteral("fare_rules.txt"), progress, t, error,
+                 {"fare_id", "route_id", "origin_id", "destination_id", "contains_id"}))
     return false;
   {
     const int id = t.requireColumn(QStringLiteral("fare_id"), error);
@@ -272,7 +279,9 @@ bool GtfsFeed::load(const FeedSource &source, Parts parts, GtfsFeed &feed, GtfsE
 
   // translations.txt, in either published form; optional.
   if (source.has(QStringLiteral("translations.txt"))) {
-    if (!readTable(source, QStringLiteral("translations.txt"), progress, t, error))
+    if (!readTable(source, QStringLiteral("translations.txt"), progress, t, error,
+                   {"trans_id", "lang", "translation", "table_name", "field_name", "language",
+                    "record_id", "field_value"}))
       return false;
     const QString hrkt = QStringLiteral("ja-Hrkt");
     const int translation = t.requireColumn(QStringLiteral("translation"), error);

@@ -8,6 +8,7 @@ private slots:
   void readsFields_data();
   void readsFields();
   void columnsByHeaderName();
+  void keepsOnlyTheColumnsAskedFor();
   void openQuoteIsAnErrorAtItsLine();
   void missingColumnIsNamed();
   void notUtf8IsAnErrorAtItsLine_data();
@@ -73,6 +74,22 @@ void tst_CsvTable::columnsByHeaderName() {
   QCOMPARE(t.field(0, t.column(QStringLiteral("stop_name"))), QStringLiteral("駅"));
   QCOMPARE(t.column(QStringLiteral("zone_id")), -1);
   QCOMPARE(t.field(0, -1), QString());
+}
+
+void tst_CsvTable::keepsOnlyTheColumnsAskedFor() {
+  GtfsError error;
+  const CsvTable t =
+      CsvTable::parse("stop_name,stop_id,stop_desc,stop_id,zone_id\n駅,s1,長い説明,s9,Z\n停,s2\n",
+                      "stops.txt", error, {}, {"stop_id", "zone_id", "parent_station"});
+  QVERIFY2(!error.isSet(), qPrintable(error.text()));
+  QCOMPARE(t.header(), (QStringList{"stop_id", "zone_id"}));
+  QCOMPARE(t.column(QStringLiteral("stop_name")), -1);
+  QCOMPARE(t.rowCount(), 2);
+  QCOMPARE(t.field(0, t.column(QStringLiteral("stop_id"))), QStringLiteral("s1"));
+  QCOMPARE(t.field(0, t.column(QStringLiteral("zone_id"))), QStringLiteral("Z"));
+  QCOMPARE(t.field(1, t.column(QStringLiteral("stop_id"))), QStringLiteral("s2"));
+  QCOMPARE(t.field(1, t.column(QStringLiteral("zone_id"))), QString());
+  QCOMPARE(t.line(1), 3);
 }
 
 void tst_CsvTable::openQuoteIsAnErrorAtItsLine() {
