@@ -22,6 +22,8 @@ private slots:
   void publishedFareShapes_data();
   void publishedFareShapes();
   void announcements();
+  void jisFormsBecomeCodePage932s_data();
+  void jisFormsBecomeCodePage932s();
   void announcementField_data();
   void announcementField();
 
@@ -205,6 +207,38 @@ void tst_GtfsRouteMaker::announcements() {
   QCOMPARE(file.count("\r\n"), 2);
   QVERIFY(!file.endsWith('\n'));
   QCOMPARE(Cp932::decode(file), r.announcements.join(QStringLiteral("\r\n")));
+}
+
+// Characters that JIS-based tools write where code page 932 has a sibling
+// of the same look: names and readings take the sibling instead of being
+// refused.
+void tst_GtfsRouteMaker::jisFormsBecomeCodePage932s_data() {
+  QTest::addColumn<QString>("written");
+  QTest::addColumn<QString>("stored");
+  QTest::newRow("wave dash") << "駅前〜本町"
+                             << "駅前～本町";
+  QTest::newRow("minus sign") << "1−2丁目"
+                              << "1－2丁目";
+  QTest::newRow("double vertical line") << "東‖西"
+                                        << "東∥西";
+  QTest::newRow("em dash") << "北—南"
+                           << "北―南";
+  QTest::newRow("cent, pound, not, yen, broken bar") << "¢£¬¥¦"
+                                                     << "￠￡￢￥￤";
+}
+
+void tst_GtfsRouteMaker::jisFormsBecomeCodePage932s() {
+  QFETCH(QString, written);
+  QFETCH(QString, stored);
+  FeedFixture f = FeedFixture::minimal();
+  f.set("stops.txt", "stop_id,stop_name,zone_id\nA,甲,1\nB," + written.toUtf8() + ",2\nC,丙,3\n");
+  f.set("translations.txt", "trans_id,lang,translation\n丙,ja-Hrkt," + written.toUtf8() + "\n");
+  const GtfsMadeRoute r = make(f);
+  QVERIFY2(r.ok(), qPrintable(r.error.text()));
+  QCOMPARE(r.stops[1].StopName, stored);
+  QCOMPARE(r.announcements[1], QStringLiteral("次は、%1です。,1,1").arg(stored));
+  QCOMPARE(r.announcements[2], QStringLiteral("次は、終点、%1です。,1,1").arg(stored));
+  QCOMPARE(Cp932::decode(r.announcementFile()), r.announcements.join(QStringLiteral("\r\n")));
 }
 
 void tst_GtfsRouteMaker::announcementField_data() {
