@@ -1,5 +1,7 @@
 #include "gtfs/CsvTable.h"
 
+#include <QSet>
+
 #include <algorithm>
 
 int CsvTable::requireColumn(const QString &name, GtfsError &error) const {
@@ -82,7 +84,8 @@ CsvTable CsvTable::parse(const QByteArray &bytes, const QString &fileName, GtfsE
   const QChar *const end = p + text.size();
 
   QStringList record;
-  std::vector<int> keep; // by the header's fields: the kept column, or -1
+  std::vector<int> keep;               // by the header's fields: the kept column, or -1
+  std::vector<QSet<QString>> distinct; // by kept column: the values read
   QString field;
   int line = 1;
   bool haveHeader = false;
@@ -109,6 +112,7 @@ CsvTable CsvTable::parse(const QByteArray &bytes, const QString &fileName, GtfsE
         t.header_ << name;
       }
       t.width_ = int(t.header_.size());
+      distinct.resize(size_t(t.width_));
       haveHeader = true;
       return;
     }
@@ -116,8 +120,14 @@ CsvTable CsvTable::parse(const QByteArray &bytes, const QString &fileName, GtfsE
     t.fields_.resize(first + size_t(t.width_));
     const qsizetype n = std::min<qsizetype>(record.size(), qsizetype(keep.size()));
     for (qsizetype i = 0; i < n; ++i) {
-      if (keep[size_t(i)] >= 0)
-        t.fields_[first + size_t(keep[size_t(i)])] = std::move(record[i]);
+      const int c = keep[size_t(i)];
+      if (c < 0 || record[i].isEmpty())
+        continue;
+      // A value seen before in its column shares that one's text: ids and
+      // sequence numbers repeat through a feed's long files.
+      QSet<QString> &seen = distinct[size_t(c)];
+      const auto it = seen.constFind(record[i]);
+      t.fields_[first + size_t(c)] = it != seen.cend() ? *it : *seen.insert(record[i]);
     }
     t.lines_.push_back(recordLine);
   };
