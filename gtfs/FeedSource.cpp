@@ -1,8 +1,11 @@
 #include "gtfs/FeedSource.h"
 
+#include "companion/Cp932.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
 
 #include <zip.h>
 
@@ -26,6 +29,18 @@ namespace {
 
 QString zipErrorText(zip_error_t *e) { return QString::fromLocal8Bit(zip_error_strerror(e)); }
 
+// An entry's name: UTF-8 where it reads as such, else code page 932, which
+// Windows' own archiver writes without marking it.
+QString entryName(zip_t *archive, zip_uint64_t index) {
+  const char *raw = zip_get_name(archive, index, ZIP_FL_ENC_RAW);
+  if (!raw)
+    return {};
+  const QByteArray bytes(raw);
+  QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+  const QString name = utf8(bytes);
+  return utf8.hasError() ? Cp932::decode(bytes) : name;
+}
+
 // The folder a feed's files are in: the top level when it holds stops.txt,
 // else the one subfolder that does.
 template <typename Names> QString feedFolder(const Names &lowerNames) {
@@ -41,6 +56,24 @@ template <typename Names> QString feedFolder(const Names &lowerNames) {
     }
   }
   return found;
+}
+
+// What to say when a source holds no stops.txt where a feed's files lie:
+// archives to unpack first, or several folders that each hold a feed.
+QString whereTheFeedIsNot(const QStringList &feedFolders, const QStringList &archives) {
+  if (feedFolders.size() > 1)
+    return QStringLiteral("フィードが「%1」の %2 つのフォルダーにあります。"
+                          "使うフォルダーを選んでください")
+        .arg(feedFolders.join(QStringLiteral("」「")))
+        .arg(feedFolders.size());
+  if (!archives.isEmpty())
+    return QStringLiteral("中の ZIP ファイル「%1」を取り出して、それを選んでください")
+        .arg(archives.join(QStringLiteral("」「")));
+  return {};
+}
+
+bool isArchiveName(const QString &name) {
+  return name.endsWith(QLatin1String(".zip"), Qt::CaseInsensitive);
 }
 
 } // namespace
@@ -69,19 +102,29 @@ FeedSource FeedSource::open(const QString &path, GtfsError &error) {
       all.insert(f.fileName().toLower(), f.filePath());
     if (!all.contains(QStringLiteral("stops.txt"))) {
       const QFileInfoList subs = dir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot);
-      int withStops = 0;
+      QStringList withStops;
       QHash<QString, QString> inner;
       for (const QFileInfo &sub : subs) {
         QHash<QString, QString> files;
         for (const QFileInfo &f : QDir(sub.filePath()).entryInfoList(fileFilter))
           files.insert(f.fileName().toLower(), f.filePath());
         if (files.contains(QStringLiteral("stops.txt"))) {
-          ++withStops;
+          withStops << sub.fileName();
           inner = files;
         }
       }
-      if (withStops == 1)
+      if (withStops.size() == 1) {
         all = inner;
+      } else {
+        QStringList archives;
+        for (const QFileInfo &f : dir.entryInfoList(fileFilter)) {
+          if (isArchiveName(f.fileName()))
+            archives << f.fileName();
+        }
+        withStops.sort();
+        archives.sort();
+        s.whereNot_ = whereTheFeedIsNot(withStops, archives);
+      }
     }
     s.folder_ = path;
     s.folderFiles_ = all;
@@ -130,7 +173,7 @@ FeedSource FeedSource::openZipData(const QByteArray &bytes, GtfsError &error) {
     zip_stat_init(&st);
     if (zip_stat_index(z->archive, zip_uint64_t(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME))
       continue;
-    const QString name = QString::fromUtf8(st.name);
+    const QString name = entryName(z->archive, zip_uint64_t(i));
     const QString problem = entryNameProblem(name);
     if (!problem.isEmpty()) {
       error = GtfsError::plain(problem);
@@ -143,16 +186,36 @@ FeedSource FeedSource::openZipData(const QByteArray &bytes, GtfsError &error) {
           QStringLiteral("書庫を展開すると 512 MiB を超えます。大きすぎるため読み込みません"));
       return FeedSource{};
     }
-    if (!name.endsWith(QLatin1Char('/')))
-      entries.insert(name.toLower(), i);
+    // Some Windows archivers separate folders with backslashes.
+    QString path = name.toLower();
+    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (!path.endsWith(QLatin1Char('/')))
+      entries.insert(path, i);
   }
   const QString folder = feedFolder(entries.keys());
+  QStringList archives;
   for (auto it = entries.cbegin(); it != entries.cend(); ++it) {
     if (!folder.isEmpty() && !it.key().startsWith(folder))
       continue;
     const QString rest = it.key().mid(folder.size());
-    if (!rest.contains(QLatin1Char('/')))
-      s.zipFiles_.insert(rest, it.value());
+    if (rest.contains(QLatin1Char('/')))
+      continue;
+    s.zipFiles_.insert(rest, it.value());
+    if (isArchiveName(rest))
+      archives << entryName(z->archive, zip_uint64_t(it.value())).section(QLatin1Char('/'), -1);
+  }
+  if (!s.zipFiles_.contains(QStringLiteral("stops.txt"))) {
+    QStringList feedFolders;
+    for (auto it = entries.cbegin(); it != entries.cend(); ++it) {
+      const qsizetype slash = it.key().indexOf(QLatin1Char('/'));
+      if (slash > 0 && it.key().mid(slash + 1) == QLatin1String("stops.txt"))
+        feedFolders << entryName(z->archive, zip_uint64_t(it.value()))
+                           .replace(QLatin1Char('\\'), QLatin1Char('/'))
+                           .section(QLatin1Char('/'), 0, 0);
+    }
+    feedFolders.sort();
+    archives.sort();
+    s.whereNot_ = whereTheFeedIsNot(feedFolders, archives);
   }
   s.zip_ = std::move(z);
   s.open_ = true;
@@ -177,7 +240,10 @@ bool FeedSource::has(const QString &name) const {
 QByteArray FeedSource::read(const QString &name, GtfsError &error) const {
   const QString key = name.toLower();
   if (!has(key)) {
-    error = GtfsError::at(name, 0, {}, QStringLiteral("必要なファイルがありません"));
+    error = GtfsError::at(name, 0, {},
+                          whereNot_.isEmpty()
+                              ? QStringLiteral("必要なファイルがありません")
+                              : QStringLiteral("必要なファイルがありません（%1）").arg(whereNot_));
     return {};
   }
   if (!zip_ && folder_.isEmpty())

@@ -10,9 +10,11 @@
 
 // The files of a feed, from a .zip archive or an unpacked folder. The feed's
 // files lie at the top level or inside one folder; names are matched without
-// regard to case. Archives are read with libzip and refused when the
-// declared uncompressed size of their entries passes MaxUnpackedBytes or an
-// entry's name leaves the archive's folder (an absolute path or "..").
+// regard to case. Archives are read with libzip; their entry names are UTF-8,
+// else code page 932 (as Windows' own archiver writes them), with a slash
+// or a backslash between folders. An archive is refused when the declared
+// uncompressed size of its entries passes MaxUnpackedBytes or an entry's
+// name leaves the archive's folder (an absolute path or "..").
 class FeedSource {
 public:
   static constexpr qint64 MaxUnpackedBytes = qint64(512) * 1024 * 1024;
@@ -45,5 +47,6 @@ private:
   QHash<QString, QString> folderFiles_;    // lower-case name -> path
   QHash<QString, qint64> zipFiles_;        // lower-case name -> entry index
   QHash<QString, QByteArray> memoryFiles_; // lower-case name -> bytes
+  QString whereNot_; // no feed where one should lie: what the source holds instead
   bool open_ = false;
 };

@@ -17,12 +17,27 @@ QString GtfsFeed::zone(int stop) const {
 
 QString GtfsFeed::reading(int stop) const {
   const GtfsStop &s = stops[size_t(stop)];
-  auto it = readingByStopId.constFind(s.id);
-  if (it != readingByStopId.cend() && !it->isEmpty())
-    return *it;
-  it = readingByText.constFind(s.name);
-  if (it != readingByText.cend() && !it->isEmpty())
-    return *it;
+  const auto found = [](const QHash<QString, QString> &readings, const QString &key) {
+    const auto it = readings.constFind(key);
+    return it != readings.cend() && !it->isEmpty() ? *it : QString();
+  };
+  // Its own reading, by id or by name; else its station's, which feeds that
+  // read each stop once give for the station alone.
+  for (const QString &r : {found(readingByStopId, s.id), found(readingByText, s.name)}) {
+    if (!r.isEmpty())
+      return r;
+  }
+  if (!s.parent.isEmpty()) {
+    const int p = stopIndex.value(s.parent, -1);
+    if (p >= 0 && p != stop) {
+      const GtfsStop &station = stops[size_t(p)];
+      for (const QString &r :
+           {found(readingByStopId, station.id), found(readingByText, station.name)}) {
+        if (!r.isEmpty())
+          return r;
+      }
+    }
+  }
   return s.name;
 }
 
@@ -31,11 +46,12 @@ namespace {
 // Reads one file of the feed into a table; false with error set (or, when
 // cancelled, with none).
 bool readTable(const FeedSource &source, const QString &name, const GtfsProgress &progress,
-               CsvTable &table, GtfsError &error) {
+               CsvTable &table, GtfsError &error, const QStringList &columns) {
   const QByteArray bytes = source.read(name, error);
   if (error.isSet())
     return false;
-  table = CsvTable::parse(bytes, name, error, [&progress] { return progress.cancelled(); });
+  table = CsvTable::parse(
+      bytes, name, error, [&progress] { return progress.cancelled(); }, columns);
   return !error.isSet() && !progress.cancelled();
 }
 
@@ -64,7 +80,7 @@ bool GtfsFeed::load(const FeedSource &source, Parts parts, GtfsFeed &feed, GtfsE
   CsvTable t;
 
   // agency.txt
-  if (!readTable(source, QStringLiteral("agency.txt"), progress, t, error))
+  if (!readTable(source, QStringLiteral("agency.txt"), progress, t, error, {"agency_name"}))
     return false;
   {
     const int name = t.requireColumn(QStringLiteral("agency_name"), error);
@@ -76,7 +92,8 @@ bool GtfsFeed::load(const FeedSource &source, Parts parts, GtfsFeed &feed, GtfsE
   progress(3);
 
   // stops.txt
-  if (!readTable(source, QStringLiteral("stops.txt"), progress, t, error))
+  if (!readTable(source, QStringLiteral("stops.txt"), progress, t, error,
+                 {"stop_id", "stop_name", "zone_id", "parent_station"}))
     return false;
   {
     const int id = t.requireColumn(QStringLiteral("stop_id"), error);
@@ -87,6 +104,8 @@ bool GtfsFeed::load(const FeedSource &source, Parts parts, GtfsFeed &feed, GtfsE
     const int parent = t.column(QStringLiteral("parent_station"));
     feed.stops.reserve(size_t(t.rowCount()));
     for (int r = 0; r < t.rowCount(); ++r) {
+      if (feed.stopIndex.contains(t.field(r, id)))
+        continue; // a stop listed again: the first row holds
       feed.stopIndex.insert(t.field(r, id), int(feed.stops.size()));
       feed.stops.push_back(
           GtfsStop{t.field(r, id), t.field(r, name), t.field(r, zone), t.field(r, parent)});
@@ -95,7 +114,8 @@ bool GtfsFeed::load(const FeedSource &source, Parts parts, GtfsFeed &feed, GtfsE
   progress(10);
 
   // routes.txt
-  if (!readTable(source, QStringLiteral("routes.txt"), progress, t, error))
+  if (!readTable(source, QStringLiteral("routes.txt"), progress, t, error,
+                 {"route_id", "route_short_name", "route_long_name", "jp_parent_route_id"}))
     return false;
   {
     const int id = t.requireColumn(QStringLiteral("route_id"), error);
@@ -105,6 +125,8 @@ bool GtfsFeed::load(const FeedSource &source, Parts parts, GtfsFeed &feed, GtfsE
     const int longName = t.column(QStringLiteral("route_long_name"));
     const int parentId = t.column(QStringLiteral("jp_parent_route_id"));
     for (int r = 0; r < t.rowCount(); ++r) {
+      if (feed.routeIndex.contains(t.field(r, id)))
+        continue;
       feed.routeIndex.insert(t.field(r, id), int(feed.routes.size()));
       feed.routes.push_back(GtfsRoute{t.field(r, id), t.field(r, shortName), t.field(r, longName),
                                       t.field(r, parentId)});
@@ -114,7 +136,8 @@ bool GtfsFeed::load(const FeedSource &source, Parts parts, GtfsFeed &feed, GtfsE
 
   // trips.txt
   QHash<QString, int> tripIndex;
-  if (!readTable(source, QStringLiteral("trips.txt"), progress, t, error))
+  if (!readTable(source, QStringLiteral("trips.txt"), progress, t, error,
+                 {"route_id", "trip_id", "service_id", "trip_headsign", "direction_id"}))
     return false;
   {
     const int route = t.requireColumn(QStringLiteral("route_id"), error);
@@ -127,6 +150,8 @@ bool GtfsFeed::load(const FeedSource &source, Parts parts, GtfsFeed &feed, GtfsE
     feed.trips.reserve(size_t(t.rowCount()));
     tripIndex.reserve(t.rowCount());
     for (int r = 0; r < t.rowCount(); ++r) {
+      if (tripIndex.contains(t.field(r, id)))
+        continue; // a trip listed again counts once, where it first stands
       GtfsTrip trip;
       trip.id = t.field(r, id);
       trip.routeId = t.field(r, route);
@@ -145,7 +170,8 @@ bool GtfsFeed::load(const FeedSource &source, Parts parts, GtfsFeed &feed, GtfsE
   progress(25);
 
   // stop_times.txt
-  if (!readTable(source, QStringLiteral("stop_times.txt"), progress, t, error))
+  if (!readTable(source, QStringLiteral("stop_times.txt"), progress, t, error,
+                 {"trip_id", "stop_id", "stop_sequence"}))
     return false;
   {
     const int trip = t.requireColumn(QStringLiteral("trip_id"), error);
@@ -179,6 +205,13 @@ bool GtfsFeed::load(const FeedSource &source, Parts parts, GtfsFeed &feed, GtfsE
       auto &v = visits[ti];
       std::stable_sort(v.begin(), v.end(),
                        [](const Visit &a, const Visit &b) { return a.sequence < b.sequence; });
+      // A row repeated word for word is read once; one place in the trip
+      // with two stops is an error.
+      v.erase(std::unique(v.begin(), v.end(),
+                          [](const Visit &a, const Visit &b) {
+                            return a.sequence == b.sequence && a.stop == b.stop;
+                          }),
+              v.end());
       for (size_t k = 1; k < v.size(); ++k) {
         if (v[k].sequence == v[k - 1].sequence) {
           const int r = std::max(v[k].row, v[k - 1].row);
@@ -199,7 +232,8 @@ bool GtfsFeed::load(const FeedSource &source, Parts parts, GtfsFeed &feed, GtfsE
 
   // fare_attributes.txt
   QHash<QString, int> prices;
-  if (!readTable(source, QStringLiteral("fare_attributes.txt"), progress, t, error))
+  if (!readTable(source, QStringLiteral("fare_attributes.txt"), progress, t, error,
+                 {"fare_id", "price"}))
     return false;
   {
     const int id = t.requireColumn(QStringLiteral("fare_id"), error);
@@ -216,7 +250,8 @@ bool GtfsFeed::load(const FeedSource &source, Parts parts, GtfsFeed &feed, GtfsE
   progress(55);
 
   // fare_rules.txt
-  if (!readTable(source, QStringLiteral("fare_rules.txt"), progress, t, error))
+  if (!readTable(source, QStringLiteral("fare_rules.txt"), progress, t, error,
+                 {"fare_id", "route_id", "origin_id", "destination_id", "contains_id"}))
     return false;
   {
     const int id = t.requireColumn(QStringLiteral("fare_id"), error);
@@ -244,7 +279,9 @@ bool GtfsFeed::load(const FeedSource &source, Parts parts, GtfsFeed &feed, GtfsE
 
   // translations.txt, in either published form; optional.
   if (source.has(QStringLiteral("translations.txt"))) {
-    if (!readTable(source, QStringLiteral("translations.txt"), progress, t, error))
+    if (!readTable(source, QStringLiteral("translations.txt"), progress, t, error,
+                   {"trans_id", "lang", "translation", "table_name", "field_name", "language",
+                    "record_id", "field_value"}))
       return false;
     const QString hrkt = QStringLiteral("ja-Hrkt");
     const int translation = t.requireColumn(QStringLiteral("translation"), error);

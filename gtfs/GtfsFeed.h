@@ -66,7 +66,8 @@ struct GtfsFeed {
 
   // The zone of stop i: its zone_id, else its parent station's.
   QString zone(int stop) const;
-  // The reading of stop i's name where the feed gives one, else the name.
+  // The reading of stop i's name where the feed gives one (for the stop, by
+  // its id or its name, else for its parent station), else the name.
   QString reading(int stop) const;
 
   enum class Parts { Stops, All };

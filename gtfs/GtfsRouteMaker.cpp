@@ -20,11 +20,27 @@ namespace GtfsRouteMaker {
 
 namespace {
 
-// Line breaks and tabs inside a name would break the files' lines.
+// Text as the files can carry it: line breaks and tabs, which would break
+// their lines, become blanks; characters that JIS-based tools write where
+// code page 932 has a sibling of the same look become that sibling.
 QString oneLine(QString s) {
+  static constexpr std::pair<char16_t, char16_t> siblings[] = {
+      {u'\u301C', u'\uFF5E'}, // wave dash -> full-width tilde
+      {u'\u2016', u'\u2225'}, // double vertical line -> parallel to
+      {u'\u2212', u'\uFF0D'}, // minus sign -> full-width hyphen-minus
+      {u'\u2014', u'\u2015'}, // em dash -> horizontal bar
+      {u'\u00A2', u'\uFFE0'}, {u'\u00A3', u'\uFFE1'}, {u'\u00AC', u'\uFFE2'},
+      {u'\u00A5', u'\uFFE5'}, {u'\u00A6', u'\uFFE4'},
+  };
   for (QChar &c : s) {
-    if (c == QLatin1Char('\r') || c == QLatin1Char('\n') || c == QLatin1Char('\t'))
+    if (c == QLatin1Char('\r') || c == QLatin1Char('\n') || c == QLatin1Char('\t')) {
       c = QLatin1Char(' ');
+      continue;
+    }
+    for (const auto &[jis, cp932] : siblings) {
+      if (c.unicode() == jis)
+        c = QChar(cp932);
+    }
   }
   return s;
 }

@@ -56,6 +56,20 @@ struct FeedFixture {
   }
 
   static QByteArray zipEntries(const QMap<QString, QByteArray> &entries) {
+    QMap<QByteArray, QByteArray> named;
+    for (auto it = entries.cbegin(); it != entries.cend(); ++it)
+      named[it.key().toUtf8()] = it.value();
+    return zipNamedEntries(named, ZIP_FL_ENC_UTF_8);
+  }
+
+  // Entry names as bytes, stored as they are without the flag that marks
+  // them UTF-8, as Windows' own archiver writes code page 932 names.
+  static QByteArray zipUnflaggedEntries(const QMap<QByteArray, QByteArray> &entries) {
+    return zipNamedEntries(entries, ZIP_FL_ENC_CP437);
+  }
+
+  static QByteArray zipNamedEntries(const QMap<QByteArray, QByteArray> &entries,
+                                    zip_flags_t encoding) {
     zip_error_t ze;
     zip_error_init(&ze);
     zip_source_t *out = zip_source_buffer_create(nullptr, 0, 0, &ze);
@@ -64,7 +78,7 @@ struct FeedFixture {
     for (auto it = entries.cbegin(); it != entries.cend(); ++it) {
       zip_source_t *s =
           zip_source_buffer(z, it.value().constData(), zip_uint64_t(it.value().size()), 0);
-      zip_file_add(z, it.key().toUtf8().constData(), s, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
+      zip_file_add(z, it.key().constData(), s, encoding | ZIP_FL_OVERWRITE);
     }
     zip_close(z);
     QByteArray bytes;

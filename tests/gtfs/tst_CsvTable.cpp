@@ -8,8 +8,11 @@ private slots:
   void readsFields_data();
   void readsFields();
   void columnsByHeaderName();
+  void keepsOnlyTheColumnsAskedFor();
   void openQuoteIsAnErrorAtItsLine();
   void missingColumnIsNamed();
+  void notUtf8IsAnErrorAtItsLine_data();
+  void notUtf8IsAnErrorAtItsLine();
 };
 
 // Each case: the file, then the expected rows as "a|b|c" with the line
@@ -33,8 +36,16 @@ void tst_CsvTable::readsFields_data() {
       << QByteArray("a,b\n\n1,2\r\n\r\n3,4\n\n") << QStringList{"1|2", "3|4"} << QList<int>{3, 5};
   QTest::newRow("short row padded, long row cut")
       << QByteArray("a,b,c\n1\n1,2,3,4\n") << QStringList{"1||", "1|2|3"} << QList<int>{2, 3};
-  QTest::newRow("empty fields") << QByteArray("a,b\n,\n\"\",x\n") << QStringList{"|", "|x"}
-                                << QList<int>{2, 3};
+  QTest::newRow("empty fields") << QByteArray("a,b\n,\n\"\",x\ny,\n") << QStringList{"|x", "y|"}
+                                << QList<int>{3, 4};
+  QTest::newRow("blanks around values dropped")
+      << QByteArray("a,b,c\n 1 ,\t2, \xE3\x80\x80駅\xE3\x80\x80\n") << QStringList{"1|2|駅"}
+      << QList<int>{2};
+  QTest::newRow("blank before an opening quote")
+      << QByteArray("a,b,c\n1, \"x,y\" ,\"z\"\n") << QStringList{"1|x,y|z"} << QList<int>{2};
+  QTest::newRow("rows of empty fields skipped, as spreadsheets leave them")
+      << QByteArray("a,b,c\r\n1,2,3\r\n,,\r\n, ,\"\"\r\n4,5,6\r\n,,\r\n")
+      << QStringList{"1|2|3", "4|5|6"} << QList<int>{2, 5};
   QTest::newRow("header only") << QByteArray("a,b\r\n") << QStringList{} << QList<int>{};
   QTest::newRow("empty file") << QByteArray() << QStringList{} << QList<int>{};
 }
@@ -65,6 +76,22 @@ void tst_CsvTable::columnsByHeaderName() {
   QCOMPARE(t.field(0, -1), QString());
 }
 
+void tst_CsvTable::keepsOnlyTheColumnsAskedFor() {
+  GtfsError error;
+  const CsvTable t =
+      CsvTable::parse("stop_name,stop_id,stop_desc,stop_id,zone_id\n駅,s1,長い説明,s9,Z\n停,s2\n",
+                      "stops.txt", error, {}, {"stop_id", "zone_id", "parent_station"});
+  QVERIFY2(!error.isSet(), qPrintable(error.text()));
+  QCOMPARE(t.header(), (QStringList{"stop_id", "zone_id"}));
+  QCOMPARE(t.column(QStringLiteral("stop_name")), -1);
+  QCOMPARE(t.rowCount(), 2);
+  QCOMPARE(t.field(0, t.column(QStringLiteral("stop_id"))), QStringLiteral("s1"));
+  QCOMPARE(t.field(0, t.column(QStringLiteral("zone_id"))), QStringLiteral("Z"));
+  QCOMPARE(t.field(1, t.column(QStringLiteral("stop_id"))), QStringLiteral("s2"));
+  QCOMPARE(t.field(1, t.column(QStringLiteral("zone_id"))), QString());
+  QCOMPARE(t.line(1), 3);
+}
+
 void tst_CsvTable::openQuoteIsAnErrorAtItsLine() {
   GtfsError error;
   CsvTable::parse("a,b\n1,2\n3,\"open\n\n", "trips.txt", error);
@@ -81,6 +108,37 @@ void tst_CsvTable::missingColumnIsNamed() {
   QCOMPARE(error.line, 1);
   QCOMPARE(error.column, QStringLiteral("stop_name"));
   QVERIFY(error.text().contains(QStringLiteral("stop_name")));
+}
+
+void tst_CsvTable::notUtf8IsAnErrorAtItsLine_data() {
+  QTest::addColumn<QByteArray>("csv");
+  QTest::addColumn<int>("line");
+  QTest::addColumn<QString>("column");
+  // 駅前 in Shift_JIS, as a feed saved from a spreadsheet may hold it.
+  QTest::newRow("Shift_JIS name") << QByteArray(
+                                         "stop_id,stop_name\r\nA,x\r\nB,\x89\x77\x91\x4F\r\n")
+                                  << 3 << "stop_name";
+  QTest::newRow("after a quoted line break") << QByteArray("a,b\n\"one\ntwo\",\xFF\n") << 3 << "b";
+  QTest::newRow("cut sequence at the end") << QByteArray("a,b\n1,\xE9\xA7") << 2 << "b";
+  QTest::newRow("in the header") << QByteArray("a,\x96\xBC\n1,2\n") << 1 << "";
+}
+
+void tst_CsvTable::notUtf8IsAnErrorAtItsLine() {
+  QFETCH(QByteArray, csv);
+  QFETCH(int, line);
+  QFETCH(QString, column);
+  GtfsError error;
+  const CsvTable t = CsvTable::parse(csv, QStringLiteral("stops.txt"), error);
+  QVERIFY(error.isSet());
+  QCOMPARE(error.file, QStringLiteral("stops.txt"));
+  QCOMPARE(error.line, line);
+  QCOMPARE(error.column, column);
+  QVERIFY2(error.text().contains(QStringLiteral("UTF-8")), qPrintable(error.text()));
+  QCOMPARE(t.rowCount(), 0);
+  // Text that is UTF-8, replacement character included, reads.
+  error = {};
+  CsvTable::parse("a\n\xEF\xBF\xBD\n", QStringLiteral("stops.txt"), error);
+  QVERIFY(!error.isSet());
 }
 
 QTEST_GUILESS_MAIN(tst_CsvTable)

@@ -9,12 +9,16 @@ class tst_FeedSource : public QObject {
 private slots:
   void findsTheFeedsFiles_data();
   void findsTheFeedsFiles();
+  void codePage932EntryNames_data();
+  void codePage932EntryNames();
   void refusesEntriesLeavingTheFolder_data();
   void refusesEntriesLeavingTheFolder();
   void refusesArchivesDeclaredTooBig();
   void refusesWhatIsNoArchive();
   void folderFeeds();
   void missingFileIsNamed();
+  void saysWhereTheFeedIsNot_data();
+  void saysWhereTheFeedIsNot();
 };
 
 void tst_FeedSource::findsTheFeedsFiles_data() {
@@ -22,6 +26,8 @@ void tst_FeedSource::findsTheFeedsFiles_data() {
   QTest::newRow("top level") << QString();
   QTest::newRow("inside one folder") << QStringLiteral("feed_2026/");
   QTest::newRow("folder with Japanese name") << QStringLiteral("ソラトビ交通/");
+  // Some Windows archivers write the folder with a backslash.
+  QTest::newRow("folder after a backslash") << QStringLiteral("feed_2026\\");
 }
 
 void tst_FeedSource::findsTheFeedsFiles() {
@@ -41,6 +47,28 @@ void tst_FeedSource::findsTheFeedsFiles() {
   QCOMPARE(s.has(QStringLiteral("README.md")), prefix.isEmpty()); // only beside the feed's files
   QCOMPARE(s.read(QStringLiteral("stops.txt"), error), f.files["stops.txt"]);
   QVERIFY(!error.isSet());
+}
+
+void tst_FeedSource::codePage932EntryNames_data() {
+  QTest::addColumn<QByteArray>("folder");
+  // ソラトビ: the second byte of ソ is a backslash's.
+  QTest::newRow("trail byte 0x5C") << QByteArray("\x83\x5C\x83\x89\x83\x67\x83\x72/");
+  QTest::newRow("plain") << QByteArray("\x89\x77\x91\x4F/");                  // 駅前
+  QTest::newRow("one character, trail byte 0x5C") << QByteArray("\x95\x5C/"); // 表
+}
+
+void tst_FeedSource::codePage932EntryNames() {
+  QFETCH(QByteArray, folder);
+  const FeedFixture f = FeedFixture::minimal();
+  QMap<QByteArray, QByteArray> entries;
+  for (auto it = f.files.cbegin(); it != f.files.cend(); ++it)
+    entries[folder + it.key().toUtf8()] = it.value();
+  entries[folder + "sub\\stops.txt"] = "a file one folder deeper is not the feed's";
+  GtfsError error;
+  const FeedSource s = FeedSource::openZipData(FeedFixture::zipUnflaggedEntries(entries), error);
+  QVERIFY2(!error.isSet(), qPrintable(error.text()));
+  QCOMPARE(s.read(QStringLiteral("stops.txt"), error), f.files["stops.txt"]);
+  QVERIFY2(!error.isSet(), qPrintable(error.text()));
 }
 
 void tst_FeedSource::refusesEntriesLeavingTheFolder_data() {
@@ -106,6 +134,46 @@ void tst_FeedSource::missingFileIsNamed() {
   QVERIFY(s.isOpen());
   QCOMPARE(s.read(QStringLiteral("trips.txt"), error), QByteArray());
   QCOMPARE(error.file, QStringLiteral("trips.txt"));
+}
+
+void tst_FeedSource::saysWhereTheFeedIsNot_data() {
+  QTest::addColumn<QStringList>("prefixes"); // where copies of the feed lie; "x.zip" zipped
+  QTest::addColumn<QStringList>("named");
+  QTest::newRow("an archive inside the archive")
+      << QStringList{"GTFS-JP_2026.zip"} << QStringList{"GTFS-JP_2026.zip"};
+  QTest::newRow("two feeds side by side")
+      << QStringList{"平日/", "土休日/"} << QStringList{"平日", "土休日"};
+}
+
+void tst_FeedSource::saysWhereTheFeedIsNot() {
+  QFETCH(QStringList, prefixes);
+  QFETCH(QStringList, named);
+  const FeedFixture f = FeedFixture::minimal();
+  QMap<QString, QByteArray> entries{{"利用規約.pdf", "%PDF"}};
+  for (const QString &prefix : prefixes) {
+    if (prefix.endsWith(QLatin1String(".zip"))) {
+      entries[prefix] = f.zip();
+      continue;
+    }
+    for (auto it = f.files.cbegin(); it != f.files.cend(); ++it)
+      entries[prefix + it.key()] = it.value();
+  }
+  QTemporaryDir dir;
+  for (auto it = entries.cbegin(); it != entries.cend(); ++it) {
+    const QFileInfo file(dir.filePath(it.key()));
+    FeedFixture().set(file.fileName(), it.value()).writeFolder(file.absolutePath());
+  }
+  const QByteArray zip = FeedFixture::zipEntries(entries);
+  for (int asFolder = 0; asFolder < 2; ++asFolder) {
+    GtfsError error;
+    const FeedSource s =
+        asFolder ? FeedSource::open(dir.path(), error) : FeedSource::openZipData(zip, error);
+    QVERIFY2(s.isOpen(), qPrintable(error.text()));
+    s.read(QStringLiteral("agency.txt"), error);
+    QCOMPARE(error.file, QStringLiteral("agency.txt"));
+    for (const QString &n : named)
+      QVERIFY2(error.text().contains(n), qPrintable(error.text()));
+  }
 }
 
 QTEST_GUILESS_MAIN(tst_FeedSource)

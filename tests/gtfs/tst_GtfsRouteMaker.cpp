@@ -19,7 +19,11 @@ private slots:
   void refusals_data();
   void refusals();
   void missingFaresCountedAndZero();
+  void publishedFareShapes_data();
+  void publishedFareShapes();
   void announcements();
+  void jisFormsBecomeCodePage932s_data();
+  void jisFormsBecomeCodePage932s();
   void announcementField_data();
   void announcementField();
 
@@ -148,6 +152,47 @@ void tst_GtfsRouteMaker::missingFaresCountedAndZero() {
   QVERIFY(r.warnings[0].contains(QStringLiteral("「甲」から「丙」")));
 }
 
+// Fares as operators publish them, over the minimal feed (stops A, B, C);
+// expected: each row as "ticket number:fare 1 fare 2".
+void tst_GtfsRouteMaker::publishedFareShapes_data() {
+  QTest::addColumn<FeedFixture>("feed");
+  QTest::addColumn<QStringList>("rows");
+
+  QTest::newRow("flat fare, rules of fare_id and route_id only, price with decimals")
+      << FeedFixture::minimal()
+             .set("fare_attributes.txt",
+                  "fare_id,price,currency_type,payment_method,transfers\r\n1,\"200.0\",JPY,0,0\r\n")
+             .set("fare_rules.txt", "fare_id,route_id\r\n1,R\r\n1,Q\r\n")
+      << QStringList{"1:200 0", "1:200 0", "1:200 0"};
+  QTest::newRow("zones on stations, rules for every route, blanks and quotes")
+      << FeedFixture::minimal()
+             .set("stops.txt", "stop_id,stop_name,zone_id,location_type,parent_station\n"
+                               "ZA,甲,1,1,\nA,甲,,0,ZA\nB,乙,2,0,\nC,丙,,0,ZC\nZC,丙,3,1,\n")
+             .set("fare_rules.txt", "fare_id, route_id, origin_id, destination_id\n"
+                                    "\"f150\", , \"1\" , 2\nf200,,1,3\nf150,,2,3\n"
+                                    "f150,,2,1\nf200,,3,1\n")
+      << QStringList{"1:150 0", "2:150 150", "2:200 150"};
+  QTest::newRow("a cheaper rule with contains_id takes no part")
+      << FeedFixture::minimal()
+             .set("fare_attributes.txt", "fare_id,price\nf150,150\nf200,200\nf100,100\n")
+             .set("fare_rules.txt", "fare_id,route_id,origin_id,destination_id,contains_id\n"
+                                    "f150,R,1,2,\nf200,R,1,3,\nf150,R,2,3,\nf100,R,1,3,2\n")
+      << QStringList{"1:150 0", "2:150 150", "2:200 150"};
+}
+
+void tst_GtfsRouteMaker::publishedFareShapes() {
+  QFETCH(FeedFixture, feed);
+  QFETCH(QStringList, rows);
+  const GtfsMadeRoute r = make(feed);
+  QVERIFY2(r.ok(), qPrintable(r.error.text()));
+  QStringList got;
+  for (const RouteStop &s : r.stops)
+    got << QStringLiteral("%1:%2 %3").arg(s.TicketNo).arg(s.fare(1)).arg(s.fare(2));
+  QCOMPARE(got, rows);
+  QCOMPARE(r.missingFares, 0);
+  QCOMPARE(r.ambiguousFares, 0);
+}
+
 void tst_GtfsRouteMaker::announcements() {
   FeedFixture f = FeedFixture::minimal();
   f.set("translations.txt", "trans_id,lang,translation\n甲,ja-Hrkt,こう\n丙,ja-Hrkt,へい\n");
@@ -162,6 +207,38 @@ void tst_GtfsRouteMaker::announcements() {
   QCOMPARE(file.count("\r\n"), 2);
   QVERIFY(!file.endsWith('\n'));
   QCOMPARE(Cp932::decode(file), r.announcements.join(QStringLiteral("\r\n")));
+}
+
+// Characters that JIS-based tools write where code page 932 has a sibling
+// of the same look: names and readings take the sibling instead of being
+// refused.
+void tst_GtfsRouteMaker::jisFormsBecomeCodePage932s_data() {
+  QTest::addColumn<QString>("written");
+  QTest::addColumn<QString>("stored");
+  QTest::newRow("wave dash") << "駅前〜本町"
+                             << "駅前～本町";
+  QTest::newRow("minus sign") << "1−2丁目"
+                              << "1－2丁目";
+  QTest::newRow("double vertical line") << "東‖西"
+                                        << "東∥西";
+  QTest::newRow("em dash") << "北—南"
+                           << "北―南";
+  QTest::newRow("cent, pound, not, yen, broken bar") << "¢£¬¥¦"
+                                                     << "￠￡￢￥￤";
+}
+
+void tst_GtfsRouteMaker::jisFormsBecomeCodePage932s() {
+  QFETCH(QString, written);
+  QFETCH(QString, stored);
+  FeedFixture f = FeedFixture::minimal();
+  f.set("stops.txt", "stop_id,stop_name,zone_id\nA,甲,1\nB," + written.toUtf8() + ",2\nC,丙,3\n");
+  f.set("translations.txt", "trans_id,lang,translation\n丙,ja-Hrkt," + written.toUtf8() + "\n");
+  const GtfsMadeRoute r = make(f);
+  QVERIFY2(r.ok(), qPrintable(r.error.text()));
+  QCOMPARE(r.stops[1].StopName, stored);
+  QCOMPARE(r.announcements[1], QStringLiteral("次は、%1です。,1,1").arg(stored));
+  QCOMPARE(r.announcements[2], QStringLiteral("次は、終点、%1です。,1,1").arg(stored));
+  QCOMPARE(Cp932::decode(r.announcementFile()), r.announcements.join(QStringLiteral("\r\n")));
 }
 
 void tst_GtfsRouteMaker::announcementField_data() {
