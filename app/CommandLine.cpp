@@ -7,17 +7,28 @@
 #include <cstdio>
 #include <cstdlib>
 
+namespace {
+
+// The help option in Japanese, which Qt's catalogue lacks. Qt's own help
+// option would also list --help-all, whose Qt options the application
+// object is not there yet to name.
+void addQuestions(QCommandLineParser &parser) {
+  parser.addOption(QCommandLineOption({QStringLiteral("h"), QStringLiteral("help")},
+                                      QStringLiteral("ヘルプを表示する。")));
+  parser.addVersionOption();
+}
+
+} // namespace
+
 bool CommandLine::onlyAsks(int argc, char **argv) {
   QStringList args;
   for (int i = 0; i < argc; ++i)
     args << QString::fromLocal8Bit(argv[i]);
   QCommandLineParser parser;
-  parser.addHelpOption();
-  parser.addVersionOption();
+  addQuestions(parser);
   // Qt's own options are unknown here; only the two questions count.
   parser.parse(args);
-  return parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all")) ||
-         parser.isSet(QStringLiteral("version"));
+  return parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("version"));
 }
 
 void CommandLine::setUp(QCommandLineParser &parser, const QString &settingsFile) {
@@ -26,8 +37,7 @@ void CommandLine::setUp(QCommandLineParser &parser, const QString &settingsFile)
                      "系統と区間を入れてリセットを押し、データ送りで停留所を進みます。\n"
                      "設定ファイル: %1")
           .arg(settingsFile));
-  parser.addHelpOption();
-  parser.addVersionOption();
+  addQuestions(parser);
 }
 
 void CommandLine::answer(QCommandLineParser &parser, const QStringList &arguments) {

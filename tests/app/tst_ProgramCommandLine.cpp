@@ -22,6 +22,8 @@ void tst_ProgramCommandLine::answers_data() {
   const QString offscreen = QStringLiteral("offscreen");
   QTest::newRow("--help") << QStringList{"--help"} << offscreen << 0 << "--version" << none;
   QTest::newRow("-h, no display") << QStringList{"-h"} << none << 0 << "設定ファイル: " << none;
+  QTest::newRow("--help in Japanese")
+      << QStringList{"--help"} << none << 0 << "-h, --help     ヘルプを表示する。" << none;
   QTest::newRow("--version") << QStringList{"--version"} << offscreen << 0 << "soratobi 4." << none;
   QTest::newRow("--version, no display")
       << QStringList{"--version"} << none << 0 << "soratobi 4." << none;
@@ -32,6 +34,8 @@ void tst_ProgramCommandLine::answers_data() {
   QTest::newRow("a display nobody serves")
       << QStringList{} << QStringLiteral(":9987") << 1 << none << "DISPLAY=:9987";
   QTest::newRow("unknown option") << QStringList{"--bogus"} << offscreen << 1 << none << "bogus";
+  QTest::newRow("no help of Qt's options")
+      << QStringList{"--help-all"} << offscreen << 1 << none << "help-all";
   QTest::newRow("extra argument") << QStringList{"120"} << offscreen << 1 << none
                                   << "余分な引数です: 120";
 }
