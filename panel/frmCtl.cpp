@@ -42,7 +42,9 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTimer>
+#include <algorithm>
 
 namespace {
 
@@ -787,7 +789,30 @@ void frmCtl::HScroll1_Change(int index) {
   chimei->setScrollStartWait(int32_t(hscroll1_[1]->value()));
 }
 
-void frmCtl::Check4_Click() { setPreviewOpen(check4_->isChecked()); }
+void frmCtl::Check4_Click() {
+  const bool open = check4_->isChecked();
+  setPreviewOpen(open);
+  keepPreviewOnScreen(open);
+}
+
+// A panel at the screen's right edge (where the first start puts it) would
+// open its preview off the screen: it moves left as far as the preview needs,
+// and back by as much when the preview closes.
+void frmCtl::keepPreviewOnScreen(bool open) {
+  if (!open) {
+    move(pos() + QPoint(previewShift_, 0));
+    previewShift_ = 0;
+    return;
+  }
+  const QScreen *s = screen();
+  if (!s || !isVisible())
+    return;
+  const QRect area = s->availableGeometry();
+  const QRect frame = frameGeometry();
+  previewShift_ =
+      std::clamp(frame.right() - area.right(), 0, std::max(frame.left() - area.left(), 0));
+  move(pos() - QPoint(previewShift_, 0));
+}
 
 // The panel grows and shrinks on its right side; its left edge stays.
 void frmCtl::setPreviewOpen(bool open) {

@@ -205,6 +205,7 @@ private:
   FareUpdate::InfoDigits infoDigits() const;
   TicketPreviewOptions previewOptions() const;
   void setPreviewOpen(bool open);
+  void keepPreviewOnScreen(bool open);
   // What only the open panel shows, beyond the closed panel's right edge.
   std::array<QWidget *, 3> previewParts() const;
 
@@ -214,6 +215,7 @@ private:
   std::function<void()> shutdown_;
   bool loaded_ = false;
   bool resetRunning_ = false;
+  int previewShift_ = 0; // how far the open preview moved the panel left
 
   QGroupBox *frame2_ = nullptr;
   std::array<QPushButton *, 3> option4_{};

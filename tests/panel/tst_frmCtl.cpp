@@ -35,6 +35,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -254,6 +255,7 @@ private slots:
   void displayClearAndRelease();
   void slidersPushBothValuesOnChange();
   void previewOpenerAndPanelState();
+  void previewOpensOnTheScreen();
   void versionBox();
   void settingsDialogRestartsTheStopName();
   void closeAsksFirst();
@@ -944,7 +946,7 @@ void tst_frmCtl::previewOpenerAndPanelState() {
   Rig &r = *rig_;
   r.panel.show();
   QVERIFY(QTest::qWaitForWindowExposed(&r.panel));
-  r.panel.move(300, 200);
+  r.panel.move(100, 200); // room for the preview on the right
   const QPoint at = r.panel.pos();
   QCOMPARE(r.panel.width(), 353);
 
@@ -984,6 +986,31 @@ void tst_frmCtl::previewOpenerAndPanelState() {
   QCOMPARE(back.PreviewOpen, saved.PreviewOpen);
   QCOMPARE(back.PanelLeft, saved.PanelLeft);
   QCOMPARE(back.PanelTop, saved.PanelTop);
+}
+
+// A panel flush with the screen's right edge, where the first start puts it,
+// moves left as far as the opened preview needs, and back when it closes.
+void tst_frmCtl::previewOpensOnTheScreen() {
+  Rig &r = *rig_;
+  r.panel.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&r.panel));
+  const QRect area = r.panel.screen()->availableGeometry();
+  r.panel.move(area.right() + 1 - r.panel.frameGeometry().width(), area.top() + 50);
+  const QPoint flush = r.panel.pos();
+
+  QTest::mouseClick(r.panel.Check4(), Qt::LeftButton);
+  QCOMPARE(r.panel.width(), 594);
+  QCOMPARE(r.panel.frameGeometry().right(), area.right());
+  QCOMPARE(r.panel.pos().y(), flush.y());
+  QTest::mouseClick(r.panel.Check4(), Qt::LeftButton);
+  QCOMPARE(r.panel.width(), 353);
+  QCOMPARE(r.panel.pos(), flush);
+
+  // Where there is room, the left edge stays.
+  r.panel.move(area.left() + 10, area.top() + 50);
+  QTest::mouseClick(r.panel.Check4(), Qt::LeftButton);
+  QCOMPARE(r.panel.pos(), QPoint(area.left() + 10, area.top() + 50));
+  QTest::mouseClick(r.panel.Check4(), Qt::LeftButton);
 }
 
 void tst_frmCtl::versionBox() {
