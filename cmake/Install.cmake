@@ -7,10 +7,13 @@ install(TARGETS soratobi_app soratobi_cli RUNTIME DESTINATION ${CMAKE_INSTALL_BI
 install(TARGETS soratobi_sound_sdl LIBRARY DESTINATION ${SORATOBI_MODULE_INSTALL_DIR})
 # The bundled sample data (route fare files built from CSV, announcements,
 # chimes, the sample feed, ticket plug-ins, the first-run settings), found by
-# the program under share/soratobi. Only these folders of build/data: the
-# rest of it is the build's own.
+# the program under share/soratobi. Only these folders of build/data (the
+# rest of it is the build's own), and in them only files of the kinds we ship:
+# a log or settings file left there by a run of the program stays behind.
 install(DIRECTORY ${CMAKE_BINARY_DIR}/data/sample ${CMAKE_BINARY_DIR}/data/plugins
-  ${CMAKE_BINARY_DIR}/data/first-run DESTINATION ${CMAKE_INSTALL_DATADIR}/soratobi)
+  ${CMAKE_BINARY_DIR}/data/first-run DESTINATION ${CMAKE_INSTALL_DATADIR}/soratobi
+  FILES_MATCHING PATTERN "*.hy3" PATTERN "*.csv" PATTERN "*.wav" PATTERN "*.mid"
+  PATTERN "*.txt" PATTERN "*.zip" PATTERN "*.md" PATTERN "*.4SP" PATTERN "*.json")
 install(FILES ${PROJECT_SOURCE_DIR}/data/desktop/io.github.soratobi.desktop
   DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${PROJECT_SOURCE_DIR}/data/desktop/io.github.soratobi.svg

@@ -10,8 +10,16 @@ build="$1"
 probe="$2"
 trip_probe="$3"
 prefix="$(mktemp -d)"
-trap 'rm -rf "$prefix"' EXIT
+# What a run of the program from the sample folder leaves there (its log, a
+# settings file) is not sample data and is not installed.
+leftovers=("$build/data/sample/left-by-a-run.log" "$build/data/sample/sounds/left-by-a-run.in4")
+trap 'rm -rf "$prefix" "${leftovers[@]}"' EXIT
+touch "${leftovers[@]}"
 cmake --install "$build" --prefix "$prefix" >/dev/null
+if [ -n "$(find "$prefix/share/soratobi" -name 'left-by-a-run.*')" ]; then
+  echo "a run's leftovers were installed as sample data" >&2
+  exit 1
+fi
 for f in bin/472 bin/soratobi-cli share/applications/io.github.soratobi.desktop \
          share/metainfo/io.github.soratobi.metainfo.xml share/soratobi/sample/120.hy3 \
          share/soratobi/first-run/patch.json share/man/man1/472.1.gz \
