@@ -6,18 +6,21 @@
 
 namespace {
 
-// Reads fields in order; once the bytes run out every further field is zero
-// or empty.
-class BinaryReader {
-public:
-  BinaryReader(const QByteArray &bytes, QList<QByteArray> &raw) : bytes_(bytes), raw_(raw) {}
-
+// The binary file has no marks for records and lists: its visitors pass over them.
+struct FlatVisitor {
   void beginRecord(const char *) {}
   void endRecord() {}
   void beginList(const char *, int) {}
   void beginItem(int) {}
   void endItem() {}
   void endList() {}
+};
+
+// Reads fields in order; once the bytes run out every further field is zero
+// or empty.
+class BinaryReader : public FlatVisitor {
+public:
+  BinaryReader(const QByteArray &bytes, QList<QByteArray> &raw) : bytes_(bytes), raw_(raw) {}
 
   void int16(const char *, int16_t &value) { value = take<int16_t>(); }
   void int32(const char *, int32_t &value) { value = take<int32_t>(); }
@@ -58,16 +61,9 @@ private:
   bool exhausted_ = false;
 };
 
-class BinaryWriter {
+class BinaryWriter : public FlatVisitor {
 public:
   explicit BinaryWriter(const QMap<int, QByteArray> &raw) : raw_(raw) {}
-
-  void beginRecord(const char *) {}
-  void endRecord() {}
-  void beginList(const char *, int) {}
-  void beginItem(int) {}
-  void endItem() {}
-  void endList() {}
 
   void int16(const char *, int16_t &value) { put(value); }
   void int32(const char *, int32_t &value) { put(value); }
@@ -104,14 +100,8 @@ private:
 };
 
 // Every string field's text, in file order.
-class StringCollector {
+class StringCollector : public FlatVisitor {
 public:
-  void beginRecord(const char *) {}
-  void endRecord() {}
-  void beginList(const char *, int) {}
-  void beginItem(int) {}
-  void endItem() {}
-  void endList() {}
   void int16(const char *, int16_t &) {}
   void int32(const char *, int32_t &) {}
   void int32Array(const char *, int32_t *, int) {}
