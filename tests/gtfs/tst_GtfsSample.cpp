@@ -6,6 +6,7 @@
 #include "gtfs/GtfsImport.h"
 #include "gtfs/GtfsPattern.h"
 #include "gtfs/GtfsRouteMaker.h"
+#include "tests/gtfs/SampleFeed.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,18 +23,9 @@ private slots:
   void writesBothFiles();
 
 private:
-  static QString source(const QString &p) {
-    return qEnvironmentVariable("SORATOBI_SOURCE_DIR") + QStringLiteral("/data/sample/gtfs/") + p;
-  }
-  static QString built(const QString &p) {
-    return qEnvironmentVariable("SORATOBI_BUILD_DIR") + QStringLiteral("/data/sample/gtfs/") + p;
-  }
-  static QByteArray bytes(const QString &path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-      qFatal("cannot read %s", qPrintable(path));
-    return f.readAll();
-  }
+  static QString source(const QString &p) { return SampleFeed::source(p); }
+  static QString built(const QString &p) { return SampleFeed::built(p); }
+  static QByteArray bytes(const QString &path) { return SampleFeed::bytes(path); }
   static void load(const QString &path, GtfsFeed &feed) {
     GtfsError error;
     const FeedSource s = FeedSource::open(path, error);

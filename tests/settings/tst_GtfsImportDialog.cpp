@@ -4,6 +4,7 @@
 #include "companion/MessageSink.h"
 #include "settings/GtfsImportDialog.h"
 #include "settings/frmOption.h"
+#include "tests/gtfs/SampleFeed.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,14 +31,8 @@ private slots:
   void cancelWhileReading();
 
 private:
-  static QString sample(const QString &p) {
-    return qEnvironmentVariable("SORATOBI_SOURCE_DIR") + QStringLiteral("/data/sample/gtfs/") + p;
-  }
-  static QByteArray bytes(const QString &path) {
-    QFile f(path);
-    f.open(QIODevice::ReadOnly);
-    return f.readAll();
-  }
+  static QString sample(const QString &p) { return SampleFeed::source(p); }
+  static QByteArray bytes(const QString &path) { return SampleFeed::bytes(path); }
   static void load(GtfsImportDialog &d, const QString &feed) {
     QSignalSpy finished(&d, &GtfsImportDialog::loadFinished);
     d.startLoad(feed);

@@ -1,6 +1,7 @@
 // Runs the built soratobi-cli's gtfs command on the sample feed and on
 // feeds made here.
 #include "CliRun.h"
+#include "tests/gtfs/SampleFeed.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,14 +22,8 @@ private slots:
 
 private:
   static CliRun cli(const QStringList &args) { return CliRun::run(args); }
-  static QString sample(const QString &p) {
-    return qEnvironmentVariable("SORATOBI_SOURCE_DIR") + QStringLiteral("/data/sample/gtfs/") + p;
-  }
-  static QByteArray bytes(const QString &path) {
-    QFile f(path);
-    f.open(QIODevice::ReadOnly);
-    return f.readAll();
-  }
+  static QString sample(const QString &p) { return SampleFeed::source(p); }
+  static QByteArray bytes(const QString &path) { return SampleFeed::bytes(path); }
   QTemporaryDir dir_;
 };
 
