@@ -2,6 +2,8 @@
 
 #include <QGuiApplication>
 
+namespace soratobi {
+
 void ApplicationIdentity::apply() {
   QCoreApplication::setApplicationName(Name);
   QCoreApplication::setApplicationVersion(QStringLiteral(SORATOBI_VERSION));
@@ -11,3 +13,5 @@ void ApplicationIdentity::applyToWindows() {
   // Window lists and docks group the windows under the launcher entry.
   QGuiApplication::setDesktopFileName(DesktopEntry);
 }
+
+} // namespace soratobi

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace soratobi {
+
 // The names the program carries towards the desktop: the application name
 // (its configuration folder, and the class of its windows that the launcher
 // entry's StartupWMClass names), its version, and the launcher entry its
@@ -16,3 +18,5 @@ public:
   // The launcher entry; with a QGuiApplication.
   static void applyToWindows();
 };
+
+} // namespace soratobi

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+namespace soratobi {
+
 namespace {
 
 // The help option in Japanese, which Qt's catalogue lacks. Qt's own help
@@ -58,3 +60,5 @@ void CommandLine::check(QCommandLineParser &parser, const QStringList &arguments
     std::exit(1);
   }
 }
+
+} // namespace soratobi

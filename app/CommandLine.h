@@ -4,6 +4,8 @@
 
 class QCommandLineParser;
 
+namespace soratobi {
+
 // The program's command line: --help and --version answer and end the
 // program before any window opens (without a display too); Qt's own
 // options (-platform, -display, -style, ...) are taken by the application
@@ -24,3 +26,5 @@ public:
   // reason and ends the program with exit code 1.
   static void check(QCommandLineParser &parser, const QStringList &arguments);
 };
+
+} // namespace soratobi

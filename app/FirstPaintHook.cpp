@@ -4,6 +4,8 @@
 #include <QTimer>
 #include <QWidget>
 
+namespace soratobi {
+
 FirstPaintHook::FirstPaintHook(QWidget &window, std::function<void()> action, QObject *parent)
     : QObject(parent), window_(window), action_(std::move(action)) {
   window_.installEventFilter(this);
@@ -18,3 +20,5 @@ bool FirstPaintHook::eventFilter(QObject *watched, QEvent *event) {
   }
   return QObject::eventFilter(watched, event);
 }
+
+} // namespace soratobi

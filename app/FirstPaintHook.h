@@ -6,6 +6,8 @@
 
 class QWidget;
 
+namespace soratobi {
+
 // Runs an action once, when a window paints for the first time: by then the
 // window manager has framed and mapped it, so its outer frame is known.
 class FirstPaintHook : public QObject {
@@ -20,3 +22,5 @@ private:
   QWidget &window_;
   std::function<void()> action_;
 };
+
+} // namespace soratobi

@@ -5,6 +5,8 @@
 #include <QTimer>
 #include <QWidget>
 
+namespace soratobi {
+
 FirstPaintWatcher::FirstPaintWatcher(const QList<QWidget *> &windows, QObject *parent)
     : QObject(parent) {
   for (QWidget *w : windows) {
@@ -21,3 +23,5 @@ bool FirstPaintWatcher::eventFilter(QObject *watched, QEvent *event) {
   }
   return QObject::eventFilter(watched, event);
 }
+
+} // namespace soratobi

@@ -5,6 +5,8 @@
 
 class QWidget;
 
+namespace soratobi {
+
 // Quits the application once every watched window has painted for the first
 // time. The start-up benchmark runs the program with it.
 class FirstPaintWatcher : public QObject {
@@ -18,3 +20,5 @@ protected:
 private:
   QSet<QObject *> waiting_;
 };
+
+} // namespace soratobi

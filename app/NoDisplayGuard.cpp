@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <utility>
 
+namespace soratobi {
+
 namespace {
 
 struct Held {
@@ -68,3 +70,5 @@ QString NoDisplayGuard::message(const QString &programName) {
                         "デスクトップで起動するか、xvfb-run で起動してください。")
       .arg(programName, where);
 }
+
+} // namespace soratobi

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace soratobi {
+
 // Turns the window system's failure to start (no display to connect to)
 // into one line on standard error and exit code 1, instead of Qt's abort
 // after several lines. Lives around the construction of the application
@@ -17,3 +19,5 @@ public:
   // The line printed when no display can be reached.
   static QString message(const QString &programName);
 };
+
+} // namespace soratobi

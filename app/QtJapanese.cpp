@@ -5,6 +5,8 @@
 #include <QLocale>
 #include <QTranslator>
 
+namespace soratobi {
+
 bool QtJapanese::install(QCoreApplication &app) {
   const QLocale japanese(QLocale::Japanese, QLocale::Japan);
   QLocale::setDefault(japanese);
@@ -16,3 +18,5 @@ bool QtJapanese::install(QCoreApplication &app) {
   }
   return QCoreApplication::installTranslator(catalogue);
 }
+
+} // namespace soratobi

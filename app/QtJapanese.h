@@ -2,6 +2,8 @@
 
 class QCoreApplication;
 
+namespace soratobi {
+
 // Qt's own texts in Japanese whatever the system's locale: the standard
 // buttons of message boxes (はい, いいえ, キャンセル), the colour, file and
 // folder pickers, and the date picker's month and day names. Reads Qt's
@@ -12,3 +14,5 @@ namespace QtJapanese {
 bool install(QCoreApplication &app);
 
 } // namespace QtJapanese
+
+} // namespace soratobi

@@ -2,22 +2,22 @@
 #include "app/FirstPaintHook.h"
 
 #include "board/Backlight.h"
-#include "board/Form1.h"
-#include "board/mdl472_000.h"
-#include "companion/EventLoopWait.h"
-#include "companion/MessageSink.h"
-#include "panel/frmCtl.h"
+#include "board/BoardSetup.h"
+#include "board/BoardWindow.h"
+#include "common/EventLoopWait.h"
+#include "common/MessageSink.h"
+#include "panel/ControlPanel.h"
 #include "settings/IniIo.h"
+#include "settings/OptionsDialog.h"
 #include "settings/SettingsLocation.h"
 #include "settings/SettingsPatch.h"
 #include "settings/TicketPreviewLink.h"
-#include "settings/frmOption.h"
+#include "sound/AnnouncementData.h"
+#include "sound/AnnouncementOptions.h"
+#include "sound/Announcements.h"
 #include "sound/DeferredSoundPlayer.h"
 #include "sound/OpenJTalkEngine.h"
-#include "sound/TapeData.h"
-#include "sound/TapeOptions.h"
-#include "sound/mdlM_Tape.h"
-#include "stopname/ChimeiCtl_B.h"
+#include "stopname/StopNameDisplay.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -29,6 +29,8 @@
 #include <QScreen>
 
 #include <algorithm>
+
+namespace soratobi {
 
 Simulator::Files Simulator::filesFor(const QString &programDir, const QString &baseName,
                                      const QString &configDir) {
@@ -45,11 +47,12 @@ Simulator::Simulator(QString baseName, Files files, MessageSink &messages, Sound
     : baseName_(std::move(baseName)), files_(std::move(files)), messages_(messages),
       wait_(std::make_unique<EventLoopWait>(&clock_)),
       moduleSound_(sound ? nullptr : std::make_unique<DeferredSoundPlayer>(*wait_)),
-      sound_(sound ? sound : moduleSound_.get()), tapeData_(std::make_unique<TapeData>()),
-      tape_(std::make_unique<mdlM_Tape>(
+      sound_(sound ? sound : moduleSound_.get()), tapeData_(std::make_unique<AnnouncementData>()),
+      tape_(std::make_unique<Announcements>(
           *tapeData_, *sound_, [this] { return tapeOptions(); },
           [this]() -> std::unique_ptr<SpeechEngine> { return OpenJTalkEngine::create(*sound_); })),
-      board_(std::make_unique<Form1>(clock_)), panel_(std::make_unique<frmCtl>(messages)) {
+      board_(std::make_unique<BoardWindow>(clock_)),
+      panel_(std::make_unique<ControlPanel>(messages)) {
   panel_->setShutdownHandler([this] { shutdown(); });
   board_->setClock(clock_);
   board_->setControlPanel(panel_.get());
@@ -62,8 +65,8 @@ Simulator::Simulator(QString baseName, Files files, MessageSink &messages, Sound
 Simulator::~Simulator() = default;
 
 // The announcement options, read from the options dialog at each use.
-TapeOptions Simulator::tapeOptions() const {
-  TapeOptions o;
+AnnouncementOptions Simulator::tapeOptions() const {
+  AnnouncementOptions o;
   if (!options_)
     return o;
   o.chimeAlways = options_->Option2(2)->isChecked();
@@ -119,9 +122,9 @@ void Simulator::keepOnScreen(QWidget &window) {
 void Simulator::start() {
   // Board cells, defaults and the hidden options dialog, made by its
   // first use.
-  mdl472_000::InitBoardDigits(*board_);
+  BoardSetup::showUnlitDigits(*board_);
   if (!options_) {
-    options_ = std::make_unique<frmOption>(messages_);
+    options_ = std::make_unique<OptionsDialog>(messages_);
     options_->setBoard(board_.get());
     options_->setPanel(panel_.get());
     options_->setCustomColors(settings_.CustomColors);
@@ -129,7 +132,7 @@ void Simulator::start() {
     iniIo_->setBoard(board_.get());
     iniIo_->setPanel(panel_.get());
   }
-  mdl472_000::ApplyBoardDefaults(*board_, *options_);
+  BoardSetup::applyBoardDefaults(*board_, *options_);
   // The panel, modeless and without owner; its load sets the title.
   attachPanel();
   panel_->show();
@@ -185,8 +188,10 @@ void Simulator::shutdown() {
   board_->DeleteRgn();
   panel_->ReleaseKeypadShapes();
   sound_->CloseSounds();
-  tape_->ReleaseSpeech();
+  tape_->releaseSpeech();
   if (iniIo_)
     iniIo_->SaveSettings();
   QCoreApplication::exit(0);
 }
+
+} // namespace soratobi

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "companion/Clock.h"
+#include "common/Clock.h"
 #include "route/RouteTable.h"
 #include "settings/SettingsRecords.h"
 
@@ -8,19 +8,22 @@
 
 #include <memory>
 
+class QWidget;
+
+namespace soratobi {
+
 class EventLoopWait;
 class FirstPaintHook;
 class DeferredSoundPlayer;
 class SoundPlayer;
-class mdlM_Tape;
-struct TapeData;
-struct TapeOptions;
-class Form1;
+class Announcements;
+struct AnnouncementData;
+struct AnnouncementOptions;
+class BoardWindow;
 class MessageSink;
-class frmCtl;
+class ControlPanel;
 class IniIo;
-class QWidget;
-class frmOption;
+class OptionsDialog;
 
 // The running simulator: the process-wide state (route table, announcement
 // data, settings) and the three windows, brought up and taken down in the
@@ -53,11 +56,11 @@ public:
 
   const QString &baseName() const { return baseName_; }
   RouteTable &route() { return route_; }
-  Form1 &board() { return *board_; }
-  frmCtl &panel() { return *panel_; }
-  frmOption &options() { return *options_; }
+  BoardWindow &board() { return *board_; }
+  ControlPanel &panel() { return *panel_; }
+  OptionsDialog &options() { return *options_; }
   SettingsRecords &settings() { return settings_; }
-  mdlM_Tape &tape() { return *tape_; }
+  Announcements &tape() { return *tape_; }
 
 private:
   void placeWindows();
@@ -65,7 +68,7 @@ private:
   // edge, flush with that edge.
   static void keepOnScreen(QWidget &window);
   void attachPanel();
-  TapeOptions tapeOptions() const;
+  AnnouncementOptions tapeOptions() const;
   void applyFirstRun();
 
   QString baseName_;
@@ -77,12 +80,14 @@ private:
   std::unique_ptr<EventLoopWait> wait_;
   std::unique_ptr<DeferredSoundPlayer> moduleSound_;
   SoundPlayer *sound_;
-  std::unique_ptr<TapeData> tapeData_;
-  std::unique_ptr<mdlM_Tape> tape_;
-  std::unique_ptr<Form1> board_;
-  std::unique_ptr<frmCtl> panel_;
-  std::unique_ptr<frmOption> options_;
+  std::unique_ptr<AnnouncementData> tapeData_;
+  std::unique_ptr<Announcements> tape_;
+  std::unique_ptr<BoardWindow> board_;
+  std::unique_ptr<ControlPanel> panel_;
+  std::unique_ptr<OptionsDialog> options_;
   std::unique_ptr<IniIo> iniIo_;
   // Places the panel by its real frame once it is on the screen.
   std::unique_ptr<FirstPaintHook> framed_;
 };
+
+} // namespace soratobi

@@ -4,9 +4,9 @@
 #include "app/NoDisplayGuard.h"
 #include "app/QtJapanese.h"
 #include "app/Simulator.h"
-#include "board/Form1.h"
-#include "companion/QtMessageSink.h"
-#include "panel/frmCtl.h"
+#include "board/BoardWindow.h"
+#include "common/QtMessageSink.h"
+#include "panel/ControlPanel.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -18,6 +18,8 @@
 #include <memory>
 #include <optional>
 #include <utility>
+
+using namespace soratobi;
 
 namespace {
 

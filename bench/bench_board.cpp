@@ -1,17 +1,19 @@
 // Costs of the board: one redraw of a fare cell (clear, the row of unlit
 // eights, the value), a whole fare update of forty cells, and a lamp test.
-#include "board/Form1.h"
-#include "board/M_Degit.h"
-#include "board/mdl472_000.h"
+#include "board/BoardSetup.h"
+#include "board/BoardWindow.h"
+#include "board/DigitCell.h"
 
 #include <QApplication>
 
 #include <benchmark/benchmark.h>
 
+using namespace soratobi;
+
 namespace {
 
 void BM_DrawDegit(benchmark::State &state) {
-  M_Degit cell;
+  DigitCell cell;
   cell.setDegitStyle(int16_t(state.range(0)));
   int v = 0;
   for (auto _ : state)
@@ -21,8 +23,8 @@ void BM_DrawDegit(benchmark::State &state) {
 BENCHMARK(BM_DrawDegit)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 void BM_FortyFares(benchmark::State &state) {
-  Form1 board;
-  mdl472_000::InitBoardDigits(board);
+  BoardWindow board;
+  BoardSetup::showUnlitDigits(board);
   int base = 0;
   for (auto _ : state) {
     for (int i = 1; i <= 40; ++i)
@@ -33,8 +35,8 @@ void BM_FortyFares(benchmark::State &state) {
 BENCHMARK(BM_FortyFares)->Unit(benchmark::kMillisecond);
 
 void BM_LampTest(benchmark::State &state) {
-  Form1 board;
-  mdl472_000::InitBoardDigits(board);
+  BoardWindow board;
+  BoardSetup::showUnlitDigits(board);
   for (auto _ : state) {
     for (int i = 1; i <= 40; ++i)
       board.Degit(i)->ResetDegit(true);

@@ -16,6 +16,8 @@
 
 #include <zip.h>
 
+using namespace soratobi;
+
 namespace {
 
 constexpr int Routes = 17, Stops = 60, TripsEachWay = 10;

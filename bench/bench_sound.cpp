@@ -1,10 +1,10 @@
 // Costs behind a press of the panel: loading a route's announcements at
 // Reset, rendering a MIDI chime, starting a WAV sound (reading and decoding
 // the file before it sounds), and how soon a MIDI chime sounds.
-#include "companion/InstantWait.h"
+#include "common/InstantWait.h"
+#include "sound/AnnouncementData.h"
 #include "sound/MidiRenderer.h"
 #include "sound/SdlSoundPlayer.h"
-#include "sound/TapeData.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -14,6 +14,8 @@
 
 #include <cstdlib>
 #include <memory>
+
+using namespace soratobi;
 
 namespace {
 
@@ -25,7 +27,7 @@ QString sample(const char *name) {
 void BM_LoadTapeData(benchmark::State &state) {
   const QString path = sample("120tp.csv");
   for (auto _ : state) {
-    TapeData data;
+    AnnouncementData data;
     benchmark::DoNotOptimize(data.load(path));
   }
 }

@@ -1,13 +1,15 @@
 // Costs of the stop-name display: drawing a name (one scratch print and
 // 256 samples per cell) and one frame of the scroll, which only moves the
 // strip and repaints it.
-#include "companion/Clock.h"
-#include "stopname/ChimeiCtl_B.h"
-#include "stopname/ChimeiStrip.h"
+#include "common/Clock.h"
+#include "stopname/StopNameDisplay.h"
+#include "stopname/StopNameStrip.h"
 
 #include <QApplication>
 
 #include <benchmark/benchmark.h>
+
+using namespace soratobi;
 
 namespace {
 
@@ -18,7 +20,7 @@ QString nameOf(int characters) {
 
 void BM_SetChimei(benchmark::State &state) {
   ManualClock clock;
-  ChimeiCtl_B display(clock);
+  StopNameDisplay display(clock);
   const QString name = nameOf(int(state.range(0)));
   for (auto _ : state)
     display.SetChimei(name);
@@ -30,7 +32,7 @@ BENCHMARK(BM_SetChimei)->Arg(6)->Arg(20)->Unit(benchmark::kMillisecond);
 // included. dotsRedrawn counts the frames that touched the strip's image.
 void BM_ScrollFrame(benchmark::State &state) {
   ManualClock clock;
-  ChimeiCtl_B display(clock);
+  StopNameDisplay display(clock);
   display.setScrollStartWait(0);
   display.setSpeed(40); // 0.2 px a pass: the strip moves every frame
   display.show();

@@ -1,7 +1,7 @@
 // Costs of the ticket preview at each stop: reading the plug-in file (the
 // board update reads it afresh every time) and drawing the ticket.
-#include "companion/TicketPluginApi.h"
-#include "settings/TicketPlugin.h"
+#include "ticket/TicketPlugin.h"
+#include "ticket/TicketPluginApi.h"
 
 #include <QApplication>
 #include <QDir>
@@ -9,6 +9,8 @@
 #include <QPainter>
 
 #include <benchmark/benchmark.h>
+
+using namespace soratobi;
 
 namespace {
 

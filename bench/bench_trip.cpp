@@ -4,26 +4,26 @@
 // count claims far more stops than the table holds; saving and
 // restoring a complete settings file; how long the lamp test of a Reset
 // really lasts.
-#include "board/Form1.h"
-#include "board/M_Degit.h"
-#include "board/mdl472_000.h"
-#include "companion/Clock.h"
-#include "companion/Cp932.h"
-#include "companion/EventLoopWait.h"
-#include "companion/InstantWait.h"
-#include "companion/MessageSink.h"
-#include "panel/frmCtl.h"
+#include "board/BoardSetup.h"
+#include "board/BoardWindow.h"
+#include "board/DigitCell.h"
+#include "common/Clock.h"
+#include "common/Cp932.h"
+#include "common/EventLoopWait.h"
+#include "common/InstantWait.h"
+#include "common/MessageSink.h"
+#include "panel/ControlPanel.h"
 #include "route/RouteCsv.h"
 #include "route/RouteFile.h"
 #include "route/RouteTable.h"
 #include "settings/IniIo.h"
+#include "settings/OptionsDialog.h"
 #include "settings/SettingsFile.h"
-#include "settings/frmOption.h"
+#include "sound/AnnouncementData.h"
+#include "sound/AnnouncementOptions.h"
+#include "sound/Announcements.h"
 #include "sound/SdlSoundPlayer.h"
 #include "sound/SpeechEngine.h"
-#include "sound/TapeData.h"
-#include "sound/TapeOptions.h"
-#include "sound/mdlM_Tape.h"
 
 #include <QApplication>
 #include <QDir>
@@ -38,6 +38,8 @@
 
 #include <cstdlib>
 #include <memory>
+
+using namespace soratobi;
 
 namespace {
 
@@ -89,8 +91,8 @@ struct Windows {
   // Without a wait and clock of its own the panel waits in no time on a
   // hand-moved clock.
   explicit Windows(UiWait *panelWait = nullptr, const Clock *panelClock = nullptr) {
-    mdl472_000::InitBoardDigits(board);
-    mdl472_000::ApplyBoardDefaults(board, options);
+    BoardSetup::showUnlitDigits(board);
+    BoardSetup::applyBoardDefaults(board, options);
     options.setBoard(&board);
     options.setPanel(&panel);
     options.setCustomColors(records.CustomColors);
@@ -114,13 +116,13 @@ struct Windows {
   RouteTable route;
   SettingsRecords records;
   SdlSoundPlayer sound{wait};
-  TapeData tapeData;
-  mdlM_Tape tape{tapeData, sound, [] { return TapeOptions{}; },
-                 [] { return std::unique_ptr<SpeechEngine>(); },
-                 [] { return QStringLiteral("Linux"); }};
-  Form1 board{clock};
-  frmOption options{messages};
-  frmCtl panel{messages};
+  AnnouncementData tapeData;
+  Announcements tape{tapeData, sound, [] { return AnnouncementOptions{}; },
+                     [] { return std::unique_ptr<SpeechEngine>(); },
+                     [] { return QStringLiteral("Linux"); }};
+  BoardWindow board{clock};
+  OptionsDialog options{messages};
+  ControlPanel panel{messages};
 };
 
 // One step of a loaded 301-stop route: the forty fares, the ticket preview
@@ -272,7 +274,7 @@ public:
     real_.wait(ms, until);
     seconds = double(t.nsecsElapsed()) / 1e9;
   }
-  const Form1 *board = nullptr;
+  const BoardWindow *board = nullptr;
   double seconds = 0;
 
 private:

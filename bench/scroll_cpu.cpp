@@ -1,7 +1,7 @@
 // Prints the share of one core the stop-name display uses while a
 // 20-character name scrolls, measured over the given milliseconds (default
 // 5000) after the name was set: process CPU time over wall time.
-#include "stopname/ChimeiCtl_B.h"
+#include "stopname/StopNameDisplay.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -10,6 +10,8 @@
 #include <sys/resource.h>
 
 #include <cstdio>
+
+using namespace soratobi;
 
 namespace {
 
@@ -25,7 +27,7 @@ double cpuSeconds() {
 int main(int argc, char *argv[]) {
   QApplication app(argc, argv);
   const int ms = argc > 1 ? std::atoi(argv[1]) : 5000;
-  ChimeiCtl_B display;
+  StopNameDisplay display;
   display.show();
   display.SetChimei(QStringLiteral("次は総合運動公園北口交差点前ニュータウン"));
   QCoreApplication::processEvents();

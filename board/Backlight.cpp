@@ -1,17 +1,19 @@
 #include "board/Backlight.h"
 
 #include "board/BacklightRules.h"
-#include "board/Form1.h"
+#include "board/BoardWindow.h"
 #include "board/PanelImageReader.h"
-#include "board/SeiriLabel.h"
-#include "companion/MessageSink.h"
+#include "board/TicketNumberLabel.h"
+#include "common/MessageSink.h"
 #include "settings/ColorButton.h"
-#include "settings/frmOption.h"
+#include "settings/OptionsDialog.h"
 
 #include <QLineEdit>
 #include <QRadioButton>
 
 #include <new>
+
+namespace soratobi {
 
 namespace Backlight {
 
@@ -32,7 +34,7 @@ void report(MessageSink &messages, int number) {
   messages.show(m);
 }
 
-void applyPicture(int mode, Form1 &board, const frmOption &options,
+void applyPicture(int mode, BoardWindow &board, const OptionsDialog &options,
                   const PanelImageReader &reader) {
   const bool individual = options.Option3(1)->isChecked();
   const bool userPanel = options.Option3(UserPanelOption[mode])->isChecked();
@@ -52,8 +54,8 @@ void applyPicture(int mode, Form1 &board, const frmOption &options,
 
 } // namespace
 
-void Option4_Click(int16_t mode, Form1 &board, const frmOption &options, MessageSink &messages,
-                   const PanelImageReader &reader) {
+void Option4_Click(int16_t mode, BoardWindow &board, const OptionsDialog &options,
+                   MessageSink &messages, const PanelImageReader &reader) {
   uint32_t color = 0;
   try {
     if (mode < 0 || mode > 2)
@@ -65,12 +67,15 @@ void Option4_Click(int16_t mode, Form1 &board, const frmOption &options, Message
   } catch (const std::bad_alloc &) {
     report(messages, BacklightRules::OutOfMemory);
   }
-  for (int i = 1; i <= Form1::FareCells; ++i)
+  for (int i = 1; i <= BoardWindow::FareCells; ++i)
     board.lblSeiriNum(i)->setTextColor(color);
 }
 
-void Option4_Click(int16_t mode, Form1 &board, const frmOption &options, MessageSink &messages) {
+void Option4_Click(int16_t mode, BoardWindow &board, const OptionsDialog &options,
+                   MessageSink &messages) {
   Option4_Click(mode, board, options, messages, PanelImageReader());
 }
 
 } // namespace Backlight
+
+} // namespace soratobi

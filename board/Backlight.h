@@ -2,10 +2,12 @@
 
 #include <cstdint>
 
-class Form1;
+namespace soratobi {
+
+class BoardWindow;
 class MessageSink;
 class PanelImageReader;
-class frmOption;
+class OptionsDialog;
 
 // Backlight mode m (0 OFF, 1 ON1, 2 ON2) on the board: the mode's panel
 // picture, built in or the user's file, and the mode's ticket-number colour
@@ -13,8 +15,11 @@ class frmOption;
 // board keeps the picture it had; the labels are recoloured in every case.
 namespace Backlight {
 
-void Option4_Click(int16_t mode, Form1 &board, const frmOption &options, MessageSink &messages,
-                   const PanelImageReader &reader);
-void Option4_Click(int16_t mode, Form1 &board, const frmOption &options, MessageSink &messages);
+void Option4_Click(int16_t mode, BoardWindow &board, const OptionsDialog &options,
+                   MessageSink &messages, const PanelImageReader &reader);
+void Option4_Click(int16_t mode, BoardWindow &board, const OptionsDialog &options,
+                   MessageSink &messages);
 
 } // namespace Backlight
+
+} // namespace soratobi

@@ -2,6 +2,8 @@
 
 #include <QFileInfo>
 
+namespace soratobi {
+
 namespace BacklightRules {
 
 bool FileExists(const QString &path) {
@@ -37,3 +39,5 @@ QString errorMessageText(int number) {
 }
 
 } // namespace BacklightRules
+
+} // namespace soratobi

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace soratobi {
+
 // Rules of the backlight modes OFF (0), ON1 (1) and ON2 (2): which picture a
 // mode takes, and what the user is told when a panel picture cannot be used.
 namespace BacklightRules {
@@ -33,3 +35,5 @@ QString errorMessageText(int number);
 QString errorTitle();
 
 } // namespace BacklightRules
+
+} // namespace soratobi

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace soratobi {
+
 QStringList BoardFaces::defaultStandIns() {
   return {QStringLiteral("Noto Sans CJK JP"), QStringLiteral("Noto Sans JP"),
           QStringLiteral("IPAexGothic"),      QStringLiteral("IPAGothic"),
@@ -71,3 +73,5 @@ QFont BoardFaces::font(const QString &face, double pointSize, bool bold) {
   f.setStyleStrategy(QFont::StyleStrategy(QFont::PreferAntialias | QFont::PreferNoShaping));
   return f;
 }
+
+} // namespace soratobi

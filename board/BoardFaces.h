@@ -8,6 +8,8 @@
 
 #include <cstdio>
 
+namespace soratobi {
+
 // Turns the board's face names into installed fonts. "M_Num5" (the ticket
 // numbers) and "ＭＳ Ｐゴシック" are used when installed under their own
 // names; otherwise the first installed family of the stand-ins draws them
@@ -44,3 +46,5 @@ private:
   QSet<QString> noted_;
   QHash<QString, QString> families_;
 };
+
+} // namespace soratobi

@@ -2,6 +2,8 @@
 
 #include <array>
 
+namespace soratobi {
+
 namespace BoardLayout {
 
 namespace {
@@ -57,3 +59,5 @@ QRect spareLabelRect() { return twipsRect(1185, -90, CellWidth, LabelHeight); }
 QRect chimeiRect() { return twipsRect(510, 270, 525, 2880); }
 
 } // namespace BoardLayout
+
+} // namespace soratobi

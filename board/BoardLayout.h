@@ -3,6 +3,8 @@
 #include <QPoint>
 #include <QRect>
 
+namespace soratobi {
+
 // Places of the board window's children. The layout is kept in twips
 // (15 twips to the pixel) and converted to whole pixels here.
 namespace BoardLayout {
@@ -24,3 +26,5 @@ QRect spareLabelRect();
 QRect chimeiRect();
 
 } // namespace BoardLayout
+
+} // namespace soratobi

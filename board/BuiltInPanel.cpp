@@ -7,6 +7,8 @@
 #include <QFont>
 #include <QPainter>
 
+namespace soratobi {
+
 namespace BuiltInPanel {
 
 namespace {
@@ -154,3 +156,5 @@ QImage make() {
 }
 
 } // namespace BuiltInPanel
+
+} // namespace soratobi

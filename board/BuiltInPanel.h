@@ -2,6 +2,8 @@
 
 #include <QImage>
 
+namespace soratobi {
+
 // The board's own panel picture, 711 x 226 pixels: a black board in a
 // light-grey frame, a white 4 x 10 grid with a grey cell of unlit eights in
 // every grid cell, the fare caption column with the ticket tag, the note on
@@ -16,3 +18,5 @@ constexpr int Height = 226;
 QImage make();
 
 } // namespace BuiltInPanel
+
+} // namespace soratobi

@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <vector>
 
+using namespace soratobi;
+
 namespace {
 
 std::vector<PrebuiltPanel::Run> runsOf(const QImage &picture) {
@@ -31,14 +33,15 @@ std::vector<PrebuiltPanel::Run> runsOf(const QImage &picture) {
 QByteArray sourceOf(const std::vector<PrebuiltPanel::Run> &runs) {
   QByteArray s = "// Made by soratobi_make_panel from BuiltInPanel::make(); do not edit.\n"
                  "#include \"board/PrebuiltPanel.h\"\n\n"
-                 "namespace {\nconst PrebuiltPanel::Run Runs[] = {";
+                 "namespace soratobi {\nnamespace {\nconst PrebuiltPanel::Run Runs[] = {";
   for (size_t i = 0; i < runs.size(); ++i) {
     s += (i % 6 == 0) ? "\n  " : " ";
     s += '{' + QByteArray::number(runs[i].count) + ", 0x" + QByteArray::number(runs[i].pixel, 16) +
          "u},";
   }
   s += "\n};\n} // namespace\n\n"
-       "std::span<const PrebuiltPanel::Run> PrebuiltPanel::runs() { return Runs; }\n";
+       "std::span<const PrebuiltPanel::Run> PrebuiltPanel::runs() { return Runs; }\n\n"
+       "} // namespace soratobi\n";
   return s;
 }
 

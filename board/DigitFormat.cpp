@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+namespace soratobi {
+
 namespace DigitFormat {
 
 namespace {
@@ -126,3 +128,5 @@ SizeClass sizeClass(int degitSize) {
 }
 
 } // namespace DigitFormat
+
+} // namespace soratobi

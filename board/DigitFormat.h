@@ -3,6 +3,8 @@
 #include <QString>
 #include <QVariant>
 
+namespace soratobi {
+
 // The formatting rules of a digit cell: which text a value shows in a cell of
 // `Keta` positions with a given zero mode, zero fill and shift. The cell
 // draws this text right-aligned over its row of unlit eights.
@@ -35,3 +37,5 @@ struct SizeClass {
 SizeClass sizeClass(int degitSize);
 
 } // namespace DigitFormat
+
+} // namespace soratobi

@@ -1,5 +1,7 @@
 #include "board/Numbering.h"
 
+namespace soratobi {
+
 namespace Numbering {
 
 QString caption(int number, bool padOneDigit) {
@@ -53,3 +55,5 @@ Plan plan(int scheme, bool padOneDigit) {
 }
 
 } // namespace Numbering
+
+} // namespace soratobi

@@ -5,6 +5,8 @@
 #include <array>
 #include <optional>
 
+namespace soratobi {
+
 // Ticket-number captions of the forty labels above the fare cells, by the
 // numbering scheme chosen in the options (0..11, the list position).
 namespace Numbering {
@@ -30,3 +32,5 @@ QString firstCellText(int scheme);
 Plan plan(int scheme, bool padOneDigit);
 
 } // namespace Numbering
+
+} // namespace soratobi

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstdlib>
 
+namespace soratobi {
+
 namespace PanelFileCheck {
 
 namespace {
@@ -133,3 +135,5 @@ bool isComplete(const QByteArray &data, const QByteArray &format) {
 }
 
 } // namespace PanelFileCheck
+
+} // namespace soratobi

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QSize>
 
+namespace soratobi {
+
 // Structural checks of panel picture files, made before decoding: the image
 // reader fills a cut-off BMP, GIF or JPEG with grey and reports success, so
 // a truncated file is caught here instead.
@@ -21,3 +23,5 @@ bool gifComplete(const QByteArray &data);
 bool jpegComplete(const QByteArray &data);
 
 } // namespace PanelFileCheck
+
+} // namespace soratobi

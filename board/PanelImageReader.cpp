@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <QImageReader>
 
+namespace soratobi {
+
 namespace {
 
 PanelImageReader::Result failure(int error, const QString &description) {
@@ -74,3 +76,5 @@ PanelImageReader::Result PanelImageReader::readData(const QByteArray &data) cons
     r.image = r.image.convertToFormat(QImage::Format_RGB32);
   return r;
 }
+
+} // namespace soratobi

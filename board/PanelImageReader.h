@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+namespace soratobi {
+
 // Reads a user's panel picture (BMP, GIF or JPEG) and names a failure by
 // the board's error numbers: 53 file not found, 76 path not found, 75 path
 // or file access error, 481 not a usable picture, 7 too large for memory.
@@ -29,3 +31,5 @@ public:
 private:
   int64_t maxBytes_;
 };
+
+} // namespace soratobi

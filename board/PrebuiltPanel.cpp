@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+namespace soratobi {
+
 QImage PrebuiltPanel::picture() {
   constexpr qint64 Pixels = qint64(BuiltInPanel::Width) * BuiltInPanel::Height;
   const std::span<const Run> coded = runs();
@@ -21,3 +23,5 @@ QImage PrebuiltPanel::picture() {
     out = std::fill_n(out, r.count, r.pixel);
   return image;
 }
+
+} // namespace soratobi

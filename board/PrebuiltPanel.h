@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <span>
 
+namespace soratobi {
+
 // The built-in panel picture as BuiltInPanel::make() drew it when the
 // program was built, so a start needs no drawing with the Japanese face.
 namespace PrebuiltPanel {
@@ -23,3 +25,5 @@ QImage picture();
 std::span<const Run> runs();
 
 } // namespace PrebuiltPanel
+
+} // namespace soratobi

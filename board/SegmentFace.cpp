@@ -10,6 +10,8 @@
 
 #include <cmath>
 
+namespace soratobi {
+
 namespace {
 
 // The frame a digit is drawn in, in pixels inside its glyph box.
@@ -247,3 +249,5 @@ void SegmentFace::drawSegments(QPainter &p, double x, double top, uint8_t segmen
   }
   p.restore();
 }
+
+} // namespace soratobi

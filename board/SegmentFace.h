@@ -8,6 +8,8 @@
 
 class QPainter;
 
+namespace soratobi {
+
 // The segment faces of the digit cells, drawn as shapes instead of a font.
 // Every character is exactly one digit pitch wide, so a lit text lines up
 // with the row of unlit eights under it. The straight edges of the bars are
@@ -52,3 +54,5 @@ private:
   int height_;
   bool bold_;
 };
+
+} // namespace soratobi

@@ -1,5 +1,7 @@
 #include "board/SevenSegment.h"
 
+namespace soratobi {
+
 namespace SevenSegment {
 
 namespace {
@@ -82,3 +84,5 @@ uint8_t segmentsFor(QChar c) {
 }
 
 } // namespace SevenSegment
+
+} // namespace soratobi

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace soratobi {
+
 // Which of the seven segments light for a character. Bits: a (top) = 1,
 // b (upper right) = 2, c (lower right) = 4, d (bottom) = 8, e (lower left)
 // = 16, f (upper left) = 32, g (middle) = 64. Characters a seven-segment
@@ -16,3 +18,5 @@ constexpr uint8_t All = A | B | C | D | E | F | G;
 uint8_t segmentsFor(QChar c);
 
 } // namespace SevenSegment
+
+} // namespace soratobi

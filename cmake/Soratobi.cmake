@@ -29,21 +29,60 @@ file(RELATIVE_PATH SORATOBI_MODULE_DIR_FROM_BIN ${CMAKE_INSTALL_FULL_BINDIR}
 file(RELATIVE_PATH SORATOBI_DATA_DIR_FROM_BIN ${CMAKE_INSTALL_FULL_BINDIR}
   ${CMAKE_INSTALL_FULL_DATADIR}/soratobi)
 
-# soratobi_add_library(NAME KIND SOURCES... [LIBS ...])
+# The libraries stand in a straight line; each links only libraries of its
+# own layer or of layers before it. soratobi_check_layers() (called once
+# every library exists) refuses a link that goes up the line.
+set(SORATOBI_LAYERS common route gtfs stopname board sound ticket options trip settings panel app)
+
+# soratobi_add_library(NAME KIND LAYER SOURCES... [LIBS ...])
 #   KIND is CORE (rules and file formats: QtCore, no widgets) or UI (widgets).
-#   The library is registered so that the program (all libraries) and the
-#   command-line tool (core libraries only) pick it up. KIND SEPARATE is not
-#   registered: only the targets that name it link it (a loaded module's code).
-function(soratobi_add_library name kind)
+#   LAYER is one of SORATOBI_LAYERS. The library is registered so that the
+#   program (all libraries) and the command-line tool (core libraries only)
+#   pick it up. KIND SEPARATE is not registered: only the targets that name
+#   it link it (a loaded module's code).
+function(soratobi_add_library name kind layer)
   cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
+  if(NOT layer IN_LIST SORATOBI_LAYERS)
+    message(FATAL_ERROR "${name}: unknown layer '${layer}' (one of ${SORATOBI_LAYERS})")
+  endif()
   add_library(${name} STATIC ${A_SOURCES})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${A_LIBS})
+  set_target_properties(${name} PROPERTIES SORATOBI_LAYER ${layer})
+  set_property(GLOBAL APPEND PROPERTY SORATOBI_LAYERED_LIBS ${name})
   soratobi_warnings(${name})
   if(kind STREQUAL "CORE")
     set_property(GLOBAL APPEND PROPERTY SORATOBI_CORE_LIBS ${name})
   elseif(NOT kind STREQUAL "SEPARATE")
     set_property(GLOBAL APPEND PROPERTY SORATOBI_UI_LIBS ${name})
+  endif()
+endfunction()
+
+# Every link between our libraries goes down the line (or stays in its layer).
+function(soratobi_check_layers)
+  get_property(libs GLOBAL PROPERTY SORATOBI_LAYERED_LIBS)
+  foreach(lib ${libs})
+    get_target_property(layer ${lib} SORATOBI_LAYER)
+    list(FIND SORATOBI_LAYERS ${layer} rank)
+    get_target_property(links ${lib} LINK_LIBRARIES)
+    get_target_property(interface ${lib} INTERFACE_LINK_LIBRARIES)
+    set(deps ${links} ${interface})
+    list(REMOVE_DUPLICATES deps)
+    foreach(dep IN LISTS deps)
+      if(TARGET ${dep})
+        get_target_property(dep_layer ${dep} SORATOBI_LAYER)
+        if(dep_layer)
+          list(FIND SORATOBI_LAYERS ${dep_layer} dep_rank)
+          if(dep_rank GREATER rank AND NOT "${lib}>${dep}" IN_LIST SORATOBI_LAYER_EXCEPTIONS)
+            list(APPEND upward "${lib} (layer ${layer}) links ${dep} (layer ${dep_layer})")
+          endif()
+        endif()
+      endif()
+    endforeach()
+  endforeach()
+  if(upward)
+    list(JOIN upward "\n  " text)
+    message(FATAL_ERROR "Links up the line of libraries (${SORATOBI_LAYERS}):\n  ${text}")
   endif()
 endfunction()
 

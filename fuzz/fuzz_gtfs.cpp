@@ -13,6 +13,8 @@
 #include <cstddef>
 #include <cstdint>
 
+using namespace soratobi;
+
 namespace {
 
 const char *const fileNames[] = {"agency.txt",     "stops.txt",       "routes.txt",

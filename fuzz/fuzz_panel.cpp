@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+using namespace soratobi;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
   for (const char *format : {"bmp", "gif", "jpeg"}) {

@@ -2,14 +2,16 @@
 // must keep its promises: sizes and item counts within the limits, every
 // field's format usable, and every barcode it would print reading back to
 // the same symbol.
-#include "settings/Nw7Barcode.h"
-#include "settings/TicketPlugin.h"
-#include "settings/TicketText.h"
+#include "ticket/Nw7Barcode.h"
+#include "ticket/TicketPlugin.h"
+#include "ticket/TicketText.h"
 
 #include <QByteArray>
 
 #include <cstddef>
 #include <cstdint>
+
+using namespace soratobi;
 
 namespace {
 

@@ -12,6 +12,8 @@
 #include <cstddef>
 #include <cstdint>
 
+using namespace soratobi;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
   {

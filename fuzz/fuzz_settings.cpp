@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <cstdint>
 
+using namespace soratobi;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
   SettingsRecords records;

@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the announcement file reader, both the plain
 // reader and the loader Reset uses, then walks the getters over the result.
-#include "sound/TapeData.h"
-#include "sound/TapeFile.h"
+#include "sound/AnnouncementData.h"
+#include "sound/AnnouncementFile.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -10,10 +10,12 @@
 #include <cstddef>
 #include <cstdint>
 
+using namespace soratobi;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
-  const TapeReadResult r = TapeFile::read(bytes);
-  if (r.entries.size() != r.lineCount || r.lineCount != TapeFile::countLines(bytes))
+  const AnnouncementReadResult r = AnnouncementFile::read(bytes);
+  if (r.entries.size() != r.lineCount || r.lineCount != AnnouncementFile::countLines(bytes))
     __builtin_trap();
   if (r.recordsRead < 0 || r.recordsRead > r.lineCount + 1 || (r.ok && r.recordsRead > r.lineCount))
     __builtin_trap();
@@ -28,13 +30,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
       return 0;
     f.write(bytes);
   }
-  TapeData tape;
+  AnnouncementData tape;
   tape.load(path);
-  if (tape.TapeCount != r.lineCount)
+  if (tape.entryCount != r.lineCount)
     __builtin_trap();
-  for (int32_t i = -1; i <= tape.TapeCount + 1; ++i) {
-    const int16_t link = tape.GetTapeLinkFlag(i);
-    if ((i < 1 || i > tape.TapeCount) && (link != 0 || tape.GetTapeSoundFlag(i) != 0))
+  for (int32_t i = -1; i <= tape.entryCount + 1; ++i) {
+    const int16_t link = tape.linkFlag(i);
+    if ((i < 1 || i > tape.entryCount) && (link != 0 || tape.soundFlag(i) != 0))
       __builtin_trap();
   }
   return 0;

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+namespace soratobi {
+
 int CsvTable::requireColumn(const QString &name, GtfsError &error) const {
   const int c = column(name);
   if (c < 0 && !error.isSet())
@@ -221,3 +223,5 @@ CsvTable CsvTable::parse(const QByteArray &bytes, const QString &fileName, GtfsE
   }
   return t;
 }
+
+} // namespace soratobi

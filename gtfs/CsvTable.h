@@ -11,6 +11,8 @@
 #include <functional>
 #include <vector>
 
+namespace soratobi {
+
 // One CSV file of a feed, read as RFC 4180: UTF-8 with or without a byte
 // order mark, LF or CR LF line ends, fields in double quotes that may hold
 // commas, doubled quotes and line breaks. The first record is the header;
@@ -56,3 +58,5 @@ private:
   std::vector<QString> fields_;
   std::vector<int> lines_;
 };
+
+} // namespace soratobi

@@ -2,6 +2,8 @@
 
 #include "gtfs/GtfsFeed.h"
 
+namespace soratobi {
+
 FareTable::FareTable(const std::vector<GtfsFareRule> &rules, const QString &routeId) {
   for (const GtfsFareRule &r : rules) {
     if (r.hasContains)
@@ -26,3 +28,5 @@ FareTable::Fare FareTable::fare(const QString &originZone, const QString &destin
     return it->fare();
   return flat_.fare();
 }
+
+} // namespace soratobi

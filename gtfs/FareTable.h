@@ -7,6 +7,8 @@
 #include <optional>
 #include <vector>
 
+namespace soratobi {
+
 struct GtfsFareRule;
 
 // The fares of one route, looked up from zone to zone: a rule of the route
@@ -43,3 +45,5 @@ private:
   QHash<QString, Match> anyRoute_;
   Match flat_;
 };
+
+} // namespace soratobi

@@ -1,6 +1,6 @@
 #include "gtfs/FeedSource.h"
 
-#include "companion/Cp932.h"
+#include "common/Cp932.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,6 +8,8 @@
 #include <QStringDecoder>
 
 #include <zip.h>
+
+namespace soratobi {
 
 struct FeedSource::Zip {
   zip_t *archive = nullptr;
@@ -294,3 +296,5 @@ QByteArray FeedSource::read(const QString &name, GtfsError &error) const {
   }
   return out;
 }
+
+} // namespace soratobi

@@ -8,6 +8,8 @@
 
 #include <memory>
 
+namespace soratobi {
+
 // The files of a feed, from a .zip archive or an unpacked folder. The feed's
 // files lie at the top level or inside one folder; names are matched without
 // regard to case. Archives are read with libzip; their entry names are UTF-8,
@@ -50,3 +52,5 @@ private:
   QString whereNot_; // no feed where one should lie: what the source holds instead
   bool open_ = false;
 };
+
+} // namespace soratobi

@@ -1,5 +1,7 @@
 #include "gtfs/GtfsError.h"
 
+namespace soratobi {
+
 QString GtfsError::text() const {
   QString where = file;
   if (line > 0)
@@ -10,3 +12,5 @@ QString GtfsError::text() const {
     return message;
   return where.trimmed() + QStringLiteral(": ") + message;
 }
+
+} // namespace soratobi

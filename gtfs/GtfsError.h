@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace soratobi {
+
 // What stopped a feed from being read or a route from being made: a message
 // in Japanese and, where it comes from a file, the file, the 1-based line and
 // the column's header name.
@@ -21,3 +23,5 @@ struct GtfsError {
   }
   static GtfsError plain(const QString &message) { return GtfsError{message, {}, 0, {}}; }
 };
+
+} // namespace soratobi

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <limits>
 
+namespace soratobi {
+
 QString GtfsFeed::zone(int stop) const {
   const GtfsStop &s = stops[size_t(stop)];
   if (!s.zone.isEmpty() || s.parent.isEmpty())
@@ -319,3 +321,5 @@ bool GtfsFeed::load(const FeedSource &source, Parts parts, GtfsFeed &feed, GtfsE
   progress(100);
   return true;
 }
+
+} // namespace soratobi

@@ -10,6 +10,8 @@
 #include <optional>
 #include <vector>
 
+namespace soratobi {
+
 class FeedSource;
 
 struct GtfsStop {
@@ -76,3 +78,5 @@ struct GtfsFeed {
   static bool load(const FeedSource &source, Parts parts, GtfsFeed &feed, GtfsError &error,
                    const GtfsProgress &progress = {});
 };
+
+} // namespace soratobi

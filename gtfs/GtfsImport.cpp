@@ -4,11 +4,13 @@
 #include "gtfs/GtfsPattern.h"
 #include "gtfs/GtfsRouteMaker.h"
 
-#include "companion/SafeFile.h"
+#include "common/SafeFile.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+
+namespace soratobi {
 
 namespace GtfsImport {
 
@@ -107,3 +109,5 @@ bool write(const GtfsMadeRoute &route, const Targets &t, GtfsError &error) {
 }
 
 } // namespace GtfsImport
+
+} // namespace soratobi

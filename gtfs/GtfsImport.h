@@ -8,6 +8,8 @@
 #include <optional>
 #include <vector>
 
+namespace soratobi {
+
 struct GtfsFeed;
 struct GtfsMadeRoute;
 struct GtfsPattern;
@@ -49,3 +51,5 @@ QStringList existing(const Targets &t);
 bool write(const GtfsMadeRoute &route, const Targets &t, GtfsError &error);
 
 } // namespace GtfsImport
+
+} // namespace soratobi

@@ -4,6 +4,8 @@
 
 #include <QHash>
 
+namespace soratobi {
+
 namespace {
 
 // A key for one route's stop order.
@@ -45,3 +47,5 @@ std::vector<GtfsPattern> GtfsPattern::build(const GtfsFeed &feed) {
   }
   return patterns;
 }
+
+} // namespace soratobi

@@ -5,6 +5,8 @@
 #include <optional>
 #include <vector>
 
+namespace soratobi {
+
 struct GtfsFeed;
 
 // The trips of one route that stop at the same stops in the same order.
@@ -21,3 +23,5 @@ struct GtfsPattern {
   // without stop times make none.
   static std::vector<GtfsPattern> build(const GtfsFeed &feed);
 };
+
+} // namespace soratobi

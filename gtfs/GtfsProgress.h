@@ -3,6 +3,8 @@
 #include <atomic>
 #include <functional>
 
+namespace soratobi {
+
 // How a long read reports progress (0..100) and learns that it should stop.
 // Both may be left empty; the read then runs to its end silently.
 struct GtfsProgress {
@@ -15,3 +17,5 @@ struct GtfsProgress {
       report(percent);
   }
 };
+
+} // namespace soratobi

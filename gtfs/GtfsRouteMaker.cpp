@@ -1,6 +1,6 @@
 #include "gtfs/GtfsRouteMaker.h"
 
-#include "companion/Cp932.h"
+#include "common/Cp932.h"
 #include "gtfs/FareTable.h"
 #include "gtfs/GtfsFeed.h"
 #include "gtfs/GtfsPattern.h"
@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <limits>
+
+namespace soratobi {
 
 QByteArray GtfsMadeRoute::routeFile() const { return RouteFile::serialize(stops); }
 
@@ -229,3 +231,5 @@ GtfsMadeRoute make(const GtfsFeed &feed, const GtfsPattern &pattern) {
 }
 
 } // namespace GtfsRouteMaker
+
+} // namespace soratobi

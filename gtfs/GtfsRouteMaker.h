@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace soratobi {
+
 struct GtfsFeed;
 struct GtfsPattern;
 
@@ -50,3 +52,5 @@ GtfsMadeRoute make(const GtfsFeed &feed, const GtfsPattern &pattern);
 QString announcementField(const QString &text);
 
 } // namespace GtfsRouteMaker
+
+} // namespace soratobi

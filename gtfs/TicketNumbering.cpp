@@ -1,5 +1,7 @@
 #include "gtfs/TicketNumbering.h"
 
+namespace soratobi {
+
 namespace TicketNumbering {
 
 std::vector<int> number(const FareMatrix &fares) {
@@ -20,3 +22,5 @@ std::vector<int> number(const FareMatrix &fares) {
 }
 
 } // namespace TicketNumbering
+
+} // namespace soratobi

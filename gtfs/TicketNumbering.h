@@ -3,6 +3,8 @@
 #include <optional>
 #include <vector>
 
+namespace soratobi {
+
 // The fares between the stops of one pattern, stops numbered 1..n:
 // at(a, b) is the fare from stop a to the later stop b, or none.
 class FareMatrix {
@@ -28,3 +30,5 @@ namespace TicketNumbering {
 std::vector<int> number(const FareMatrix &fares);
 
 } // namespace TicketNumbering
+
+} // namespace soratobi

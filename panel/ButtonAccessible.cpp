@@ -3,6 +3,8 @@
 #include <QAbstractButton>
 #include <QRadioButton>
 
+namespace soratobi {
+
 namespace {
 
 constexpr char Marker[] = "soratobiClickOnAction";
@@ -95,3 +97,5 @@ QStringList ButtonAccessible::keyBindingsForAction(const QString &actionName) co
   }
   return QAccessibleWidget::keyBindingsForAction(actionName);
 }
+
+} // namespace soratobi

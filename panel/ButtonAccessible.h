@@ -4,6 +4,8 @@
 
 class QAbstractButton;
 
+namespace soratobi {
+
 // What assistive technology sees of a push-style toggle (a checkable push
 // button, a tab-like option button) and what its actions do: "Press" and
 // "Toggle" through the accessibility bus click the button, as the mouse
@@ -34,3 +36,5 @@ private:
   static void mark(QAbstractButton *button);
   QAbstractButton *button() const;
 };
+
+} // namespace soratobi

@@ -4,6 +4,8 @@
 #include <QButtonGroup>
 #include <QKeyEvent>
 
+namespace soratobi {
+
 ButtonGroupKeys::ButtonGroupKeys(QButtonGroup &group, QList<int> previousKeys, QList<int> nextKeys)
     : QObject(&group), group_(group), previousKeys_(std::move(previousKeys)),
       nextKeys_(std::move(nextKeys)) {
@@ -47,3 +49,5 @@ bool ButtonGroupKeys::eventFilter(QObject *watched, QEvent *event) {
   }
   return true;
 }
+
+} // namespace soratobi

@@ -6,6 +6,8 @@
 class QAbstractButton;
 class QButtonGroup;
 
+namespace soratobi {
+
 // The keyboard for a group of push-style option buttons, one of them
 // chosen (the backlight's OFF / ON1 / ON2, the options' page buttons): the
 // group is one Tab stop, at the chosen button, and the given keys choose
@@ -28,3 +30,5 @@ private:
   QList<int> previousKeys_;
   QList<int> nextKeys_;
 };
+
+} // namespace soratobi

@@ -2,6 +2,8 @@
 
 #include <limits>
 
+namespace soratobi {
+
 namespace FareUpdate {
 
 namespace {
@@ -86,3 +88,5 @@ QString ticketDate(DateMode mode, const QDate &today, const QString &routeSetDat
 QString ticketTime(const QTime &now) { return now.toString(QStringLiteral("hh:mm:ss")); }
 
 } // namespace FareUpdate
+
+} // namespace soratobi

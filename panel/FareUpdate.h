@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <optional>
 
+namespace soratobi {
+
 // The rules of one board update for a stop: which fare cell gets which
 // value, in the order the cells are written, and the texts handed to the
 // ticket preview. The panel applies the writes to the board's cells.
@@ -69,3 +71,5 @@ QString overflowText();
 QString indexText();
 
 } // namespace FareUpdate
+
+} // namespace soratobi

@@ -5,6 +5,8 @@
 #include <QPolygonF>
 #include <QTextOption>
 
+namespace soratobi {
+
 FlatButton::FlatButton(const QString &caption, const Look &look, QWidget *parent)
     : QPushButton(caption, parent), look_(look) {}
 
@@ -78,3 +80,5 @@ void FlatButton::drawCaption(QPainter &p) const {
   wrap.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
   p.drawText(QRectF(contents.adjusted(1, 0, -1, 0)), this->text(), wrap);
 }
+
+} // namespace soratobi

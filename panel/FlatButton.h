@@ -3,6 +3,8 @@
 #include <QColor>
 #include <QPushButton>
 
+namespace soratobi {
+
 // A push button of the panel drawn flat in one face colour inside a
 // two-pixel bevel: the top and left edges in a lighter shade of the bevel
 // colour and the bottom and right edges in the bevel colour itself while
@@ -48,3 +50,5 @@ private:
   bool wraps_ = false;
   bool keyboardFocus_ = false;
 };
+
+} // namespace soratobi

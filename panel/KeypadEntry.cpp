@@ -1,5 +1,7 @@
 #include "panel/KeypadEntry.h"
 
+namespace soratobi {
+
 void KeypadEntry::press(int index) {
   if (index == RouteKey) {
     target_ = TargetRoute;
@@ -19,3 +21,5 @@ void KeypadEntry::press(int index) {
     return;
   text += QChar(u'0' + index);
 }
+
+} // namespace soratobi

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace soratobi {
+
 // What the keypad has typed: the route digits (up to five) and the section
 // digits (up to three). "系統" and "区間" start their number anew; digits go
 // to whichever number was started last, the section until "系統" is pressed.
@@ -30,3 +32,5 @@ private:
   QString section_;
   int16_t target_ = TargetSection;
 };
+
+} // namespace soratobi

@@ -2,6 +2,8 @@
 
 #include <QPainter>
 
+namespace soratobi {
+
 LinedGroupBox::LinedGroupBox(const QString &title, const QColor &line, QWidget *parent)
     : QGroupBox(title, parent), line_(line) {}
 
@@ -43,3 +45,5 @@ void LinedGroupBox::paintEvent(QPaintEvent *) {
   p.drawText(gap.adjusted(TitlePad, 0, -TitlePad, 0),
              Qt::AlignHCenter | Qt::AlignTop | Qt::TextShowMnemonic, title());
 }
+
+} // namespace soratobi

@@ -3,6 +3,8 @@
 #include <QColor>
 #include <QGroupBox>
 
+namespace soratobi {
+
 // A group box of the black panel: a one-pixel line round a black field a few
 // pixels below the top, with the title set into the top line near its left
 // end, in the group's text colour.
@@ -32,3 +34,5 @@ private:
   QColor line_;
   QString titleFamily_;
 };
+
+} // namespace soratobi

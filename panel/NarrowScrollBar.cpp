@@ -1,5 +1,7 @@
 #include "panel/NarrowScrollBar.h"
 
+namespace soratobi {
+
 QSize NarrowScrollBar::sizeHint() const {
   QSize s = QScrollBar::sizeHint();
   if (orientation() == Qt::Vertical)
@@ -8,3 +10,5 @@ QSize NarrowScrollBar::sizeHint() const {
     s.setHeight(extent_);
   return s;
 }
+
+} // namespace soratobi

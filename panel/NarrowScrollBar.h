@@ -2,6 +2,8 @@
 
 #include <QScrollBar>
 
+namespace soratobi {
+
 // A scroll bar of the style's look, narrower than the style's own: a scroll
 // area lays it out by its size hint.
 class NarrowScrollBar : public QScrollBar {
@@ -15,3 +17,5 @@ public:
 private:
   int extent_;
 };
+
+} // namespace soratobi

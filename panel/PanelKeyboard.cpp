@@ -1,11 +1,13 @@
 #include "panel/PanelKeyboard.h"
 
 #include "panel/ButtonGroupKeys.h"
-#include "panel/frmCtl.h"
+#include "panel/ControlPanel.h"
 
 #include <QButtonGroup>
 #include <QPushButton>
 #include <QShortcut>
+
+namespace soratobi {
 
 namespace {
 
@@ -22,7 +24,7 @@ void press(QAbstractButton *button) {
 
 } // namespace
 
-PanelKeyboard::PanelKeyboard(frmCtl &panel) : QObject(&panel), panel_(panel) {
+PanelKeyboard::PanelKeyboard(ControlPanel &panel) : QObject(&panel), panel_(panel) {
   for (int d = 0; d <= 9; ++d) {
     for (int key : {Qt::Key_0 + d, int(Qt::KeypadModifier) | (Qt::Key_0 + d)}) {
       auto *s = new QShortcut(QKeySequence(key), &panel_);
@@ -67,3 +69,5 @@ void PanelKeyboard::typeDigit(int digit) {
     return;
   press(panel_.CommandButton1(digit));
 }
+
+} // namespace soratobi

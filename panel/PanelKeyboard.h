@@ -5,7 +5,10 @@
 #include <functional>
 
 class QAbstractButton;
-class frmCtl;
+
+namespace soratobi {
+
+class ControlPanel;
 
 // Keyboard operation of the control panel while it is the active window:
 // the digit keys type on the keypad when the keypad is in front, Enter
@@ -18,11 +21,13 @@ class frmCtl;
 class PanelKeyboard : public QObject {
   Q_OBJECT
 public:
-  explicit PanelKeyboard(frmCtl &panel);
+  explicit PanelKeyboard(ControlPanel &panel);
 
 private:
   void bind(const QList<int> &keys, const std::function<QAbstractButton *()> &target);
   void typeDigit(int digit);
 
-  frmCtl &panel_;
+  ControlPanel &panel_;
 };
+
+} // namespace soratobi

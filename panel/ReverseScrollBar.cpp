@@ -3,6 +3,8 @@
 #include <QEvent>
 #include <QScrollBar>
 
+namespace soratobi {
+
 // The bar underneath holds the negated value, so its ordinary left-to-right
 // movement lowers ours.
 ReverseScrollBar::ReverseScrollBar(int leftEnd, int rightEnd, QWidget *parent)
@@ -36,3 +38,5 @@ bool ReverseScrollBar::eventFilter(QObject *watched, QEvent *event) {
   }
   return QWidget::eventFilter(watched, event);
 }
+
+} // namespace soratobi

@@ -4,6 +4,8 @@
 
 class QScrollBar;
 
+namespace soratobi {
+
 // A horizontal scroll bar whose value runs from right to left: the left end
 // is the highest value, and moving the thumb to the right (arrow, trough or
 // drag) lowers it.
@@ -31,3 +33,5 @@ private:
   int rightEnd_;
   QScrollBar *bar_;
 };
+
+} // namespace soratobi

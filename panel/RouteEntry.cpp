@@ -1,5 +1,7 @@
 #include "panel/RouteEntry.h"
 
+namespace soratobi {
+
 int16_t RouteEntry::sectionFromText(const QString &text) {
   const QString t = text.trimmed();
   if (t.isEmpty())
@@ -74,3 +76,5 @@ QString RouteEntry::loadFailureText(const RouteLoadResult &result) {
   }
   return result.description;
 }
+
+} // namespace soratobi

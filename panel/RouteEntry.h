@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+namespace soratobi {
+
 // How Reset turns what was entered into the section, the folders and the
 // file names it reads.
 namespace RouteEntry {
@@ -52,3 +54,5 @@ void restoreAfterFailedLoad(RouteTable &table, RouteLoadCode code, const TripSta
 QString loadFailureText(const RouteLoadResult &result);
 
 } // namespace RouteEntry
+
+} // namespace soratobi

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace soratobi {
+
 namespace StopStep {
 
 namespace {
@@ -35,3 +37,5 @@ int soundBox(bool always, int16_t columnValue) {
 }
 
 } // namespace StopStep
+
+} // namespace soratobi

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <optional>
 
+namespace soratobi {
+
 // The bounds of stepping from stop to stop and the choice of the step sound.
 namespace StopStep {
 
@@ -20,3 +22,5 @@ std::optional<int16_t> target(Direction dir, int16_t curStop, int16_t stopCount,
 int soundBox(bool always, int16_t columnValue);
 
 } // namespace StopStep
+
+} // namespace soratobi

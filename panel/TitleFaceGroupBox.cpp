@@ -3,6 +3,8 @@
 #include <QPainter>
 #include <QStyleOptionGroupBox>
 
+namespace soratobi {
+
 void TitleFaceGroupBox::setTitleFamily(const QString &family) {
   titleFamily_ = family;
   update();
@@ -28,3 +30,5 @@ void TitleFaceGroupBox::paintEvent(QPaintEvent *) {
   p.drawText(QRect(place.topLeft(), QPoint(width() - 1, height() - 1)),
              Qt::AlignLeft | Qt::AlignTop | Qt::TextShowMnemonic, title());
 }
+
+} // namespace soratobi

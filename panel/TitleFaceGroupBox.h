@@ -2,6 +2,8 @@
 
 #include <QGroupBox>
 
+namespace soratobi {
+
 // A group box of the style's look whose title is drawn in a face of its
 // own: the frame and the title's place stay as the group's font lays them
 // out, and measuring the title never needs characters the group's face
@@ -21,3 +23,5 @@ protected:
 private:
   QString titleFamily_;
 };
+
+} // namespace soratobi

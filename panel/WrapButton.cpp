@@ -4,6 +4,8 @@
 #include <QStylePainter>
 #include <QTextOption>
 
+namespace soratobi {
+
 void WrapButton::paintEvent(QPaintEvent *) {
   QStylePainter p(this);
   QStyleOptionButton option;
@@ -20,3 +22,5 @@ void WrapButton::paintEvent(QPaintEvent *) {
       palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
   p.drawText(QRectF(area), caption, wrap);
 }
+
+} // namespace soratobi

@@ -2,6 +2,8 @@
 
 #include <QPushButton>
 
+namespace soratobi {
+
 // A push button whose caption wraps onto several lines when it is wider
 // than the button, as the panel's narrow buttons ("データ送り") need.
 class WrapButton : public QPushButton {
@@ -12,3 +14,5 @@ public:
 protected:
   void paintEvent(QPaintEvent *event) override;
 };
+
+} // namespace soratobi

@@ -1,10 +1,12 @@
 #include "route/RouteCsv.h"
 
-#include "companion/Cp932.h"
+#include "common/Cp932.h"
 
 #include <QStringDecoder>
 
 #include <limits>
+
+namespace soratobi {
 
 namespace RouteCsv {
 
@@ -199,3 +201,5 @@ ParseResult parseUtf8(const QByteArray &bytes) {
 }
 
 } // namespace RouteCsv
+
+} // namespace soratobi

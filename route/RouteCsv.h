@@ -6,6 +6,8 @@
 #include <QList>
 #include <QString>
 
+namespace soratobi {
+
 // Route fare data as CSV (RFC 4180), one stop a row: name, ticket number and
 // up to 150 values (missing ones are 0). Lines starting with "#" are comments.
 namespace RouteCsv {
@@ -35,3 +37,5 @@ ParseResult parse(const QString &text);
 ParseResult parseUtf8(const QByteArray &bytes);
 
 } // namespace RouteCsv
+
+} // namespace soratobi

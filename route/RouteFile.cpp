@@ -1,11 +1,13 @@
 #include "route/RouteFile.h"
 
-#include "companion/Cp932.h"
+#include "common/Cp932.h"
 
 #include <QBuffer>
 #include <QtEndian>
 
 #include <algorithm>
+
+namespace soratobi {
 
 namespace RouteFile {
 
@@ -143,3 +145,5 @@ QByteArray serialize(const QList<RouteStop> &stops) {
 }
 
 } // namespace RouteFile
+
+} // namespace soratobi

@@ -9,6 +9,8 @@
 
 class QIODevice;
 
+namespace soratobi {
+
 // The route fare file (.hy3): a signed 16-bit record count, then one record
 // per stop: unsigned 16-bit name length, the name in code page 932, the
 // signed 16-bit ticket number and 150 signed 16-bit values. Little-endian,
@@ -56,3 +58,5 @@ QList<RouteStop> parse(const QByteArray &bytes, int16_t *count = nullptr);
 QByteArray serialize(const QList<RouteStop> &stops);
 
 } // namespace RouteFile
+
+} // namespace soratobi

@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdint>
 
+namespace soratobi {
+
 // One stop of a route: its name, its numbered-ticket number and 150 values,
 // of which values 1..40 are the fares for ticket numbers 1..40.
 struct RouteStop {
@@ -18,3 +20,5 @@ struct RouteStop {
   void setFare(int k, int16_t v) { Fares[size_t(k - 1)] = v; }
   bool operator==(const RouteStop &) const = default;
 };
+
+} // namespace soratobi

@@ -10,6 +10,8 @@
 #include <limits>
 #include <vector>
 
+namespace soratobi {
+
 QString RouteLoadResult::codeName(RouteLoadCode c) {
   switch (c) {
   case RouteLoadCode::RouteLoaded: return QStringLiteral("RouteLoaded");
@@ -149,3 +151,5 @@ RouteLoadResult RouteTable::LoadRouteFile(const QString &requestedPath, int sect
   }
   return {C::RouteLoaded, {}};
 }
+
+} // namespace soratobi

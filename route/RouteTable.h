@@ -7,6 +7,8 @@
 #include <array>
 #include <stdexcept>
 
+namespace soratobi {
+
 enum class RouteLoadCode {
   RouteLoaded,
   RouteFileMissing,
@@ -70,3 +72,5 @@ private:
   std::array<RouteStop, MaxEntries> table_{};
   int stored_ = 0;
 };
+
+} // namespace soratobi

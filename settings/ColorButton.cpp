@@ -2,6 +2,8 @@
 
 #include <QPainter>
 
+namespace soratobi {
+
 ColorButton::ColorButton(QWidget *parent) : QPushButton(parent) {
   setAutoFillBackground(true);
   setValue(0);
@@ -38,3 +40,5 @@ void ColorButton::paintEvent(QPaintEvent *) {
   p.setPen(QPen(color().lightness() > 128 ? Qt::black : Qt::white, 1, Qt::DotLine));
   p.drawRect(r.adjusted(3, 3, -4, -4));
 }
+
+} // namespace soratobi

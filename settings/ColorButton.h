@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace soratobi {
+
 // A push button that shows a colour as its face and holds it as its value.
 // Values are in the settings file's order: red in the lowest byte, then
 // green, then blue. Assistive technology reads the colour as the button's
@@ -31,3 +33,5 @@ protected:
 private:
   uint32_t value_ = 0;
 };
+
+} // namespace soratobi

@@ -1,7 +1,7 @@
 #include "settings/GtfsImportDialog.h"
 
-#include "companion/MessageSink.h"
-#include "companion/Pickers.h"
+#include "common/MessageSink.h"
+#include "common/Pickers.h"
 #include "gtfs/FeedSource.h"
 #include "gtfs/GtfsImport.h"
 #include "gtfs/GtfsRouteMaker.h"
@@ -20,6 +20,8 @@
 #include <QThread>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+namespace soratobi {
 
 // One background read: what it was asked, its cancel flag and its outcome.
 struct GtfsImportDialog::Job {
@@ -376,3 +378,5 @@ bool GtfsImportDialog::importSelected() {
   say(text);
   return true;
 }
+
+} // namespace soratobi

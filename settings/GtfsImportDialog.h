@@ -9,8 +9,6 @@
 #include <memory>
 #include <vector>
 
-class MessageSink;
-class Pickers;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -18,6 +16,11 @@ class QProgressBar;
 class QPushButton;
 class QThread;
 class QTreeWidget;
+
+namespace soratobi {
+
+class MessageSink;
+class Pickers;
 
 // "GTFS-JPから取り込む": makes a route fare file and its announcement file
 // from one stop pattern of a GTFS-JP feed, into the fare and announcement
@@ -87,3 +90,5 @@ private:
   GtfsFeed feed_;
   std::vector<GtfsPattern> patternData_;
 };
+
+} // namespace soratobi

@@ -1,19 +1,21 @@
 #include "settings/IniIo.h"
 
-#include "board/Form1.h"
-#include "board/M_Degit.h"
-#include "companion/MessageSink.h"
-#include "companion/SafeFile.h"
-#include "panel/frmCtl.h"
+#include "board/BoardWindow.h"
+#include "board/DigitCell.h"
+#include "common/MessageSink.h"
+#include "common/SafeFile.h"
+#include "panel/ControlPanel.h"
+#include "settings/OptionsDialog.h"
 #include "settings/SettingsFile.h"
-#include "settings/frmOption.h"
-#include "stopname/ChimeiCtl_B.h"
+#include "stopname/StopNameDisplay.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
-IniIo::IniIo(SettingsRecords &records, frmOption &options, MessageSink &messages, QString path)
+namespace soratobi {
+
+IniIo::IniIo(SettingsRecords &records, OptionsDialog &options, MessageSink &messages, QString path)
     : records_(records), options_(options), messages_(messages), path_(std::move(path)) {}
 
 void IniIo::report(const SettingsError &error) {
@@ -112,7 +114,7 @@ void IniIo::captureCells() {
   if (!board_)
     return;
   for (int i = 1; i <= SettingsRecords::DegitCount; ++i) {
-    const M_Degit *cell = board_->Degit(i);
+    const DigitCell *cell = board_->Degit(i);
     records_.DegitInfo[size_t(i - 1)] = {cell->Shift(), cell->ZeroMode(), cell->FillZero()};
   }
   board_->GetFormInfo(records_.form);
@@ -122,13 +124,13 @@ void IniIo::restoreCells() {
   if (!board_)
     return;
   const DegitColorInfo &colours = records_.option.degitColor;
-  auto paint = [&colours](M_Degit *cell) {
+  auto paint = [&colours](DigitCell *cell) {
     cell->setBackColor(uint32_t(colours.BackColor));
     cell->setBaseForeColor(uint32_t(colours.BaseForeColor));
     cell->setDegitForeColor(uint32_t(colours.DegitForeColor));
   };
   for (int i = 1; i <= SettingsRecords::DegitCount; ++i) {
-    M_Degit *cell = board_->Degit(i);
+    DigitCell *cell = board_->Degit(i);
     const DegitInfoEntry &format = records_.DegitInfo[size_t(i - 1)];
     cell->setZeroMode(format.ZeroMode);
     cell->setShift(format.Shift);
@@ -139,7 +141,9 @@ void IniIo::restoreCells() {
   }
   paint(board_->TimeDegit(0));
   paint(board_->TimeDegit(1));
-  ChimeiCtl_B *chimei = board_->ChimeiCtl();
+  StopNameDisplay *chimei = board_->ChimeiCtl();
   chimei->setBackColor(uint32_t(records_.option.chimei.BackColor));
   chimei->setForeColor(uint32_t(records_.option.chimei.ForeColor));
 }
+
+} // namespace soratobi

@@ -10,20 +10,22 @@
 #include <functional>
 #include <optional>
 
-class Form1;
+namespace soratobi {
+
+class BoardWindow;
 class MessageSink;
-class frmCtl;
-class frmOption;
+class ControlPanel;
+class OptionsDialog;
 
 // Saving and restoring everything the user set: the options dialog, the
 // control panel, the board window's position, the colour picker's custom
 // colours and the fare cells' formats, through the settings file.
 class IniIo {
 public:
-  IniIo(SettingsRecords &records, frmOption &options, MessageSink &messages, QString path);
+  IniIo(SettingsRecords &records, OptionsDialog &options, MessageSink &messages, QString path);
 
-  void setBoard(Form1 *board) { board_ = board; }
-  void setPanel(frmCtl *panel) { panel_ = panel; }
+  void setBoard(BoardWindow *board) { board_ = board; }
+  void setPanel(ControlPanel *panel) { panel_ = panel; }
   const QString &SettingsPath() const { return path_; }
 
   // Reads the file and restores it; a missing file is no failure. Any other
@@ -51,11 +53,13 @@ private:
   void restoreCells();
 
   SettingsRecords &records_;
-  frmOption &options_;
+  OptionsDialog &options_;
   MessageSink &messages_;
   QString path_;
   // The bytes of every string as the file held them at the load.
   QList<QByteArray> readStrings_;
-  Form1 *board_ = nullptr;
-  frmCtl *panel_ = nullptr;
+  BoardWindow *board_ = nullptr;
+  ControlPanel *panel_ = nullptr;
 };
+
+} // namespace soratobi

@@ -1,12 +1,12 @@
 #include "settings/PluginPage.h"
 
-#include "companion/MessageSink.h"
-#include "companion/Pickers.h"
-#include "companion/TicketPluginApi.h"
-#include "panel/SeirikenPreview.h"
-#include "panel/frmCtl.h"
+#include "common/MessageSink.h"
+#include "common/Pickers.h"
+#include "panel/ControlPanel.h"
+#include "panel/TicketPreview.h"
+#include "settings/OptionsDialog.h"
 #include "settings/SettingsFile.h"
-#include "settings/frmOption.h"
+#include "ticket/TicketPluginApi.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -20,6 +20,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+
+namespace soratobi {
 
 namespace {
 
@@ -53,7 +55,7 @@ int16_t optionState(const QRadioButton *button) { return button->isChecked() ? -
 
 } // namespace
 
-PluginPage::PluginPage(frmOption &dialog) : dialog_(dialog) {
+PluginPage::PluginPage(OptionsDialog &dialog) : dialog_(dialog) {
   build(dialog.Frame1(5));
   const QDate today = QDate::currentDate();
   label10_->setText(fixedDateText(today.year(), today.month(), today.day()));
@@ -61,7 +63,7 @@ PluginPage::PluginPage(frmOption &dialog) : dialog_(dialog) {
 }
 
 QComboBox *PluginPage::panelCombo1() const {
-  frmCtl *panel = dialog_.panel();
+  ControlPanel *panel = dialog_.panel();
   return panel ? panel->Combo1() : nullptr;
 }
 
@@ -156,7 +158,7 @@ int32_t PluginPage::SetPlgin(const QString &path) {
   ZK4_SetPlgComment(path, txtPlginComment_);
   list1_->clear();
   list1_->addItems(info.propertyLines());
-  if (frmCtl *panel = dialog_.panel())
+  if (ControlPanel *panel = dialog_.panel())
     panel->picSeirikenPrev()->resizePicture(info.PrevWidth, info.PrevHeight);
   if (info.CorpSwitch > 0 && panelCombo1())
     ZK4_SetCorpAddList(path, panelCombo1());
@@ -214,9 +216,9 @@ void PluginPage::GetSeiriPrevInfo(SeiriPrevInfo &info) const {
 void PluginPage::SetSeiriPrevInfo(const SeiriPrevInfo &info) {
   chkUseSeiriPrev_->setChecked(info.UseSeiriPrev != 0);
   txtSeiriPlgDir_->setText(info.SeiriPlgPath);
-  frmOption::setOption(option4_[0], info.DateModeSystem != 0);
-  frmOption::setOption(option4_[1], info.DateModeRouteSet != 0);
-  frmOption::setOption(option4_[2], info.DateModeFixed != 0);
+  OptionsDialog::setOption(option4_[0], info.DateModeSystem != 0);
+  OptionsDialog::setOption(option4_[1], info.DateModeRouteSet != 0);
+  OptionsDialog::setOption(option4_[2], info.DateModeFixed != 0);
   // A record without a date (never saved) keeps today's.
   if (!info.FixedDate.isEmpty())
     label10_->setText(info.FixedDate);
@@ -224,3 +226,5 @@ void PluginPage::SetSeiriPrevInfo(const SeiriPrevInfo &info) {
   txtPlginComment_->clear();
   SetPlgin(info.SeiriPlgPath);
 }
+
+} // namespace soratobi

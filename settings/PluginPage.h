@@ -1,13 +1,12 @@
 #pragma once
 
-#include "settings/SeiriPrevPage.h"
+#include "settings/TicketPreviewPage.h"
 
 #include <QString>
 
 #include <array>
 #include <cstdint>
 
-class frmOption;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -18,13 +17,17 @@ class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 
+namespace soratobi {
+
+class OptionsDialog;
+
 // Page 6 of the options dialog, "整理券プレビュー": switching the ticket
 // preview on, choosing and clearing the ticket plug-in, what the plug-in
 // can print, and which date the ticket carries. Its controls live in the
 // dialog's page frame Frame1(5); the dialog owns the page.
-class PluginPage : public SeiriPrevPage {
+class PluginPage : public TicketPreviewPage {
 public:
-  explicit PluginPage(frmOption &dialog);
+  explicit PluginPage(OptionsDialog &dialog);
 
   QCheckBox *chkUseSeiriPrev() const { return chkUseSeiriPrev_; }
   QGroupBox *Frame10() const { return frame10_; }
@@ -63,7 +66,7 @@ private:
   // The control panel's company list, null while the dialog has no panel.
   QComboBox *panelCombo1() const;
 
-  frmOption &dialog_;
+  OptionsDialog &dialog_;
 
   QCheckBox *chkUseSeiriPrev_ = nullptr;
   QGroupBox *frame10_ = nullptr;
@@ -77,3 +80,5 @@ private:
   QLabel *label10_ = nullptr;
   QPushButton *command7_ = nullptr;
 };
+
+} // namespace soratobi

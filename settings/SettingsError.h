@@ -1,8 +1,10 @@
 #pragma once
 
-#include "companion/SafeFile.h"
+#include "common/SafeFile.h"
 
 #include <QString>
+
+namespace soratobi {
 
 // A failure of loading or saving the settings: an error number and its
 // description, shown as "エラー Code:<number>\r\n内容:<description>".
@@ -50,3 +52,5 @@ struct SettingsError {
     return {14, QStringLiteral("文字列領域が不足しています。(") + field + QLatin1Char(')')};
   }
 };
+
+} // namespace soratobi

@@ -1,8 +1,10 @@
 #include "settings/SettingsFile.h"
 
-#include "companion/Cp932.h"
+#include "common/Cp932.h"
 
 #include <QtEndian>
+
+namespace soratobi {
 
 namespace {
 
@@ -156,3 +158,5 @@ SettingsFile::WriteResult SettingsFile::write(const SettingsRecords &records,
     result.bytes = std::move(writer.bytes());
   return result;
 }
+
+} // namespace soratobi

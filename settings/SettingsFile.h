@@ -7,6 +7,8 @@
 #include <QMap>
 #include <QString>
 
+namespace soratobi {
+
 // The binary settings file: eleven records back to back, no header, no
 // gaps. Integers are little-endian and signed; a string is an unsigned
 // 16-bit byte count and that many bytes of code page 932 text.
@@ -179,3 +181,5 @@ template <class V> void SettingsFile::visit(SettingsRecords &r, V &v) {
   }
   v.endList();
 }
+
+} // namespace soratobi

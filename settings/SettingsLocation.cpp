@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+namespace soratobi {
+
 QString SettingsLocation::find(const QString &programDir, const QString &baseName,
                                const QString &configDir) {
   const QString fileName = baseName + QStringLiteral(".in4");
@@ -16,3 +18,5 @@ QString SettingsLocation::find(const QString &programDir, const QString &baseNam
 bool SettingsLocation::isBuildTree(const QString &dir) {
   return QFileInfo(QDir(dir).filePath(QStringLiteral("CMakeCache.txt"))).isFile();
 }
+
+} // namespace soratobi

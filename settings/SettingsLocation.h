@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace soratobi {
+
 // Where the settings file of a program lives. A program that runs from its
 // build tree, or that finds a settings file already beside itself (a folder
 // copied from the Windows tool), keeps it there; every other copy keeps it
@@ -16,3 +18,5 @@ public:
   // A folder CMake builds into.
   static bool isBuildTree(const QString &dir);
 };
+
+} // namespace soratobi

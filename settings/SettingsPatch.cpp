@@ -1,6 +1,6 @@
 #include "settings/SettingsPatch.h"
 
-#include "companion/Cp932.h"
+#include "common/Cp932.h"
 #include "settings/SettingsFile.h"
 
 #include <QJsonArray>
@@ -8,6 +8,8 @@
 #include <QJsonObject>
 
 #include <limits>
+
+namespace soratobi {
 
 namespace {
 
@@ -147,3 +149,5 @@ QString SettingsPatch::apply(const QByteArray &json, const QString &dataDir,
   records = changed;
   return QString();
 }
+
+} // namespace soratobi

@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QString>
 
+namespace soratobi {
+
 // Changes to the settings records, written as a JSON object in the shape
 // "soratobi-cli settings dump" prints but holding only the fields that
 // change, e.g. {"SoundInfo": {"ResetSound": "@DATA@/sample/sounds/chime1.wav"}}.
@@ -19,3 +21,5 @@ public:
   // characters code page 932 cannot hold. Returns an empty text on success.
   static QString apply(const QByteArray &json, const QString &dataDir, SettingsRecords &records);
 };
+
+} // namespace soratobi

@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdint>
 
+namespace soratobi {
+
 // The records of the settings file, in the order the file holds them. They
 // live for the whole run in the Simulator: the capture operations
 // (GetOptionInfo, GetCtrlDataInfo, GetFormInfo) fill them before a save, the
@@ -147,3 +149,5 @@ struct SettingsRecords {
   int16_t Count = DegitCount;
   std::array<DegitInfoEntry, DegitCount> DegitInfo{};
 };
+
+} // namespace soratobi

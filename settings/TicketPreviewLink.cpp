@@ -1,8 +1,8 @@
 #include "settings/TicketPreviewLink.h"
 
-#include "companion/Cp932.h"
-#include "companion/TicketPluginApi.h"
+#include "common/Cp932.h"
 #include "settings/PluginPage.h"
+#include "ticket/TicketPluginApi.h"
 
 #include <QCheckBox>
 #include <QImage>
@@ -10,6 +10,8 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QRadioButton>
+
+namespace soratobi {
 
 TicketPreviewOptions TicketPreviewLink::options(const PluginPage &page) {
   TicketPreviewOptions o;
@@ -25,7 +27,7 @@ TicketPreviewOptions TicketPreviewLink::options(const PluginPage &page) {
   return o;
 }
 
-void TicketPreviewLink::draw(QImage &surface, const SeirikenDrawing &d) {
+void TicketPreviewLink::draw(QImage &surface, const TicketDrawing &d) {
   QPainter painter(&surface);
   ZK4_DrawSeiriken(d.pluginPath, painter, Cp932::decode(d.stopName), Cp932::decode(d.date),
                    Cp932::decode(d.time), d.routeNo, d.ticketNo, d.stopNo, d.companyIndex);
@@ -33,5 +35,7 @@ void TicketPreviewLink::draw(QImage &surface, const SeirikenDrawing &d) {
 
 void TicketPreviewLink::connect(PanelServices &services, const PluginPage &page) {
   services.previewOptions = [&page] { return options(page); };
-  services.drawSeiriken = [](QImage &surface, const SeirikenDrawing &d) { draw(surface, d); };
+  services.drawSeiriken = [](QImage &surface, const TicketDrawing &d) { draw(surface, d); };
 }
+
+} // namespace soratobi

@@ -1,9 +1,12 @@
 #pragma once
 
-#include "panel/frmCtl.h"
+#include "panel/ControlPanel.h"
+
+class QImage;
+
+namespace soratobi {
 
 class PluginPage;
-class QImage;
 
 // Joins the control panel's ticket preview to page 6 of the options and to
 // the plug-in's drawing call: the board update reads the page's options at
@@ -14,7 +17,9 @@ public:
   static TicketPreviewOptions options(const PluginPage &page);
   // The ticket drawn into the preview's image; the texts arrive as code
   // page 932 bytes.
-  static void draw(QImage &surface, const SeirikenDrawing &drawing);
+  static void draw(QImage &surface, const TicketDrawing &drawing);
   // Both into the panel's services; page must outlive the panel's use.
   static void connect(PanelServices &services, const PluginPage &page);
 };
+
+} // namespace soratobi

@@ -2,6 +2,8 @@
 
 #include <QPainter>
 
+namespace soratobi {
+
 void ToggleTabButton::paintEvent(QPaintEvent *) {
   QPainter p(this);
   const QRect r = rect();
@@ -19,3 +21,5 @@ void ToggleTabButton::paintEvent(QPaintEvent *) {
 
 // The whole face takes the click, not only the caption.
 bool ToggleTabButton::hitButton(const QPoint &pos) const { return rect().contains(pos); }
+
+} // namespace soratobi

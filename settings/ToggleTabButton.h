@@ -2,6 +2,8 @@
 
 #include <QRadioButton>
 
+namespace soratobi {
+
 // An option button drawn as a flat tab without an indicator: a grey face in
 // a grey frame, darker while chosen, with its caption at the left.
 class ToggleTabButton : public QRadioButton {
@@ -13,3 +15,5 @@ protected:
   void paintEvent(QPaintEvent *event) override;
   bool hitButton(const QPoint &pos) const override;
 };
+
+} // namespace soratobi

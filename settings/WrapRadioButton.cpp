@@ -4,6 +4,8 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 
+namespace soratobi {
+
 void WrapRadioButton::paintEvent(QPaintEvent *) {
   QPainter p(this);
   QStyleOptionButton option;
@@ -25,3 +27,5 @@ void WrapRadioButton::paintEvent(QPaintEvent *) {
 }
 
 bool WrapRadioButton::hitButton(const QPoint &pos) const { return rect().contains(pos); }
+
+} // namespace soratobi

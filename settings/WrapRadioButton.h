@@ -2,6 +2,8 @@
 
 #include <QRadioButton>
 
+namespace soratobi {
+
 // An option button whose caption wraps onto further lines beside its
 // indicator, for the options' long explanatory choices.
 class WrapRadioButton : public QRadioButton {
@@ -13,3 +15,5 @@ protected:
   void paintEvent(QPaintEvent *event) override;
   bool hitButton(const QPoint &pos) const override;
 };
+
+} // namespace soratobi

@@ -1,6 +1,6 @@
 #include "sound/DeferredSoundPlayer.h"
 
-#include "companion/UiWait.h"
+#include "common/UiWait.h"
 #include "sound/SoundModule.h"
 #include "sound/SoundRules.h"
 
@@ -9,6 +9,8 @@
 
 #include <cstdio>
 #include <utility>
+
+namespace soratobi {
 
 DeferredSoundPlayer::DeferredSoundPlayer(UiWait &wait, QStringList modules)
     : wait_(wait), modules_(std::move(modules)) {}
@@ -91,3 +93,5 @@ void DeferredSoundPlayer::stopSpeech() {
 }
 
 bool DeferredSoundPlayer::speechPlaying() const { return player_ && player_->speechPlaying(); }
+
+} // namespace soratobi

@@ -9,6 +9,8 @@
 
 #include <memory>
 
+namespace soratobi {
+
 class UiWait;
 
 // The program's sound player. The SDL player lives in the sound module
@@ -63,3 +65,5 @@ private:
   QLibrary library_;
   std::unique_ptr<SoundPlayer> player_;
 };
+
+} // namespace soratobi

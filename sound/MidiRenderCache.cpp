@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+namespace soratobi {
+
 MidiRenderCache::Key MidiRenderCache::Key::of(const QString &path) {
   const QFileInfo info(path);
   Key k;
@@ -112,3 +114,5 @@ void MidiRenderCache::run() {
     ++renderCount_;
   }
 }
+
+} // namespace soratobi

@@ -18,6 +18,8 @@
 
 class QObject;
 
+namespace soratobi {
+
 // Renders MIDI files on a thread of its own and keeps what it rendered, so
 // a chime is rendered once however often it plays and the thread that asks
 // never waits for FluidSynth. A file is known by its path, size and
@@ -96,3 +98,5 @@ private:
   std::atomic<int> renderCount_{0};
   std::thread thread_;
 };
+
+} // namespace soratobi

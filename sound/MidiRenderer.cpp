@@ -8,6 +8,8 @@
 #include <cmath>
 #include <vector>
 
+namespace soratobi {
+
 namespace {
 
 constexpr int BlockFrames = 512;
@@ -159,3 +161,5 @@ WavData MidiRenderer::render(const QByteArray &midi, const std::atomic<bool> *ca
         int16_t(std::lround(std::clamp(pcm[i] * gain, -1.0f, 1.0f) * 32767.0f));
   return out;
 }
+
+} // namespace soratobi

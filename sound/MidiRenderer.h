@@ -9,6 +9,8 @@
 #include <atomic>
 #include <memory>
 
+namespace soratobi {
+
 // Renders standard MIDI files into PCM through FluidSynth, so MIDI sounds
 // play on any channel like WAV ones. The synthesiser and its soundfont are
 // loaded at the first rendering and kept. One renderer serves one thread at
@@ -47,3 +49,5 @@ private:
   std::unique_ptr<Synth> synth_;
   bool failed_ = false;
 };
+
+} // namespace soratobi

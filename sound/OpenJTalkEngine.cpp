@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QProcess>
 
+namespace soratobi {
+
 OpenJTalkEngine::OpenJTalkEngine(SoundPlayer &player, OpenJTalkVoice voice, QString settingsFile,
                                  QObject *parent)
     : QObject(parent), player_(player), voice_(std::move(voice)),
@@ -147,3 +149,5 @@ bool OpenJTalkEngine::ShowSettingsDialog(QWidget *owner, const QString &title) {
     setSettings(dialog.settings());
   return true;
 }
+
+} // namespace soratobi

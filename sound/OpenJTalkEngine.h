@@ -12,6 +12,9 @@
 #include <memory>
 
 class QProcess;
+
+namespace soratobi {
+
 class SoundPlayer;
 
 // Japanese speech through Open JTalk: each text is synthesised by an
@@ -76,3 +79,5 @@ private:
   bool failed_ = false;
   int serial_ = 0;
 };
+
+} // namespace soratobi

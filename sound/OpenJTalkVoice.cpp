@@ -1,9 +1,11 @@
 #include "sound/OpenJTalkVoice.h"
 
-#include "companion/Cp932.h"
+#include "common/Cp932.h"
 
 #include <QFileInfo>
 #include <QStandardPaths>
+
+namespace soratobi {
 
 QString OpenJTalkVoice::programPath() const {
   if (program.contains(QLatin1Char('/')))
@@ -39,3 +41,5 @@ QString OpenJTalkVoice::speakableText(const QString &text) {
   }
   return out.trimmed();
 }
+
+} // namespace soratobi

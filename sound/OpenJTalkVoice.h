@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace soratobi {
+
 // Where Open JTalk, its dictionary and its voice are installed, and how it is
 // called: open_jtalk reads the text on its standard input and writes a WAV.
 struct OpenJTalkVoice {
@@ -27,3 +29,5 @@ struct OpenJTalkVoice {
   // the whole text is one utterance.
   static QString speakableText(const QString &text);
 };
+
+} // namespace soratobi

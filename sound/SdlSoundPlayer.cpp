@@ -1,6 +1,6 @@
 #include "sound/SdlSoundPlayer.h"
 
-#include "companion/UiWait.h"
+#include "common/UiWait.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <climits>
+
+namespace soratobi {
 
 namespace {
 
@@ -270,3 +272,5 @@ qint64 SdlSoundPlayer::lengthMs(const QString &alias) const {
   const int c = SoundRules::channelOf(alias);
   return c >= 0 ? chunkMs(chunks_[size_t(c)]) : 0;
 }
+
+} // namespace soratobi

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "companion/Clock.h"
+#include "common/Clock.h"
 #include "sound/MidiRenderCache.h"
 #include "sound/MidiRenderer.h"
 #include "sound/SoundPlayer.h"
@@ -11,8 +11,11 @@
 #include <array>
 #include <memory>
 
-class UiWait;
 struct Mix_Chunk;
+
+namespace soratobi {
+
+class UiWait;
 
 // The sound player over SDL2_mixer: the channels "S1".."S4" and the speech
 // channel are mixer channels, each holding at most one decoded sound. The
@@ -96,3 +99,5 @@ private:
   std::array<quint64, ChannelCount> generation_{};
   std::unique_ptr<MidiRenderCache> midiCache_;
 };
+
+} // namespace soratobi

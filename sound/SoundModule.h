@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace soratobi {
+
 class SoundPlayer;
 class UiWait;
 
@@ -25,3 +27,5 @@ inline constexpr char SoundModuleFactoryName[] = "soratobi_sound_module_create";
 extern "C" Q_DECL_EXPORT SoundPlayer *soratobi_sound_module_create(std::uint32_t abi, UiWait *wait);
 
 using SoundModuleFactory = decltype(&soratobi_sound_module_create);
+
+} // namespace soratobi

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+namespace soratobi {
+
 // Plays sound files on the four named channels "S1".."S4", one sound per
 // channel, and speech on a channel of its own.
 class SoundPlayer {
@@ -34,3 +36,5 @@ public:
   virtual void stopSpeech() = 0;
   virtual bool speechPlaying() const = 0;
 };
+
+} // namespace soratobi

@@ -5,6 +5,8 @@
 
 #include <array>
 
+namespace soratobi {
+
 // The names SoundPlayer::PlaySoundFile goes by, the same for every player:
 // the channel an alias names and the kind of sound a path's ending chooses.
 namespace SoundRules {
@@ -32,3 +34,5 @@ inline Kind kindOf(const QString &path) {
 }
 
 } // namespace SoundRules
+
+} // namespace soratobi

@@ -9,6 +9,8 @@
 
 #include <cmath>
 
+namespace soratobi {
+
 namespace {
 
 QSlider *makeSlider(int lo, int hi, QWidget *parent) {
@@ -82,3 +84,5 @@ void SpeechAdjustDialog::showValues() {
   pitchValue_->setText(QString::number(s.pitch, 'f', 1));
   volumeValue_->setText(QString::number(s.volume));
 }
+
+} // namespace soratobi

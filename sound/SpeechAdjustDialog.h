@@ -8,6 +8,8 @@ class QLabel;
 class QPushButton;
 class QSlider;
 
+namespace soratobi {
+
 // "音声の調節": speed, pitch and volume of the voice, with a button that
 // speaks a sample with the values as they stand.
 class SpeechAdjustDialog : public QDialog {
@@ -42,3 +44,5 @@ private:
   QPushButton *ok_;
   QPushButton *cancel_;
 };
+
+} // namespace soratobi

@@ -6,6 +6,8 @@
 
 class QWidget;
 
+namespace soratobi {
+
 // A text-to-speech engine. Every member returns false when it failed; the
 // announcement module then ends the operation silently.
 class SpeechEngine {
@@ -22,3 +24,5 @@ public:
   // The engine's own dialog for adjusting the voice, modal over owner.
   virtual bool ShowSettingsDialog(QWidget *owner, const QString &title) = 0;
 };
+
+} // namespace soratobi

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace soratobi {
+
 namespace {
 
 double clampNumber(double v, double lo, double hi, double fallback) {
@@ -56,3 +58,5 @@ QString SpeechSettings::defaultFile() {
   return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) +
          QStringLiteral("/speech.ini");
 }
+
+} // namespace soratobi

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace soratobi {
+
 // How the voice speaks: kept in the user's configuration folder.
 struct SpeechSettings {
   static constexpr double MinSpeed = 0.5, MaxSpeed = 2.0;
@@ -26,3 +28,5 @@ struct SpeechSettings {
   // The file in the user's configuration folder.
   static QString defaultFile();
 };
+
+} // namespace soratobi

@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+namespace soratobi {
+
 namespace {
 
 void put32(QByteArray &b, quint32 v) {
@@ -99,3 +101,5 @@ std::optional<WavData> WavData::fromWav(const QByteArray &bytes) {
   }
   return std::nullopt;
 }
+
+} // namespace soratobi

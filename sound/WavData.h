@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <optional>
 
+namespace soratobi {
+
 // 16-bit PCM audio and its RIFF WAVE form.
 struct WavData {
   int sampleRate = 44100;
@@ -24,3 +26,5 @@ struct WavData {
   // damaged file. A data chunk longer than the file is cut to what is there.
   static std::optional<WavData> fromWav(const QByteArray &bytes);
 };
+
+} // namespace soratobi

@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 
+namespace soratobi {
+
 // A 16 x 16 one-bit glyph as sampled from the scratch: pixel (a, b) is
 // column a, row b, both 0..15. Pixels outside are ignored on writing and
 // read as unset.
@@ -41,3 +43,5 @@ private:
   static bool inside(int a, int b) { return a >= 0 && a < Size && b >= 0 && b < Size; }
   std::array<uint16_t, Size> rows_{};
 };
+
+} // namespace soratobi

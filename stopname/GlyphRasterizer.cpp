@@ -1,6 +1,6 @@
 #include "stopname/GlyphRasterizer.h"
 
-#include "companion/Cp932.h"
+#include "common/Cp932.h"
 
 #include <QFileInfo>
 
@@ -10,6 +10,8 @@
 
 #include <cstdio>
 #include <vector>
+
+namespace soratobi {
 
 namespace {
 
@@ -242,3 +244,5 @@ Glyph16 GlyphRasterizer::render(const QString &text, GlyphRules::Face face, bool
   }
   return out;
 }
+
+} // namespace soratobi

@@ -8,6 +8,8 @@
 #include <functional>
 #include <memory>
 
+namespace soratobi {
+
 // The scratch of the stop-name display: prints one cell's text at 16
 // pixels without smoothing and samples it as a 16 x 16 one-bit glyph.
 //
@@ -49,3 +51,5 @@ private:
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };
+
+} // namespace soratobi

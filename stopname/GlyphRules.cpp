@@ -1,8 +1,10 @@
 #include "stopname/GlyphRules.h"
 
-#include "companion/Cp932.h"
+#include "common/Cp932.h"
 
 #include <array>
+
+namespace soratobi {
 
 namespace {
 
@@ -34,8 +36,8 @@ bool goesWithKanji(int code) { return code >= FirstKanji || code <= 0xFF; }
 
 } // namespace
 
-GlyphRules::Spec GlyphRules::lookup(const QString &cellText, int fontMode) {
-  Spec spec{cellText};
+GlyphRules::GlyphShape GlyphRules::lookup(const QString &cellText, int fontMode) {
+  GlyphShape spec{cellText};
   if (cellText.size() != 1)
     return spec;
   const char16_t c = cellText.at(0).unicode();
@@ -104,3 +106,5 @@ int GlyphRules::jisCode(int cellCode) {
     return 0;
   return row * 256 + cell;
 }
+
+} // namespace soratobi

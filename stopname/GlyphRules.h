@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace soratobi {
+
 // How one cell of a stop name becomes a glyph: the character table of
 // vertical writing (long-vowel mark as a vertical stroke, turned brackets
 // and arrows, the small full stop and comma in the upper right) and the
@@ -12,14 +14,14 @@ public:
 
   // What to print for a cell, where on the scratch, and whether the
   // sampled glyph is mirrored at its main diagonal.
-  struct Spec {
+  struct GlyphShape {
     QString text;
     int dx = 0;
     int dy = 0;
     bool transposed = false;
   };
 
-  static Spec lookup(const QString &cellText, int fontMode);
+  static GlyphShape lookup(const QString &cellText, int fontMode);
 
   // The code page 932 code of the first character of text: its byte for a
   // single-byte character, lead byte * 256 + trail byte for a double-byte
@@ -35,3 +37,5 @@ public:
   // 94 x 94 table (user-defined and IBM extension rows, single bytes).
   static int jisCode(int cellCode);
 };
+
+} // namespace soratobi

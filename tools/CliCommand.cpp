@@ -1,6 +1,6 @@
 #include "tools/CliCommand.h"
 
-#include "companion/SafeFile.h"
+#include "common/SafeFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -11,6 +11,8 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+namespace soratobi {
 
 namespace Cli {
 
@@ -102,3 +104,5 @@ void warn(const QString &message) {
 }
 
 } // namespace Cli
+
+} // namespace soratobi

@@ -9,6 +9,8 @@
 class QFile;
 class QIODevice;
 
+namespace soratobi {
+
 // A failure of a command-line tool command: printed on stderr, exit code 2
 // unless the command says otherwise.
 class CliError : public std::runtime_error {
@@ -47,3 +49,5 @@ void print(const QByteArray &utf8);
 void warn(const QString &message);
 
 } // namespace Cli
+
+} // namespace soratobi

@@ -4,6 +4,8 @@
 
 #include <cstdio>
 
+namespace soratobi {
+
 namespace {
 
 bool isHelp(const QString &a) { return a == QLatin1String("-h") || a == QLatin1String("--help"); }
@@ -143,3 +145,5 @@ int CliCommandSet::run(QStringList args) const {
     return e.exitCode;
   }
 }
+
+} // namespace soratobi

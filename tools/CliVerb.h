@@ -7,6 +7,8 @@
 
 #include <functional>
 
+namespace soratobi {
+
 // The arguments of one verb after checking: its positional arguments in
 // order and the value of each option.
 struct CliArgs {
@@ -57,3 +59,5 @@ struct CliCommandSet {
   // with its code.
   int run(QStringList args) const;
 };
+
+} // namespace soratobi

@@ -13,6 +13,8 @@
 
 #include <vector>
 
+namespace soratobi {
+
 namespace {
 
 struct LoadedFeed {
@@ -165,3 +167,5 @@ const CliCommandSet &gtfsCommands() {
       }};
   return set;
 }
+
+} // namespace soratobi

@@ -2,6 +2,8 @@
 
 #include "tools/CliCommand.h"
 
+namespace soratobi {
+
 namespace {
 
 constexpr qsizetype FlushBytes = 1 << 16;
@@ -135,3 +137,5 @@ void JsonWriter::finish() {
   Cli::print(buf_);
   buf_.clear();
 }
+
+} // namespace soratobi

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace soratobi {
+
 // Writes JSON the way every command of the tool prints it: two-space
 // indentation with one member or item a line, except that an array begun
 // with beginInlineArray() keeps its numbers or texts on one line; object
@@ -53,3 +55,5 @@ private:
   bool afterKey_ = false;
   QByteArray buf_;
 };
+
+} // namespace soratobi

@@ -9,6 +9,8 @@
 
 #include <QFile>
 
+namespace soratobi {
+
 namespace {
 
 // How much of a pipe's data after the last record is counted.
@@ -196,3 +198,5 @@ const CliCommandSet &routeCommands() {
       }};
   return set;
 }
+
+} // namespace soratobi

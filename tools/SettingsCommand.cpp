@@ -1,6 +1,6 @@
 #include "tools/SettingsCommand.h"
 
-#include "companion/Cp932.h"
+#include "common/Cp932.h"
 #include "settings/SettingsFile.h"
 #include "tools/CliCommand.h"
 #include "tools/CliVerb.h"
@@ -14,6 +14,8 @@
 
 #include <algorithm>
 #include <limits>
+
+namespace soratobi {
 
 namespace {
 
@@ -257,3 +259,5 @@ const CliCommandSet &settingsCommands() {
       }};
   return set;
 }
+
+} // namespace soratobi

@@ -1,14 +1,16 @@
+#include "tools/AnnouncementCommand.h"
 #include "tools/CliCommand.h"
 #include "tools/CliVerb.h"
 #include "tools/GtfsCommand.h"
 #include "tools/RouteCommand.h"
 #include "tools/SettingsCommand.h"
-#include "tools/TapeCommand.h"
 
 #include <QCoreApplication>
 
 #include <cstdio>
 #include <vector>
+
+using namespace soratobi;
 
 namespace {
 

@@ -8,6 +8,8 @@
 #include <QGuiApplication>
 #include <QtTest>
 
+using namespace soratobi;
+
 class tst_ApplicationIdentity : public QObject {
   Q_OBJECT
 private slots:

@@ -2,19 +2,21 @@
 // the user starts it, a Reset of the sample route 120, and the accessible
 // names of the board's fare cells, labels and stop-name strip.
 #include "app/Simulator.h"
-#include "board/Form1.h"
-#include "board/M_Degit.h"
-#include "board/SeiriLabel.h"
-#include "companion/MessageSink.h"
-#include "panel/frmCtl.h"
-#include "settings/frmOption.h"
-#include "stopname/ChimeiCtl_B.h"
+#include "board/BoardWindow.h"
+#include "board/DigitCell.h"
+#include "board/TicketNumberLabel.h"
+#include "common/MessageSink.h"
+#include "panel/ControlPanel.h"
+#include "settings/OptionsDialog.h"
+#include "stopname/StopNameDisplay.h"
 
 #include <QAccessible>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QTest>
+
+using namespace soratobi;
 
 class tst_BoardAccessibility : public QObject {
   Q_OBJECT
@@ -53,7 +55,7 @@ void tst_BoardAccessibility::namesFollowTheBoard() {
   RecordingMessageSink messages;
   Simulator sim(baseName, {settingsPath(), QString()}, messages);
   sim.start();
-  Form1 &board = sim.board();
+  BoardWindow &board = sim.board();
   // Before any Reset: blank cells, numbered labels, an empty strip.
   QCOMPARE(nameOf(board.Degit(1)), QString());
   QCOMPARE(nameOf(board.lblSeiriNum(1)), QStringLiteral("１"));
@@ -68,7 +70,7 @@ void tst_BoardAccessibility::namesFollowTheBoard() {
       qEnvironmentVariable("SORATOBI_BUILD_DIR") + QStringLiteral("/data/sample");
   QVERIFY(QFile::exists(sample + QStringLiteral("/120.hy3")));
   sim.options().Text2(0)->setText(sample);
-  frmCtl &panel = sim.panel();
+  ControlPanel &panel = sim.panel();
   // 系統 120, 区間 1 on the keypad, then Reset.
   for (int key : {10, 1, 2, 0, 11, 1})
     panel.CommandButton1_Click(key);

@@ -1,9 +1,9 @@
 // Qt's own dialogs read Japanese whatever the system's locale: the test runs
 // under LANG=C, as on a machine set up in English.
 #include "app/QtJapanese.h"
-#include "companion/Pickers.h"
-#include "companion/QtMessageSink.h"
-#include "panel/frmCtl.h"
+#include "common/Pickers.h"
+#include "common/QtMessageSink.h"
+#include "panel/ControlPanel.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -15,6 +15,8 @@
 #include <QToolButton>
 
 #include <functional>
+
+using namespace soratobi;
 
 namespace {
 
@@ -74,7 +76,7 @@ void tst_JapaneseDialogs::initTestCase() {
 
 void tst_JapaneseDialogs::closeQuestionAnswersInJapanese() {
   QtMessageSink messages;
-  frmCtl panel(messages);
+  ControlPanel panel(messages);
   panel.show();
   Seen seen;
   answerNextDialog(seen, [](QWidget *dialog) {

@@ -3,10 +3,10 @@
 // end, and the first-run settings that scripts/run writes and that an
 // installed copy starts with.
 #include "app/Simulator.h"
-#include "board/Form1.h"
-#include "companion/MessageSink.h"
-#include "panel/frmCtl.h"
-#include "settings/frmOption.h"
+#include "board/BoardWindow.h"
+#include "common/MessageSink.h"
+#include "panel/ControlPanel.h"
+#include "settings/OptionsDialog.h"
 #include "sound/SoundPlayer.h"
 #include "sound/WavData.h"
 
@@ -22,6 +22,8 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+
+using namespace soratobi;
 
 class tst_Simulator : public QObject {
   Q_OBJECT
@@ -187,7 +189,7 @@ void tst_Simulator::firstRunSoundsOfKeysAndReset() {
   RecordingSoundPlayer sound;
   Simulator sim(baseName, files(), messages, &sound);
   sim.start();
-  frmCtl &panel = sim.panel();
+  ControlPanel &panel = sim.panel();
   // 系統 1 2 0, 区間 1 on the keypad, then its リセット.
   for (int key : {10, 1, 2, 0, 11, 1})
     QTest::mouseClick(panel.CommandButton1(key), Qt::LeftButton);

@@ -1,13 +1,13 @@
 #include "board/Backlight.h"
 #include "board/BacklightRules.h"
-#include "board/Form1.h"
+#include "board/BoardWindow.h"
 #include "board/PanelFileCheck.h"
 #include "board/PanelImageReader.h"
-#include "board/SeiriLabel.h"
-#include "companion/MessageSink.h"
-#include "panel/frmCtl.h"
+#include "board/TicketNumberLabel.h"
+#include "common/MessageSink.h"
+#include "panel/ControlPanel.h"
 #include "settings/ColorButton.h"
-#include "settings/frmOption.h"
+#include "settings/OptionsDialog.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -17,6 +17,8 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
+
+using namespace soratobi;
 
 // The backlight modes on a real board and options dialog, with picture
 // files made here.
@@ -43,8 +45,8 @@ private:
 
   QTemporaryDir dir_;
   RecordingMessageSink messages_;
-  std::unique_ptr<Form1> board_;
-  std::unique_ptr<frmOption> options_;
+  std::unique_ptr<BoardWindow> board_;
+  std::unique_ptr<OptionsDialog> options_;
 };
 
 namespace {
@@ -106,8 +108,8 @@ QByteArray tst_Backlight::encoded(const QImage &image, const char *format) {
 
 void tst_Backlight::init() {
   messages_.messages.clear();
-  board_ = std::make_unique<Form1>();
-  options_ = std::make_unique<frmOption>(messages_);
+  board_ = std::make_unique<BoardWindow>();
+  options_ = std::make_unique<OptionsDialog>(messages_);
   board_->setPanelImage(board_->imgRes(0));
   options_->Command5(1)->setValue(On1Colour);
 }
@@ -197,7 +199,7 @@ void tst_Backlight::unusablePictures() {
 }
 
 void tst_Backlight::largeAndSmallPanels() {
-  board_->resize(Form1::ClientWidth, Form1::ClientHeight);
+  board_->resize(BoardWindow::ClientWidth, BoardWindow::ClientHeight);
   QImage large = filled(800, 300, Qt::blue);
   large.setPixel(710, 226, qRgb(255, 0, 0));
   chooseUserPanel(2, write("large.bmp", encoded(large, "BMP")));
@@ -263,7 +265,7 @@ void tst_Backlight::messageTexts() {
 }
 
 void tst_Backlight::panelButtonsSwitchTheBoard() {
-  frmCtl panel(messages_);
+  ControlPanel panel(messages_);
   panel.setBacklightHandler(
       [this](int mode) { Backlight::Option4_Click(int16_t(mode), *board_, *options_, messages_); });
   QVERIFY(panel.Option4(0)->isChecked());

@@ -1,10 +1,10 @@
-#include "board/Form1.h"
-#include "board/M_Degit.h"
-#include "board/SeiriLabel.h"
-#include "board/mdl472_000.h"
-#include "companion/Clock.h"
-#include "stopname/ChimeiCtl_B.h"
-#include "stopname/ChimeiStrip.h"
+#include "board/BoardSetup.h"
+#include "board/BoardWindow.h"
+#include "board/DigitCell.h"
+#include "board/TicketNumberLabel.h"
+#include "common/Clock.h"
+#include "stopname/StopNameDisplay.h"
+#include "stopname/StopNameStrip.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -13,6 +13,8 @@
 #include <QTest>
 
 #include <cmath>
+
+using namespace soratobi;
 
 // The board on screens of high density: everything it draws stays sharp.
 // The program runs on a screen of ratio 2 (QT_SCALE_FACTOR=2); the board is
@@ -35,7 +37,7 @@ private slots:
 
 private:
   std::unique_ptr<ManualClock> clock_;
-  std::unique_ptr<Form1> board_;
+  std::unique_ptr<BoardWindow> board_;
 };
 
 namespace {
@@ -46,7 +48,7 @@ QColor windowsColor(uint32_t v) {
 
 // The board as shown on its screen ("grab", at the screen's ratio) or drawn
 // into a picture of the given ratio.
-QImage picture(Form1 &board, double ratio, bool grab) {
+QImage picture(BoardWindow &board, double ratio, bool grab) {
   if (grab)
     return board.grab().toImage().convertToFormat(QImage::Format_RGB32);
   QImage image(QSize(int(std::ceil(board.width() * ratio)), int(std::ceil(board.height() * ratio))),
@@ -108,8 +110,8 @@ QList<int> barRows(const QRect &cell, double ratio) {
 
 void tst_BoardHighDpi::init() {
   clock_ = std::make_unique<ManualClock>();
-  board_ = std::make_unique<Form1>(*clock_);
-  mdl472_000::InitBoardDigits(*board_);
+  board_ = std::make_unique<BoardWindow>(*clock_);
+  BoardSetup::showUnlitDigits(*board_);
   board_->setPanelImage(board_->imgRes(0));
   board_->show();
   QVERIFY(QTest::qWaitForWindowExposed(board_.get()));
@@ -123,7 +125,7 @@ void tst_BoardHighDpi::cleanup() {
 void tst_BoardHighDpi::screenIsOfRatioTwo() {
   QCOMPARE(board_->devicePixelRatioF(), 2.0);
   const QImage shot = picture(*board_, 2, true);
-  QCOMPARE(shot.size(), QSize(2 * Form1::ClientWidth, 2 * Form1::ClientHeight));
+  QCOMPARE(shot.size(), QSize(2 * BoardWindow::ClientWidth, 2 * BoardWindow::ClientHeight));
   // The cells keep their surfaces at the screen's density.
   board_->Degit(1)->setValue(5);
   QCOMPARE(board_->Degit(1)->surface().devicePixelRatio(), 2.0);
@@ -137,7 +139,7 @@ void tst_BoardHighDpi::litSegmentsHaveHardEdges_data() { addRatioRows(); }
 void tst_BoardHighDpi::litSegmentsHaveHardEdges() {
   QFETCH(double, ratio);
   QFETCH(bool, grab);
-  M_Degit *cell = board_->Degit(1);
+  DigitCell *cell = board_->Degit(1);
   cell->ResetDegit(true);
   const QImage image = picture(*board_, ratio, grab);
   const QRect cellRect = devicePixels(cell->geometry(), ratio);
@@ -155,7 +157,7 @@ void tst_BoardHighDpi::unlitEightsHaveHardEdges_data() { addRatioRows(); }
 void tst_BoardHighDpi::unlitEightsHaveHardEdges() {
   QFETCH(double, ratio);
   QFETCH(bool, grab);
-  M_Degit *cell = board_->Degit(12);
+  DigitCell *cell = board_->Degit(12);
   cell->ResetDegit(false);
   const QImage image = picture(*board_, ratio, grab);
   const QRect cellRect = devicePixels(cell->geometry(), ratio);
@@ -174,7 +176,7 @@ void tst_BoardHighDpi::stopNameDotsAreSolidBlocks_data() { addRatioRows(); }
 void tst_BoardHighDpi::stopNameDotsAreSolidBlocks() {
   QFETCH(double, ratio);
   QFETCH(bool, grab);
-  ChimeiCtl_B *chimei = board_->ChimeiCtl();
+  StopNameDisplay *chimei = board_->ChimeiCtl();
   chimei->SetChimei(QStringLiteral("東京駅"));
   const QImage image = picture(*board_, ratio, grab);
   // What shows of the frame: the display clips it to its own size.
@@ -252,7 +254,7 @@ void tst_BoardHighDpi::panelPictureIsEnlargedWithoutBlur() {
 // bars keep their places and their weight, within the device pixel they
 // snap by.
 void tst_BoardHighDpi::sameShapesAtEveryRatio() {
-  M_Degit *cell = board_->Degit(5);
+  DigitCell *cell = board_->Degit(5);
   cell->setValue(2468);
   const QImage one = picture(*board_, 1, false);
   const QImage two = picture(*board_, 2, false);

@@ -4,6 +4,8 @@
 
 #include <QTest>
 
+using namespace soratobi;
+
 // The formatting rules of a digit cell and the ticket-number captions,
 // without any widget.
 class tst_DigitFormat : public QObject {

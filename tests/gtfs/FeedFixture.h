@@ -8,6 +8,8 @@
 
 #include <zip.h>
 
+namespace soratobi {
+
 // A feed made in a test: file name -> text. A minimal valid feed to start
 // from, files replaced or removed as a case needs, written out as a folder
 // or a zip archive (libzip).
@@ -107,3 +109,5 @@ struct FeedFixture {
     return zip;
   }
 };
+
+} // namespace soratobi

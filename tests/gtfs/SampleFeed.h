@@ -5,6 +5,8 @@
 #include <QString>
 #include <QtGlobal>
 
+namespace soratobi {
+
 // The bundled sample feed and the files expected from importing it: the
 // sources in the repository, the zips the build makes of them.
 namespace SampleFeed {
@@ -26,3 +28,5 @@ inline QByteArray bytes(const QString &path) {
 }
 
 } // namespace SampleFeed
+
+} // namespace soratobi

@@ -2,6 +2,8 @@
 
 #include <QTest>
 
+using namespace soratobi;
+
 class tst_CsvTable : public QObject {
   Q_OBJECT
 private slots:

@@ -3,6 +3,8 @@
 
 #include <QTest>
 
+using namespace soratobi;
+
 using Fare = FareTable::Fare;
 Q_DECLARE_METATYPE(Fare)
 

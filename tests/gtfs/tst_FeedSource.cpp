@@ -4,6 +4,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace soratobi;
+
 class tst_FeedSource : public QObject {
   Q_OBJECT
 private slots:

@@ -6,6 +6,8 @@
 
 #include <QTest>
 
+using namespace soratobi;
+
 using FeedFiles = QMap<QString, QByteArray>;
 
 class tst_GtfsFeed : public QObject {

@@ -1,5 +1,5 @@
 #include "FeedFixture.h"
-#include "companion/Cp932.h"
+#include "common/Cp932.h"
 #include "gtfs/FeedSource.h"
 #include "gtfs/GtfsFeed.h"
 #include "gtfs/GtfsPattern.h"
@@ -8,6 +8,8 @@
 #include <QTest>
 
 #include <functional>
+
+using namespace soratobi;
 
 Q_DECLARE_METATYPE(FeedFixture)
 

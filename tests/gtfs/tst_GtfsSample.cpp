@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace soratobi;
+
 class tst_GtfsSample : public QObject {
   Q_OBJECT
 private slots:

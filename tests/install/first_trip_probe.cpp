@@ -6,11 +6,11 @@
 // it used and the fares of cells 1 and 2 at both stops; fails on any
 // message shown on the way and when no sound module played.
 #include "app/Simulator.h"
-#include "board/Form1.h"
-#include "board/M_Degit.h"
-#include "companion/EventLoopWait.h"
-#include "companion/MessageSink.h"
-#include "panel/frmCtl.h"
+#include "board/BoardWindow.h"
+#include "board/DigitCell.h"
+#include "common/EventLoopWait.h"
+#include "common/MessageSink.h"
+#include "panel/ControlPanel.h"
 #include "sound/DeferredSoundPlayer.h"
 
 #include <QApplication>
@@ -18,9 +18,11 @@
 
 #include <cstdio>
 
+using namespace soratobi;
+
 namespace {
 
-QString fares(const Form1 &board) {
+QString fares(const BoardWindow &board) {
   return board.Degit(1)->Value().toString() + QLatin1Char(' ') + board.Degit(2)->Value().toString();
 }
 

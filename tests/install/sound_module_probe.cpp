@@ -3,7 +3,7 @@
 // the sound module as the program does when it runs from PROGRAM_DIR, and
 // prints the module file loaded. Fails when no module was loaded or the
 // sound did not last its length (it did not really play).
-#include "companion/EventLoopWait.h"
+#include "common/EventLoopWait.h"
 #include "sound/DeferredSoundPlayer.h"
 #include "sound/WavData.h"
 
@@ -12,6 +12,8 @@
 #include <QFile>
 
 #include <cstdio>
+
+using namespace soratobi;
 
 int main(int argc, char *argv[]) {
   QCoreApplication app(argc, argv);

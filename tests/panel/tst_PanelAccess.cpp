@@ -2,17 +2,17 @@
 // through the accessibility bus do what a click does, and Tab walks the
 // controls in the order they are laid out.
 #include "board/Backlight.h"
-#include "board/Form1.h"
-#include "board/M_Degit.h"
-#include "companion/Clock.h"
-#include "companion/InstantWait.h"
-#include "companion/MessageSink.h"
+#include "board/BoardWindow.h"
+#include "board/DigitCell.h"
+#include "common/Clock.h"
+#include "common/InstantWait.h"
+#include "common/MessageSink.h"
+#include "panel/ControlPanel.h"
 #include "panel/ReverseScrollBar.h"
-#include "panel/SeirikenPreview.h"
-#include "panel/frmCtl.h"
+#include "panel/TicketPreview.h"
 #include "route/RouteTable.h"
-#include "settings/frmOption.h"
-#include "tests/companion/AccessibleAction.h"
+#include "settings/OptionsDialog.h"
+#include "tests/common/AccessibleAction.h"
 #include "tests/route/RouteFixture.h"
 
 #include <QAccessible>
@@ -32,6 +32,8 @@
 #include <QTest>
 
 #include <memory>
+
+using namespace soratobi;
 
 namespace {
 
@@ -95,9 +97,9 @@ struct Rig {
   ManualClock clock{QDateTime(QDate(2007, 12, 19), QTime(9, 0))};
   InstantWait wait{&clock};
   RouteTable table;
-  Form1 board;
-  frmOption options{messages};
-  frmCtl panel{messages};
+  BoardWindow board;
+  OptionsDialog options{messages};
+  ControlPanel panel{messages};
   QTemporaryDir dir;
 };
 
@@ -171,7 +173,7 @@ void tst_PanelAccess::backlightActsAsAClick() {
   QFETCH(int, mode);
   QFETCH(QString, action);
   Rig &r = *rig_;
-  frmOption &o = r.options;
+  OptionsDialog &o = r.options;
   o.Option3(1)->setChecked(true);
   o.Option3(2)->setChecked(true);
   o.txtSelectPanel(1)->setText(r.write(QStringLiteral("on1.bmp"), bmp(Qt::red)));
@@ -200,16 +202,16 @@ void tst_PanelAccess::backlightActsAsAClick() {
 // ">>" opens the preview beside the panel and "<<" closes it again; the
 // preview's controls exist for the user only while it is open.
 void tst_PanelAccess::previewOpenerActsAsAClick() {
-  frmCtl &p = rig_->panel;
+  ControlPanel &p = rig_->panel;
   p.show();
   QVERIFY(!p.Combo1()->isVisible());
   QVERIFY(act(p.Check4(), QAccessibleActionInterface::pressAction()));
   QVERIFY(p.Check4()->isChecked());
-  QCOMPARE(p.width(), frmCtl::ClientWidthOpen);
+  QCOMPARE(p.width(), ControlPanel::ClientWidthOpen);
   QVERIFY(p.Combo1()->isVisible() && p.picSeirikenPrev()->isVisible());
   QCOMPARE(p.Check4()->text(), QStringLiteral("<<"));
   QVERIFY(act(p.Check4(), QAccessibleActionInterface::toggleAction()));
-  QCOMPARE(p.width(), frmCtl::ClientWidth);
+  QCOMPARE(p.width(), ControlPanel::ClientWidth);
   QVERIFY(!p.Combo1()->isVisible() && !p.picSeirikenPrev()->isVisible());
 }
 
@@ -227,7 +229,7 @@ void tst_PanelAccess::tabFollowsTheLayout() {
   QFETCH(bool, previewOpen);
   QFETCH(int, backlight);
   Rig &r = *rig_;
-  frmCtl &p = r.panel;
+  ControlPanel &p = r.panel;
   p.Option4(backlight)->click();
   QList<QWidget *> expected;
   if (afterReset) {

@@ -1,13 +1,15 @@
 // Keyboard operation of the control panel, driven with real key presses on
 // the panel window.
-#include "companion/MessageSink.h"
-#include "panel/frmCtl.h"
+#include "common/MessageSink.h"
+#include "panel/ControlPanel.h"
 
 #include <QApplication>
 #include <QGroupBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+
+using namespace soratobi;
 
 class tst_PanelKeyboard : public QObject {
   Q_OBJECT
@@ -23,11 +25,11 @@ private slots:
 private:
   QPushButton *button(const QString &name) const;
   RecordingMessageSink messages_;
-  std::unique_ptr<frmCtl> panel_;
+  std::unique_ptr<ControlPanel> panel_;
 };
 
 void tst_PanelKeyboard::init() {
-  panel_ = std::make_unique<frmCtl>(messages_);
+  panel_ = std::make_unique<ControlPanel>(messages_);
   panel_->show();
   panel_->activateWindow();
   QVERIFY(QTest::qWaitForWindowActive(panel_.get()));

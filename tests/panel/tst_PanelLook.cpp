@@ -3,12 +3,12 @@
 // own, the narrow scroll bars of the digit lists, and the faces of the
 // panel's captions.
 #include "board/BoardFaces.h"
-#include "companion/MessageSink.h"
+#include "common/MessageSink.h"
+#include "panel/ControlPanel.h"
 #include "panel/FlatButton.h"
 #include "panel/LinedGroupBox.h"
 #include "panel/NarrowScrollBar.h"
 #include "panel/TitleFaceGroupBox.h"
-#include "panel/frmCtl.h"
 
 #include <QApplication>
 #include <QFontDatabase>
@@ -21,6 +21,8 @@
 
 #include <algorithm>
 #include <memory>
+
+using namespace soratobi;
 
 namespace {
 
@@ -275,7 +277,7 @@ void tst_PanelLook::panelCaptionsNeedNoFallbackFace() {
   if (std::none_of(faces.begin(), faces.end(), &QFontDatabase::hasFamily))
     QSKIP("no Japanese face installed (fonts-noto-cjk)");
   RecordingMessageSink messages;
-  frmCtl panel(messages);
+  ControlPanel panel(messages);
   panel.show();
   QVERIFY(QTest::qWaitForWindowExposed(&panel));
   int japanese = 0;

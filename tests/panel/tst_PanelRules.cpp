@@ -6,6 +6,8 @@
 
 #include <QTest>
 
+using namespace soratobi;
+
 // The control panel's rules that need no window: keypad entry, the section
 // and folders of a Reset, stepping bounds, the board update's cell writes.
 class tst_PanelRules : public QObject {

@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QString>
 
+namespace soratobi {
+
 // Where the sample plug-ins are, and small plug-in texts built in the tests.
 namespace PluginFixture {
 
@@ -29,3 +31,5 @@ inline QByteArray plugin(
 }
 
 } // namespace PluginFixture
+
+} // namespace soratobi

@@ -1,6 +1,8 @@
-#include "settings/Nw7Barcode.h"
+#include "ticket/Nw7Barcode.h"
 
 #include <QTest>
+
+using namespace soratobi;
 
 namespace {
 

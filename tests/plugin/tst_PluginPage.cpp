@@ -1,10 +1,10 @@
-#include "companion/MessageSink.h"
-#include "companion/Pickers.h"
-#include "panel/SeirikenPreview.h"
-#include "panel/frmCtl.h"
+#include "common/MessageSink.h"
+#include "common/Pickers.h"
+#include "panel/ControlPanel.h"
+#include "panel/TicketPreview.h"
+#include "settings/OptionsDialog.h"
 #include "settings/PluginPage.h"
 #include "settings/TicketPreviewLink.h"
-#include "settings/frmOption.h"
 
 #include "plugin/PluginFixture.h"
 
@@ -19,6 +19,8 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
+
+using namespace soratobi;
 
 using namespace PluginFixture;
 
@@ -93,18 +95,18 @@ private:
 
   RecordingMessageSink messages_;
   ScriptedPickers pickers_;
-  std::unique_ptr<frmOption> dialog_;
-  std::unique_ptr<frmCtl> panel_;
-  SeirikenPreview *preview_ = nullptr;
+  std::unique_ptr<OptionsDialog> dialog_;
+  std::unique_ptr<ControlPanel> panel_;
+  TicketPreview *preview_ = nullptr;
   QComboBox *combo1_ = nullptr;
 };
 
 void tst_PluginPage::init() {
   messages_.messages.clear();
   pickers_ = ScriptedPickers();
-  dialog_ = std::make_unique<frmOption>(messages_);
+  dialog_ = std::make_unique<OptionsDialog>(messages_);
   dialog_->setPickers(pickers_);
-  panel_ = std::make_unique<frmCtl>(messages_);
+  panel_ = std::make_unique<ControlPanel>(messages_);
   dialog_->setPanel(panel_.get());
   preview_ = panel_->picSeirikenPrev();
   combo1_ = panel_->Combo1();
@@ -310,7 +312,7 @@ void tst_PluginPage::boardUpdateReadsThePage() {
   if (option >= 0)
     page()->Option4(option)->setChecked(true);
   else
-    frmOption::setOption(page()->Option4(0), false);
+    OptionsDialog::setOption(page()->Option4(0), false);
   const TicketPreviewOptions o = TicketPreviewLink::options(*page());
   QVERIFY(o.use);
   QCOMPARE(o.pluginPath, minimalPath());

@@ -1,11 +1,13 @@
-#include "companion/TicketPluginApi.h"
-#include "settings/Nw7Barcode.h"
+#include "ticket/Nw7Barcode.h"
+#include "ticket/TicketPluginApi.h"
 
 #include "plugin/PluginFixture.h"
 
 #include <QImage>
 #include <QPainter>
 #include <QTest>
+
+using namespace soratobi;
 
 using namespace PluginFixture;
 

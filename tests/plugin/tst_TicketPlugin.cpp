@@ -1,9 +1,11 @@
-#include "settings/TicketPlugin.h"
-#include "settings/TicketText.h"
+#include "ticket/TicketPlugin.h"
+#include "ticket/TicketText.h"
 
 #include "plugin/PluginFixture.h"
 
 #include <QTest>
+
+using namespace soratobi;
 
 using namespace PluginFixture;
 

@@ -1,21 +1,21 @@
 // The ticket preview beside the control panel, end to end: the options
 // page chooses the plug-in, Reset and the step buttons draw the ticket of
 // each stop through the real board update.
-#include "board/Form1.h"
-#include "companion/Clock.h"
-#include "companion/Cp932.h"
-#include "companion/MessageSink.h"
-#include "companion/UiWait.h"
-#include "panel/SeirikenPreview.h"
-#include "panel/frmCtl.h"
+#include "board/BoardWindow.h"
+#include "common/Clock.h"
+#include "common/Cp932.h"
+#include "common/MessageSink.h"
+#include "common/UiWait.h"
+#include "panel/ControlPanel.h"
+#include "panel/TicketPreview.h"
 #include "route/RouteTable.h"
-#include "settings/Nw7Barcode.h"
+#include "settings/OptionsDialog.h"
 #include "settings/PluginPage.h"
 #include "settings/TicketPreviewLink.h"
-#include "settings/frmOption.h"
+#include "sound/AnnouncementData.h"
+#include "sound/Announcements.h"
 #include "sound/SdlSoundPlayer.h"
-#include "sound/TapeData.h"
-#include "sound/mdlM_Tape.h"
+#include "ticket/Nw7Barcode.h"
 
 #include "plugin/PluginFixture.h"
 
@@ -26,6 +26,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
+
+using namespace soratobi;
 
 using namespace PluginFixture;
 
@@ -88,14 +90,14 @@ void tst_TicketPreview::ticketFollowsEveryStop() {
   ManualClock clock{QDateTime(QDate(2008, 1, 14), QTime(9, 30))};
   NoWait wait;
   RouteTable table;
-  Form1 board;
-  frmOption options{messages};
+  BoardWindow board;
+  OptionsDialog options{messages};
   SdlSoundPlayer sound{wait};
-  TapeData tapeData;
-  mdlM_Tape tape{tapeData, sound, [] { return TapeOptions{}; },
-                 [] { return std::unique_ptr<SpeechEngine>(); },
-                 [] { return QStringLiteral("Linux"); }};
-  frmCtl panel{messages};
+  AnnouncementData tapeData;
+  Announcements tape{tapeData, sound, [] { return AnnouncementOptions{}; },
+                     [] { return std::unique_ptr<SpeechEngine>(); },
+                     [] { return QStringLiteral("Linux"); }};
+  ControlPanel panel{messages};
   options.setBoard(&board);
   options.setPanel(&panel);
 

@@ -1,10 +1,12 @@
 #pragma once
 
-#include "companion/Cp932.h"
+#include "common/Cp932.h"
 
 #include <QByteArray>
 #include <QString>
 #include <QtEndian>
+
+namespace soratobi {
 
 // Builds route fare file bytes by hand, so each test shows its own bytes.
 class RouteFixture {
@@ -40,3 +42,5 @@ private:
     bytes.append(b, 2);
   }
 };
+
+} // namespace soratobi

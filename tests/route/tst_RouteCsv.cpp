@@ -4,6 +4,8 @@
 
 #include <QTest>
 
+using namespace soratobi;
+
 class tst_RouteCsv : public QObject {
   Q_OBJECT
 private slots:

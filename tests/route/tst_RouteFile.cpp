@@ -6,6 +6,8 @@
 #include <QBuffer>
 #include <QTest>
 
+using namespace soratobi;
+
 class tst_RouteFile : public QObject {
   Q_OBJECT
 private slots:

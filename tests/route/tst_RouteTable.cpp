@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace soratobi;
+
 Q_DECLARE_METATYPE(RouteLoadCode)
 
 class tst_RouteTable : public QObject {

@@ -1,8 +1,10 @@
 #pragma once
 
-#include "companion/Pickers.h"
+#include "common/Pickers.h"
 
 #include <QStringList>
+
+namespace soratobi {
 
 // Pickers that answer from a script instead of showing a dialog, and keep
 // what each dialog would have shown.
@@ -45,3 +47,5 @@ public:
   QList<QList<FileFilter>> filters;
   QList<uint32_t> shownColours;
 };
+
+} // namespace soratobi

@@ -1,17 +1,19 @@
 // Text that comes from a file is shown as it stands: markup in it is not
 // rendered (a date "<b>2008/01/14</b>" reads with its angle brackets).
-#include "companion/MessageSink.h"
-#include "companion/QtMessageSink.h"
-#include "companion/VersionDialog.h"
+#include "common/MessageSink.h"
+#include "common/QtMessageSink.h"
+#include "panel/VersionDialog.h"
+#include "settings/OptionsDialog.h"
 #include "settings/PluginPage.h"
 #include "settings/SettingsRecords.h"
-#include "settings/frmOption.h"
 
 #include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QTest>
 #include <QTimer>
+
+using namespace soratobi;
 
 namespace {
 
@@ -67,7 +69,7 @@ void tst_FileTextShownPlain::markupStaysText() {
   switch (where) {
   case 0: {
     RecordingMessageSink messages;
-    frmOption options(messages);
+    OptionsDialog options(messages);
     SeiriPrevInfo record;
     record.FixedDate = data;
     options.page6()->SetSeiriPrevInfo(record);

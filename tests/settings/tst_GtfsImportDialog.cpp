@@ -1,9 +1,9 @@
 // The import dialog behind "GTFS-JPから取り込む..." on the options dialog's
 // folders page, on the bundled sample feed.
 #include "ScriptedPickers.h"
-#include "companion/MessageSink.h"
+#include "common/MessageSink.h"
 #include "settings/GtfsImportDialog.h"
-#include "settings/frmOption.h"
+#include "settings/OptionsDialog.h"
 #include "tests/gtfs/SampleFeed.h"
 
 #include <QDir>
@@ -19,6 +19,8 @@
 #include <QTreeWidget>
 
 #include <sys/stat.h>
+
+using namespace soratobi;
 
 class tst_GtfsImportDialog : public QObject {
   Q_OBJECT
@@ -55,7 +57,7 @@ private:
 };
 
 void tst_GtfsImportDialog::optionsButtonOpensItOverTheFolders() {
-  frmOption options(messages_);
+  OptionsDialog options(messages_);
   options.setPickers(pickers_);
   options.Text2(0)->setText(QStringLiteral("/fares"));
   options.Text2(1)->setText(QStringLiteral("/tapes"));

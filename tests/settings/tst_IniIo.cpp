@@ -1,15 +1,15 @@
-#include "board/Form1.h"
-#include "board/M_Degit.h"
-#include "companion/FilesystemFixtures.h"
-#include "companion/MessageSink.h"
+#include "board/BoardWindow.h"
+#include "board/DigitCell.h"
+#include "common/FilesystemFixtures.h"
+#include "common/MessageSink.h"
+#include "panel/ControlPanel.h"
 #include "panel/ReverseScrollBar.h"
-#include "panel/frmCtl.h"
 #include "settings/ColorButton.h"
 #include "settings/IniIo.h"
+#include "settings/OptionsDialog.h"
 #include "settings/PluginPage.h"
 #include "settings/SettingsFile.h"
-#include "settings/frmOption.h"
-#include "stopname/ChimeiCtl_B.h"
+#include "stopname/StopNameDisplay.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -21,6 +21,8 @@
 
 #include <memory>
 #include <unistd.h>
+
+using namespace soratobi;
 
 namespace {
 
@@ -42,9 +44,9 @@ struct Program {
 
   RecordingMessageSink messages;
   SettingsRecords records;
-  Form1 board;
-  frmCtl panel;
-  frmOption options;
+  BoardWindow board;
+  ControlPanel panel;
+  OptionsDialog options;
   IniIo io;
 };
 

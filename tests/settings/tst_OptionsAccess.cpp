@@ -2,10 +2,10 @@
 // buttons act as clicks, its colour buttons say what they colour.
 #include "ScriptedPickers.h"
 
-#include "companion/MessageSink.h"
+#include "common/MessageSink.h"
 #include "settings/ColorButton.h"
-#include "settings/frmOption.h"
-#include "tests/companion/AccessibleAction.h"
+#include "settings/OptionsDialog.h"
+#include "tests/common/AccessibleAction.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -15,6 +15,8 @@
 #include <QTest>
 
 #include <functional>
+
+using namespace soratobi;
 
 namespace {
 
@@ -54,11 +56,11 @@ private slots:
 private:
   RecordingMessageSink messages_;
   ScriptedPickers pickers_;
-  std::unique_ptr<frmOption> dialog_;
+  std::unique_ptr<OptionsDialog> dialog_;
 };
 
 void tst_OptionsAccess::init() {
-  dialog_ = std::make_unique<frmOption>(messages_);
+  dialog_ = std::make_unique<OptionsDialog>(messages_);
   dialog_->setPickers(pickers_);
   dialog_->show();
 }
@@ -66,7 +68,7 @@ void tst_OptionsAccess::init() {
 void tst_OptionsAccess::pageButtonsTurnThePage_data() {
   QTest::addColumn<int>("page");
   QTest::addColumn<QString>("action");
-  for (int page = 0; page < frmOption::PageCount; ++page) {
+  for (int page = 0; page < OptionsDialog::PageCount; ++page) {
     const QByteArray n = QByteArray::number(page + 1);
     QTest::newRow("page " + n + " toggle") << page << QAccessibleActionInterface::toggleAction();
     QTest::newRow("page " + n + " press") << page << QAccessibleActionInterface::pressAction();
@@ -76,11 +78,11 @@ void tst_OptionsAccess::pageButtonsTurnThePage_data() {
 void tst_OptionsAccess::pageButtonsTurnThePage() {
   QFETCH(int, page);
   QFETCH(QString, action);
-  frmOption &d = *dialog_;
+  OptionsDialog &d = *dialog_;
   QList<QGroupBox *> pages;
-  for (int i = 0; i < frmOption::PageCount; ++i)
+  for (int i = 0; i < OptionsDialog::PageCount; ++i)
     pages << d.Frame1(i);
-  const int other = (page + 1) % frmOption::PageCount;
+  const int other = (page + 1) % OptionsDialog::PageCount;
   d.showPage(other);
   const QPoint middle = d.Frame1(page)->geometry().center();
   QCOMPARE(frameAt(&d, pages, middle), d.Frame1(other));
@@ -104,7 +106,7 @@ void tst_OptionsAccess::soundGroupButtonsBringTheirGroup_data() {
 void tst_OptionsAccess::soundGroupButtonsBringTheirGroup() {
   QFETCH(int, group);
   QFETCH(QString, action);
-  frmOption &d = *dialog_;
+  OptionsDialog &d = *dialog_;
   d.showPage(4);
   const int other = 1 - group;
   QTest::mouseClick(d.Option5(other), Qt::LeftButton);
@@ -119,39 +121,39 @@ void tst_OptionsAccess::soundGroupButtonsBringTheirGroup() {
 }
 
 void tst_OptionsAccess::colourButtonsSayWhatTheyColour_data() {
-  QTest::addColumn<std::function<ColorButton *(const frmOption &)>>("button");
+  QTest::addColumn<std::function<ColorButton *(const OptionsDialog &)>>("button");
   QTest::addColumn<QString>("name");
   QTest::addColumn<QString>("description"); // the start colour
   const QString numbers = QStringLiteral("整理券番号のバックライトカラー(文字色) ");
   const QString digits = QStringLiteral("デジタル部品の背景色と文字色 ");
   const QString stopName = QStringLiteral("停名の設定 ");
   const QString ticketColour = QStringLiteral("赤 205、緑 209、青 134");
-  using Get = std::function<ColorButton *(const frmOption &)>;
-  QTest::newRow("ticket numbers OFF") << Get([](const frmOption &d) { return d.Command5(0); })
+  using Get = std::function<ColorButton *(const OptionsDialog &)>;
+  QTest::newRow("ticket numbers OFF") << Get([](const OptionsDialog &d) { return d.Command5(0); })
                                       << numbers + QStringLiteral("OFF") << ticketColour;
-  QTest::newRow("ticket numbers ON1") << Get([](const frmOption &d) { return d.Command5(1); })
+  QTest::newRow("ticket numbers ON1") << Get([](const OptionsDialog &d) { return d.Command5(1); })
                                       << numbers + QStringLiteral("ON1") << ticketColour;
-  QTest::newRow("ticket numbers ON2") << Get([](const frmOption &d) { return d.Command5(2); })
+  QTest::newRow("ticket numbers ON2") << Get([](const OptionsDialog &d) { return d.Command5(2); })
                                       << numbers + QStringLiteral("ON2") << ticketColour;
   QTest::newRow("digit background")
-      << Get([](const frmOption &d) { return d.Command8(0); }) << digits + QStringLiteral("背景色")
-      << QStringLiteral("赤 128、緑 128、青 128");
-  QTest::newRow("unlit segments") << Get([](const frmOption &d) { return d.Command8(1); })
+      << Get([](const OptionsDialog &d) { return d.Command8(0); })
+      << digits + QStringLiteral("背景色") << QStringLiteral("赤 128、緑 128、青 128");
+  QTest::newRow("unlit segments") << Get([](const OptionsDialog &d) { return d.Command8(1); })
                                   << digits + QStringLiteral("未発光時の文字色")
                                   << QStringLiteral("赤 150、緑 150、青 150");
-  QTest::newRow("lit digits") << Get([](const frmOption &d) { return d.Command8(2); })
+  QTest::newRow("lit digits") << Get([](const OptionsDialog &d) { return d.Command8(2); })
                               << digits + QStringLiteral("発光時の文字色")
                               << QStringLiteral("赤 248、緑 210、青 114");
   QTest::newRow("stop-name background")
-      << Get([](const frmOption &d) { return d.Command9(0); })
+      << Get([](const OptionsDialog &d) { return d.Command9(0); })
       << stopName + QStringLiteral("背景色") << QStringLiteral("赤 128、緑 128、青 128");
-  QTest::newRow("stop-name text") << Get([](const frmOption &d) { return d.Command9(1); })
+  QTest::newRow("stop-name text") << Get([](const OptionsDialog &d) { return d.Command9(1); })
                                   << stopName + QStringLiteral("文字色")
                                   << QStringLiteral("赤 255、緑 255、青 0");
 }
 
 void tst_OptionsAccess::colourButtonsSayWhatTheyColour() {
-  QFETCH(std::function<ColorButton *(const frmOption &)>, button);
+  QFETCH(std::function<ColorButton *(const OptionsDialog &)>, button);
   QFETCH(QString, name);
   QFETCH(QString, description);
   ColorButton *b = button(*dialog_);
@@ -184,7 +186,7 @@ void tst_OptionsAccess::arrowKeysTurnThePages() {
   QFETCH(int, from);
   QFETCH(int, key);
   QFETCH(int, to);
-  frmOption &d = *dialog_;
+  OptionsDialog &d = *dialog_;
   QApplication::setActiveWindow(&d);
   QVERIFY(QTest::qWaitForWindowActive(&d));
   d.showPage(from);
@@ -202,7 +204,7 @@ void tst_OptionsAccess::arrowKeysTurnThePages() {
 void tst_OptionsAccess::tabStaysOnThePageInFront_data() {
   QTest::addColumn<int>("page");
   QTest::addColumn<int>("soundGroup"); // the sound page's group in front
-  for (int page = 0; page < frmOption::PageCount; ++page)
+  for (int page = 0; page < OptionsDialog::PageCount; ++page)
     QTest::newRow(QByteArray("page ") + QByteArray::number(page + 1)) << page << 1;
   QTest::newRow("page 5, sounds before an announcement") << 4 << 0;
 }
@@ -213,7 +215,7 @@ void tst_OptionsAccess::tabStaysOnThePageInFront_data() {
 void tst_OptionsAccess::tabStaysOnThePageInFront() {
   QFETCH(int, page);
   QFETCH(int, soundGroup);
-  frmOption &d = *dialog_;
+  OptionsDialog &d = *dialog_;
   QApplication::setActiveWindow(&d);
   QVERIFY(QTest::qWaitForWindowActive(&d));
   d.showPage(page);

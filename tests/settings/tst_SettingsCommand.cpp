@@ -1,4 +1,4 @@
-#include "companion/Cp932.h"
+#include "common/Cp932.h"
 #include "settings/SettingsFile.h"
 
 #include <QJsonArray>
@@ -7,6 +7,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+
+using namespace soratobi;
 
 // soratobi-cli settings dump and write, run as the user runs them.
 class tst_SettingsCommand : public QObject {

@@ -1,7 +1,9 @@
-#include "companion/Cp932.h"
+#include "common/Cp932.h"
 #include "settings/SettingsFile.h"
 
 #include <QtTest>
+
+using namespace soratobi;
 
 namespace {
 

@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+using namespace soratobi;
+
 class tst_SettingsLocation : public QObject {
   Q_OBJECT
 private slots:

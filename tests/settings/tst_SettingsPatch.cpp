@@ -4,6 +4,8 @@
 
 #include <QtTest>
 
+using namespace soratobi;
+
 class tst_SettingsPatch : public QObject {
   Q_OBJECT
 private slots:

@@ -10,6 +10,8 @@
 
 #include <cmath>
 
+namespace soratobi {
+
 // Small sound files made in the tests.
 namespace SoundFixtures {
 
@@ -86,3 +88,5 @@ inline QString write(const QDir &dir, const QString &name, const QByteArray &byt
 }
 
 } // namespace SoundFixtures
+
+} // namespace soratobi

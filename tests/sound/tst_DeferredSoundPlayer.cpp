@@ -1,7 +1,7 @@
 #include "SoundFixtures.h"
 
-#include "companion/EventLoopWait.h"
-#include "companion/InstantWait.h"
+#include "common/EventLoopWait.h"
+#include "common/InstantWait.h"
 #include "sound/DeferredSoundPlayer.h"
 #include "sound/SoundModule.h"
 #include "sound/WavData.h"
@@ -16,6 +16,8 @@
 
 #include <cstdio>
 #include <unistd.h>
+
+using namespace soratobi;
 
 // The program's player: the sound module (built beside the program) is
 // loaded at the first sound that really plays, and plays through SDL's dummy

@@ -1,6 +1,6 @@
 #include "SoundFixtures.h"
 
-#include "companion/EventLoopWait.h"
+#include "common/EventLoopWait.h"
 #include "sound/OpenJTalkEngine.h"
 #include "sound/SdlSoundPlayer.h"
 #include "sound/SpeechAdjustDialog.h"
@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+
+using namespace soratobi;
 
 // Japanese speech with the real Open JTalk, played through SDL's dummy
 // driver.

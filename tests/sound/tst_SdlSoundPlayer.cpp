@@ -1,7 +1,7 @@
 #include "SoundFixtures.h"
 
-#include "companion/EventLoopWait.h"
-#include "companion/InstantWait.h"
+#include "common/EventLoopWait.h"
+#include "common/InstantWait.h"
 #include "sound/MidiRenderCache.h"
 #include "sound/MidiRenderer.h"
 #include "sound/SdlSoundPlayer.h"
@@ -12,6 +12,8 @@
 #include <QTest>
 
 #include <cmath>
+
+using namespace soratobi;
 
 // Real playback through SDL's dummy driver, which consumes audio in real
 // time without a device.

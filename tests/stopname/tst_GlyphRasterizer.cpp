@@ -3,6 +3,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace soratobi;
+
 using Face = GlyphRules::Face;
 Q_DECLARE_METATYPE(GlyphRules::Face)
 

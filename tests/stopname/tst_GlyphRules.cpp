@@ -2,6 +2,8 @@
 
 #include <QTest>
 
+using namespace soratobi;
+
 using Face = GlyphRules::Face;
 Q_DECLARE_METATYPE(GlyphRules::Face)
 
@@ -52,7 +54,7 @@ void tst_GlyphRules::characterTable() {
   QFETCH(int, dx);
   QFETCH(int, dy);
   QFETCH(bool, transposed);
-  const GlyphRules::Spec spec = GlyphRules::lookup(cell, fontMode);
+  const GlyphRules::GlyphShape spec = GlyphRules::lookup(cell, fontMode);
   QCOMPARE(spec.text, printed);
   QCOMPARE(spec.dx, dx);
   QCOMPARE(spec.dy, dy);
@@ -63,7 +65,7 @@ void tst_GlyphRules::turnedCharactersAreTransposed() {
   const QString turned = QStringLiteral("（）『』〔〕「」［］＜＞｛｝〈〉《》【】～＝→←⇒⇔");
   QCOMPARE(turned.size(), 26);
   for (QChar c : turned) {
-    const GlyphRules::Spec spec = GlyphRules::lookup(QString(c), 0);
+    const GlyphRules::GlyphShape spec = GlyphRules::lookup(QString(c), 0);
     QVERIFY2(spec.transposed, qPrintable(QString(c)));
     QCOMPARE(spec.text, QString(c));
     QCOMPARE(spec.dx, 0);

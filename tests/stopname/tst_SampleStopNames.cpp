@@ -1,14 +1,16 @@
 // The stop names of the bundled sample routes as the stop-name strip cuts
 // them: every 2-byte cell holds whole characters, so no name shows a stray
 // mark or a wrong kanji where a cut splits a double-byte character.
-#include "companion/Cp932.h"
+#include "common/Cp932.h"
 #include "route/RouteCsv.h"
-#include "stopname/ChimeiLayout.h"
+#include "stopname/StopNameLayout.h"
 
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTest>
+
+using namespace soratobi;
 
 class tst_SampleStopNames : public QObject {
   Q_OBJECT
@@ -25,7 +27,7 @@ namespace {
 // (1-based), each as "cell: text".
 QStringList brokenCells(const QString &name) {
   const QByteArray bytes = Cp932::encode(name);
-  const QStringList cells = ChimeiLayout::cellTexts(name);
+  const QStringList cells = StopNameLayout::cellTexts(name);
   QStringList broken;
   for (int i = 0; i < cells.size(); ++i) {
     const QByteArray own = bytes.mid(2 * i, 2);

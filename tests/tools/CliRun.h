@@ -7,6 +7,8 @@
 
 #include <sys/resource.h>
 
+namespace soratobi {
+
 // Runs the built soratobi-cli as a user would and keeps what it printed.
 struct CliRun {
   bool finished = false; // ended by itself, within the guard time
@@ -60,3 +62,5 @@ constexpr bool underSanitizer() {
   return false;
 #endif
 }
+
+} // namespace soratobi

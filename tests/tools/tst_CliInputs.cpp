@@ -12,6 +12,8 @@
 
 #include <sys/stat.h>
 
+using namespace soratobi;
+
 class tst_CliInputs : public QObject {
   Q_OBJECT
 private slots:

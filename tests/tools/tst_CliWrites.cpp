@@ -1,13 +1,15 @@
 // The files soratobi-cli writes: whole or not at all, never over something
 // that is not a regular file.
 #include "CliRun.h"
-#include "companion/FilesystemFixtures.h"
+#include "common/FilesystemFixtures.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+
+using namespace soratobi;
 
 using namespace Fixtures;
 

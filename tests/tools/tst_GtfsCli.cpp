@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace soratobi;
+
 class tst_GtfsCli : public QObject {
   Q_OBJECT
 private slots:

@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace soratobi;
+
 class tst_RouteCli : public QObject {
   Q_OBJECT
 private slots:

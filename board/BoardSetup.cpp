@@ -1,0 +1,103 @@
+#include "board/BoardSetup.h"
+
+#include "board/BoardFaces.h"
+#include "board/BoardWindow.h"
+#include "board/DigitCell.h"
+#include "board/Numbering.h"
+#include "board/TicketNumberLabel.h"
+#include "common/MessageSink.h"
+#include "settings/ColorButton.h"
+#include "settings/OptionsDialog.h"
+
+#include <QCheckBox>
+
+#include <exception>
+#include <stdexcept>
+
+namespace soratobi {
+
+namespace BoardSetup {
+
+namespace {
+
+constexpr uint32_t DefaultNumberColor = 0x0086D1CD; // RGB (205, 209, 134)
+
+// A failure of the numbering pass, with its error number.
+struct NumberingError {
+  int number;
+  QString description;
+};
+
+TicketNumberLabel *label(BoardWindow &board, int i) {
+  TicketNumberLabel *l = nullptr;
+  try {
+    l = board.lblSeiriNum(i);
+  } catch (const std::out_of_range &) {
+  }
+  if (!l)
+    throw NumberingError{9, QStringLiteral("インデックスが有効範囲にありません。")};
+  return l;
+}
+
+void applyPlan(BoardWindow &board, int scheme, const Numbering::Plan &plan) {
+  TicketNumberLabel *first = label(board, 1);
+  if (plan.firstFace == Numbering::LabelFace::Num5) {
+    first->setFaceName(BoardFaces::Num5());
+    first->setFaceSize(12);
+  } else {
+    first->setFaceName(BoardFaces::PGothic());
+    first->setText(Numbering::firstCellText(scheme));
+    first->setFaceSize(11);
+  }
+  for (int i = 1; i <= 40; ++i) {
+    if (plan.captions[i - 1])
+      label(board, i)->setText(*plan.captions[i - 1]);
+  }
+}
+
+} // namespace
+
+void showUnlitDigits(BoardWindow &board) {
+  for (int i = 1; i <= 40; ++i) {
+    board.Degit(i)->setDegitStyle(2);
+    board.Degit(i)->ResetDegit(false);
+  }
+}
+
+void applyBoardDefaults(BoardWindow &board, OptionsDialog &options) {
+  options.Check1()->setChecked(true);
+  for (int i = 0; i < 3; ++i)
+    options.Command5(i)->setValue(DefaultNumberColor);
+  board.setPanelImage(board.imgRes(0));
+  board.imgRes(1) = board.imgRes(0);
+  board.imgRes(2) = board.imgRes(0);
+}
+
+QString errorMessageText(int number, const QString &description) {
+  return QStringLiteral("エラーです！\r\n\r\nコード：") + QString::number(number) +
+         QStringLiteral("\r\n\r\n内容：") + description +
+         QStringLiteral("\r\n\r\nモジュール：IniIO-setTicketNumberCaptions( )");
+}
+
+void setTicketNumberCaptions(BoardWindow &board, MessageSink &messages, int16_t NumberingScheme,
+                             int16_t padOneDigit) {
+  try {
+    applyPlan(board, NumberingScheme, Numbering::plan(NumberingScheme, padOneDigit != 0));
+  } catch (const NumberingError &e) {
+    Message m;
+    m.title = QStringLiteral("エラー！");
+    m.text = errorMessageText(e.number, e.description);
+    m.icon = Message::Icon::Critical;
+    messages.show(m);
+  } catch (const std::bad_alloc &) {
+    Message m;
+    m.title = QStringLiteral("エラー！");
+    m.text = errorMessageText(7, QStringLiteral("メモリが不足しています。"));
+    m.icon = Message::Icon::Critical;
+    messages.show(m);
+  }
+}
+
+} // namespace BoardSetup
+
+} // namespace soratobi

@@ -1,0 +1,233 @@
+#include "board/BoardWindow.h"
+
+#include "board/BoardLayout.h"
+#include "board/DigitCell.h"
+#include "board/Numbering.h"
+#include "board/PrebuiltPanel.h"
+#include "board/TicketNumberLabel.h"
+#include "stopname/StopNameDisplay.h"
+
+#include <QCloseEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTimer>
+#include <QWindow>
+
+#include <algorithm>
+#include <cmath>
+
+namespace soratobi {
+
+namespace {
+
+QColor toColor(uint32_t v) {
+  return QColor(int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF));
+}
+
+QVariantMap cellProperties(int keta) {
+  return {{QStringLiteral("Keta"), keta}, {QStringLiteral("DegitSize"), 0}};
+}
+
+} // namespace
+
+BoardWindow::BoardWindow(QWidget *parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint) {
+  chimeiCtl_ = new StopNameDisplay(this);
+  build();
+}
+
+BoardWindow::BoardWindow(const Clock &clock, QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), clock_(&clock) {
+  chimeiCtl_ = new StopNameDisplay(clock, this);
+  build();
+}
+
+void BoardWindow::build() {
+  setWindowTitle(QStringLiteral("Form2"));
+  setFixedSize(ClientWidth, ClientHeight);
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  imgRes_[0] = PrebuiltPanel::picture();
+  createLabels();
+  createCells();
+  chimeiCtl_->setGeometry(BoardLayout::chimeiRect());
+  // The board's stored display: flat, in the board's colours. Reading the
+  // stored set keeps the frame at its full height.
+  chimeiCtl_->ReadProperties(
+      {{QStringLiteral("ForeColor"), ChimeiForeColor}, {QStringLiteral("Appearance"), 0}});
+  timer1_ = new QTimer(this);
+  timer1_->setInterval(1000);
+  connect(timer1_, &QTimer::timeout, this, &BoardWindow::Timer1_Timer);
+}
+
+BoardWindow::~BoardWindow() = default;
+
+void BoardWindow::createCells() {
+  for (int i = 0; i <= FareCells; ++i) {
+    auto *cell = new DigitCell(cellProperties(4), this);
+    cell->setGeometry(i == 0 ? BoardLayout::spareDegitRect() : BoardLayout::degitRect(i));
+    cell->setVisible(i != 0);
+    connect(cell, &DigitCell::DblClick, this, [this, i] { Degit_DblClick(i); });
+    degit_[i] = cell;
+  }
+  for (int i = 0; i < 2; ++i) {
+    auto *cell = new DigitCell(cellProperties(2), this);
+    cell->setGeometry(BoardLayout::timeDegitRect(i));
+    cell->setVisible(false);
+    timeDegit_[i] = cell;
+  }
+}
+
+void BoardWindow::createLabels() {
+  for (int i = 0; i <= FareCells; ++i) {
+    auto *label = new TicketNumberLabel(faces_, this);
+    if (i == 0) {
+      label->setGeometry(BoardLayout::spareLabelRect());
+      label->setFaceName(BoardFaces::PGothic());
+      label->setFaceSize(11.25);
+      label->setTextColor(0x00FFFFFF);
+      label->setText(QStringLiteral("１"));
+      label->setVisible(false);
+    } else {
+      label->setGeometry(BoardLayout::labelRect(i));
+      label->setFaceSize(12);
+      label->setTextColor(LabelColor);
+      label->setText(Numbering::caption(i, false));
+    }
+    lblSeiriNum_[i] = label;
+  }
+}
+
+QRect BoardWindow::chimeiPlace() { return BoardLayout::chimeiRect(); }
+
+namespace {
+
+// A rounded rectangle over size with a corner ellipse of diameter d: a
+// pixel is inside when its centre is. Built from rows, as a painted mask
+// would be, but without painting one.
+QRegion roundedRegion(QSize size, int d) {
+  const double r = d / 2.0;
+  QRegion region(0, 0, size.width(), size.height());
+  QRegion cut;
+  for (int y = 0; y < d / 2 + 1; ++y) {
+    const double dy = r - (y + 0.5);
+    const double dx = std::sqrt(std::max(0.0, r * r - dy * dy));
+    const int inset = std::max(0, int(std::ceil(r - 0.5 - dx)));
+    if (inset == 0)
+      break;
+    const int bottom = size.height() - 1 - y;
+    cut += QRect(0, y, inset, 1);
+    cut += QRect(size.width() - inset, y, inset, 1);
+    cut += QRect(0, bottom, inset, 1);
+    cut += QRect(size.width() - inset, bottom, inset, 1);
+  }
+  return region.subtracted(cut);
+}
+
+} // namespace
+
+void BoardWindow::applyRoundShape() {
+  // A rounded rectangle over the whole client area with a 7 x 7 corner
+  // ellipse, with exact (unsmoothed) edges.
+  setMask(roundedRegion(size(), 7));
+  update();
+}
+
+void BoardWindow::DeleteRgn() {}
+
+void BoardWindow::setPanelImage(const QImage &image) {
+  panelImage_ = image;
+  update();
+}
+
+void BoardWindow::GetFormInfo(FormInfo &info) const {
+  info.Left = x() * BoardLayout::TwipsPerPixel;
+  info.Top = y() * BoardLayout::TwipsPerPixel;
+}
+
+void BoardWindow::SetFormInfo(const FormInfo &info) {
+  move(BoardLayout::toPixels(info.Left), y());
+  move(x(), BoardLayout::toPixels(info.Top));
+}
+
+void BoardWindow::Degit_DblClick(int index) {
+  DigitCell *cell = Degit(index);
+  if (!cell->UserSet())
+    return;
+  if (controlPanel_)
+    controlPanel_->setEnabled(false);
+  if (cell->ShowSetDlg() == 1) {
+    const int16_t zeroMode = cell->ZeroMode();
+    const int16_t shift = cell->Shift();
+    const int16_t fillZero = cell->FillZero();
+    for (int i = 1; i <= FareCells; ++i) {
+      DigitCell *target = Degit(i);
+      const QVariant value = target->Value();
+      target->setShift(shift);
+      target->setFillZero(fillZero);
+      target->setZeroMode(zeroMode);
+      target->setValue(value);
+    }
+  }
+  if (controlPanel_)
+    controlPanel_->setEnabled(true);
+}
+
+void BoardWindow::Timer1_Timer() {
+  const QString now = clock_->now().toString(QStringLiteral("HH:mm:ss"));
+  TimeDegit(0)->setValue(QVariant(int16_t(now.mid(0, 2).toShort())));
+  TimeDegit(1)->setValue(QVariant(int16_t(now.mid(3, 2).toShort())));
+}
+
+void BoardWindow::paintEvent(QPaintEvent *event) {
+  QPainter p(this);
+  // On a screen of higher density the picture's pixels are enlarged, not
+  // blurred.
+  p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+  const double ratio = panelImage_.devicePixelRatio();
+  const QRect picture(QPoint(0, 0), panelImage_.deviceIndependentSize().toSize());
+  const QColor face = toColor(ButtonFace);
+  // Rect by rect of what needs painting (the cells and the stop-name
+  // display paint themselves): each piece is a plain copy of the picture
+  // rather than one copy clipped around every cell.
+  for (const QRect &r : event->region()) {
+    const QRect shown = r & picture;
+    if (shown.isEmpty() || panelImage_.hasAlphaChannel()) {
+      p.fillRect(r, face);
+    } else {
+      for (const QRect &rest : QRegion(r).subtracted(shown))
+        p.fillRect(rest, face);
+    }
+    if (!shown.isEmpty())
+      p.drawImage(QRectF(shown), panelImage_,
+                  QRectF(QPointF(shown.topLeft()) * ratio, QSizeF(shown.size()) * ratio));
+  }
+}
+
+void BoardWindow::mousePressEvent(QMouseEvent *event) {
+  if (event->button() != Qt::LeftButton) {
+    event->ignore();
+    return;
+  }
+  event->accept();
+  // The window manager moves the window as if its title bar were dragged;
+  // a bare X server without one refuses, and the window follows by hand.
+  QWindow *handle = windowHandle();
+  if (handle && handle->startSystemMove())
+    return;
+  manualDrag_ = true;
+  dragOffset_ = event->globalPosition().toPoint() - frameGeometry().topLeft();
+}
+
+void BoardWindow::mouseMoveEvent(QMouseEvent *event) {
+  if (!manualDrag_ || !(event->buttons() & Qt::LeftButton))
+    return;
+  move(event->globalPosition().toPoint() - dragOffset_);
+}
+
+void BoardWindow::mouseReleaseEvent(QMouseEvent *event) {
+  if (event->button() == Qt::LeftButton)
+    manualDrag_ = false;
+}
+
+void BoardWindow::closeEvent(QCloseEvent *event) { event->ignore(); }
+
+} // namespace soratobi

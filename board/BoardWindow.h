@@ -1,0 +1,113 @@
+#pragma once
+
+#include "board/BoardFaces.h"
+#include "common/Clock.h"
+#include "settings/SettingsRecords.h"
+
+#include <QImage>
+#include <QPoint>
+#include <QRect>
+#include <QWidget>
+
+#include <array>
+
+class QTimer;
+
+namespace soratobi {
+
+class StopNameDisplay;
+class DigitCell;
+class TicketNumberLabel;
+
+// The fare board window: borderless, 711 x 227, with rounded corners. Its
+// background is the panel picture; the forty fare cells Degit(1..40) with
+// their ticket-number labels lblSeiriNum(1..40) and the stop-name display
+// sit on it at fixed places. Degit(0), TimeDegit(0..1) and lblSeiriNum(0)
+// are hidden spares above the top edge.
+class BoardWindow : public QWidget {
+  Q_OBJECT
+public:
+  static constexpr int ClientWidth = 711;
+  static constexpr int ClientHeight = 227;
+  static constexpr int FareCells = 40;
+  // The window's colour where the panel picture does not reach.
+  static constexpr uint32_t ButtonFace = 0x00F0F0F0;
+  static constexpr uint32_t LabelColor = 0x0086D1CD;
+  static constexpr uint32_t ChimeiForeColor = 0x0080C0FF;
+
+  // A board on the system clock.
+  explicit BoardWindow(QWidget *parent = nullptr);
+  // A board whose clock cells and stop-name scroll read clock, which must
+  // outlive the board.
+  explicit BoardWindow(const Clock &clock, QWidget *parent = nullptr);
+  ~BoardWindow() override;
+
+  // Gives the window its rounded shape (7 x 7 corner ellipse).
+  void applyRoundShape();
+  // Called at shutdown. The shape belongs to the window and goes with it,
+  // so nothing is released here.
+  void DeleteRgn();
+
+  DigitCell *Degit(int i) const { return degit_.at(i); }
+  DigitCell *TimeDegit(int i) const { return timeDegit_.at(i); }
+  TicketNumberLabel *lblSeiriNum(int i) const { return lblSeiriNum_.at(i); }
+  // The stop-name display, and where it sits in pixels.
+  StopNameDisplay *ChimeiCtl() const { return chimeiCtl_; }
+  static QRect chimeiPlace();
+  QTimer *Timer1() const { return timer1_; }
+  // Picture holders: imgRes(0) holds the built-in panel, imgRes(1) and
+  // imgRes(2) the built-in pictures of ON1 and ON2.
+  QImage &imgRes(int i) { return imgRes_.at(i); }
+
+  // The background picture, drawn at the top-left at its natural size.
+  const QImage &PanelImage() const { return panelImage_; }
+  void setPanelImage(const QImage &image);
+
+  // The window's position in twips, for the settings file.
+  void GetFormInfo(FormInfo &info) const;
+  void SetFormInfo(const FormInfo &info);
+
+  // The control panel, disabled while a cell's settings dialog is open.
+  void setControlPanel(QWidget *panel) { controlPanel_ = panel; }
+  // The clock the board's clock cells read.
+  void setClock(const Clock &clock) { clock_ = &clock; }
+  const Clock &clock() const { return *clock_; }
+  BoardFaces &faces() { return faces_; }
+
+  // Double-click on cell index: its settings dialog, then the chosen
+  // format for all forty fare cells.
+  void Degit_DblClick(int index);
+  // One tick of the board clock: hours and minutes into the clock cells.
+  void Timer1_Timer();
+
+protected:
+  void paintEvent(QPaintEvent *event) override;
+  void mousePressEvent(QMouseEvent *event) override;
+  void mouseMoveEvent(QMouseEvent *event) override;
+  void mouseReleaseEvent(QMouseEvent *event) override;
+  // The board has no close of its own (the panel's close question ends the
+  // program): Alt+F4 or the window manager's close leaves it up.
+  void closeEvent(QCloseEvent *event) override;
+
+private:
+  void build();
+  void createCells();
+  void createLabels();
+
+  SystemClock systemClock_;
+  const Clock *clock_ = &systemClock_;
+  BoardFaces faces_;
+  std::array<DigitCell *, FareCells + 1> degit_{};
+  std::array<DigitCell *, 2> timeDegit_{};
+  std::array<TicketNumberLabel *, FareCells + 1> lblSeiriNum_{};
+  StopNameDisplay *chimeiCtl_ = nullptr;
+  std::array<QImage, 3> imgRes_;
+  QImage panelImage_;
+  QTimer *timer1_ = nullptr;
+  QWidget *controlPanel_ = nullptr;
+  // A drag the window manager would not take: moved by hand.
+  bool manualDrag_ = false;
+  QPoint dragOffset_;
+};
+
+} // namespace soratobi

@@ -1,0 +1,148 @@
+#pragma once
+
+#include <QImage>
+#include <QVariant>
+#include <QVariantMap>
+#include <QWidget>
+
+#include <cstdint>
+#include <optional>
+
+namespace soratobi {
+
+// One cell of the board's segment display: Keta digit positions showing a
+// value right-aligned in the lit colour over a row of unlit eights. The cell
+// keeps its own drawing surface; what was drawn last stays until the next
+// redraw. Colours are in Windows order (red in the lowest byte).
+//
+// The surface has the pixel density of the cell's screen. A redraw that
+// would give the surface it already shows leaves it alone; painted onto a
+// device of another density the cell draws its last redraw afresh at that
+// density.
+class DigitCell : public QWidget {
+  Q_OBJECT
+public:
+  static constexpr uint32_t DefaultBaseForeColor = 0x00969696;
+  static constexpr uint32_t DefaultDegitForeColor = 0x0072D2F8;
+  static constexpr uint32_t DefaultBackColor = 0x00808080;
+  static constexpr int16_t DefaultKeta = 4;
+
+  // A new cell with the default properties; its surface shows the plain
+  // background until its first redraw.
+  explicit DigitCell(QWidget *parent = nullptr);
+  // A cell made from a stored property set (missing names take defaults).
+  explicit DigitCell(const QVariantMap &properties, QWidget *parent = nullptr);
+
+  // Opens the digit settings dialog; 1 means the user confirmed.
+  int32_t ShowSetDlg();
+
+  uint32_t BaseForeColor() const { return baseForeColor_; }
+  void setBaseForeColor(uint32_t color);
+  uint32_t DegitForeColor() const { return degitForeColor_; }
+  void setDegitForeColor(uint32_t color);
+  int16_t FillZero() const { return fillZero_; }
+  void setFillZero(int16_t value);
+  int16_t ZeroMode() const { return zeroMode_; }
+  void setZeroMode(int16_t value);
+  int16_t Shift() const { return shift_; }
+  void setShift(int16_t value);
+  int16_t Keta() const { return keta_; }
+  void setKeta(int16_t value);
+  int16_t DegitSize() const { return degitSize_; }
+  void setDegitSize(int16_t value);
+  int16_t DegitStyle() const { return degitStyle_; }
+  void setDegitStyle(int16_t value);
+  QVariant Value() const { return value_; }
+  void setValue(const QVariant &value);
+  // Every segment lit (allLit) or an empty cell, whatever the formatting.
+  void ResetDegit(bool allLit);
+  bool UserSet() const { return userSet_; }
+  void setUserSet(bool value);
+  // The cell's own window, the owner of its settings dialog.
+  QWidget *hwnd() { return this; }
+  uint32_t BackColor() const { return backColor_; }
+  void setBackColor(uint32_t color);
+
+  // Fixed when the cell is made: extra pixels after every character, and
+  // whether the digits are drawn bold.
+  int32_t CharExtra() const { return charExtra_; }
+  bool BoldFace() const { return boldFace_; }
+
+  // The stored property set, by property name.
+  void InitProperties();
+  void ReadProperties(const QVariantMap &properties);
+  QVariantMap WriteProperties() const;
+
+  // The text the cell shows lit at its next redraw.
+  QString visibleText() const;
+  // The persistent surface, as last drawn, at the cell's device pixel ratio.
+  const QImage &surface() const { return surface_; }
+
+  // Old Windows systems (95/98/Me, NT 4.0) draw with one extra pixel per
+  // character and no bold face.
+  static bool isOldWindows(const QString &osName);
+
+signals:
+  void DblClick();
+  // The property set's change mark: name was set through its setter.
+  void propertyChanged(const QString &name);
+
+protected:
+  bool event(QEvent *event) override;
+  void paintEvent(QPaintEvent *event) override;
+  void resizeEvent(QResizeEvent *event) override;
+  void mousePressEvent(QMouseEvent *event) override;
+  void mouseDoubleClickEvent(QMouseEvent *event) override;
+
+private:
+  // Everything one redraw's pixels depend on.
+  struct Drawing {
+    int style = 0;
+    int pitch = 0;
+    int height = 0;
+    bool bold = false;
+    int keta = 0;
+    int charExtra = 0;
+    QString text;
+    uint32_t back = 0, base = 0, lit = 0;
+    QSize size;
+    bool operator==(const Drawing &) const = default;
+  };
+
+  void create();
+  void resizeToClass();
+  void clearSurface();
+  void ensureSurfaceSize();
+  void DrawDegit();
+  Drawing currentDrawing() const;
+  // Draws d onto image, which has d's size at some device pixel ratio.
+  static void render(QImage &image, const Drawing &d);
+  QImage newSurface(QSize size) const;
+
+  uint32_t baseForeColor_ = DefaultBaseForeColor;
+  uint32_t degitForeColor_ = DefaultDegitForeColor;
+  int16_t fillZero_ = 0;
+  int16_t zeroMode_ = 0;
+  int16_t shift_ = 0;
+  int16_t keta_ = DefaultKeta;
+  int16_t degitSize_ = 0;
+  int16_t degitStyle_ = 0;
+  QVariant value_ = QVariant(0);
+  bool userSet_ = true;
+  uint32_t backColor_ = DefaultBackColor;
+
+  int32_t charExtra_ = 0;
+  bool boldFace_ = true;
+  QImage surface_;
+  // The density of the cell's screen, read again when the screen may have
+  // changed (asking for it at every redraw costs more than the redraw).
+  double ratio_ = 1;
+  QSize surfaceSize_; // the surface's size in the cell's own pixels
+  // What the surface shows, when it is one whole redraw (not a plain
+  // background or a surface grown around an older one).
+  std::optional<Drawing> drawn_;
+  // The last redraw drawn afresh for a device of another density.
+  QImage otherDensity_;
+};
+
+} // namespace soratobi

@@ -1,0 +1,9 @@
+#include "common/OsInfo.h"
+
+#include <QSysInfo>
+
+namespace soratobi {
+
+QString GetOsInfo() { return QSysInfo::prettyProductName(); }
+
+} // namespace soratobi

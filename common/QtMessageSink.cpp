@@ -1,0 +1,32 @@
+#include "common/QtMessageSink.h"
+
+#include <QMessageBox>
+
+namespace soratobi {
+
+Message::Answer QtMessageSink::show(const Message &message) {
+  QMessageBox box(parent_);
+  box.setWindowTitle(message.title);
+  // Messages carry paths and names from files: shown as they stand, never
+  // read as markup.
+  box.setTextFormat(Qt::PlainText);
+  box.setText(message.text);
+  switch (message.icon) {
+  case Message::Icon::Information: box.setIcon(QMessageBox::Information); break;
+  case Message::Icon::Warning: box.setIcon(QMessageBox::Warning); break;
+  case Message::Icon::Critical: box.setIcon(QMessageBox::Critical); break;
+  case Message::Icon::Question: box.setIcon(QMessageBox::Question); break;
+  case Message::Icon::None: box.setIcon(QMessageBox::NoIcon); break;
+  }
+  if (message.buttons == Message::Buttons::Ok) {
+    box.setStandardButtons(QMessageBox::Ok);
+    box.exec();
+    return Message::Answer::Ok;
+  }
+  box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+  box.setDefaultButton(message.defaultAnswer == Message::Answer::No ? QMessageBox::No
+                                                                    : QMessageBox::Yes);
+  return box.exec() == QMessageBox::Yes ? Message::Answer::Yes : Message::Answer::No;
+}
+
+} // namespace soratobi

@@ -1,5 +1,0 @@
-#include "companion/OsInfo.h"
-
-#include <QSysInfo>
-
-QString GetOsInfo() { return QSysInfo::prettyProductName(); }

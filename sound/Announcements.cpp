@@ -1,0 +1,130 @@
+#include "sound/Announcements.h"
+
+#include "common/OsInfo.h"
+#include "sound/SoundPlayer.h"
+
+namespace soratobi {
+
+namespace {
+
+// The chime for an announcement's sound flag, or nothing for a flag other
+// than 1..3.
+const QString *flagChime(const AnnouncementOptions &o, int16_t flag) {
+  if (flag < 1 || flag > 3)
+    return nullptr;
+  return &o.flagChimes[size_t(flag - 1)];
+}
+
+} // namespace
+
+Announcements::Announcements(AnnouncementData &data, SoundPlayer &player, OptionsSource options,
+                             EngineFactory createEngine, OsNameSource osName)
+    : data_(data), player_(player), options_(std::move(options)),
+      createEngine_(std::move(createEngine)), osName_(std::move(osName)) {
+  if (!osName_)
+    osName_ = GetOsInfo;
+}
+
+Announcements::~Announcements() = default;
+
+bool Announcements::isVista() const { return osName_() == QLatin1String("Windows Vista"); }
+
+void Announcements::setGroupEnabled(bool on) {
+  if (view_.setGroupEnabled)
+    view_.setGroupEnabled(on);
+}
+
+void Announcements::initSpeech() {
+  if (!isVista() && createEngine_)
+    engine_ = createEngine_();
+  else
+    engine_.reset();
+  data_.SpeechAvailable = engine_ != nullptr;
+  if (view_.setGroupCaption)
+    view_.setGroupCaption(data_.SpeechAvailable ? CaptionAvailable : CaptionUnavailable);
+  setGroupEnabled(data_.SpeechAvailable);
+}
+
+void Announcements::releaseSpeech() { engine_.reset(); }
+
+QString Announcements::announcementPath(const QString &folder, const QString &key) {
+  QString dir = folder;
+  // Folders come from the options as the old tool wrote them, ending in "\".
+  if (dir.endsWith(QLatin1Char('\\')))
+    dir.chop(1);
+  if (!dir.isEmpty() && !dir.endsWith(QLatin1Char('/')))
+    dir += QLatin1Char('/');
+  return dir + key + QStringLiteral("tp.csv");
+}
+
+AnnouncementLoadResult Announcements::loadForRoute(const QString &folder, const QString &key) {
+  if (isVista())
+    return {false, QStringLiteral("announcements are not used on this system"), 0};
+  AnnouncementLoadResult r = data_.load(announcementPath(folder, key));
+  if (!r.ok) {
+    setGroupEnabled(false);
+    return r;
+  }
+  if (data_.SpeechAvailable) {
+    setGroupEnabled(true);
+    if (view_.setButtonsEnabled)
+      view_.setButtonsEnabled(true);
+  }
+  return r;
+}
+
+void Announcements::playChime(const QString &file, const char *alias,
+                              const AnnouncementOptions &o) {
+  player_.PlaySoundFile(file, QString::fromLatin1(alias), o.chimeSynchronous ? -1 : 0, 0);
+}
+
+void Announcements::announceNext() {
+  if (++data_.current > data_.entryCount) {
+    data_.current = data_.entryCount;
+    return;
+  }
+  const AnnouncementOptions o = options_ ? options_() : AnnouncementOptions{};
+  const QString *chime = o.chimeAlways ? &o.alwaysChime : flagChime(o, soundFlag(data_.current));
+  if (chime)
+    playChime(*chime, "S3", o);
+  speakEntry(data_.current);
+}
+
+void Announcements::announceBack() {
+  if (--data_.current < 1) {
+    data_.current = 1;
+    return;
+  }
+  const AnnouncementOptions o = options_ ? options_() : AnnouncementOptions{};
+  // Going back the chime always follows the entry's flag, on the step
+  // sound's channel.
+  if (const QString *chime = flagChime(o, soundFlag(data_.current)))
+    playChime(*chime, "S2", o);
+  speakEntry(data_.current);
+}
+
+bool Announcements::speakEntry(int32_t index) {
+  const AnnouncementEntry *e = data_.entry(index);
+  if (!engine_ || !e)
+    return false;
+  if (!engine_->StopSpeech() || !engine_->SpeakText(e->Text))
+    return false;
+  int32_t state = 0;
+  if (!engine_->SpeechState(state))
+    return false;
+  if (state == SpeechEngine::Failed)
+    return engine_->StopSpeech();
+  return true;
+}
+
+void Announcements::stopSpeaking() {
+  if (engine_)
+    engine_->StopSpeech();
+}
+
+void Announcements::showSpeechAdjust() {
+  if (engine_)
+    engine_->ShowSettingsDialog(view_.owner, AdjustTitle);
+}
+
+} // namespace soratobi

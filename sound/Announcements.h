@@ -1,0 +1,89 @@
+#pragma once
+
+#include "sound/AnnouncementData.h"
+#include "sound/AnnouncementGroupView.h"
+#include "sound/AnnouncementOptions.h"
+#include "sound/SpeechEngine.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+namespace soratobi {
+
+class SoundPlayer;
+
+// The announcements: loading a route's announcement file, walking through it
+// with 送り and 戻し (each announcement optionally after a chime), and the
+// speech engine that speaks them.
+class Announcements {
+public:
+  using OptionsSource = std::function<AnnouncementOptions()>;
+  // Creates the speech engine, or returns nullptr when there is none.
+  using EngineFactory = std::function<std::unique_ptr<SpeechEngine>()>;
+  using OsNameSource = std::function<QString()>;
+
+  static inline const QString CaptionAvailable = QStringLiteral("音合使用可");
+  static inline const QString CaptionUnavailable = QStringLiteral("音合使用不可");
+  static inline const QString AdjustTitle = QStringLiteral("音声の調節");
+
+  // options is read at every announcement step; osName defaults to
+  // GetOsInfo().
+  Announcements(AnnouncementData &data, SoundPlayer &player, OptionsSource options,
+                EngineFactory createEngine, OsNameSource osName = {});
+  ~Announcements();
+
+  // The panel hands in its announcement group once it has built it.
+  void setGroupView(AnnouncementGroupView view) { view_ = std::move(view); }
+
+  // Creates the speech engine; the group then reads "音合使用可" and is
+  // enabled, otherwise "音合使用不可" and disabled.
+  void initSpeech();
+  // Drops the speech engine.
+  void releaseSpeech();
+
+  // Loads folder + key + "tp.csv". folder is empty or ends in a path
+  // separator ("\" or "/"). On success with speech available the group and
+  // its buttons are enabled; on a failure the group is disabled. Nothing is
+  // reported to the user; the result says what happened.
+  AnnouncementLoadResult loadForRoute(const QString &folder, const QString &key);
+
+  // 送り: the next announcement, after its chime on "S3".
+  void announceNext();
+  // 戻し: the previous announcement, after its chime on "S2".
+  void announceBack();
+  // Speaks announcement index (1..entryCount). False on any failure.
+  bool speakEntry(int32_t index);
+  // ■
+  void stopSpeaking();
+  // 調整: the engine's dialog "音声の調節" over the panel.
+  void showSpeechAdjust();
+
+  int32_t count() const { return data_.count(); }
+  int32_t position() const { return data_.position(); }
+  int16_t linkFlag(int32_t index) const { return data_.linkFlag(index); }
+  int16_t soundFlag(int32_t index) const { return data_.soundFlag(index); }
+  bool SpeechAvailable() const { return data_.SpeechAvailable; }
+
+  SpeechEngine *engine() const { return engine_.get(); }
+  const AnnouncementData &data() const { return data_; }
+
+  // The path loadForRoute reads for folder and key.
+  static QString announcementPath(const QString &folder, const QString &key);
+
+private:
+  bool isVista() const;
+  void playChime(const QString &file, const char *alias, const AnnouncementOptions &o);
+  void setGroupEnabled(bool on);
+
+  AnnouncementData &data_;
+  SoundPlayer &player_;
+  OptionsSource options_;
+  EngineFactory createEngine_;
+  OsNameSource osName_;
+  std::unique_ptr<SpeechEngine> engine_;
+  AnnouncementGroupView view_;
+};
+
+} // namespace soratobi

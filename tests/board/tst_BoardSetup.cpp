@@ -1,0 +1,221 @@
+#include "board/BoardFaces.h"
+#include "board/BoardSetup.h"
+#include "board/BoardWindow.h"
+#include "board/DigitCell.h"
+#include "board/TicketNumberLabel.h"
+#include "common/MessageSink.h"
+#include "settings/ColorButton.h"
+#include "settings/OptionsDialog.h"
+
+#include <QCheckBox>
+#include <QFontDatabase>
+#include <QTest>
+
+#include <cstdio>
+
+using namespace soratobi;
+
+// Board initialisation and the ticket-number captions on a real board.
+class tst_BoardSetup : public QObject {
+  Q_OBJECT
+private slots:
+  void numberingSchemes_data();
+  void numberingSchemes();
+  void schemeSwitchBackRestoresFirstLabel();
+  void initBoardDigitsShowsBlankBoardFace();
+  void boardDefaults();
+  void errorMessageText();
+  void labelFaceStandIns();
+};
+
+namespace {
+
+QString readBack(FILE *f) {
+  std::fflush(f);
+  std::rewind(f);
+  QByteArray all;
+  char buf[512];
+  size_t n = 0;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
+    all.append(buf, qsizetype(n));
+  return QString::fromUtf8(all);
+}
+
+} // namespace
+
+void tst_BoardSetup::numberingSchemes_data() {
+  QTest::addColumn<int>("scheme");
+  QTest::addColumn<int>("pad");
+  QTest::addColumn<QString>("first");
+  QTest::addColumn<QString>("firstFace");
+  QTest::addColumn<double>("firstSize");
+  QTest::addColumn<QString>("second");
+  QTest::addColumn<QString>("tenth");
+  QTest::addColumn<QString>("last");
+
+  const QString num5 = BoardFaces::Num5(), pg = BoardFaces::PGothic();
+  QTest::newRow("0") << 0 << 0 << "１" << num5 << 12.0 << "２"
+                     << "１０"
+                     << "４０";
+  QTest::newRow("0 padded") << 0 << 1 << "０１" << num5 << 12.0 << "０２"
+                            << "１０"
+                            << "４０";
+  QTest::newRow("1 padded") << 1 << -1 << "００" << num5 << 12.0 << "０１"
+                            << "０９"
+                            << "３９";
+  QTest::newRow("2") << 2 << 0 << "な し" << pg << 11.0 << "１"
+                     << "９"
+                     << "３９";
+  QTest::newRow("3") << 3 << 0 << "な し" << pg << 11.0 << "２"
+                     << "１０"
+                     << "４０";
+  QTest::newRow("4") << 4 << 0 << "無 券" << pg << 11.0 << "１"
+                     << "９"
+                     << "３９";
+  QTest::newRow("5 padded") << 5 << 1 << "無 券" << pg << 11.0 << "０２"
+                            << "１０"
+                            << "４０";
+  QTest::newRow("6") << 6 << 0 << "券なし" << pg << 11.0 << "１"
+                     << "９"
+                     << "３９";
+  QTest::newRow("7") << 7 << 0 << "券なし" << pg << 11.0 << "２"
+                     << "１０"
+                     << "４０";
+  QTest::newRow("8") << 8 << 0 << "券無し" << pg << 11.0 << "１"
+                     << "９"
+                     << "３９";
+  QTest::newRow("9") << 9 << 0 << "券無し" << pg << 11.0 << "２"
+                     << "１０"
+                     << "４０";
+  QTest::newRow("10") << 10 << 0 << "" << pg << 11.0 << "１"
+                      << "９"
+                      << "３９";
+  QTest::newRow("11") << 11 << 0 << "" << pg << 11.0 << "２"
+                      << "１０"
+                      << "４０";
+  // Outside the list: no caption changes beyond label 1's rule. The board
+  // starts with 1..40 captions.
+  QTest::newRow("-1 nothing chosen") << -1 << 0 << "１" << num5 << 12.0 << "２"
+                                     << "１０"
+                                     << "４０";
+  QTest::newRow("12") << 12 << 0 << "" << pg << 11.0 << "２"
+                      << "１０"
+                      << "４０";
+}
+
+void tst_BoardSetup::numberingSchemes() {
+  QFETCH(int, scheme);
+  QFETCH(int, pad);
+  QFETCH(QString, first);
+  QFETCH(QString, firstFace);
+  QFETCH(double, firstSize);
+  QFETCH(QString, second);
+  QFETCH(QString, tenth);
+  QFETCH(QString, last);
+
+  BoardWindow board;
+  RecordingMessageSink messages;
+  BoardSetup::setTicketNumberCaptions(board, messages, int16_t(scheme), int16_t(pad));
+  QCOMPARE(board.lblSeiriNum(1)->text(), first);
+  QCOMPARE(board.lblSeiriNum(1)->faceName(), firstFace);
+  QCOMPARE(board.lblSeiriNum(1)->faceSize(), firstSize);
+  QVERIFY(board.lblSeiriNum(1)->faceBold());
+  QCOMPARE(board.lblSeiriNum(2)->text(), second);
+  QCOMPARE(board.lblSeiriNum(10)->text(), tenth);
+  QCOMPARE(board.lblSeiriNum(40)->text(), last);
+  // Labels 2..40 keep their own face.
+  QCOMPARE(board.lblSeiriNum(2)->faceName(), BoardFaces::Num5());
+  QCOMPARE(board.lblSeiriNum(40)->faceSize(), 12.0);
+  QVERIFY(messages.messages.isEmpty());
+}
+
+void tst_BoardSetup::schemeSwitchBackRestoresFirstLabel() {
+  BoardWindow board;
+  RecordingMessageSink messages;
+  BoardSetup::setTicketNumberCaptions(board, messages, 5, 0);
+  BoardSetup::setTicketNumberCaptions(board, messages, 0, 0);
+  QCOMPARE(board.lblSeiriNum(1)->text(), QStringLiteral("１"));
+  QCOMPARE(board.lblSeiriNum(1)->faceName(), BoardFaces::Num5());
+  QCOMPARE(board.lblSeiriNum(1)->faceSize(), 12.0);
+  // The hidden spare label is never touched.
+  QCOMPARE(board.lblSeiriNum(0)->text(), QStringLiteral("１"));
+  QCOMPARE(board.lblSeiriNum(0)->faceName(), BoardFaces::PGothic());
+}
+
+void tst_BoardSetup::initBoardDigitsShowsBlankBoardFace() {
+  BoardWindow board;
+  board.Degit(0)->setValue(5);
+  board.Degit(7)->setValue(120);
+  board.Degit(7)->setZeroMode(3);
+  BoardSetup::showUnlitDigits(board);
+  for (int i = 1; i <= 40; ++i) {
+    QCOMPARE(board.Degit(i)->DegitStyle(), int16_t(2));
+    QCOMPARE(board.Degit(i)->Value().toString(), QString());
+    QCOMPARE(board.Degit(i)->visibleText(), i == 7 ? QStringLiteral("0") : QString());
+  }
+  // The spare and the clock cells keep their face.
+  QCOMPARE(board.Degit(0)->DegitStyle(), int16_t(0));
+  QCOMPARE(board.TimeDegit(0)->DegitStyle(), int16_t(0));
+  QCOMPARE(board.Degit(0)->Value().toInt(), 5);
+}
+
+void tst_BoardSetup::boardDefaults() {
+  BoardWindow board;
+  RecordingMessageSink messages;
+  OptionsDialog options(messages);
+  options.Check1()->setChecked(false);
+  options.Command5(1)->setValue(0x000000FF);
+  board.imgRes(1) = QImage(10, 10, QImage::Format_RGB32);
+  BoardSetup::applyBoardDefaults(board, options);
+  QVERIFY(options.Check1()->isChecked());
+  for (int i = 0; i < 3; ++i)
+    QCOMPARE(options.Command5(i)->value(), 0x0086D1CDu);
+  QCOMPARE(board.PanelImage().size(), QSize(711, 226));
+  QCOMPARE(board.PanelImage(), board.imgRes(0));
+  QCOMPARE(board.imgRes(1), board.imgRes(0));
+  QCOMPARE(board.imgRes(2), board.imgRes(0));
+}
+
+void tst_BoardSetup::errorMessageText() {
+  QCOMPARE(BoardSetup::errorMessageText(9, QStringLiteral("インデックスが有効範囲にありません。")),
+           QStringLiteral(
+               "エラーです！\r\n\r\nコード：9\r\n\r\n内容：インデックスが有効範囲にありません。"
+               "\r\n\r\nモジュール：IniIO-setTicketNumberCaptions( )"));
+}
+
+void tst_BoardSetup::labelFaceStandIns() {
+  const QString noto = QStringLiteral("Noto Sans CJK JP");
+  if (!QFontDatabase::families().contains(noto))
+    QSKIP("fonts-noto-cjk is not installed");
+  FILE *notes = std::tmpfile();
+  QVERIFY(notes);
+  {
+    // The preferred stand-in draws the board's faces without a word.
+    BoardFaces faces(BoardFaces::defaultStandIns(), notes);
+    QCOMPARE(faces.family(BoardFaces::Num5()), noto);
+    const QFont f = faces.font(BoardFaces::Num5(), 12, true);
+    QCOMPARE(f.pixelSize(), 16);
+    QVERIFY(f.bold());
+    QVERIFY(faces.noted().isEmpty());
+  }
+  {
+    // A lesser stand-in is noted once per face.
+    BoardFaces faces({QStringLiteral("No Such Family"), noto}, notes);
+    QCOMPARE(faces.family(BoardFaces::Num5()), noto);
+    faces.family(BoardFaces::Num5());
+    QCOMPARE(faces.noted().size(), 1);
+  }
+  {
+    BoardFaces faces({QStringLiteral("No Such Family")}, notes);
+    QCOMPARE(faces.family(BoardFaces::PGothic()), QString());
+    faces.font(BoardFaces::PGothic(), 11, false);
+  }
+  const QString text = readBack(notes);
+  std::fclose(notes);
+  QCOMPARE(text.count(QLatin1Char('\n')), 2);
+  QVERIFY(text.contains(QStringLiteral("\"M_Num5\" with \"Noto Sans CJK JP\"")));
+  QVERIFY(text.contains(QStringLiteral("no Japanese face for \"ＭＳ Ｐゴシック\"")));
+}
+
+QTEST_MAIN(tst_BoardSetup)
+#include "tst_BoardSetup.moc"

@@ -1,0 +1,274 @@
+#include "board/DigitCell.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace soratobi;
+
+// The digit cell widget: setter ranges, sizes, what it paints, its lamp
+// test and its stored property set.
+class tst_DigitCell : public QObject {
+  Q_OBJECT
+private slots:
+  void setterRanges_data();
+  void setterRanges();
+  void sizeFollowsKetaAndClass_data();
+  void sizeFollowsKetaAndClass();
+  void shiftedSevenLightsThirdPosition();
+  void lampTestLightsEverySegmentAndKeepsFormat_data();
+  void lampTestLightsEverySegmentAndKeepsFormat();
+  void emptyResetShowsOnlyUnlitEights();
+  void formatTakesEffectAtNextRedraw();
+  void propertySetRoundTripAndDefaults();
+  void doubleClickRaisesEventAndPressStaysInCell();
+  void facesDiffer();
+};
+
+namespace {
+
+const QRgb Lit = qRgb(248, 210, 114);
+const QRgb Unlit = qRgb(150, 150, 150);
+
+bool near(QRgb a, QRgb b) {
+  return qAbs(qRed(a) - qRed(b)) <= 8 && qAbs(qGreen(a) - qGreen(b)) <= 8 &&
+         qAbs(qBlue(a) - qBlue(b)) <= 8;
+}
+
+// Pixels of colour in digit position pos (0 = leftmost).
+int countIn(const QImage &img, int pos, int pitch, QRgb colour) {
+  int n = 0;
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = pos * pitch; x < (pos + 1) * pitch; ++x)
+      n += near(img.pixel(x, y), colour) ? 1 : 0;
+  return n;
+}
+
+} // namespace
+
+void tst_DigitCell::setterRanges_data() {
+  QTest::addColumn<QString>("property");
+  QTest::addColumn<int>("set");
+  QTest::addColumn<int>("expected");
+  QTest::newRow("Keta 0") << "Keta" << 0 << 4;
+  QTest::newRow("Keta 20") << "Keta" << 20 << 4;
+  QTest::newRow("Keta 16") << "Keta" << 16 << 4;
+  QTest::newRow("Keta 15") << "Keta" << 15 << 15;
+  QTest::newRow("Keta -3") << "Keta" << -3 << 4;
+  QTest::newRow("DegitSize 7") << "DegitSize" << 7 << 0;
+  QTest::newRow("DegitSize 3") << "DegitSize" << 3 << 3;
+  QTest::newRow("DegitSize -1") << "DegitSize" << -1 << 0;
+  QTest::newRow("FillZero 9") << "FillZero" << 9 << 4;
+  QTest::newRow("FillZero 4") << "FillZero" << 4 << 4;
+  QTest::newRow("FillZero -2 kept") << "FillZero" << -2 << -2;
+  QTest::newRow("ZeroMode 4") << "ZeroMode" << 4 << 0;
+  QTest::newRow("ZeroMode 3") << "ZeroMode" << 3 << 3;
+  QTest::newRow("ZeroMode -1 kept") << "ZeroMode" << -1 << -1;
+  QTest::newRow("Shift 5") << "Shift" << 5 << 3;
+  QTest::newRow("Shift -2") << "Shift" << -2 << 0;
+  QTest::newRow("Shift 3") << "Shift" << 3 << 3;
+  QTest::newRow("DegitStyle 9 kept") << "DegitStyle" << 9 << 9;
+}
+
+void tst_DigitCell::setterRanges() {
+  QFETCH(QString, property);
+  QFETCH(int, set);
+  QFETCH(int, expected);
+  DigitCell cell;
+  QSignalSpy marks(&cell, &DigitCell::propertyChanged);
+  const auto v = int16_t(set);
+  int got = 0;
+  if (property == QLatin1String("Keta")) {
+    cell.setKeta(v);
+    got = cell.Keta();
+  } else if (property == QLatin1String("DegitSize")) {
+    cell.setDegitSize(v);
+    got = cell.DegitSize();
+  } else if (property == QLatin1String("FillZero")) {
+    cell.setFillZero(v);
+    got = cell.FillZero();
+  } else if (property == QLatin1String("ZeroMode")) {
+    cell.setZeroMode(v);
+    got = cell.ZeroMode();
+  } else if (property == QLatin1String("Shift")) {
+    cell.setShift(v);
+    got = cell.Shift();
+  } else {
+    cell.setDegitStyle(v);
+    got = cell.DegitStyle();
+  }
+  QCOMPARE(got, expected);
+  QCOMPARE(marks.count(), 1);
+  QCOMPARE(marks.at(0).at(0).toString(), property);
+}
+
+void tst_DigitCell::sizeFollowsKetaAndClass_data() {
+  QTest::addColumn<int>("keta");
+  QTest::addColumn<int>("degitSize");
+  QTest::addColumn<QSize>("size");
+  QTest::newRow("4 digits, class 0") << 4 << 0 << QSize(52, 20);
+  QTest::newRow("2 digits, class 0") << 2 << 0 << QSize(26, 20);
+  QTest::newRow("3 digits, class 1") << 3 << 1 << QSize(51, 26);
+  QTest::newRow("1 digit, class 2") << 1 << 2 << QSize(19, 29);
+  QTest::newRow("5 digits, class 3") << 5 << 3 << QSize(55, 15);
+  QTest::newRow("class 7 is class 0") << 4 << 7 << QSize(52, 20);
+}
+
+void tst_DigitCell::sizeFollowsKetaAndClass() {
+  QFETCH(int, keta);
+  QFETCH(int, degitSize);
+  QFETCH(QSize, size);
+  DigitCell cell;
+  cell.setKeta(int16_t(keta));
+  cell.setDegitSize(int16_t(degitSize));
+  QCOMPARE(cell.size(), size);
+  // The surface follows at once, also while the cell is hidden.
+  QCOMPARE(cell.surface().size(), size);
+}
+
+void tst_DigitCell::shiftedSevenLightsThirdPosition() {
+  DigitCell cell;
+  cell.setDegitStyle(2);
+  cell.setShift(1);
+  cell.setValue(7);
+  const QImage img = cell.surface();
+  const int pitch = 13;
+  QCOMPARE(countIn(img, 0, pitch, Lit), 0);
+  QCOMPARE(countIn(img, 1, pitch, Lit), 0);
+  QVERIFY(countIn(img, 2, pitch, Lit) > 10);
+  // The rightmost position shows only its unlit segments.
+  QCOMPARE(countIn(img, 3, pitch, Lit), 0);
+  QVERIFY(countIn(img, 3, pitch, Unlit) > 20);
+  // A seven lights fewer segments than the eight under it.
+  DigitCell eight;
+  eight.setDegitStyle(2);
+  eight.setValue(8);
+  QVERIFY(countIn(eight.surface(), 3, pitch, Lit) > countIn(img, 2, pitch, Lit));
+  // The rest of the third position still shows unlit segments.
+  QVERIFY(countIn(img, 2, pitch, Unlit) > 0);
+}
+
+void tst_DigitCell::lampTestLightsEverySegmentAndKeepsFormat_data() {
+  QTest::addColumn<int>("style");
+  QTest::addColumn<int>("degitSize");
+  QTest::newRow("M_DegitA") << 0 << 0;
+  QTest::newRow("M_DegitB") << 1 << 0;
+  QTest::newRow("M_DegitC") << 2 << 0;
+  QTest::newRow("M_DegitC, class 1") << 2 << 1;
+  QTest::newRow("M_DegitA, class 3") << 0 << 3;
+}
+
+void tst_DigitCell::lampTestLightsEverySegmentAndKeepsFormat() {
+  QFETCH(int, style);
+  QFETCH(int, degitSize);
+  DigitCell cell;
+  cell.setDegitStyle(int16_t(style));
+  cell.setDegitSize(int16_t(degitSize));
+  const int pitch = cell.width() / cell.Keta();
+  cell.setFillZero(3);
+  cell.setShift(1);
+  cell.setZeroMode(2);
+  cell.ResetDegit(true);
+  QCOMPARE(cell.Value().toString(), QStringLiteral("8888"));
+  QCOMPARE(cell.FillZero(), int16_t(3));
+  QCOMPARE(cell.Shift(), int16_t(1));
+  QCOMPARE(cell.ZeroMode(), int16_t(2));
+  const QImage img = cell.surface();
+  // Every position lit, exactly over its eight: no pixel is left in the
+  // pure unlit colour.
+  int unlit = 0;
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 0; x < img.width(); ++x)
+      unlit += img.pixel(x, y) == Unlit ? 1 : 0;
+  QCOMPARE(unlit, 0);
+  for (int pos = 0; pos < 4; ++pos)
+    QVERIFY2(countIn(img, pos, pitch, Lit) > 2 * pitch, qPrintable(QString::number(pos)));
+}
+
+void tst_DigitCell::emptyResetShowsOnlyUnlitEights() {
+  DigitCell cell;
+  cell.setZeroMode(3); // would show 0 for an empty value
+  cell.setValue(5);
+  cell.ResetDegit(false);
+  QCOMPARE(cell.Value().toString(), QString());
+  QVERIFY(cell.Value().typeId() == QMetaType::QString);
+  for (int pos = 0; pos < 4; ++pos) {
+    QCOMPARE(countIn(cell.surface(), pos, 13, Lit), 0);
+    QVERIFY(countIn(cell.surface(), pos, 13, Unlit) > 20);
+  }
+  // The remembered zero mode shows again at the next value.
+  cell.setValue(QString());
+  QVERIFY(countIn(cell.surface(), 3, 13, Lit) > 0);
+}
+
+void tst_DigitCell::formatTakesEffectAtNextRedraw() {
+  DigitCell cell;
+  cell.setValue(7);
+  const QImage before = cell.surface();
+  cell.setFillZero(3);
+  cell.setShift(1);
+  QCOMPARE(cell.surface(), before);
+  cell.setValue(cell.Value());
+  QCOMPARE(cell.visibleText(), QStringLiteral("007 "));
+  QVERIFY(cell.surface() != before);
+}
+
+void tst_DigitCell::propertySetRoundTripAndDefaults() {
+  DigitCell fresh;
+  const QVariantMap defaults = fresh.WriteProperties();
+  QCOMPARE(defaults.value("BaseForeColor").toUInt(), 0x00969696u);
+  QCOMPARE(defaults.value("DegitForeColor").toUInt(), 0x0072D2F8u);
+  QCOMPARE(defaults.value("BackColor").toUInt(), 0x00808080u);
+  QCOMPARE(defaults.value("Keta").toInt(), 4);
+  QCOMPARE(defaults.value("Value").toInt(), 0);
+  QCOMPARE(defaults.value("UserSet").toBool(), true);
+  QCOMPARE(defaults.size(), 11);
+
+  // Read values are taken as they are: no range adjustment, no resize.
+  const QVariantMap stored{{"Keta", 20},
+                           {"Shift", 9},
+                           {"ZeroMode", 5},
+                           {"DegitStyle", 1},
+                           {"UserSet", false},
+                           {"BackColor", 0x000000FFu},
+                           {"Value", QStringLiteral("12")}};
+  DigitCell read(stored);
+  QCOMPARE(read.Keta(), int16_t(20));
+  QCOMPARE(read.Shift(), int16_t(9));
+  QCOMPARE(read.ZeroMode(), int16_t(5));
+  QCOMPARE(read.UserSet(), false);
+  QCOMPARE(read.BaseForeColor(), 0x00969696u); // absent: its default
+  // Plain background until the first redraw.
+  QCOMPARE(read.surface().pixel(0, 0), qRgb(255, 0, 0));
+  const QVariantMap written = read.WriteProperties();
+  DigitCell again(written);
+  QCOMPARE(again.WriteProperties(), written);
+}
+
+void tst_DigitCell::doubleClickRaisesEventAndPressStaysInCell() {
+  QWidget window;
+  window.resize(200, 100);
+  auto *cell = new DigitCell(&window);
+  cell->move(10, 10);
+  window.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&window));
+  QSignalSpy dbl(cell, &DigitCell::DblClick);
+  QTest::mouseDClick(cell, Qt::LeftButton);
+  QCOMPARE(dbl.count(), 1);
+}
+
+void tst_DigitCell::facesDiffer() {
+  auto draw = [](int16_t style) {
+    DigitCell cell;
+    cell.setDegitStyle(style);
+    cell.setValue(1234);
+    return cell.surface();
+  };
+  const QImage a = draw(0), b = draw(1), c = draw(2);
+  QVERIFY(a != b);
+  QVERIFY(b != c);
+  QVERIFY(a != c);
+  QCOMPARE(draw(7), a); // any other style is M_DegitA
+}
+
+QTEST_MAIN(tst_DigitCell)
+#include "tst_DigitCell.moc"

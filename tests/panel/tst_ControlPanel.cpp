@@ -1,0 +1,1087 @@
+#include "board/BoardWindow.h"
+#include "board/DigitCell.h"
+#include "common/Clock.h"
+#include "common/Cp932.h"
+#include "common/EventLoopWait.h"
+#include "common/MessageSink.h"
+#include "common/UiWait.h"
+#include "panel/ControlPanel.h"
+#include "panel/ReverseScrollBar.h"
+#include "panel/TicketPreview.h"
+#include "panel/VersionDialog.h"
+#include "route/RouteTable.h"
+#include "settings/OptionsDialog.h"
+#include "sound/AnnouncementData.h"
+#include "sound/Announcements.h"
+#include "sound/SdlSoundPlayer.h"
+#include "stopname/StopNameDisplay.h"
+#include "stopname/StopNameStrip.h"
+#include "tests/common/AtSpiAdaptor.h"
+
+#include <QAccessible>
+#include <QAccessibleActionInterface>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+#include <QtEndian>
+
+#include <memory>
+
+using namespace soratobi;
+
+namespace {
+
+// Returns at once; the probe sees the board as it stands during the wait.
+class ProbeWait : public UiWait {
+public:
+  void wait(int ms, const std::function<bool()> &until) override {
+    ++calls;
+    lastMs = ms;
+    if (probe)
+      probe();
+    if (until)
+      until();
+  }
+  std::function<void()> probe;
+  int calls = 0;
+  int lastMs = 0;
+};
+
+// A stop with fares base + k (k = 1..150) unless changed afterwards.
+RouteStop stop(const QString &name, int16_t ticket, int base) {
+  RouteStop s;
+  s.StopName = name;
+  s.TicketNo = ticket;
+  for (int k = 1; k <= RouteStop::FareCount; ++k)
+    s.setFare(k, int16_t(base + k));
+  return s;
+}
+
+// Stop i (1-based) is named "<prefix>i", has ticket number i and fares
+// base + 10 i + k.
+QList<RouteStop> route(int count, int base = 0, const QString &prefix = QStringLiteral("停留所")) {
+  QList<RouteStop> stops;
+  for (int i = 1; i <= count; ++i)
+    stops << stop(prefix + QString::number(i), int16_t(i), base + 10 * i);
+  return stops;
+}
+
+QByteArray routeBytes(const QList<RouteStop> &stops, int count = -1) {
+  QByteArray out;
+  auto put16 = [&out](int16_t v) {
+    char b[2];
+    qToLittleEndian<qint16>(v, b);
+    out.append(b, 2);
+  };
+  put16(int16_t(count < 0 ? stops.size() : count));
+  for (const RouteStop &s : stops) {
+    const QByteArray name = Cp932::encode(s.StopName);
+    put16(int16_t(name.size()));
+    out.append(name);
+    put16(s.TicketNo);
+    for (int16_t f : s.Fares)
+      put16(f);
+  }
+  return out;
+}
+
+// A silent 16-bit mono PCM WAV of ms milliseconds.
+QByteArray wavBytes(int ms) {
+  const int rate = 8000;
+  const int samples = rate * ms / 1000;
+  QByteArray data(samples * 2, '\0');
+  QByteArray out;
+  auto put32 = [&out](quint32 v) {
+    char b[4];
+    qToLittleEndian<quint32>(v, b);
+    out.append(b, 4);
+  };
+  auto put16 = [&out](quint16 v) {
+    char b[2];
+    qToLittleEndian<quint16>(v, b);
+    out.append(b, 2);
+  };
+  out.append("RIFF");
+  put32(quint32(36 + data.size()));
+  out.append("WAVEfmt ");
+  put32(16);
+  put16(1);
+  put16(1);
+  put32(rate);
+  put32(rate * 2);
+  put16(2);
+  put16(16);
+  out.append("data");
+  put32(quint32(data.size()));
+  out.append(data);
+  return out;
+}
+
+// The control panel with the real board, options dialog, sound player and
+// announcement module around it, and a folder for the route files.
+struct Rig {
+  Rig() {
+    PanelServices s;
+    s.wait = &wait;
+    s.clock = &clock;
+    s.route = &table;
+    s.board = &board;
+    s.options = &options;
+    s.sound = &sound;
+    s.tape = &tape;
+    s.baseName = QStringLiteral("472");
+    s.version = QStringLiteral("4.0.0");
+    s.previewOptions = [this] { return preview; };
+    s.drawSeiriken = [this](QImage &surface, const TicketDrawing &d) {
+      drawings << d;
+      QPainter(&surface).fillRect(QRect(0, 0, 10, 10), Qt::red);
+    };
+    panel.attach(s);
+    options.Text2(0)->setText(dir.path());
+    options.Text2(1)->setText(dir.path());
+    preview.fixedDate = QStringLiteral("2008/01/14");
+  }
+
+  QString write(const QString &name, const QByteArray &bytes) {
+    QString path = dir.filePath(name);
+    QFile f(path);
+    f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    f.write(bytes);
+    return path;
+  }
+  void type(const QString &keys) {
+    for (QChar c : keys)
+      panel.CommandButton1_Click(c == u'R' ? 10 : c == u'S' ? 11 : c.digitValue());
+  }
+  // Reset from the keypad with route and section.
+  void reset(const QString &routeNo, const QString &section) {
+    type(QStringLiteral("R") + routeNo + QStringLiteral("S") + section);
+    panel.Command1_Click(1);
+  }
+  QVariant cell(int i) const { return board.Degit(i)->Value(); }
+  QList<QVariant> cells() const {
+    QList<QVariant> out;
+    for (int i = 1; i <= 40; ++i)
+      out << cell(i);
+    return out;
+  }
+  // The stop-name strip as it shows text.
+  QImage stripOf(const QString &text) {
+    StopNameDisplay reference;
+    reference.setBackColor(board.ChimeiCtl()->BackColor());
+    reference.setForeColor(board.ChimeiCtl()->ForeColor());
+    reference.SetChimei(text);
+    return reference.Picture1()->image();
+  }
+  QImage strip() const { return board.ChimeiCtl()->Picture1()->image(); }
+
+  RecordingMessageSink messages;
+  ManualClock clock{QDateTime(QDate(2007, 12, 19), QTime(9, 0))};
+  ProbeWait wait;
+  RouteTable table;
+  BoardWindow board;
+  OptionsDialog options{messages};
+  SdlSoundPlayer sound{wait};
+  AnnouncementData tapeData;
+  Announcements tape{tapeData, sound, [] { return AnnouncementOptions{}; },
+                     [] { return std::unique_ptr<SpeechEngine>(); },
+                     [] { return QStringLiteral("Linux"); }};
+  ControlPanel panel{messages};
+  QTemporaryDir dir;
+  TicketPreviewOptions preview;
+  QList<TicketDrawing> drawings;
+};
+
+QVariant n16(int v) { return QVariant(int16_t(v)); }
+
+// A click queued for button, as the window system would deliver it.
+void postClick(QWidget *button) {
+  const QPointF at(button->width() / 2.0, button->height() / 2.0);
+  const QPointF global = button->mapToGlobal(at);
+  QCoreApplication::postEvent(button,
+                              new QMouseEvent(QEvent::MouseButtonPress, at, global, Qt::LeftButton,
+                                              Qt::LeftButton, Qt::NoModifier));
+  QCoreApplication::postEvent(button,
+                              new QMouseEvent(QEvent::MouseButtonRelease, at, global,
+                                              Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+}
+
+} // namespace
+
+class tst_ControlPanel : public QObject {
+  Q_OBJECT
+private slots:
+  void init() { rig_ = std::make_unique<Rig>(); }
+  void cleanup() { rig_.reset(); }
+
+  void entryReadsTheRoute_data();
+  void entryReadsTheRoute();
+  void keysAndListsPlayTheirSounds();
+  void entryPanelsSwitchByDoubleClick();
+  void resetLampTestThenFares_data();
+  void resetLampTestThenFares();
+  void clicksDuringTheLampTestAreDropped();
+  void inputDuringTheLampTestChangesNothing_data();
+  void inputDuringTheLampTestChangesNothing();
+  void closeDuringTheLampTestIsAskedAfterIt();
+  void resetFailures_data();
+  void resetFailures();
+  void routeBeyondTheTableStepsOnlyThroughStoredEntries();
+  void sectionBeyondFortyWritesNoFare();
+  void lateNightDoubling();
+  void lateNightOverflowIsReportedAndTheBoardStaysUsable();
+  void informationDigits();
+  void ticketPreviewDrawingAndCopy();
+  void steppingBounds();
+  void stepSoundByDataColumn();
+  void synchronousStepSoundComesBeforeTheFares();
+  void linkedAnnouncementsStep();
+  void displayClearAndRelease();
+  void slidersPushBothValuesOnChange();
+  void previewOpenerAndPanelState();
+  void previewOpensOnTheScreen();
+  void versionBox();
+  void settingsDialogRestartsTheStopName();
+  void closeAsksFirst();
+
+private:
+  std::unique_ptr<Rig> rig_;
+};
+
+// How route and section come from either entry panel. Lists: one character
+// per list, "." for a list without a choice.
+void tst_ControlPanel::entryReadsTheRoute_data() {
+  QTest::addColumn<int>("panel");
+  QTest::addColumn<QString>("input");
+  QTest::addColumn<QString>("routeNo");
+  QTest::addColumn<int>("section");
+  QTest::addColumn<int>("firstFare"); // Degit(section) after the Reset
+  QTest::newRow("lists without a choice read 0.hy3 at section 1") << 0 << "........"
+                                                                  << "" << 1 << 1011;
+  QTest::newRow("lists 00120 and 015") << 0 << "00120015"
+                                       << "00120" << 15 << 150 + 15;
+  QTest::newRow("lists with gaps join what is chosen") << 0 << ".12.0.3."
+                                                       << "120" << 3 << 30 + 3;
+  QTest::newRow("keypad digits before 系統 go to the section") << 1 << "12"
+                                                               << "" << 12 << 1000 + 120 + 12;
+  QTest::newRow("keypad 120 section 1") << 1 << "R120S1"
+                                        << "120" << 1 << 11;
+  QTest::newRow("keypad 00120 section 000") << 1 << "R00120S000"
+                                            << "00120" << 1 << 11;
+}
+
+void tst_ControlPanel::entryReadsTheRoute() {
+  QFETCH(int, panel);
+  QFETCH(QString, input);
+  QFETCH(QString, routeNo);
+  QFETCH(int, section);
+  QFETCH(int, firstFare);
+  Rig &r = *rig_;
+  r.write(QStringLiteral("0.hy3"), routeBytes(route(20, 1000)));
+  r.write(QStringLiteral("120.hy3"), routeBytes(route(20)));
+  if (panel == 0) {
+    for (int i = 0; i < 8; ++i) {
+      if (input[i] == u'.')
+        continue;
+      QListWidget *list = i < 5 ? r.panel.List2(i) : r.panel.List3(i - 5);
+      list->item(input[i].digitValue())->setSelected(true);
+    }
+  } else {
+    r.type(input);
+  }
+  r.panel.Command1_Click(panel);
+  QCOMPARE(r.messages.texts(), QStringList());
+  QCOMPARE(r.table.RouteNo, routeNo);
+  QCOMPARE(int(r.table.SectionNo), section);
+  QCOMPARE(int(r.table.CurStop), section - 1);
+  QCOMPARE(r.cell(section), n16(firstFare));
+}
+
+void tst_ControlPanel::keysAndListsPlayTheirSounds() {
+  Rig &r = *rig_;
+  // Lengths tell the sounds apart: box 0 "系統設定時" 100 ms, box 1 "リセット時" 200 ms.
+  r.options.txtSelectSound(0)->setText(r.write(QStringLiteral("route.wav"), wavBytes(100)));
+  r.options.txtSelectSound(1)->setText(r.write(QStringLiteral("key.wav"), wavBytes(200)));
+  QCOMPARE(r.sound.isLoaded(QStringLiteral("S1")), false);
+
+  QTest::mouseClick(r.panel.CommandButton1(7), Qt::LeftButton);
+  QCOMPARE(r.sound.lengthMs(QStringLiteral("S1")), 200);
+  r.panel.List3_Click(0);
+  QCOMPARE(r.sound.lengthMs(QStringLiteral("S1")), 100);
+  r.panel.List2_Click(4);
+  QCOMPARE(r.sound.lengthMs(QStringLiteral("S1")), 200);
+  r.panel.Command1_Click(0); // the route is missing: the sound still played
+  QCOMPARE(r.sound.lengthMs(QStringLiteral("S1")), 100);
+
+  // A key on a full number is ignored but still sounds.
+  r.type(QStringLiteral("R12345"));
+  r.sound.CloseSounds();
+  r.panel.CommandButton1_Click(6);
+  QCOMPARE(r.panel.Label2(0)->text(), QStringLiteral("12345"));
+  QCOMPARE(r.sound.isLoaded(QStringLiteral("S1")), true);
+}
+
+void tst_ControlPanel::entryPanelsSwitchByDoubleClick() {
+  Rig &r = *rig_;
+  r.panel.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&r.panel));
+  QCOMPARE(r.panel.frontEntryPanel(), 0);
+  QCOMPARE(r.panel.EntryPanelMode(), int16_t(0));
+  // The keypad keys show only their inner part once the panel is loaded.
+  QCOMPARE(r.panel.CommandButton1(5)->mask(), r.panel.KeypadShape(5));
+  QVERIFY(r.panel.CommandButton1(5)->mask().contains(QPoint(15, 13)));
+  QVERIFY(!r.panel.CommandButton1(5)->mask().contains(QPoint(1, 1)));
+  QVERIFY(!r.panel.CommandButton1(5)->mask().contains(QPoint(28, 25)));
+  QCOMPARE(r.board.windowTitle(), QStringLiteral("ソラトビ - 型番:472"));
+
+  QTest::mouseDClick(r.panel.Frame1(0), Qt::LeftButton, {}, QPoint(60, 124));
+  QCOMPARE(r.panel.frontEntryPanel(), 1);
+  QCOMPARE(r.panel.EntryPanelMode(), int16_t(0));
+  QTest::mouseClick(r.panel.CommandButton1(3), Qt::LeftButton);
+  QCOMPARE(r.panel.Label2(2)->text(), QStringLiteral("3"));
+  QTest::mouseDClick(r.panel.Frame1(1), Qt::LeftButton, {}, QPoint(4, 60));
+  QCOMPARE(r.panel.frontEntryPanel(), 0);
+  QCOMPARE(r.panel.EntryPanelMode(), int16_t(1));
+
+  r.panel.ReleaseKeypadShapes();
+  QVERIFY(r.panel.CommandButton1(5)->mask().isEmpty());
+}
+
+void tst_ControlPanel::resetLampTestThenFares_data() {
+  QTest::addColumn<int>("zeroMode");
+  QTest::addColumn<QString>("zeroShows");
+  QTest::newRow("zero mode 0 blanks the zeros") << 0 << "";
+  QTest::newRow("zero mode 1 shows them") << 1 << "0";
+}
+
+void tst_ControlPanel::resetLampTestThenFares() {
+  QFETCH(int, zeroMode);
+  QFETCH(QString, zeroShows);
+  Rig &r = *rig_;
+  r.write(QStringLiteral("120.hy3"), routeBytes(route(20)));
+  for (int i = 1; i <= 40; ++i)
+    r.board.Degit(i)->setZeroMode(int16_t(zeroMode));
+
+  QList<QVariant> lamp;
+  QImage lampName;
+  r.wait.probe = [&] {
+    lamp = r.cells();
+    lampName = r.strip();
+  };
+  r.reset(QStringLiteral("120"), QStringLiteral("15"));
+
+  QCOMPARE(r.wait.lastMs, 3000);
+  QCOMPARE(lamp, QList<QVariant>(40, QVariant(QStringLiteral("8888"))));
+  QCOMPARE(lampName, r.stripOf(QStringLiteral("系統選別中")));
+  for (int i = 1; i <= 14; ++i) {
+    QCOMPARE(r.cell(i), n16(0));
+    QCOMPARE(r.board.Degit(i)->visibleText(), zeroShows);
+  }
+  for (int i = 15; i <= 40; ++i)
+    QCOMPARE(r.cell(i), n16(150 + i));
+  QCOMPARE(r.strip(), r.stripOf(QStringLiteral("停留所15")));
+  QVERIFY(r.panel.Command2(0)->isEnabled());
+  QVERIFY(r.panel.Command2(1)->isEnabled());
+  QVERIFY(r.panel.Check1()->isEnabled());
+  QCOMPARE(r.panel.RouteSetDate(), QStringLiteral("12-19-2007"));
+
+  r.preview.dateMode = FareUpdate::DateMode::Fixed;
+  r.reset(QStringLiteral("120"), QStringLiteral("1"));
+  QCOMPARE(r.panel.RouteSetDate(), QStringLiteral("2008/01/14"));
+}
+
+// The lamp test keeps the windows painting but takes no input: clicks on
+// the step buttons and on Reset queued during it are dropped.
+void tst_ControlPanel::clicksDuringTheLampTestAreDropped() {
+  Rig &r = *rig_;
+  r.write(QStringLiteral("120.hy3"), routeBytes(route(5)));
+  r.panel.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&r.panel));
+  r.panel.Frame1_DblClick(0);
+  r.reset(QStringLiteral("120"), QStringLiteral("1"));
+  int waits = 0;
+  r.wait.probe = [&] {
+    ++waits;
+    postClick(r.panel.Command2(1));
+    postClick(r.panel.Command2(1));
+    postClick(r.panel.Command1(1));
+    EventLoopWait real;
+    real.wait(30);
+  };
+  r.panel.Command1_Click(1);
+  QCOMPARE(waits, 1);
+  QCoreApplication::processEvents();
+  QCOMPARE(r.table.CurStop, int16_t(0));
+  QCOMPARE(r.cell(1), n16(11));
+
+  // The same click outside a wait steps.
+  r.wait.probe = {};
+  postClick(r.panel.Command2(1));
+  QCoreApplication::processEvents();
+  QCOMPARE(r.table.CurStop, int16_t(1));
+}
+
+void tst_ControlPanel::inputDuringTheLampTestChangesNothing_data() {
+  QTest::addColumn<QString>("what");
+  for (const char *what :
+       {"Right", "Left", "digit 5", "Enter", "click on forward", "double click on the keypad",
+        "press forward for a screen reader", "press 表示消去 for a screen reader"})
+    QTest::newRow(what) << QString::fromUtf8(what);
+}
+
+// Nothing the driver does while the board shows its eights acts: no key,
+// shortcut, click or assistive action steps the board, types a digit,
+// switches the entry panel or starts another Reset.
+void tst_ControlPanel::inputDuringTheLampTestChangesNothing() {
+  QFETCH(QString, what);
+  Rig &r = *rig_;
+  r.write(QStringLiteral("120.hy3"), routeBytes(route(5)));
+  r.panel.show();
+  r.panel.activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(&r.panel));
+  r.panel.Frame1_DblClick(0);
+  r.reset(QStringLiteral("120"), QStringLiteral("2"));
+  QCOMPARE(r.table.CurStop, int16_t(1));
+  const QList<QVariant> first = r.cells();
+  AtSpiAdaptor bridge;
+  auto press = [&](QObject *button) {
+    bridge.post([button] {
+      QAccessible::queryAccessibleInterface(button)->actionInterface()->doAction(
+          QAccessibleActionInterface::pressAction());
+    });
+  };
+  const std::function<void()> act = [&] {
+    QWidget *panel = &r.panel;
+    if (what == QLatin1String("Right"))
+      QTest::keyClick(panel, Qt::Key_Right);
+    else if (what == QLatin1String("Left"))
+      QTest::keyClick(panel, Qt::Key_Left);
+    else if (what == QLatin1String("digit 5"))
+      QTest::keyClick(panel, Qt::Key_5);
+    else if (what == QLatin1String("Enter"))
+      QTest::keyClick(panel, Qt::Key_Return);
+    else if (what == QLatin1String("click on forward"))
+      QTest::mouseClick(r.panel.Command2(1), Qt::LeftButton);
+    else if (what == QLatin1String("double click on the keypad"))
+      QTest::mouseDClick(r.panel.Frame1(1), Qt::LeftButton, {}, QPoint(4, 60));
+    else if (what == QLatin1String("press forward for a screen reader"))
+      press(r.panel.Command2(1));
+    else
+      press(r.panel.Check1());
+  };
+  int waits = 0;
+  EventLoopWait real;
+  r.wait.probe = [&] {
+    ++waits;
+    QTimer::singleShot(0, &r.panel, act);
+    real.wait(30);
+  };
+  r.panel.Command1_Click(1);
+  r.wait.probe = {};
+  // An animated click ends a moment later.
+  QTRY_VERIFY(real.idle());
+  QCoreApplication::processEvents();
+  QCOMPARE(waits, 1);
+  QCOMPARE(r.table.CurStop, int16_t(1));
+  QCOMPARE(r.cells(), first);
+  QCOMPARE(r.panel.Label2(0)->text(), QStringLiteral("120"));
+  QCOMPARE(r.panel.Label2(2)->text(), QStringLiteral("2"));
+  QCOMPARE(r.panel.frontEntryPanel(), 1);
+  QVERIFY(!r.panel.Check1()->isChecked());
+  QVERIFY(r.messages.messages.isEmpty());
+
+  // The same input after the lamp test acts.
+  const QList<QVariant> before = r.cells();
+  const QString typed = r.panel.Label2(2)->text();
+  act();
+  QTRY_VERIFY(r.table.CurStop != 1 || r.cells() != before || r.panel.Label2(2)->text() != typed ||
+              r.panel.frontEntryPanel() != 1 || r.panel.Check1()->isChecked() || r.wait.calls > 2);
+}
+
+// The window manager's close request during the lamp test is not lost: the
+// question comes once the test is over.
+void tst_ControlPanel::closeDuringTheLampTestIsAskedAfterIt() {
+  Rig &r = *rig_;
+  int ended = 0;
+  r.panel.setShutdownHandler([&] { ++ended; });
+  r.messages.answerYesNo = Message::Answer::No;
+  r.write(QStringLiteral("120.hy3"), routeBytes(route(5)));
+  r.panel.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&r.panel));
+  EventLoopWait real;
+  r.wait.probe = [&] {
+    QTimer::singleShot(0, &r.panel, [&] {
+      QCloseEvent close;
+      QCoreApplication::sendEvent(r.panel.windowHandle(), &close);
+    });
+    real.wait(30);
+  };
+  r.reset(QStringLiteral("120"), QStringLiteral("1"));
+  r.wait.probe = {};
+  QVERIFY(r.messages.messages.isEmpty());
+  QCOMPARE(r.cell(1), n16(11));
+  QTRY_COMPARE(r.messages.messages.size(), 1);
+  QCOMPARE(r.messages.messages.first().text, QStringLiteral("ソラトビを終了しますか？"));
+  QCOMPARE(ended, 0);
+  QVERIFY(r.panel.isVisible());
+  QCoreApplication::processEvents();
+  QCOMPARE(r.messages.messages.size(), 1);
+}
+
+void tst_ControlPanel::resetFailures_data() {
+  QTest::addColumn<QString>("file"); // written as <route>.hy3, empty: none
+  QTest::addColumn<QByteArray>("bytes");
+  QTest::addColumn<QString>("section");
+  QTest::addColumn<bool>("missingFolder");
+  QTest::addColumn<QString>("text");
+  QTest::newRow("missing") << "" << QByteArray() << "1" << false
+                           << "指定した系統のデータがありません...";
+  QTest::newRow("no records") << "77.hy3" << routeBytes({}) << "1" << false
+                              << "指定した系統はデータの数が0(未登録)の可能性があります...";
+  QTest::newRow("section beyond the records")
+      << "77.hy3" << routeBytes(route(10)) << "10" << false
+      << "指定した区間はデータの数よりも多いです...\n  解決法：正しい区間を入力して下さい.";
+  QTest::newRow("section 999 on a short route")
+      << "77.hy3" << routeBytes(route(5)) << "999" << false
+      << "指定した区間はデータの数よりも多いです...\n  解決法：正しい区間を入力して下さい.";
+  QTest::newRow("fare folder missing")
+      << "" << QByteArray() << "1" << true << "パスが見つかりません。";
+}
+
+// A failed Reset after a good one: its message, and the board, the buttons,
+// the date and the trip stay with the previous route.
+void tst_ControlPanel::resetFailures() {
+  QFETCH(QString, file);
+  QFETCH(QByteArray, bytes);
+  QFETCH(QString, section);
+  QFETCH(bool, missingFolder);
+  Rig &r = *rig_;
+  r.write(QStringLiteral("120.hy3"), routeBytes(route(20)));
+  r.reset(QStringLiteral("120"), QStringLiteral("1"));
+  r.panel.Command2_Click(1);
+  r.panel.Command2_Click(1);
+  const QList<QVariant> board = r.cells();
+  const QImage name = r.strip();
+  r.clock.setNow(QDateTime(QDate(2007, 12, 20), QTime(9, 0)));
+
+  if (!file.isEmpty())
+    r.write(file, bytes);
+  // The route's announcements are read whatever becomes of the fare file.
+  r.write(QStringLiteral("77tp.csv"), QByteArray("一,0,0\r\n二,0,0\r\n"));
+  if (missingFolder)
+    r.options.Text2(0)->setText(r.dir.filePath(QStringLiteral("nowhere")));
+  r.reset(QStringLiteral("77"), section);
+
+  QCOMPARE(r.messages.messages.size(), 1);
+  const Message &m = r.messages.messages.first();
+  QTEST(m.text, "text");
+  QCOMPARE(m.title, QStringLiteral("ソラトビRod4"));
+  QCOMPARE(m.buttons, Message::Buttons::Ok);
+  QCOMPARE(m.icon, Message::Icon::None);
+  QCOMPARE(r.tapeData.entryCount, 2);
+
+  QCOMPARE(r.cells(), board);
+  QCOMPARE(r.strip(), name);
+  QVERIFY(r.panel.Command2(1)->isEnabled());
+  QCOMPARE(r.panel.RouteSetDate(), QStringLiteral("12-19-2007"));
+  QCOMPARE(r.table.RouteNo, QStringLiteral("120"));
+  QCOMPARE(r.table.SectionNo, int16_t(1));
+  QCOMPARE(r.table.StopCount, int16_t(20));
+  QCOMPARE(r.table.CurStop, int16_t(2));
+
+  // Stepping goes on along the route the board shows.
+  r.panel.Command2_Click(1);
+  QCOMPARE(r.cell(1), n16(41));
+  r.panel.Command2_Click(0);
+  r.panel.Command2_Click(0);
+  QCOMPARE(r.cell(1), n16(21));
+}
+
+// A file of 302 records fills the table's 301 entries and fails at the
+// 302nd; stepping then ends at entry 301.
+void tst_ControlPanel::routeBeyondTheTableStepsOnlyThroughStoredEntries() {
+  Rig &r = *rig_;
+  r.write(QStringLiteral("4.hy3"), routeBytes(route(302, 0, QStringLiteral("S"))));
+  r.reset(QStringLiteral("4"), QStringLiteral("299"));
+  QCOMPARE(r.messages.messages.size(), 1);
+  QCOMPARE(r.table.storedCount(), 301);
+  QCOMPARE(r.table.CurStop, int16_t(298));
+  for (int i = 0; i < 5; ++i)
+    r.panel.Command2_Click(1);
+  QCOMPARE(r.table.CurStop, int16_t(300));
+  QCOMPARE(r.strip(), r.stripOf(QStringLiteral("S301")));
+  QCOMPARE(r.messages.messages.size(), 1);
+}
+
+void tst_ControlPanel::sectionBeyondFortyWritesNoFare() {
+  Rig &r = *rig_;
+  r.write(QStringLiteral("3.hy3"), routeBytes(route(45)));
+  r.reset(QStringLiteral("3"), QStringLiteral("41"));
+  QCOMPARE(r.messages.texts(), QStringList());
+  QCOMPARE(r.cells(), QList<QVariant>(40, n16(0)));
+  QCOMPARE(r.strip(), r.stripOf(QStringLiteral("停留所41")));
+  r.panel.Command2_Click(1);
+  QCOMPARE(r.cells(), QList<QVariant>(40, n16(0)));
+  QCOMPARE(r.strip(), r.stripOf(QStringLiteral("停留所42")));
+}
+
+void tst_ControlPanel::lateNightDoubling() {
+  Rig &r = *rig_;
+  QList<RouteStop> stops = route(3);
+  stops[0].setFare(1, 230);
+  stops[0].setFare(2, -1);
+  stops[0].setFare(3, 0);
+  r.write(QStringLiteral("5.hy3"), routeBytes(stops));
+  r.reset(QStringLiteral("5"), QStringLiteral("1"));
+  QCOMPARE(r.cell(1), n16(230));
+
+  // Only the next update takes the switch.
+  r.panel.Check2()->setChecked(true);
+  QCOMPARE(r.cell(1), n16(230));
+  r.panel.Command2_Click(1);
+  r.panel.Command2_Click(0);
+  QCOMPARE(r.cell(1), n16(460));
+  QCOMPARE(r.cell(2), n16(-1));
+  QCOMPARE(r.cell(3), n16(0));
+  QCOMPARE(r.cell(4), n16(2 * 14));
+}
+
+// An overflowing late-night fare ends the update with a message wherever it
+// comes from; the cells before it are written, and the board goes on.
+void tst_ControlPanel::lateNightOverflowIsReportedAndTheBoardStaysUsable() {
+  Rig &r = *rig_;
+  QList<RouteStop> stops = route(4);
+  stops[0].setFare(6, 16384);
+  stops[2].setFare(6, 16384);
+  r.write(QStringLiteral("5.hy3"), routeBytes(stops));
+  r.panel.Check2()->setChecked(true);
+  r.reset(QStringLiteral("5"), QStringLiteral("1"));
+  const QStringList overflow{QStringLiteral("オーバーフローしました。")};
+  QCOMPARE(r.messages.texts(), overflow);
+  QCOMPARE(r.messages.messages.first().title, QStringLiteral("ソラトビRod4"));
+  QCOMPARE(r.cell(5), n16(2 * 15));
+  QCOMPARE(r.cell(6), n16(0)); // from the lamp test's end; nothing after the overflow
+  QCOMPARE(r.strip(), r.stripOf(QStringLiteral("系統選別中")));
+  QVERIFY(r.panel.Command2(1)->isEnabled());
+
+  r.panel.Command2_Click(1); // entry 2 fits
+  QCOMPARE(r.messages.messages.size(), 1);
+  QCOMPARE(r.cell(6), n16(2 * 26));
+  r.panel.Command2_Click(1); // entry 3 overflows again
+  QCOMPARE(r.messages.texts(), overflow + overflow);
+  QCOMPARE(r.table.CurStop, int16_t(2));
+  r.panel.Command2_Click(1);
+  QCOMPARE(r.cell(6), n16(2 * 46));
+  QCOMPARE(r.strip(), r.stripOf(QStringLiteral("停留所4")));
+
+  // Releasing the display clear on an overflowing stop reports it too.
+  r.panel.Command2_Click(0);
+  r.panel.Check1()->click();
+  r.panel.Check1()->click();
+  QCOMPARE(r.messages.messages.size(), 4);
+}
+
+void tst_ControlPanel::informationDigits() {
+  Rig &r = *rig_;
+  r.write(QStringLiteral("120.hy3"), routeBytes(route(5)));
+  OptionsDialog &o = r.options;
+  o.Check3(0)->setChecked(true); // stop position in cell 5
+  o.Combo4(0)->setCurrentIndex(4);
+  o.Check3(2)->setChecked(true); // route number in cell 10
+  o.Combo4(2)->setCurrentIndex(9);
+  o.Check3(3)->setChecked(true); // data column 150 in cell 40
+  o.Combo4(3)->setCurrentIndex(39);
+  o.Combo4(4)->setCurrentIndex(149);
+  r.panel.Check2()->setChecked(true);
+  r.reset(QStringLiteral("00120"), QStringLiteral("1"));
+  QCOMPARE(r.cell(5), n16(1));
+  QCOMPARE(r.cell(10), QVariant(QStringLiteral("00120")));
+  QCOMPARE(r.cell(40), n16(10 + 150)); // the data column is not doubled
+  QCOMPARE(r.cell(39), n16(2 * (10 + 39)));
+
+  o.Check3(4)->setChecked(true); // "0から数える"
+  o.Check3(1)->setChecked(true); // ticket number, over the stop position
+  o.Combo4(1)->setCurrentIndex(4);
+  r.panel.Command2_Click(1);
+  QCOMPARE(r.cell(5), n16(2));
+  o.Check3(1)->setChecked(false);
+  r.panel.Command2_Click(0);
+  QCOMPARE(r.cell(5), n16(0));
+}
+
+void tst_ControlPanel::ticketPreviewDrawingAndCopy() {
+  Rig &r = *rig_;
+  r.write(QStringLiteral("120.hy3"), routeBytes(route(5)));
+  r.reset(QStringLiteral("00120"), QStringLiteral("2"));
+  QVERIFY(r.drawings.isEmpty()); // the preview is off by default
+
+  r.preview.use = true;
+  r.preview.pluginPath = QStringLiteral("/plugins/ticket.4SP");
+  r.panel.Combo1()->addItems({QStringLiteral("東社"), QStringLiteral("西社")});
+  r.panel.Combo1()->setCurrentIndex(1);
+  r.clock.setNow(QDateTime(QDate(2008, 3, 4), QTime(17, 5, 9)));
+  r.panel.Command2_Click(1);
+  QCOMPARE(r.drawings.size(), 1);
+  const TicketDrawing &d = r.drawings.first();
+  QCOMPARE(d.pluginPath, QStringLiteral("/plugins/ticket.4SP"));
+  QCOMPARE(d.stopName, Cp932::encode(QStringLiteral("停留所3")));
+  QCOMPARE(d.date, QByteArray("03-04-2008"));
+  QCOMPARE(d.time, QByteArray("17:05:09"));
+  QCOMPARE(d.routeNo, 120);
+  QCOMPARE(d.ticketNo, int16_t(3));
+  QCOMPARE(d.stopNo, int16_t(3));
+  QCOMPARE(d.companyIndex, int16_t(1));
+  QCOMPARE(r.panel.picSeirikenPrev()->image().pixelColor(2, 2), QColor(Qt::red));
+
+  r.preview.dateMode = FareUpdate::DateMode::KeptAtRouteSet;
+  r.panel.Command2_Click(1);
+  QCOMPARE(r.drawings.last().date, QByteArray("12-19-2007"));
+
+  r.panel.MnuHideCopy()->trigger();
+  QCOMPARE(QGuiApplication::clipboard()->image(), r.panel.picSeirikenPrev()->image());
+
+  // Switched off, the preview is cleared and stays blank.
+  r.preview.use = false;
+  r.panel.Command2_Click(0);
+  QCOMPARE(r.panel.picSeirikenPrev()->image().pixelColor(2, 2), QColor(Qt::white));
+  QCOMPARE(r.drawings.size(), 2);
+}
+
+// A 10-stop route from section 3: back to entry 1 and no further; forward
+// to entry 10 and no further.
+void tst_ControlPanel::steppingBounds() {
+  Rig &r = *rig_;
+  r.write(QStringLiteral("10.hy3"), routeBytes(route(10)));
+  r.options.txtSelectSound(7)->setText(r.write(QStringLiteral("step.wav"), wavBytes(50)));
+  r.reset(QStringLiteral("10"), QStringLiteral("3"));
+  QCOMPARE(r.cell(3), n16(33));
+  QTest::mouseClick(r.panel.Command2(0), Qt::LeftButton);
+  QTest::mouseClick(r.panel.Command2(0), Qt::LeftButton);
+  QCOMPARE(r.table.CurStop, int16_t(0));
+  QCOMPARE(r.cell(3), n16(13));
+  QCOMPARE(r.cell(2), n16(0)); // below the section: never written
+  r.sound.CloseSounds();
+  const QList<QVariant> atFirst = r.cells();
+  r.panel.Command2_Click(0);
+  QCOMPARE(r.table.CurStop, int16_t(0));
+  QCOMPARE(r.cells(), atFirst);
+  QVERIFY(!r.sound.isLoaded(QStringLiteral("S2"))); // no sound either
+
+  for (int i = 0; i < 12; ++i)
+    r.panel.Command2_Click(1);
+  QCOMPARE(r.table.CurStop, int16_t(9));
+  QCOMPARE(r.cell(3), n16(103));
+  QCOMPARE(r.strip(), r.stripOf(QStringLiteral("停留所10")));
+}
+
+// Column mode: column 150 holds 1, 2, 3, 0 in entries 2 to 5; the fares
+// change at every step.
+void tst_ControlPanel::stepSoundByDataColumn() {
+  Rig &r = *rig_;
+  QList<RouteStop> stops = route(5);
+  for (int i = 1; i <= 4; ++i)
+    stops[i].setFare(150, int16_t(i % 4));
+  r.write(QStringLiteral("9.hy3"), routeBytes(stops));
+  // Both buttons of the choice are set: the dialog's buttons do not yet
+  // clear each other.
+  OptionsDialog::setOption(r.options.Option2(1), true);
+  OptionsDialog::setOption(r.options.Option2(0), false);
+  r.options.Combo1()->setCurrentIndex(149);
+  r.options.txtSelectSound(7)->setText(r.write(QStringLiteral("always.wav"), wavBytes(400)));
+  for (int box = 8; box <= 10; ++box)
+    r.options.txtSelectSound(box)->setText(
+        r.write(QStringLiteral("b%1.wav").arg(box), wavBytes(100 * (box - 7))));
+  r.reset(QStringLiteral("9"), QStringLiteral("1"));
+
+  for (int expectMs : {100, 200, 300}) {
+    r.panel.Command2_Click(1);
+    QCOMPARE(r.sound.lengthMs(QStringLiteral("S2")), expectMs);
+  }
+  r.sound.CloseSounds();
+  r.panel.Command2_Click(1);
+  QVERIFY(!r.sound.isLoaded(QStringLiteral("S2")));
+  QCOMPARE(r.cell(1), n16(51));
+}
+
+void tst_ControlPanel::synchronousStepSoundComesBeforeTheFares() {
+  Rig &r = *rig_;
+  r.write(QStringLiteral("9.hy3"), routeBytes(route(5)));
+  r.options.txtSelectSound(7)->setText(r.write(QStringLiteral("step.wav"), wavBytes(100)));
+  r.reset(QStringLiteral("9"), QStringLiteral("1"));
+
+  QVariant duringSound;
+  r.wait.probe = [&] { duringSound = r.cell(1); };
+  r.options.Option6(0)->setChecked(true);
+  const int before = r.wait.calls;
+  r.panel.Command2_Click(1);
+  QCOMPARE(r.wait.calls, before + 1);
+  QCOMPARE(duringSound, n16(11));
+  QCOMPARE(r.cell(1), n16(21));
+
+  r.options.Option6(1)->setChecked(true);
+  r.panel.Command2_Click(1);
+  QCOMPARE(r.wait.calls, before + 1); // asynchronous: nothing waits
+  QCOMPARE(r.cell(1), n16(31));
+  QVERIFY(r.sound.isLoaded(QStringLiteral("S2")));
+}
+
+void tst_ControlPanel::linkedAnnouncementsStep() {
+  Rig &r = *rig_;
+  // Announcements without any fare file: a linked step finds nothing to do.
+  r.write(QStringLiteral("8tp.csv"), QByteArray("a,1,0\r\nb,0,0\r\nc,1,0\r\n"));
+  r.reset(QStringLiteral("8"), QStringLiteral("1"));
+  QCOMPARE(r.tapeData.entryCount, 3);
+  r.panel.cmdTapeNext_Click();
+  QCOMPARE(r.table.CurStop, int16_t(0));
+  QCOMPARE(r.cells(), QList<QVariant>(40, n16(0)));
+
+  r.write(QStringLiteral("8.hy3"), routeBytes(route(5)));
+  r.reset(QStringLiteral("8"), QStringLiteral("1"));
+  r.panel.cmdTapeNext_Click(); // a: linked
+  QCOMPARE(r.table.CurStop, int16_t(1));
+  r.panel.cmdTapeNext_Click(); // b
+  QCOMPARE(r.table.CurStop, int16_t(1));
+  r.panel.cmdTapeNext_Click(); // c: linked
+  QCOMPARE(r.table.CurStop, int16_t(2));
+  r.panel.cmdTapeNext_Click(); // stays at c, still linked
+  QCOMPARE(r.table.CurStop, int16_t(3));
+  r.panel.cmdTapeBack_Click(); // b
+  QCOMPARE(r.table.CurStop, int16_t(3));
+  r.panel.cmdTapeBack_Click(); // a: linked, back
+  QCOMPARE(r.table.CurStop, int16_t(2));
+  QCOMPARE(r.cell(1), n16(31));
+}
+
+// Clear and release at a stop of a trip from section 15.
+void tst_ControlPanel::displayClearAndRelease() {
+  Rig &r = *rig_;
+  r.write(QStringLiteral("120.hy3"), routeBytes(route(20)));
+  r.reset(QStringLiteral("120"), QStringLiteral("15"));
+  r.panel.Command2_Click(1);
+  r.panel.show();
+
+  QTest::mouseClick(r.panel.Check1(), Qt::LeftButton);
+  QCOMPARE(r.cells(), QList<QVariant>(40, QVariant(QString())));
+  for (int i = 1; i <= 40; ++i)
+    QCOMPARE(r.board.Degit(i)->visibleText(), QString());
+  QCOMPARE(r.strip(), r.stripOf(QString()));
+  for (QWidget *w :
+       std::initializer_list<QWidget *>{r.panel.Frame1(0), r.panel.Frame1(1), r.panel.Command2(0),
+                                        r.panel.Command2(1), r.panel.grpM_Tape(), r.panel.Frame6()})
+    QVERIFY(!w->isEnabled());
+  QVERIFY(r.panel.Frame2()->isEnabled());
+  QVERIFY(!r.board.Timer1()->isActive());
+  QCOMPARE(r.board.TimeDegit(0)->Value(), QVariant(QString()));
+
+  QTest::mouseClick(r.panel.Check1(), Qt::LeftButton);
+  for (int i = 1; i <= 14; ++i)
+    QCOMPARE(r.cell(i), QVariant(QString()));
+  for (int i = 15; i <= 40; ++i)
+    QCOMPARE(r.cell(i), n16(160 + i));
+  QCOMPARE(r.strip(), r.stripOf(QStringLiteral("停留所16")));
+  for (QWidget *w :
+       std::initializer_list<QWidget *>{r.panel.Frame1(0), r.panel.Frame1(1), r.panel.Command2(0),
+                                        r.panel.Command2(1), r.panel.Frame6()})
+    QVERIFY(w->isEnabled());
+  QVERIFY(!r.panel.grpM_Tape()->isEnabled()); // no speech here
+  QVERIFY(!r.board.Timer1()->isActive());     // the clock cells are hidden
+
+  r.board.TimeDegit(0)->setVisible(true);
+  r.panel.Check1()->click();
+  r.panel.Check1()->click();
+  QVERIFY(r.board.Timer1()->isActive());
+}
+
+void tst_ControlPanel::slidersPushBothValuesOnChange() {
+  Rig &r = *rig_;
+  StopNameDisplay *chimei = r.board.ChimeiCtl();
+  QCOMPARE(r.panel.Label1(0)->text(), QStringLiteral("1"));
+  QCOMPARE(r.panel.Label1(1)->text(), QStringLiteral("0"));
+  QCOMPARE(chimei->Speed(), int16_t(5));
+  QCOMPARE(chimei->ScrollStartWait(), 1500);
+
+  r.panel.HScroll1(1)->setValue(1);
+  QCOMPARE(r.panel.Label1(1)->text(), QStringLiteral("1"));
+  QCOMPARE(chimei->Speed(), int16_t(1));
+  QCOMPARE(chimei->ScrollStartWait(), 1);
+
+  // Right to left: a click on the right arrow lowers the value.
+  r.panel.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&r.panel));
+  ReverseScrollBar *speed = r.panel.HScroll1(0);
+  speed->setValue(100);
+  QCOMPARE(chimei->Speed(), int16_t(100));
+  QTest::mouseClick(speed->bar(), Qt::LeftButton, {},
+                    QPoint(speed->width() - 3, speed->height() / 2));
+  QCOMPARE(speed->value(), 99);
+  QCOMPARE(r.panel.Label1(0)->text(), QStringLiteral("99"));
+  QCOMPARE(chimei->Speed(), int16_t(99));
+  QCOMPARE(speed->minimum(), 1);
+  QCOMPARE(speed->maximum(), 2000);
+  QCOMPARE(r.panel.HScroll1(1)->maximum(), 3000);
+
+  // No change, no push: the display keeps a value set on it.
+  chimei->setSpeed(7);
+  speed->setValue(99);
+  QCOMPARE(chimei->Speed(), int16_t(7));
+}
+
+void tst_ControlPanel::previewOpenerAndPanelState() {
+  Rig &r = *rig_;
+  r.panel.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&r.panel));
+  r.panel.move(100, 200); // room for the preview on the right
+  const QPoint at = r.panel.pos();
+  QCOMPARE(r.panel.width(), 353);
+
+  QTest::mouseClick(r.panel.Check4(), Qt::LeftButton);
+  QCOMPARE(r.panel.width(), 594);
+  QCOMPARE(r.panel.height(), 173);
+  QCOMPARE(r.panel.pos(), at);
+  QCOMPARE(r.panel.Check4()->text(), QStringLiteral("<<"));
+  QCOMPARE(r.panel.Check4()->toolTip(), QStringLiteral("整理券プレビューを隠します"));
+  QTest::mouseClick(r.panel.Check4(), Qt::LeftButton);
+  QCOMPARE(r.panel.width(), 353);
+  QCOMPARE(r.panel.Check4()->text(), QStringLiteral(">>"));
+  QCOMPARE(r.panel.Check4()->toolTip(), QStringLiteral("整理券プレビューを開きます"));
+
+  CtrlDataInfo saved;
+  saved.EntryMode = 0;
+  saved.ScrollSpeed = 40;
+  saved.ScrollWait = 500;
+  saved.LateNight = 1;
+  saved.PreviewOpen = 1;
+  saved.PanelLeft = 1500;
+  saved.PanelTop = 3000;
+  r.panel.SetCtrlDataInfo(saved);
+  QCOMPARE(r.panel.width(), 594);
+  QCOMPARE(r.panel.pos(), QPoint(100, 200));
+  QCOMPARE(r.panel.frontEntryPanel(), 1); // a saved 0 shows the keypad
+  QCOMPARE(r.board.ChimeiCtl()->Speed(), int16_t(40));
+  QCOMPARE(r.board.ChimeiCtl()->ScrollStartWait(), 500);
+  QVERIFY(r.panel.Check2()->isChecked());
+
+  CtrlDataInfo back;
+  r.panel.GetCtrlDataInfo(back);
+  QCOMPARE(back.EntryMode, saved.EntryMode);
+  QCOMPARE(back.ScrollSpeed, saved.ScrollSpeed);
+  QCOMPARE(back.ScrollWait, saved.ScrollWait);
+  QCOMPARE(back.LateNight, saved.LateNight);
+  QCOMPARE(back.PreviewOpen, saved.PreviewOpen);
+  QCOMPARE(back.PanelLeft, saved.PanelLeft);
+  QCOMPARE(back.PanelTop, saved.PanelTop);
+}
+
+// A panel flush with the screen's right edge, where the first start puts it,
+// moves left as far as the opened preview needs, and back when it closes.
+void tst_ControlPanel::previewOpensOnTheScreen() {
+  Rig &r = *rig_;
+  r.panel.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&r.panel));
+  const QRect area = r.panel.screen()->availableGeometry();
+  r.panel.move(area.right() + 1 - r.panel.frameGeometry().width(), area.top() + 50);
+  const QPoint flush = r.panel.pos();
+
+  QTest::mouseClick(r.panel.Check4(), Qt::LeftButton);
+  QCOMPARE(r.panel.width(), 594);
+  QCOMPARE(r.panel.frameGeometry().right(), area.right());
+  QCOMPARE(r.panel.pos().y(), flush.y());
+  QTest::mouseClick(r.panel.Check4(), Qt::LeftButton);
+  QCOMPARE(r.panel.width(), 353);
+  QCOMPARE(r.panel.pos(), flush);
+
+  // Where there is room, the left edge stays.
+  r.panel.move(area.left() + 10, area.top() + 50);
+  QTest::mouseClick(r.panel.Check4(), Qt::LeftButton);
+  QCOMPARE(r.panel.pos(), QPoint(area.left() + 10, area.top() + 50));
+  QTest::mouseClick(r.panel.Check4(), Qt::LeftButton);
+}
+
+void tst_ControlPanel::versionBox() {
+  Rig &r = *rig_;
+  QString shown;
+  bool boardEnabled = true;
+  QTimer::singleShot(0, [&] {
+    auto *box = qobject_cast<VersionDialog *>(QApplication::activeModalWidget());
+    QVERIFY(box);
+    shown = box->textLabel()->text();
+    boardEnabled = r.board.isEnabled();
+    box->okButton()->click();
+  });
+  r.panel.Command8_Click();
+  const QStringList lines = shown.split(QLatin1Char('\n'));
+  QCOMPARE(lines.value(0), QStringLiteral("型番：472"));
+  QCOMPARE(lines.value(1), QStringLiteral("バージョン：4.0.0"));
+  QCOMPARE(lines.value(2), QString());
+  QCOMPARE(lines.size(), 5);
+  QVERIFY(lines.value(4).endsWith(QStringLiteral("2007")));
+  QVERIFY(!boardEnabled);
+  QVERIFY(r.board.isEnabled());
+}
+
+void tst_ControlPanel::settingsDialogRestartsTheStopName() {
+  Rig &r = *rig_;
+  r.write(QStringLiteral("120.hy3"), routeBytes(route(5)));
+  r.reset(QStringLiteral("120"), QStringLiteral("2"));
+  r.board.ChimeiCtl()->SetChimei(QStringLiteral("別名"));
+  bool boardEnabled = true;
+  bool panelEnabled = true;
+  QTimer::singleShot(0, [&] {
+    boardEnabled = r.board.isEnabled();
+    panelEnabled = r.panel.isEnabled();
+    QVERIFY(r.options.isVisible());
+    r.options.hide();
+  });
+  r.panel.Command4_Click();
+  QVERIFY(!boardEnabled);
+  QVERIFY(!panelEnabled);
+  QVERIFY(r.board.isEnabled());
+  QVERIFY(r.panel.isEnabled());
+  QCOMPARE(r.strip(), r.stripOf(QStringLiteral("停留所2")));
+
+  // A cleared display keeps its name blank.
+  r.panel.Check1()->click();
+  QTimer::singleShot(0, [&] { r.options.hide(); });
+  r.panel.Command4_Click();
+  QCOMPARE(r.strip(), r.stripOf(QString()));
+  QVERIFY(!r.panel.Command2(1)->isEnabled());
+}
+
+void tst_ControlPanel::closeAsksFirst() {
+  Rig &r = *rig_;
+  int ended = 0;
+  r.panel.setShutdownHandler([&] { ++ended; });
+  r.panel.show();
+  r.messages.answerYesNo = Message::Answer::No;
+  QVERIFY(!r.panel.close());
+  QCOMPARE(ended, 0);
+  QVERIFY(r.panel.isVisible());
+  const Message &m = r.messages.messages.last();
+  QCOMPARE(m.text, QStringLiteral("ソラトビを終了しますか？"));
+  QCOMPARE(m.title, QStringLiteral("ソラトビの終了確認"));
+  QCOMPARE(m.icon, Message::Icon::Question);
+  r.messages.answerYesNo = Message::Answer::Yes;
+  r.panel.close();
+  QCOMPARE(ended, 1);
+}
+
+QTEST_MAIN(tst_ControlPanel)
+#include "tst_ControlPanel.moc"

@@ -1,6 +1,0 @@
-#pragma once
-
-struct CliCommandSet;
-
-// soratobi-cli tape dump FILE
-const CliCommandSet &tapeCommands();
