@@ -1,5 +1,7 @@
 #include "sound/MidiRenderer.h"
 
+#include "common/SystemPaths.h"
+
 #include <QFileInfo>
 
 #include <fluidsynth.h>
@@ -61,10 +63,7 @@ MidiRenderer::MidiRenderer(QStringList soundFonts, int sampleRate)
 
 MidiRenderer::~MidiRenderer() = default;
 
-QStringList MidiRenderer::defaultSoundFonts() {
-  return {QStringLiteral("/usr/share/sounds/sf2/default-GM.sf2"),
-          QStringLiteral("/usr/share/sounds/sf2/TimGM6mb.sf2")};
-}
+QStringList MidiRenderer::defaultSoundFonts() { return SystemPaths().soundFonts(); }
 
 MidiRenderer::Synth *MidiRenderer::ensureSynth() {
   if (synth_ || failed_)

@@ -31,7 +31,8 @@ public:
   MidiRenderer(const MidiRenderer &) = delete;
   MidiRenderer &operator=(const MidiRenderer &) = delete;
 
-  // The system's default General MIDI soundfont, then TimGM6mb.
+  // The system's default General MIDI soundfont, then TimGM6mb; or the one
+  // that SORATOBI_SOUNDFONT names (SystemPaths).
   static QStringList defaultSoundFonts();
 
   // Stereo 16-bit PCM of the whole piece until its last note has died away,
