@@ -32,14 +32,12 @@ QString SystemPaths::gothicFont() const { return fontFile(QStringLiteral("shnmk1
 
 QString SystemPaths::minchoFont() const { return fontFile(QStringLiteral("shnmk16min.pcf.gz")); }
 
-QString SystemPaths::halfWidthFont() const {
-  return fontFile(QStringLiteral("shnm8x16r.pcf.gz"));
-}
+QString SystemPaths::halfWidthFont() const { return fontFile(QStringLiteral("shnm8x16r.pcf.gz")); }
 
 QString SystemPaths::fallbackFont() const {
   if (!fontDir_.isEmpty())
-    return firstExisting({fontFile(QStringLiteral("unifont_jp.otf")),
-                          fontFile(QStringLiteral("unifont_jp.ttf"))});
+    return firstExisting(
+        {fontFile(QStringLiteral("unifont_jp.otf")), fontFile(QStringLiteral("unifont_jp.ttf"))});
   return firstExisting({QStringLiteral("/usr/share/fonts/opentype/unifont/unifont_jp.otf"),
                         QStringLiteral("/usr/share/fonts/truetype/unifont/unifont_jp.ttf")});
 }

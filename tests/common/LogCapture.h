@@ -31,8 +31,7 @@ public:
 private:
   static void take(QtMsgType type, const QMessageLogContext &context, const QString &text) {
     LogCapture *self = active_;
-    if (self && type == QtWarningMsg && context.category &&
-        self->category_ == context.category) {
+    if (self && type == QtWarningMsg && context.category && self->category_ == context.category) {
       self->warnings_ << text;
       return;
     }

@@ -65,36 +65,47 @@ void tst_SystemPaths::pathsAndOverrides_data() {
   QTest::newRow("half-width") << QString() << QString() << "halfWidth"
                               << QStringList{misc + "shnm8x16r.pcf.gz"};
   QTest::newRow("gothic in the font folder")
-      << "SORATOBI_FONT_DIR" << "/opt/fonts" << "gothic"
-      << QStringList{"/opt/fonts/shnmk16.pcf.gz"};
+      << "SORATOBI_FONT_DIR"
+      << "/opt/fonts"
+      << "gothic" << QStringList{"/opt/fonts/shnmk16.pcf.gz"};
   QTest::newRow("font folder with a trailing slash")
-      << "SORATOBI_FONT_DIR" << "/opt/fonts/" << "halfWidth"
-      << QStringList{"/opt/fonts/shnm8x16r.pcf.gz"};
+      << "SORATOBI_FONT_DIR"
+      << "/opt/fonts/"
+      << "halfWidth" << QStringList{"/opt/fonts/shnm8x16r.pcf.gz"};
   QTest::newRow("an empty variable counts as unset")
-      << "SORATOBI_FONT_DIR" << "" << "mincho" << QStringList{misc + "shnmk16min.pcf.gz"};
+      << "SORATOBI_FONT_DIR"
+      << ""
+      << "mincho" << QStringList{misc + "shnmk16min.pcf.gz"};
   QTest::newRow("fallback: the TrueType file when no OpenType one is there")
-      << "SORATOBI_FONT_DIR" << "@" << "fallback" << QStringList{"@/unifont_jp.ttf"};
+      << "SORATOBI_FONT_DIR"
+      << "@"
+      << "fallback" << QStringList{"@/unifont_jp.ttf"};
   QTest::newRow("fallback: the OpenType name when neither is there")
-      << "SORATOBI_FONT_DIR" << "/nowhere" << "fallback"
-      << QStringList{"/nowhere/unifont_jp.otf"};
+      << "SORATOBI_FONT_DIR"
+      << "/nowhere"
+      << "fallback" << QStringList{"/nowhere/unifont_jp.otf"};
   QTest::newRow("soundfonts") << QString() << QString() << "soundFonts"
                               << QStringList{"/usr/share/sounds/sf2/default-GM.sf2",
                                              "/usr/share/sounds/sf2/TimGM6mb.sf2"};
   QTest::newRow("one soundfont instead of the system's")
-      << "SORATOBI_SOUNDFONT" << "/opt/sf2/piano.sf2" << "soundFonts"
-      << QStringList{"/opt/sf2/piano.sf2"};
+      << "SORATOBI_SOUNDFONT"
+      << "/opt/sf2/piano.sf2"
+      << "soundFonts" << QStringList{"/opt/sf2/piano.sf2"};
   QTest::newRow("voice") << QString() << QString() << "voice"
                          << QStringList{"/usr/share/hts-voice/nitech-jp-atr503-m001/"
                                         "nitech_jp_atr503_m001.htsvoice"};
-  QTest::newRow("another voice") << "SORATOBI_VOICE" << "/opt/mei.htsvoice" << "voice"
-                                 << QStringList{"/opt/mei.htsvoice"};
+  QTest::newRow("another voice") << "SORATOBI_VOICE"
+                                 << "/opt/mei.htsvoice"
+                                 << "voice" << QStringList{"/opt/mei.htsvoice"};
   QTest::newRow("dictionary") << QString() << QString() << "dictionary"
                               << QStringList{"/var/lib/mecab/dic/open-jtalk/naist-jdic"};
-  QTest::newRow("another dictionary") << "SORATOBI_DICTIONARY" << "/opt/dic" << "dictionary"
-                                      << QStringList{"/opt/dic"};
+  QTest::newRow("another dictionary") << "SORATOBI_DICTIONARY"
+                                      << "/opt/dic"
+                                      << "dictionary" << QStringList{"/opt/dic"};
   QTest::newRow("a variable of another path changes nothing")
-      << "SORATOBI_VOICE" << "/opt/mei.htsvoice" << "dictionary"
-      << QStringList{"/var/lib/mecab/dic/open-jtalk/naist-jdic"};
+      << "SORATOBI_VOICE"
+      << "/opt/mei.htsvoice"
+      << "dictionary" << QStringList{"/var/lib/mecab/dic/open-jtalk/naist-jdic"};
 }
 
 void tst_SystemPaths::pathsAndOverrides() {
