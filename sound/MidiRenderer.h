@@ -13,7 +13,8 @@ namespace soratobi {
 
 // Renders standard MIDI files into PCM through FluidSynth, so MIDI sounds
 // play on any channel like WAV ones. The synthesiser and its soundfont are
-// loaded at the first rendering and kept. One renderer serves one thread at
+// loaded at the first rendering and kept; when no soundfont can be had, a
+// warning of soratobi.sound says so once. One renderer serves one thread at
 // a time; it need not be the thread that made it.
 class MidiRenderer {
 public:

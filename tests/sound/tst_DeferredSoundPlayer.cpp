@@ -1,9 +1,8 @@
 #include "SoundFixtures.h"
 
-#include "common/LogCapture.h"
-
 #include "common/EventLoopWait.h"
 #include "common/InstantWait.h"
+#include "common/LogCapture.h"
 #include "sound/DeferredSoundPlayer.h"
 #include "sound/SoundModule.h"
 #include "sound/WavData.h"
