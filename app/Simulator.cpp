@@ -5,6 +5,7 @@
 #include "board/BoardSetup.h"
 #include "board/BoardWindow.h"
 #include "common/EventLoopWait.h"
+#include "common/Logging.h"
 #include "common/MessageSink.h"
 #include "panel/ControlPanel.h"
 #include "settings/IniIo.h"
@@ -172,14 +173,14 @@ void Simulator::applyFirstRun() {
   const QString path = QDir(files_.sampleData).filePath(QStringLiteral("first-run/patch.json"));
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) {
-    qWarning("%s: %s", qPrintable(path), qPrintable(file.errorString()));
+    qCWarning(lcSettings).noquote().nospace() << path << ": " << file.errorString();
     return;
   }
   const QByteArray patch = file.readAll();
   iniIo_->ChangeSettings([&](SettingsRecords &records) {
     const QString error = SettingsPatch::apply(patch, files_.sampleData, records);
     if (!error.isEmpty())
-      qWarning("%s: %s", qPrintable(path), qPrintable(error));
+      qCWarning(lcSettings).noquote().nospace() << path << ": " << error;
   });
 }
 

@@ -48,7 +48,7 @@ void applyPicture(int mode, BoardWindow &board, const OptionsDialog &options,
     return;
   const PanelImageReader::Result r = reader.read(path);
   if (!r.ok())
-    throw Failure{r.error};
+    throw Failure{r.error->code};
   board.setPanelImage(r.image);
 }
 

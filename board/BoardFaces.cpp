@@ -1,5 +1,7 @@
 #include "board/BoardFaces.h"
 
+#include "common/Logging.h"
+
 #include <QFontDatabase>
 
 #include <algorithm>
@@ -46,19 +48,15 @@ void BoardFaces::note(const QString &face, const QString &used) {
   if (noted_.contains(face))
     return;
   noted_.insert(face);
-  if (!notes_)
-    return;
   const QString preferred = standIns_.isEmpty() ? QStringLiteral("-") : standIns_.first();
   const QString line =
-      used.isEmpty()
-          ? QStringLiteral("soratobi: no Japanese face for \"%1\" (\"%2\" from fonts-noto-cjk is "
-                           "missing); the board uses the default face\n")
-                .arg(face, preferred)
-          : QStringLiteral("soratobi: \"%1\" from fonts-noto-cjk is missing; the board draws "
-                           "\"%2\" with \"%3\"\n")
-                .arg(preferred, face, used);
-  std::fputs(line.toUtf8().constData(), notes_);
-  std::fflush(notes_);
+      used.isEmpty() ? QStringLiteral("no Japanese face for \"%1\" (\"%2\" from fonts-noto-cjk is "
+                                      "missing); the board uses the default face")
+                           .arg(face, preferred)
+                     : QStringLiteral("\"%1\" from fonts-noto-cjk is missing; the board draws "
+                                      "\"%2\" with \"%3\"")
+                           .arg(preferred, face, used);
+  qCWarning(lcFonts).noquote() << line;
 }
 
 QFont BoardFaces::font(const QString &face, double pointSize, bool bold) {

@@ -6,8 +6,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <cstdio>
-
 namespace soratobi {
 
 // Turns the board's face names into installed fonts. "M_Num5" (the ticket
@@ -15,15 +13,14 @@ namespace soratobi {
 // names; otherwise the first installed family of the stand-ins draws them
 // (Noto Sans CJK JP from fonts-noto-cjk: clear full-width digits at 16
 // pixels, with a bold weight). When the preferred stand-in is missing too,
-// the first use of each face says so on the notes stream.
+// the first use of each face says so, as a warning of soratobi.fonts.
 class BoardFaces {
 public:
   static QString Num5() { return QStringLiteral("M_Num5"); }
   static QString PGothic() { return QStringLiteral("ＭＳ Ｐゴシック"); }
   static QStringList defaultStandIns();
 
-  explicit BoardFaces(QStringList standIns = defaultStandIns(), FILE *notes = stderr)
-      : standIns_(std::move(standIns)), notes_(notes) {}
+  explicit BoardFaces(QStringList standIns = defaultStandIns()) : standIns_(std::move(standIns)) {}
 
   // pointSize is in points at 96 dpi (12 pt is 16 pixels).
   QFont font(const QString &face, double pointSize, bool bold);
@@ -42,7 +39,6 @@ private:
   void note(const QString &face, const QString &used);
 
   QStringList standIns_;
-  FILE *notes_;
   QSet<QString> noted_;
   QHash<QString, QString> families_;
 };

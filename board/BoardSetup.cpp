@@ -5,6 +5,7 @@
 #include "board/DigitCell.h"
 #include "board/Numbering.h"
 #include "board/TicketNumberLabel.h"
+#include "common/Error.h"
 #include "common/MessageSink.h"
 #include "settings/ColorButton.h"
 #include "settings/OptionsDialog.h"
@@ -22,12 +23,6 @@ namespace {
 
 constexpr uint32_t DefaultNumberColor = 0x0086D1CD; // RGB (205, 209, 134)
 
-// A failure of the numbering pass, with its error number.
-struct NumberingError {
-  int number;
-  QString description;
-};
-
 TicketNumberLabel *label(BoardWindow &board, int i) {
   TicketNumberLabel *l = nullptr;
   try {
@@ -35,7 +30,7 @@ TicketNumberLabel *label(BoardWindow &board, int i) {
   } catch (const std::out_of_range &) {
   }
   if (!l)
-    throw NumberingError{9, QStringLiteral("インデックスが有効範囲にありません。")};
+    throw Error{9, QStringLiteral("インデックスが有効範囲にありません。")};
   return l;
 }
 
@@ -83,10 +78,10 @@ void setTicketNumberCaptions(BoardWindow &board, MessageSink &messages, int16_t 
                              int16_t padOneDigit) {
   try {
     applyPlan(board, NumberingScheme, Numbering::plan(NumberingScheme, padOneDigit != 0));
-  } catch (const NumberingError &e) {
+  } catch (const Error &e) {
     Message m;
     m.title = QStringLiteral("エラー！");
-    m.text = errorMessageText(e.number, e.description);
+    m.text = errorMessageText(e.code, e.description);
     m.icon = Message::Icon::Critical;
     messages.show(m);
   } catch (const std::bad_alloc &) {

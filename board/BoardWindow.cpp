@@ -5,6 +5,7 @@
 #include "board/Numbering.h"
 #include "board/PrebuiltPanel.h"
 #include "board/TicketNumberLabel.h"
+#include "common/WindowsColor.h"
 #include "stopname/StopNameDisplay.h"
 
 #include <QCloseEvent>
@@ -19,10 +20,6 @@
 namespace soratobi {
 
 namespace {
-
-QColor toColor(uint32_t v) {
-  return QColor(int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF));
-}
 
 QVariantMap cellProperties(int keta) {
   return {{QStringLiteral("Keta"), keta}, {QStringLiteral("DegitSize"), 0}};
@@ -184,7 +181,7 @@ void BoardWindow::paintEvent(QPaintEvent *event) {
   p.setRenderHint(QPainter::SmoothPixmapTransform, false);
   const double ratio = panelImage_.devicePixelRatio();
   const QRect picture(QPoint(0, 0), panelImage_.deviceIndependentSize().toSize());
-  const QColor face = toColor(ButtonFace);
+  const QColor face = QColor(WindowsColor::toQRgb(ButtonFace));
   // Rect by rect of what needs painting (the cells and the stop-name
   // display paint themselves): each piece is a plain copy of the picture
   // rather than one copy clipped around every cell.

@@ -6,6 +6,7 @@
 #include "board/SegmentFace.h"
 #include "common/OsInfo.h"
 #include "common/StaticTextAccessible.h"
+#include "common/WindowsColor.h"
 
 #include <QHash>
 #include <QMouseEvent>
@@ -18,9 +19,7 @@ namespace soratobi {
 
 namespace {
 
-QColor toColor(uint32_t v) {
-  return QColor(int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF));
-}
+QColor toColor(uint32_t v) { return QColor(WindowsColor::toQRgb(v)); }
 
 // The cleared cell with its row of unlit eights, shared by every cell that
 // looks the same: a redraw copies it and adds only the lit characters.

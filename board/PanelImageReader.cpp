@@ -13,10 +13,9 @@ namespace soratobi {
 
 namespace {
 
-PanelImageReader::Result failure(int error, const QString &description) {
+PanelImageReader::Result failure(int code, const QString &description) {
   PanelImageReader::Result r;
-  r.error = error;
-  r.description = description;
+  r.error = Error{code, description};
   return r;
 }
 

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "common/Error.h"
+
 #include <QImage>
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 
 namespace soratobi {
 
@@ -18,9 +21,8 @@ public:
 
   struct Result {
     QImage image;
-    int error = 0; // 0 on success
-    QString description;
-    bool ok() const { return error == 0; }
+    std::optional<Error> error;
+    bool ok() const { return !error; }
   };
 
   explicit PanelImageReader(int64_t maxBytes = DefaultMaxBytes) : maxBytes_(maxBytes) {}

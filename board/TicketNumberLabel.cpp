@@ -1,6 +1,7 @@
 #include "board/TicketNumberLabel.h"
 
 #include "board/BoardFaces.h"
+#include "common/WindowsColor.h"
 
 #include <QFontMetricsF>
 #include <QMouseEvent>
@@ -36,7 +37,7 @@ void TicketNumberLabel::setFaceBold(bool bold) {
 
 void TicketNumberLabel::setTextColor(uint32_t color) {
   textColor_ = color;
-  const QColor wanted(int(color & 0xFF), int((color >> 8) & 0xFF), int((color >> 16) & 0xFF));
+  const QColor wanted(WindowsColor::toQRgb(color));
   // The options are applied as a whole, mostly with the colour the label
   // already has.
   if (testAttribute(Qt::WA_SetPalette) && palette().color(QPalette::WindowText) == wanted)

@@ -1,5 +1,7 @@
 #include "common/Pickers.h"
 
+#include "common/WindowsColor.h"
+
 #include <QCalendarWidget>
 #include <QColorDialog>
 #include <QDialog>
@@ -11,13 +13,9 @@ namespace soratobi {
 
 namespace {
 
-QColor toQColor(uint32_t v) {
-  return QColor(int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF));
-}
+QColor toQColor(uint32_t v) { return QColor(WindowsColor::toQRgb(v)); }
 
-uint32_t fromQColor(const QColor &c) {
-  return uint32_t(c.red()) | (uint32_t(c.green()) << 8) | (uint32_t(c.blue()) << 16);
-}
+uint32_t fromQColor(const QColor &c) { return WindowsColor::fromQRgb(c.rgb()); }
 
 } // namespace
 

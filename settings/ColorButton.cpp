@@ -9,14 +9,6 @@ ColorButton::ColorButton(QWidget *parent) : QPushButton(parent) {
   setValue(0);
 }
 
-QColor ColorButton::toQColor(uint32_t v) {
-  return QColor(int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF));
-}
-
-uint32_t ColorButton::fromQColor(const QColor &c) {
-  return uint32_t(c.red()) | (uint32_t(c.green()) << 8) | (uint32_t(c.blue()) << 16);
-}
-
 void ColorButton::setValue(uint32_t v) {
   const bool changed = v != value_;
   value_ = v;

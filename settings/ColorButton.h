@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/WindowsColor.h"
+
 #include <QPushButton>
 
 #include <cstdint>
@@ -17,10 +19,7 @@ public:
 
   uint32_t value() const { return value_; }
   void setValue(uint32_t value);
-  QColor color() const { return toQColor(value_); }
-
-  static QColor toQColor(uint32_t value);
-  static uint32_t fromQColor(const QColor &color);
+  QColor color() const { return QColor(WindowsColor::toQRgb(value_)); }
 
 signals:
   void valueChanged(uint32_t value);

@@ -6,6 +6,7 @@
 #include "board/TicketNumberLabel.h"
 #include "common/Cp932.h"
 #include "common/MessageSink.h"
+#include "common/WindowsColor.h"
 #include "panel/ButtonAccessible.h"
 #include "panel/ButtonGroupKeys.h"
 #include "panel/ControlPanel.h"
@@ -48,9 +49,7 @@ constexpr int PageY = 6;
 constexpr int PageButtonWidth = 83;
 constexpr int PageButtonHeight = 55;
 
-constexpr uint32_t rgb(int r, int g, int b) {
-  return uint32_t(r) | (uint32_t(g) << 8) | (uint32_t(b) << 16);
-}
+constexpr uint32_t rgb(int r, int g, int b) { return WindowsColor::fromRgb(r, g, b); }
 
 const char *const pageButtonCaptions[OptionsDialog::PageCount] = {
     "運賃データと　放送用データ",

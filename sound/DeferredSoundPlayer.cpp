@@ -1,5 +1,6 @@
 #include "sound/DeferredSoundPlayer.h"
 
+#include "common/Logging.h"
 #include "common/UiWait.h"
 #include "sound/SoundModule.h"
 #include "sound/SoundRules.h"
@@ -7,7 +8,6 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include <cstdio>
 #include <utility>
 
 namespace soratobi {
@@ -26,7 +26,7 @@ QStringList DeferredSoundPlayer::defaultModules(const QString &programDir) {
 
 void DeferredSoundPlayer::giveUp(const QString &why) {
   state_ = State::Failed;
-  std::fprintf(stderr, "soratobi: sounds are silent: %s\n", qPrintable(why));
+  qCWarning(lcSound).noquote() << QStringLiteral("sounds are silent:") << why;
 }
 
 SoundPlayer *DeferredSoundPlayer::load() {

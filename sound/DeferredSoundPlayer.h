@@ -21,7 +21,8 @@ class UiWait;
 //
 // When the module cannot be found or loaded, or is not of this program's
 // check value, sounds play nothing, as when no audio device opens (a
-// synchronous sound still keeps its pause), and one line on stderr says so.
+// synchronous sound still keeps its pause), and one warning of
+// soratobi.sound says so.
 class DeferredSoundPlayer : public SoundPlayer {
 public:
   enum class State { NotLoaded, Loaded, Failed };

@@ -1,5 +1,8 @@
 #include "sound/MidiRenderer.h"
 
+#include "common/Logging.h"
+#include "common/SystemPaths.h"
+
 #include <QFileInfo>
 
 #include <fluidsynth.h>
@@ -61,10 +64,7 @@ MidiRenderer::MidiRenderer(QStringList soundFonts, int sampleRate)
 
 MidiRenderer::~MidiRenderer() = default;
 
-QStringList MidiRenderer::defaultSoundFonts() {
-  return {QStringLiteral("/usr/share/sounds/sf2/default-GM.sf2"),
-          QStringLiteral("/usr/share/sounds/sf2/TimGM6mb.sf2")};
-}
+QStringList MidiRenderer::defaultSoundFonts() { return SystemPaths().soundFonts(); }
 
 MidiRenderer::Synth *MidiRenderer::ensureSynth() {
   if (synth_ || failed_)
@@ -72,8 +72,11 @@ MidiRenderer::Synth *MidiRenderer::ensureSynth() {
   failed_ = true;
   const auto font = std::find_if(soundFonts_.cbegin(), soundFonts_.cend(),
                                  [](const QString &f) { return QFileInfo(f).isFile(); });
-  if (font == soundFonts_.cend())
+  if (font == soundFonts_.cend()) {
+    qCWarning(lcSound).noquote() << QStringLiteral("no soundfont (%1); MIDI sounds are silent")
+                                        .arg(soundFonts_.join(QStringLiteral(", ")));
     return nullptr;
+  }
   silenceFluidLog();
   auto s = std::make_unique<Synth>();
   s->settings = new_fluid_settings();
@@ -86,8 +89,12 @@ MidiRenderer::Synth *MidiRenderer::ensureSynth() {
   fluid_settings_setint(s->settings, "synth.lock-memory", 0);
   fluid_settings_setnum(s->settings, "synth.gain", 1.0);
   s->synth = new_fluid_synth(s->settings);
-  if (!s->synth || fluid_synth_sfload(s->synth, font->toLocal8Bit().constData(), 1) == FLUID_FAILED)
+  if (!s->synth ||
+      fluid_synth_sfload(s->synth, font->toLocal8Bit().constData(), 1) == FLUID_FAILED) {
+    qCWarning(lcSound).noquote()
+        << QStringLiteral("the soundfont %1 does not load; MIDI sounds are silent").arg(*font);
     return nullptr;
+  }
   failed_ = false;
   synth_ = std::move(s);
   return synth_.get();

@@ -13,7 +13,8 @@ namespace soratobi {
 
 // Renders standard MIDI files into PCM through FluidSynth, so MIDI sounds
 // play on any channel like WAV ones. The synthesiser and its soundfont are
-// loaded at the first rendering and kept. One renderer serves one thread at
+// loaded at the first rendering and kept; when no soundfont can be had, a
+// warning of soratobi.sound says so once. One renderer serves one thread at
 // a time; it need not be the thread that made it.
 class MidiRenderer {
 public:
@@ -31,7 +32,8 @@ public:
   MidiRenderer(const MidiRenderer &) = delete;
   MidiRenderer &operator=(const MidiRenderer &) = delete;
 
-  // The system's default General MIDI soundfont, then TimGM6mb.
+  // The system's default General MIDI soundfont, then TimGM6mb; or the one
+  // that SORATOBI_SOUNDFONT names (SystemPaths).
   static QStringList defaultSoundFonts();
 
   // Stereo 16-bit PCM of the whole piece until its last note has died away,

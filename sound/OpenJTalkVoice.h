@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/SystemPaths.h"
 #include "sound/SpeechSettings.h"
 
 #include <QString>
@@ -9,11 +10,16 @@ namespace soratobi {
 
 // Where Open JTalk, its dictionary and its voice are installed, and how it is
 // called: open_jtalk reads the text on its standard input and writes a WAV.
+// The dictionary and the voice are the system's (SystemPaths: Debian's, or
+// those SORATOBI_DICTIONARY and SORATOBI_VOICE name).
 struct OpenJTalkVoice {
+  OpenJTalkVoice() : OpenJTalkVoice(SystemPaths()) {}
+  explicit OpenJTalkVoice(const SystemPaths &paths)
+      : dictionary(paths.dictionary()), voice(paths.voice()) {}
+
   QString program = QStringLiteral("open_jtalk");
-  QString dictionary = QStringLiteral("/var/lib/mecab/dic/open-jtalk/naist-jdic");
-  QString voice =
-      QStringLiteral("/usr/share/hts-voice/nitech-jp-atr503-m001/nitech_jp_atr503_m001.htsvoice");
+  QString dictionary;
+  QString voice;
 
   // The program is found (on PATH, or at its path), the dictionary folder and
   // the voice file exist.

@@ -1,6 +1,8 @@
 #include "stopname/GlyphRasterizer.h"
 
 #include "common/Cp932.h"
+#include "common/Logging.h"
+#include "common/SystemPaths.h"
 
 #include <QFileInfo>
 
@@ -8,7 +10,6 @@
 #include FT_FREETYPE_H
 #include <zlib.h>
 
-#include <cstdio>
 #include <vector>
 
 namespace soratobi {
@@ -19,15 +20,6 @@ constexpr int PixelSize = 16;
 constexpr int FullWidthAdvance = 16;
 constexpr int HalfWidthAdvance = 8;
 constexpr int Tilde = 0x7E;
-
-const char *const BitmapDir = "/usr/share/fonts/X11/misc/";
-
-QString firstExisting(const QStringList &candidates) {
-  for (const QString &path : candidates)
-    if (QFileInfo(path).isFile())
-      return path;
-  return candidates.value(0);
-}
 
 // The whole of a gzipped file, inflated. FreeType would otherwise
 // re-inflate a gzipped font from its start on every backward seek.
@@ -128,24 +120,17 @@ struct GlyphRasterizer::Impl {
   }
 };
 
-GlyphRasterizer::FontFiles GlyphRasterizer::FontFiles::standard() {
-  const QString dir = QString::fromLatin1(BitmapDir);
+GlyphRasterizer::FontFiles GlyphRasterizer::FontFiles::standard(const SystemPaths &paths) {
   FontFiles files;
-  files.gothic = dir + QStringLiteral("shnmk16.pcf.gz");
-  files.mincho = dir + QStringLiteral("shnmk16min.pcf.gz");
-  files.halfWidth = dir + QStringLiteral("shnm8x16r.pcf.gz");
-  files.fallback =
-      firstExisting({QStringLiteral("/usr/share/fonts/opentype/unifont/unifont_jp.otf"),
-                     QStringLiteral("/usr/share/fonts/truetype/unifont/unifont_jp.ttf")});
+  files.gothic = paths.gothicFont();
+  files.mincho = paths.minchoFont();
+  files.halfWidth = paths.halfWidthFont();
+  files.fallback = paths.fallbackFont();
   return files;
 }
 
-GlyphRasterizer::GlyphRasterizer(const FontFiles &files, WarningSink warn)
-    : impl_(std::make_unique<Impl>()) {
-  if (!warn)
-    warn = [](const QString &line) {
-      std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData());
-    };
+GlyphRasterizer::GlyphRasterizer(const FontFiles &files) : impl_(std::make_unique<Impl>()) {
+  const auto warn = [](const QString &line) { qCWarning(lcFonts).noquote() << line; };
   if (FT_Init_FreeType(&impl_->library)) {
     impl_->library = nullptr;
     warn(QStringLiteral("stop-name display: FreeType could not be started; names stay blank"));

@@ -3,9 +3,10 @@
 #include "stopname/Glyph16.h"
 #include "stopname/GlyphRules.h"
 
+#include "common/SystemPaths.h"
+
 #include <QString>
 
-#include <functional>
 #include <memory>
 
 namespace soratobi {
@@ -18,7 +19,8 @@ namespace soratobi {
 // from its 8 x 16 JIS X 0201 font; anything they lack (the NEC and IBM
 // extension rows, for instance) from Unifont, rendered monochrome. The
 // font files are opened once, when the rasterizer is made; a missing face
-// is replaced by the other one and reported once.
+// is replaced by the other one and reported once, as a warning of
+// soratobi.fonts (one line per missing file).
 class GlyphRasterizer {
 public:
   struct FontFiles {
@@ -26,14 +28,12 @@ public:
     QString mincho;
     QString halfWidth;
     QString fallback;
-    // The files of Debian's xfonts-shinonome and fonts-unifont.
-    static FontFiles standard();
+    // The files of Debian's xfonts-shinonome and fonts-unifont, or those
+    // of the font folder named by SORATOBI_FONT_DIR.
+    static FontFiles standard(const SystemPaths &paths = SystemPaths());
   };
-  using WarningSink = std::function<void(const QString &)>;
 
-  // warn receives one line per missing font file; by default it goes to
-  // standard error.
-  explicit GlyphRasterizer(const FontFiles &files = FontFiles::standard(), WarningSink warn = {});
+  explicit GlyphRasterizer(const FontFiles &files = FontFiles::standard());
   ~GlyphRasterizer();
   GlyphRasterizer(const GlyphRasterizer &) = delete;
   GlyphRasterizer &operator=(const GlyphRasterizer &) = delete;

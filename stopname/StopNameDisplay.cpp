@@ -3,6 +3,7 @@
 #include "common/Clock.h"
 #include "common/Cp932.h"
 #include "common/StaticTextAccessible.h"
+#include "common/WindowsColor.h"
 #include "stopname/GlyphRasterizer.h"
 #include "stopname/GlyphRules.h"
 #include "stopname/StopNameLayout.h"
@@ -20,9 +21,7 @@ namespace {
 constexpr int TickMs = 16;
 constexpr int DotLeft = 2;
 
-QColor toQColor(uint32_t value) {
-  return QColor(int(value & 0xFF), int((value >> 8) & 0xFF), int((value >> 16) & 0xFF));
-}
+QColor toQColor(uint32_t value) { return QColor(WindowsColor::toQRgb(value)); }
 
 } // namespace
 

@@ -221,14 +221,16 @@ void tst_Backlight::largeAndSmallPanels() {
 
 void tst_Backlight::readerErrors() {
   const PanelImageReader reader;
-  QCOMPARE(reader.read(dir_.filePath("no-such-folder/panel.bmp")).error, 76);
-  QCOMPARE(reader.read(dir_.filePath("absent.bmp")).error, 53);
-  QCOMPARE(reader.read(dir_.path()).error, 75);
+  QCOMPARE(reader.read(dir_.filePath("no-such-folder/panel.bmp")).error.value_or(Error{}),
+           (Error{76, QStringLiteral("パスが見つかりません。")}));
+  QCOMPARE(reader.read(dir_.filePath("absent.bmp")).error.value_or(Error{}),
+           (Error{53, QStringLiteral("ファイルが見つかりません。")}));
+  QCOMPARE(reader.read(dir_.path()).error.value_or(Error{}).code, 75);
   const QString good = write("good.bmp", encoded(filled(8, 8, Qt::red), "BMP"));
   QVERIFY(reader.read(good).ok());
   // The memory limit counts decoded pixels, not the file's size.
   const PanelImageReader tight(8 * 8 * 4 - 1);
-  QCOMPARE(tight.read(good).error, 7);
+  QCOMPARE(tight.read(good).error.value_or(Error{}).code, 7);
   QVERIFY(!BacklightRules::FileExists(dir_.path()));
   QVERIFY(!BacklightRules::FileExists(QString()));
   QVERIFY(BacklightRules::FileExists(good));

@@ -3,6 +3,7 @@
 #include "board/DigitCell.h"
 #include "board/TicketNumberLabel.h"
 #include "common/Clock.h"
+#include "common/WindowsColor.h"
 #include "stopname/StopNameDisplay.h"
 #include "stopname/StopNameStrip.h"
 
@@ -42,9 +43,7 @@ private:
 
 namespace {
 
-QColor windowsColor(uint32_t v) {
-  return QColor(int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF));
-}
+QColor windowsColor(uint32_t v) { return QColor(WindowsColor::toQRgb(v)); }
 
 // The board as shown on its screen ("grab", at the screen's ratio) or drawn
 // into a picture of the given ratio.

@@ -3,6 +3,7 @@
 #include "board/BoardWindow.h"
 #include "board/DigitCell.h"
 #include "board/TicketNumberLabel.h"
+#include "common/LogCapture.h"
 #include "common/MessageSink.h"
 #include "settings/ColorButton.h"
 #include "settings/OptionsDialog.h"
@@ -10,8 +11,6 @@
 #include <QCheckBox>
 #include <QFontDatabase>
 #include <QTest>
-
-#include <cstdio>
 
 using namespace soratobi;
 
@@ -27,21 +26,6 @@ private slots:
   void errorMessageText();
   void labelFaceStandIns();
 };
-
-namespace {
-
-QString readBack(FILE *f) {
-  std::fflush(f);
-  std::rewind(f);
-  QByteArray all;
-  char buf[512];
-  size_t n = 0;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
-    all.append(buf, qsizetype(n));
-  return QString::fromUtf8(all);
-}
-
-} // namespace
 
 void tst_BoardSetup::numberingSchemes_data() {
   QTest::addColumn<int>("scheme");
@@ -187,11 +171,10 @@ void tst_BoardSetup::labelFaceStandIns() {
   const QString noto = QStringLiteral("Noto Sans CJK JP");
   if (!QFontDatabase::families().contains(noto))
     QSKIP("fonts-noto-cjk is not installed");
-  FILE *notes = std::tmpfile();
-  QVERIFY(notes);
+  const LogCapture log("soratobi.fonts");
   {
     // The preferred stand-in draws the board's faces without a word.
-    BoardFaces faces(BoardFaces::defaultStandIns(), notes);
+    BoardFaces faces(BoardFaces::defaultStandIns());
     QCOMPARE(faces.family(BoardFaces::Num5()), noto);
     const QFont f = faces.font(BoardFaces::Num5(), 12, true);
     QCOMPARE(f.pixelSize(), 16);
@@ -200,21 +183,20 @@ void tst_BoardSetup::labelFaceStandIns() {
   }
   {
     // A lesser stand-in is noted once per face.
-    BoardFaces faces({QStringLiteral("No Such Family"), noto}, notes);
+    BoardFaces faces({QStringLiteral("No Such Family"), noto});
     QCOMPARE(faces.family(BoardFaces::Num5()), noto);
     faces.family(BoardFaces::Num5());
     QCOMPARE(faces.noted().size(), 1);
   }
   {
-    BoardFaces faces({QStringLiteral("No Such Family")}, notes);
+    BoardFaces faces({QStringLiteral("No Such Family")});
     QCOMPARE(faces.family(BoardFaces::PGothic()), QString());
     faces.font(BoardFaces::PGothic(), 11, false);
   }
-  const QString text = readBack(notes);
-  std::fclose(notes);
-  QCOMPARE(text.count(QLatin1Char('\n')), 2);
-  QVERIFY(text.contains(QStringLiteral("\"M_Num5\" with \"Noto Sans CJK JP\"")));
-  QVERIFY(text.contains(QStringLiteral("no Japanese face for \"ＭＳ Ｐゴシック\"")));
+  const QStringList &said = log.warnings();
+  QCOMPARE(said.size(), 2);
+  QVERIFY(said[0].contains(QStringLiteral("\"M_Num5\" with \"Noto Sans CJK JP\"")));
+  QVERIFY(said[1].contains(QStringLiteral("no Japanese face for \"ＭＳ Ｐゴシック\"")));
 }
 
 QTEST_MAIN(tst_BoardSetup)

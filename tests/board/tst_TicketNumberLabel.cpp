@@ -3,6 +3,7 @@
 #include "board/BoardWindow.h"
 #include "board/TicketNumberLabel.h"
 #include "common/MessageSink.h"
+#include "common/WindowsColor.h"
 #include "panel/ControlPanel.h"
 #include "settings/ColorButton.h"
 #include "settings/OptionsDialog.h"
@@ -44,9 +45,7 @@ namespace {
 
 const QColor LabelColour(205, 209, 134);
 
-QColor fromWindows(uint32_t v) {
-  return QColor(int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF));
-}
+QColor fromWindows(uint32_t v) { return QColor(WindowsColor::toQRgb(v)); }
 
 } // namespace
 

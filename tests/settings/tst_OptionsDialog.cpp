@@ -4,6 +4,7 @@
 #include "board/DigitCell.h"
 #include "board/TicketNumberLabel.h"
 #include "common/MessageSink.h"
+#include "common/WindowsColor.h"
 #include "panel/ControlPanel.h"
 #include "settings/ColorButton.h"
 #include "settings/OptionsDialog.h"
@@ -24,9 +25,7 @@ using namespace soratobi;
 
 namespace {
 
-constexpr uint32_t rgb(int r, int g, int b) {
-  return uint32_t(r) | (uint32_t(g) << 8) | (uint32_t(b) << 16);
-}
+constexpr uint32_t rgb(int r, int g, int b) { return WindowsColor::fromRgb(r, g, b); }
 
 // Every option set away from its start value. The ON2 image pair holds a
 // state a user cannot click (neither selected) to show that pairs are

@@ -2,6 +2,7 @@
 
 #include "common/EventLoopWait.h"
 #include "common/InstantWait.h"
+#include "common/LogCapture.h"
 #include "sound/DeferredSoundPlayer.h"
 #include "sound/SoundModule.h"
 #include "sound/WavData.h"
@@ -13,9 +14,6 @@
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QTest>
-
-#include <cstdio>
-#include <unistd.h>
 
 using namespace soratobi;
 
@@ -54,37 +52,6 @@ bool audioLibrariesLoaded() {
   const QByteArray text = maps.readAll();
   return text.contains("libSDL2") || text.contains("libfluidsynth");
 }
-
-// What is written on stderr while it lives.
-class StderrCapture {
-public:
-  StderrCapture() : saved_(dup(STDERR_FILENO)) {
-    if (file_.open())
-      dup2(file_.handle(), STDERR_FILENO);
-  }
-  ~StderrCapture() { restore(); }
-  StderrCapture(const StderrCapture &) = delete;
-  StderrCapture &operator=(const StderrCapture &) = delete;
-
-  QByteArray text() {
-    restore();
-    file_.seek(0);
-    return file_.readAll();
-  }
-
-private:
-  void restore() {
-    if (saved_ < 0)
-      return;
-    std::fflush(stderr);
-    dup2(saved_, STDERR_FILENO);
-    close(saved_);
-    saved_ = -1;
-  }
-
-  QTemporaryFile file_;
-  int saved_;
-};
 
 QString bundledSound(const QString &name) {
   return qEnvironmentVariable("SORATOBI_SOURCE_DIR") + QStringLiteral("/data/sample/sounds/") +
@@ -185,7 +152,7 @@ void tst_DeferredSoundPlayer::moduleChecksTheAbi() {
 }
 
 void tst_DeferredSoundPlayer::missingModulePlaysNothing() {
-  StderrCapture err;
+  const LogCapture log("soratobi.sound");
   {
     InstantWait wait;
     DeferredSoundPlayer player(wait, {dir_.filePath(QStringLiteral("none.so"))});
@@ -207,15 +174,15 @@ void tst_DeferredSoundPlayer::missingModulePlaysNothing() {
     player.CloseSounds();
     player.stopSpeech();
   }
-  // One line, once.
-  const QByteArray text = err.text();
-  QCOMPARE(text.count('\n'), 1);
-  QVERIFY2(text.contains("sounds are silent") && text.contains("none.so"), text.constData());
+  // One warning, once.
+  QCOMPARE(log.warnings().size(), 1);
+  const QString text = log.warnings().first();
+  QVERIFY2(text.contains(u"sounds are silent") && text.contains(u"none.so"), qPrintable(text));
 }
 
 void tst_DeferredSoundPlayer::brokenModulePlaysNothing() {
   const QString junk = write(dir_.path(), QStringLiteral("junk.so"), QByteArray("not a library"));
-  StderrCapture err;
+  const LogCapture log("soratobi.sound");
   {
     DeferredSoundPlayer player(wait_, {junk});
     QVERIFY(!player.playSpeech(toneWav(300), 100));
@@ -223,7 +190,7 @@ void tst_DeferredSoundPlayer::brokenModulePlaysNothing() {
     QCOMPARE(player.state(), DeferredSoundPlayer::State::Failed);
     QVERIFY(!player.speechPlaying());
   }
-  QCOMPARE(err.text().count('\n'), 1);
+  QCOMPARE(log.warnings().size(), 1);
 }
 
 QTEST_GUILESS_MAIN(tst_DeferredSoundPlayer)

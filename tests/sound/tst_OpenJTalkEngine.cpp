@@ -145,6 +145,20 @@ void tst_OpenJTalkEngine::missingPartsMeanNoEngine() {
   v = {};
   v.voice = dir_.filePath(QStringLiteral("none.htsvoice"));
   QVERIFY(!makeEngine(v));
+
+  // SORATOBI_VOICE and SORATOBI_DICTIONARY point the engine elsewhere.
+  QProcessEnvironment environment;
+  environment.insert(QStringLiteral("SORATOBI_VOICE"), v.voice);
+  const OpenJTalkVoice otherVoice{SystemPaths(environment)};
+  QCOMPARE(otherVoice.voice, v.voice);
+  QCOMPARE(otherVoice.dictionary, OpenJTalkVoice().dictionary);
+  QVERIFY(!otherVoice.installed());
+  QVERIFY(!makeEngine(otherVoice));
+  environment.insert(QStringLiteral("SORATOBI_VOICE"), OpenJTalkVoice().voice);
+  environment.insert(QStringLiteral("SORATOBI_DICTIONARY"), dir_.filePath(QStringLiteral("nodic")));
+  const OpenJTalkVoice otherDictionary{SystemPaths(environment)};
+  QCOMPARE(otherDictionary.dictionary, dir_.filePath(QStringLiteral("nodic")));
+  QVERIFY(!makeEngine(otherDictionary));
 }
 
 void tst_OpenJTalkEngine::dialogKeepsSettings() {

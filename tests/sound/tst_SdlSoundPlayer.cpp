@@ -2,6 +2,7 @@
 
 #include "common/EventLoopWait.h"
 #include "common/InstantWait.h"
+#include "common/LogCapture.h"
 #include "sound/MidiRenderCache.h"
 #include "sound/MidiRenderer.h"
 #include "sound/SdlSoundPlayer.h"
@@ -231,8 +232,19 @@ void tst_SdlSoundPlayer::midiRendersSound() {
   QVERIFY2(bells.seconds() < 6.0, qPrintable(QString::number(bells.seconds())));
 
   QVERIFY(midi.render(QByteArray("MThd")).samples.isEmpty());
+  const LogCapture log("soratobi.sound");
   MidiRenderer noFont({dir_.filePath(QStringLiteral("none.sf2"))});
   QVERIFY(noFont.render(oneNoteMidi()).samples.isEmpty());
+  QVERIFY(noFont.render(oneNoteMidi()).samples.isEmpty());
+  QCOMPARE(log.warnings().size(), 1);
+  QVERIFY2(log.warnings().first().contains(u"none.sf2"), qPrintable(log.warnings().first()));
+  // A file that is no soundfont is said once too.
+  const QString junk =
+      write(dir_.path(), QStringLiteral("junk.sf2"), QByteArray("not a soundfont"));
+  MidiRenderer junkFont({junk});
+  QVERIFY(junkFont.render(oneNoteMidi()).samples.isEmpty());
+  QCOMPARE(log.warnings().size(), 2);
+  QVERIFY2(log.warnings().last().contains(u"junk.sf2"), qPrintable(log.warnings().last()));
 }
 
 namespace {

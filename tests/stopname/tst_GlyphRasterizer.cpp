@@ -1,5 +1,9 @@
 #include "stopname/GlyphRasterizer.h"
 
+#include "common/LogCapture.h"
+
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -54,16 +58,16 @@ private slots:
   void unencodableIsQuestionMark();
   void tildeIsNoOverline();
   void missingFacesFallBackAndSaySoOnce();
+  void fontFolderFromTheEnvironment();
 
 private:
   std::unique_ptr<GlyphRasterizer> glyphs_;
-  QStringList warnings_;
 };
 
 void tst_GlyphRasterizer::initTestCase() {
-  glyphs_ = std::make_unique<GlyphRasterizer>(GlyphRasterizer::FontFiles::standard(),
-                                              [this](const QString &w) { warnings_ << w; });
-  QVERIFY2(warnings_.isEmpty(), qPrintable(warnings_.join('\n')));
+  const LogCapture log("soratobi.fonts");
+  glyphs_ = std::make_unique<GlyphRasterizer>();
+  QVERIFY2(log.warnings().isEmpty(), qPrintable(log.warnings().join('\n')));
   QVERIFY(glyphs_->hasFace(Face::Gothic));
   QVERIFY(glyphs_->hasFace(Face::Mincho));
 }
@@ -173,8 +177,9 @@ void tst_GlyphRasterizer::missingFacesFallBackAndSaySoOnce() {
 
   GlyphRasterizer::FontFiles noGothic = standard;
   noGothic.gothic = dir.filePath("shnmk16.pcf.gz");
-  QStringList said;
-  GlyphRasterizer minchoOnly(noGothic, [&](const QString &w) { said << w; });
+  LogCapture log("soratobi.fonts");
+  const QStringList &said = log.warnings();
+  GlyphRasterizer minchoOnly(noGothic);
   QCOMPARE(said.size(), 1);
   QVERIFY(said.first().contains(noGothic.gothic));
   QVERIFY(!minchoOnly.hasFace(Face::Gothic));
@@ -191,8 +196,8 @@ void tst_GlyphRasterizer::missingFacesFallBackAndSaySoOnce() {
     QVERIFY(junk.open(QIODevice::WriteOnly));
     junk.write("not a font");
   }
-  said.clear();
-  GlyphRasterizer noFallback(broken, [&](const QString &w) { said << w; });
+  log.clear();
+  GlyphRasterizer noFallback(broken);
   QCOMPARE(said.size(), 1);
   QVERIFY(noFallback.render("①", Face::Gothic, false).isEmpty());
   QCOMPARE(noFallback.render("駅", Face::Gothic, false),
@@ -202,11 +207,42 @@ void tst_GlyphRasterizer::missingFacesFallBackAndSaySoOnce() {
   GlyphRasterizer::FontFiles onlyFallback;
   onlyFallback.gothic = onlyFallback.mincho = onlyFallback.halfWidth = dir.filePath("none");
   onlyFallback.fallback = standard.fallback;
-  said.clear();
-  GlyphRasterizer unifont(onlyFallback, [&](const QString &w) { said << w; });
+  log.clear();
+  GlyphRasterizer unifont(onlyFallback);
   QCOMPARE(said.size(), 3);
   QVERIFY(unifont.render("駅", Face::Gothic, false).count() >= 8);
   QVERIFY(unifont.render("A", Face::Mincho, false).count() >= 8);
+}
+
+// SORATOBI_FONT_DIR names a folder that holds all four fonts.
+void tst_GlyphRasterizer::fontFolderFromTheEnvironment() {
+  QTemporaryDir dir;
+  QProcessEnvironment environment;
+  environment.insert(QStringLiteral("SORATOBI_FONT_DIR"), dir.path());
+  const GlyphRasterizer::FontFiles standard = GlyphRasterizer::FontFiles::standard();
+  for (const QString &font :
+       {standard.gothic, standard.mincho, standard.halfWidth, standard.fallback})
+    QVERIFY(QFile::link(font, dir.filePath(QFileInfo(font).fileName())));
+
+  const GlyphRasterizer::FontFiles moved =
+      GlyphRasterizer::FontFiles::standard(SystemPaths(environment));
+  QCOMPARE(moved.gothic, dir.filePath(QStringLiteral("shnmk16.pcf.gz")));
+  QCOMPARE(QFileInfo(moved.fallback).path(), dir.path());
+  LogCapture log("soratobi.fonts");
+  const GlyphRasterizer fromFolder(moved);
+  QVERIFY2(log.warnings().isEmpty(), qPrintable(log.warnings().join(u'\n')));
+  for (const QString &text : {QStringLiteral("駅"), QStringLiteral("A"), QStringLiteral("①")})
+    QCOMPARE(fromFolder.render(text, Face::Mincho, false),
+             glyphs_->render(text, Face::Mincho, false));
+
+  // A folder without them: each missing file is named once.
+  QTemporaryDir empty;
+  environment.insert(QStringLiteral("SORATOBI_FONT_DIR"), empty.path());
+  const GlyphRasterizer blank(GlyphRasterizer::FontFiles::standard(SystemPaths(environment)));
+  QCOMPARE(log.warnings().size(), 4);
+  for (const QString &warning : log.warnings())
+    QVERIFY2(warning.contains(empty.path()), qPrintable(warning));
+  QVERIFY(blank.render(QStringLiteral("駅"), Face::Gothic, false).isEmpty());
 }
 
 QTEST_APPLESS_MAIN(tst_GlyphRasterizer)

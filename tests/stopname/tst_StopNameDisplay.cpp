@@ -1,6 +1,7 @@
 #include "stopname/StopNameDisplay.h"
 
 #include "common/Clock.h"
+#include "common/WindowsColor.h"
 #include "stopname/GlyphRasterizer.h"
 #include "stopname/StopNameStrip.h"
 
@@ -14,9 +15,7 @@ namespace {
 
 using Dots = QSet<QPoint>;
 
-QRgb rgbOf(uint32_t colorref) {
-  return qRgb(int(colorref & 0xFF), int((colorref >> 8) & 0xFF), int((colorref >> 16) & 0xFF));
-}
+QRgb rgbOf(uint32_t colorref) { return WindowsColor::toQRgb(colorref); }
 
 // The lit dots of the strip: every pixel in the foreground colour.
 Dots dotsOf(const StopNameDisplay &ctl) {
