@@ -1,5 +1,6 @@
 #include "app/Simulator.h"
 #include "app/FirstPaintHook.h"
+#include "app/TicketPreviewLink.h"
 
 #include "board/Backlight.h"
 #include "board/BoardSetup.h"
@@ -8,11 +9,12 @@
 #include "common/Logging.h"
 #include "common/MessageSink.h"
 #include "panel/ControlPanel.h"
+#include "panel/PanelOptionsLink.h"
+#include "settings/BoardOptions.h"
 #include "settings/IniIo.h"
 #include "settings/OptionsDialog.h"
 #include "settings/SettingsLocation.h"
 #include "settings/SettingsPatch.h"
-#include "settings/TicketPreviewLink.h"
 #include "sound/AnnouncementData.h"
 #include "sound/AnnouncementOptions.h"
 #include "sound/Announcements.h"
@@ -25,8 +27,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QLineEdit>
-#include <QRadioButton>
 #include <QScreen>
 
 #include <algorithm>
@@ -46,6 +46,7 @@ Simulator::Files Simulator::filesFor(const QString &programDir, const QString &b
 
 Simulator::Simulator(QString baseName, Files files, MessageSink &messages, SoundPlayer *sound)
     : baseName_(std::move(baseName)), files_(std::move(files)), messages_(messages),
+      options_(Options::startingOn(clock_.now().date())),
       wait_(std::make_unique<EventLoopWait>(&clock_)),
       moduleSound_(sound ? nullptr : std::make_unique<DeferredSoundPlayer>(*wait_)),
       sound_(sound ? sound : moduleSound_.get()), tapeData_(std::make_unique<AnnouncementData>()),
@@ -53,30 +54,39 @@ Simulator::Simulator(QString baseName, Files files, MessageSink &messages, Sound
           *tapeData_, *sound_, [this] { return tapeOptions(); },
           [this]() -> std::unique_ptr<SpeechEngine> { return OpenJTalkEngine::create(*sound_); })),
       board_(std::make_unique<BoardWindow>(clock_)),
-      panel_(std::make_unique<ControlPanel>(messages)) {
+      panel_(std::make_unique<ControlPanel>(messages)),
+      panelLink_(std::make_unique<PanelOptionsLink>(*panel_)) {
   panel_->setShutdownHandler([this] { shutdown(); });
   board_->setClock(clock_);
   board_->setControlPanel(panel_.get());
   panel_->setBacklightHandler([this](int mode) {
-    if (options_)
-      Backlight::Option4_Click(int16_t(mode), *board_, *options_, messages_);
+    Backlight::apply(int16_t(mode), *board_, BoardOptions::backlightModes(options_), messages_);
   });
 }
 
 Simulator::~Simulator() = default;
 
-// The announcement options, read from the options dialog at each use.
+// The announcement options, read from the options at each use.
 AnnouncementOptions Simulator::tapeOptions() const {
+  const Options::Sounds &sounds = options_.sounds;
   AnnouncementOptions o;
-  if (!options_)
-    return o;
-  o.chimeAlways = options_->Option2(2)->isChecked();
-  o.alwaysChime = options_->txtSelectSound(3)->text();
-  for (int i = 0; i < 3; ++i)
-    o.flagChimes[size_t(i)] = options_->txtSelectSound(4 + i)->text();
-  o.chimeSynchronous = options_->Option7(0)->isChecked();
+  o.chimeAlways = sounds.chimeWhen == Options::Sounds::When::Always;
+  o.alwaysChime = sounds.chime;
+  o.flagChimes = sounds.chimeByFlag;
+  o.chimeSynchronous = sounds.chimeTiming == Options::Sounds::Timing::Wait;
   return o;
 }
+
+OptionsDialog &Simulator::optionsDialog() {
+  if (!optionsDialog_) {
+    optionsDialog_ = std::make_unique<OptionsDialog>(options_, messages_);
+    optionsDialog_->setBoard(board_.get());
+    optionsDialog_->setHost(panelLink_.get());
+  }
+  return *optionsDialog_;
+}
+
+void Simulator::editOptions() { optionsDialog().exec(); }
 
 // What the control panel works on. Its load handler (the board's title,
 // the keypad shapes, the speech component) runs when it is first shown.
@@ -86,13 +96,14 @@ void Simulator::attachPanel() {
   s.clock = &clock_;
   s.route = &route_;
   s.board = board_.get();
-  s.options = options_.get();
+  s.options = &options_;
+  s.editOptions = [this] { editOptions(); };
   s.sound = sound_;
   s.tape = tape_.get();
   s.baseName = baseName_;
   s.version = QCoreApplication::applicationVersion();
-  // The ticket preview: page 6 of the options and the plug-in draw it.
-  TicketPreviewLink::connect(s, *options_->page6());
+  // The ticket preview: the plug-in draws it.
+  TicketPreviewLink::connect(s);
   panel_->attach(std::move(s));
 }
 
@@ -121,19 +132,14 @@ void Simulator::keepOnScreen(QWidget &window) {
 }
 
 void Simulator::start() {
-  // Board cells, defaults and the hidden options dialog, made by its
-  // first use.
+  // Board cells and defaults; the settings file.
   BoardSetup::showUnlitDigits(*board_);
-  if (!options_) {
-    options_ = std::make_unique<OptionsDialog>(messages_);
-    options_->setBoard(board_.get());
-    options_->setPanel(panel_.get());
-    options_->setCustomColors(settings_.CustomColors);
-    iniIo_ = std::make_unique<IniIo>(settings_, *options_, messages_, files_.settings);
+  if (!iniIo_) {
+    iniIo_ = std::make_unique<IniIo>(options_, messages_, files_.settings);
     iniIo_->setBoard(board_.get());
-    iniIo_->setPanel(panel_.get());
+    iniIo_->setHost(panelLink_.get());
   }
-  BoardSetup::applyBoardDefaults(*board_, *options_);
+  BoardSetup::applyBoardDefaults(*board_);
   // The panel, modeless and without owner; its load sets the title.
   attachPanel();
   panel_->show();

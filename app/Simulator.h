@@ -1,8 +1,8 @@
 #pragma once
 
 #include "common/Clock.h"
+#include "options/Options.h"
 #include "route/RouteTable.h"
-#include "settings/SettingsRecords.h"
 
 #include <QString>
 
@@ -24,10 +24,12 @@ class MessageSink;
 class ControlPanel;
 class IniIo;
 class OptionsDialog;
+class PanelOptionsLink;
 
 // The running simulator: the process-wide state (route table, announcement
-// data, settings) and the three windows, brought up and taken down in the
-// program's fixed order.
+// data, options) and the windows, brought up and taken down in the
+// program's fixed order. The options dialog is built the first time it is
+// opened.
 class Simulator {
 public:
   // The files a program works with.
@@ -49,7 +51,7 @@ public:
   Simulator(QString baseName, Files files, MessageSink &messages, SoundPlayer *sound = nullptr);
   ~Simulator();
 
-  // The start sequence: board, options, panel, placement, settings.
+  // The start sequence: board, panel, placement, settings.
   void start();
   // The end of the program after a confirmed close of the panel.
   void shutdown();
@@ -58,8 +60,12 @@ public:
   RouteTable &route() { return route_; }
   BoardWindow &board() { return *board_; }
   ControlPanel &panel() { return *panel_; }
-  OptionsDialog &options() { return *options_; }
-  SettingsRecords &settings() { return settings_; }
+  Options &options() { return options_; }
+  // The options dialog, built by this first use.
+  OptionsDialog &optionsDialog();
+  bool optionsDialogBuilt() const { return optionsDialog_ != nullptr; }
+  // Opens the options dialog over the options and returns when it is closed.
+  void editOptions();
   Announcements &tape() { return *tape_; }
 
 private:
@@ -76,7 +82,7 @@ private:
   MessageSink &messages_;
   SystemClock clock_;
   RouteTable route_;
-  SettingsRecords settings_;
+  Options options_;
   std::unique_ptr<EventLoopWait> wait_;
   std::unique_ptr<DeferredSoundPlayer> moduleSound_;
   SoundPlayer *sound_;
@@ -84,7 +90,8 @@ private:
   std::unique_ptr<Announcements> tape_;
   std::unique_ptr<BoardWindow> board_;
   std::unique_ptr<ControlPanel> panel_;
-  std::unique_ptr<OptionsDialog> options_;
+  std::unique_ptr<PanelOptionsLink> panelLink_;
+  std::unique_ptr<OptionsDialog> optionsDialog_;
   std::unique_ptr<IniIo> iniIo_;
   // Places the panel by its real frame once it is on the screen.
   std::unique_ptr<FirstPaintHook> framed_;

@@ -13,11 +13,11 @@
 #include "common/InstantWait.h"
 #include "common/MessageSink.h"
 #include "panel/ControlPanel.h"
+#include "panel/PanelOptionsLink.h"
 #include "route/RouteCsv.h"
 #include "route/RouteFile.h"
 #include "route/RouteTable.h"
 #include "settings/IniIo.h"
-#include "settings/OptionsDialog.h"
 #include "settings/SettingsFile.h"
 #include "sound/AnnouncementData.h"
 #include "sound/AnnouncementOptions.h"
@@ -85,17 +85,14 @@ QString sourcePath(const char *relative) {
   return QDir(QStringLiteral(SORATOBI_SOURCE_DIR)).filePath(QString::fromLatin1(relative));
 }
 
-// The board, the options dialog and the control panel as the program puts
-// them together, with sound and announcements but without speech.
+// The board, the options and the control panel as the program puts them
+// together, with sound and announcements but without speech.
 struct Windows {
   // Without a wait and clock of its own the panel waits in no time on a
   // hand-moved clock.
   explicit Windows(UiWait *panelWait = nullptr, const Clock *panelClock = nullptr) {
     BoardSetup::showUnlitDigits(board);
-    BoardSetup::applyBoardDefaults(board, options);
-    options.setBoard(&board);
-    options.setPanel(&panel);
-    options.setCustomColors(records.CustomColors);
+    BoardSetup::applyBoardDefaults(board);
     board.setControlPanel(&panel);
     PanelServices s;
     s.wait = panelWait ? panelWait : &wait;
@@ -114,15 +111,15 @@ struct Windows {
   ManualClock clock{QDateTime(QDate(2026, 4, 1), QTime(9, 0))};
   InstantWait wait{&clock};
   RouteTable route;
-  SettingsRecords records;
+  Options options = Options::startingOn(clock.now().date());
   SdlSoundPlayer sound{wait};
   AnnouncementData tapeData;
   Announcements tape{tapeData, sound, [] { return AnnouncementOptions{}; },
                      [] { return std::unique_ptr<SpeechEngine>(); },
                      [] { return QStringLiteral("Linux"); }};
   BoardWindow board{clock};
-  OptionsDialog options{messages};
   ControlPanel panel{messages};
+  PanelOptionsLink link{panel};
 };
 
 // One step of a loaded 301-stop route: the forty fares, the ticket preview
@@ -246,15 +243,15 @@ void BM_SettingsRoundTrip(benchmark::State &state) {
     std::abort();
   const QString path = writeFile(dir, QStringLiteral("472.in4"), file.bytes);
   Windows w;
-  IniIo io(w.records, w.options, w.messages, path);
+  IniIo io(w.options, w.messages, path);
   io.setBoard(&w.board);
-  io.setPanel(&w.panel);
+  io.setHost(&w.link);
   io.LoadSettings();
   for (auto _ : state) {
     io.SaveSettings();
     io.LoadSettings();
   }
-  if (!w.messages.messages.isEmpty() || w.records.option.panel.NumberingScheme != 3)
+  if (!w.messages.messages.isEmpty() || w.options.labels.numberingScheme != 3)
     std::abort();
 }
 BENCHMARK(BM_SettingsRoundTrip)->Unit(benchmark::kMillisecond);
@@ -299,8 +296,8 @@ void BM_LampTestLength(benchmark::State &state) {
     std::abort();
   QTemporaryDir dir;
   writeFile(dir, QStringLiteral("120.hy3"), RouteFile::serialize(sample.stops));
-  w.options.Text2(0)->setText(dir.path());
-  w.options.Text2(1)->setText(sourcePath("data/sample"));
+  w.options.folders.fares = dir.path();
+  w.options.folders.announcements = sourcePath("data/sample");
   w.board.show();
   w.panel.show();
   QCoreApplication::processEvents();

@@ -5,11 +5,6 @@
 #include "board/PanelImageReader.h"
 #include "board/TicketNumberLabel.h"
 #include "common/MessageSink.h"
-#include "settings/ColorButton.h"
-#include "settings/OptionsDialog.h"
-
-#include <QLineEdit>
-#include <QRadioButton>
 
 #include <new>
 
@@ -18,9 +13,6 @@ namespace soratobi {
 namespace Backlight {
 
 namespace {
-
-// Per mode: the option button "ユーザーパネル" of its picture frame.
-constexpr int UserPanelOption[3] = {6, 2, 5};
 
 struct Failure {
   int number;
@@ -34,15 +26,13 @@ void report(MessageSink &messages, int number) {
   messages.show(m);
 }
 
-void applyPicture(int mode, BoardWindow &board, const OptionsDialog &options,
+void applyPicture(int mode, BoardWindow &board, const Modes &modes,
                   const PanelImageReader &reader) {
-  const bool individual = options.Option3(1)->isChecked();
-  const bool userPanel = options.Option3(UserPanelOption[mode])->isChecked();
-  if (!BacklightRules::usesUserPanel(individual, userPanel)) {
+  if (!modes.userPicture[size_t(mode)]) {
     board.setPanelImage(board.imgRes(mode));
     return;
   }
-  const QString path = options.txtSelectPanel(mode)->text();
+  const QString &path = modes.pictureFile[size_t(mode)];
   // A missing file keeps the picture as it is, without a word.
   if (!BacklightRules::FileExists(path))
     return;
@@ -54,14 +44,14 @@ void applyPicture(int mode, BoardWindow &board, const OptionsDialog &options,
 
 } // namespace
 
-void Option4_Click(int16_t mode, BoardWindow &board, const OptionsDialog &options,
-                   MessageSink &messages, const PanelImageReader &reader) {
+void apply(int16_t mode, BoardWindow &board, const Modes &modes, MessageSink &messages,
+           const PanelImageReader &reader) {
   uint32_t color = 0;
   try {
     if (mode < 0 || mode > 2)
       throw Failure{9}; // no such mode: subscript out of range
-    color = options.Command5(mode)->value();
-    applyPicture(mode, board, options, reader);
+    color = modes.labelColor[size_t(mode)];
+    applyPicture(mode, board, modes, reader);
   } catch (const Failure &f) {
     report(messages, f.number);
   } catch (const std::bad_alloc &) {
@@ -71,9 +61,8 @@ void Option4_Click(int16_t mode, BoardWindow &board, const OptionsDialog &option
     board.lblSeiriNum(i)->setTextColor(color);
 }
 
-void Option4_Click(int16_t mode, BoardWindow &board, const OptionsDialog &options,
-                   MessageSink &messages) {
-  Option4_Click(mode, board, options, messages, PanelImageReader());
+void apply(int16_t mode, BoardWindow &board, const Modes &modes, MessageSink &messages) {
+  apply(mode, board, modes, messages, PanelImageReader());
 }
 
 } // namespace Backlight

@@ -7,10 +7,6 @@
 #include "board/TicketNumberLabel.h"
 #include "common/Error.h"
 #include "common/MessageSink.h"
-#include "settings/ColorButton.h"
-#include "settings/OptionsDialog.h"
-
-#include <QCheckBox>
 
 #include <exception>
 #include <stdexcept>
@@ -20,8 +16,6 @@ namespace soratobi {
 namespace BoardSetup {
 
 namespace {
-
-constexpr uint32_t DefaultNumberColor = 0x0086D1CD; // RGB (205, 209, 134)
 
 TicketNumberLabel *label(BoardWindow &board, int i) {
   TicketNumberLabel *l = nullptr;
@@ -59,10 +53,7 @@ void showUnlitDigits(BoardWindow &board) {
   }
 }
 
-void applyBoardDefaults(BoardWindow &board, OptionsDialog &options) {
-  options.Check1()->setChecked(true);
-  for (int i = 0; i < 3; ++i)
-    options.Command5(i)->setValue(DefaultNumberColor);
+void applyBoardDefaults(BoardWindow &board) {
   board.setPanelImage(board.imgRes(0));
   board.imgRes(1) = board.imgRes(0);
   board.imgRes(2) = board.imgRes(0);

@@ -8,7 +8,6 @@ namespace soratobi {
 
 class BoardWindow;
 class MessageSink;
-class OptionsDialog;
 
 // The board model 472: its start face, its built-in defaults and its
 // ticket-number captions.
@@ -17,9 +16,8 @@ namespace BoardSetup {
 // The forty fare cells in the board face "M_DegitC", showing only their
 // unlit eights.
 void showUnlitDigits(BoardWindow &board);
-// Ticket numbers shown, their colour for every backlight mode, and the
-// built-in panel on the board and in the ON1 and ON2 picture holders.
-void applyBoardDefaults(BoardWindow &board, OptionsDialog &options);
+// The built-in panel on the board and in the ON1 and ON2 picture holders.
+void applyBoardDefaults(BoardWindow &board);
 // Captions and faces of the labels above the fare cells for numbering
 // scheme 0..11; padOneDigit non-zero writes one-digit numbers with a 0.
 // A failure is shown to the user and ends the pass.

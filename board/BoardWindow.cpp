@@ -135,14 +135,13 @@ void BoardWindow::setPanelImage(const QImage &image) {
   update();
 }
 
-void BoardWindow::GetFormInfo(FormInfo &info) const {
-  info.Left = x() * BoardLayout::TwipsPerPixel;
-  info.Top = y() * BoardLayout::TwipsPerPixel;
+QPoint BoardWindow::positionInTwips() const {
+  return {x() * BoardLayout::TwipsPerPixel, y() * BoardLayout::TwipsPerPixel};
 }
 
-void BoardWindow::SetFormInfo(const FormInfo &info) {
-  move(BoardLayout::toPixels(info.Left), y());
-  move(x(), BoardLayout::toPixels(info.Top));
+void BoardWindow::moveToTwips(int left, int top) {
+  move(BoardLayout::toPixels(left), y());
+  move(x(), BoardLayout::toPixels(top));
 }
 
 void BoardWindow::Degit_DblClick(int index) {

@@ -2,7 +2,6 @@
 
 #include "board/BoardFaces.h"
 #include "common/Clock.h"
-#include "settings/SettingsRecords.h"
 
 #include <QImage>
 #include <QPoint>
@@ -63,9 +62,10 @@ public:
   const QImage &PanelImage() const { return panelImage_; }
   void setPanelImage(const QImage &image);
 
-  // The window's position in twips, for the settings file.
-  void GetFormInfo(FormInfo &info) const;
-  void SetFormInfo(const FormInfo &info);
+  // The window's position in twips (15 to the pixel), as the settings file
+  // keeps it.
+  QPoint positionInTwips() const;
+  void moveToTwips(int left, int top);
 
   // The control panel, disabled while a cell's settings dialog is open.
   void setControlPanel(QWidget *panel) { controlPanel_ = panel; }

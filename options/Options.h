@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
 
 #include <array>
@@ -17,6 +18,8 @@ namespace soratobi {
 // cells and the settings file hold them. A choice between option buttons is
 // an enum whose Unset stands for a group where no button is selected, which a
 // settings file can hold and which is kept as it was read.
+//
+// The start values are those of a first start without a settings file.
 struct Options {
   // The backlight modes, in the order of the panel's buttons.
   enum Backlight { Off = 0, On1 = 1, On2 = 2 };
@@ -35,25 +38,31 @@ struct Options {
   struct LabelsAndPanels {
     enum class Placement : int8_t { Unset = -1, Automatic, PerMode };
     enum class Picture : int8_t { Unset = -1, BuiltIn, UserFile };
-    bool showTicketNumbers = false;
+    static constexpr uint32_t StartNumberColor = 0x0086D1CD; // RGB (205, 209, 134)
+    static constexpr int NumberingSchemes = 12;
+    bool showTicketNumbers = true;
     // The labels' colour under each backlight mode.
-    std::array<uint32_t, BacklightModes> ticketNumberColor{};
-    int numberingScheme = 0; // 0..11
+    std::array<uint32_t, BacklightModes> ticketNumberColor{StartNumberColor, StartNumberColor,
+                                                           StartNumberColor};
+    int numberingScheme = 0; // list choice 0..11, -1 none
     bool padOneDigitNumbers = false;
-    Placement placement = Placement::Unset;
+    Placement placement = Placement::Automatic;
     // Per backlight mode: the built-in picture or the user's file.
-    std::array<Picture, BacklightModes> picture{Picture::Unset, Picture::Unset, Picture::Unset};
+    std::array<Picture, BacklightModes> picture{Picture::BuiltIn, Picture::BuiltIn,
+                                                Picture::BuiltIn};
     std::array<QString, BacklightModes> pictureFile;
     bool operator==(const LabelsAndPanels &) const = default;
   };
 
   // Page 3: the fare cells' colours and the information digits.
   struct Digits {
-    uint32_t backColor = 0;
-    uint32_t unlitColor = 0;
-    uint32_t litColor = 0;
+    static constexpr int CellChoices = 40;
+    static constexpr int ColumnChoices = 150;
+    uint32_t backColor = 0x00808080;
+    uint32_t unlitColor = 0x00969696;
+    uint32_t litColor = 0x0072D2F8;
     // Information digits: cells and the data column are the 0-based list
-    // choices (-1: none chosen).
+    // choices (-1: none chosen); cell choice c is fare cell c + 1.
     bool showStopPosition = false;
     bool stopPositionFromZero = false; // "0から数える"
     int stopPositionCell = 0;
@@ -63,15 +72,16 @@ struct Options {
     int routeNumberCell = 0;
     bool showDataColumn = false;
     int dataColumnCell = 0;
-    int dataColumn = 0; // the route file's column choice + 1
+    int dataColumn = 0; // list choice c is the route file's column c + 1
     bool operator==(const Digits &) const = default;
   };
 
   // Page 4: the stop-name display.
   struct StopName {
-    uint32_t backColor = 0;
-    uint32_t foreColor = 0;
-    int fontMode = 0;
+    static constexpr int FontModes = 5;
+    uint32_t backColor = 0x00808080;
+    uint32_t foreColor = 0x0000FFFF;
+    int fontMode = -1; // list choice 0..4, -1 none
     bool bold = false;
     bool operator==(const StopName &) const = default;
   };
@@ -83,15 +93,16 @@ struct Options {
     QString routeSet; // a key of the route entry
     QString reset;
     // The step sound: always the one file, or chosen by a route file column.
-    When stepWhen = When::Unset;
-    Timing stepTiming = Timing::Unset;
+    static constexpr int ColumnChoices = 150;
+    When stepWhen = When::Always;
+    Timing stepTiming = Timing::DoNotWait;
     QString step;
     int stepColumn = 0; // list choice; the column is choice + 1
     std::array<QString, 3> stepByColumn;
     // The announcement chime: always the one file, or chosen by the
     // announcement's sound flag.
-    When chimeWhen = When::Unset;
-    Timing chimeTiming = Timing::Unset;
+    When chimeWhen = When::Always;
+    Timing chimeTiming = Timing::Wait;
     QString chime;
     std::array<QString, 3> chimeByFlag;
     bool operator==(const Sounds &) const = default;
@@ -102,8 +113,8 @@ struct Options {
     enum class Date : int8_t { Unset = -1, System, KeptAtRouteSet, Fixed };
     bool use = false;
     QString pluginPath;
-    Date date = Date::Unset;
-    QString fixedDate; // "yyyy/mm/dd"
+    Date date = Date::System;
+    QString fixedDate; // "yyyy/mm/dd"; the day of the start until a file sets one
     bool operator==(const TicketPreview &) const = default;
   };
 
@@ -141,10 +152,15 @@ struct Options {
   TicketPreview ticketPreview;
   ControlPanel panel;
   BoardWindow board;
-  // The colour picker's custom colours.
-  std::array<uint32_t, CustomColorCount> customColors{};
+  // The colour picker's custom colours, in the picker's own form.
+  std::array<int32_t, CustomColorCount> customColors{};
 
   bool operator==(const Options &) const = default;
+
+  // The options of a start on day today (the fixed ticket date).
+  static Options startingOn(const QDate &today);
+  // A date as the ticket preview's fixed date holds it: yyyy/mm/dd.
+  static QString fixedDateText(int year, int month, int day);
 };
 
 } // namespace soratobi

@@ -20,7 +20,6 @@
 #include "panel/VersionDialog.h"
 #include "panel/VersionText.h"
 #include "route/RouteTable.h"
-#include "settings/OptionsDialog.h"
 #include "sound/AnnouncementGroupWidgets.h"
 #include "sound/Announcements.h"
 #include "sound/SoundPlayer.h"
@@ -519,7 +518,8 @@ bool ControlPanel::eventFilter(QObject *watched, QEvent *event) {
 void ControlPanel::playS1(int soundBox) {
   if (!attached() || !svc_.sound)
     return;
-  svc_.sound->PlaySoundFile(svc_.options->txtSelectSound(soundBox)->text(), QStringLiteral("S1"), 0,
+  const Options::Sounds &sounds = svc_.options->sounds;
+  svc_.sound->PlaySoundFile(soundBox == 0 ? sounds.routeSet : sounds.reset, QStringLiteral("S1"), 0,
                             0);
 }
 
@@ -580,11 +580,11 @@ void ControlPanel::Command1_Click(int index) {
   const Running running(resetRunning_);
   RouteTable &route = *svc_.route;
   BoardWindow &board = *svc_.board;
-  OptionsDialog &options = *svc_.options;
+  const Options::Folders &folders = svc_.options->folders;
 
   // The folders from the options, and the route-entry sound.
-  const QString fareDir = RouteEntry::folderWithSeparator(options.Text2(0)->text());
-  const QString tapeDir = RouteEntry::folderWithSeparator(options.Text2(1)->text());
+  const QString fareDir = RouteEntry::folderWithSeparator(folders.fares);
+  const QString tapeDir = RouteEntry::folderWithSeparator(folders.announcements);
   playS1(0);
 
   // The entry; the route and section are taken back if the load fails.
@@ -634,28 +634,36 @@ void ControlPanel::Command1_Click(int index) {
 // ---------------------------------------------------------------- board update
 
 FareUpdate::InfoDigits ControlPanel::infoDigits() const {
-  const OptionsDialog &o = *svc_.options;
+  const Options::Digits &o = svc_.options->digits;
   FareUpdate::InfoDigits d;
-  d.showStopPos = o.Check3(0)->isChecked();
-  d.stopPosFromZero = o.Check3(4)->isChecked();
-  d.stopPosCell = o.Combo4(0)->currentIndex();
-  d.showTicketNo = o.Check3(1)->isChecked();
-  d.ticketNoCell = o.Combo4(1)->currentIndex();
-  d.showRouteNo = o.Check3(2)->isChecked();
-  d.routeNoCell = o.Combo4(2)->currentIndex();
-  d.showDataColumn = o.Check3(3)->isChecked();
-  d.dataColumnCell = o.Combo4(3)->currentIndex();
-  d.dataColumn = o.Combo4(4)->currentIndex();
+  d.showStopPos = o.showStopPosition;
+  d.stopPosFromZero = o.stopPositionFromZero;
+  d.stopPosCell = o.stopPositionCell;
+  d.showTicketNo = o.showTicketNumber;
+  d.ticketNoCell = o.ticketNumberCell;
+  d.showRouteNo = o.showRouteNumber;
+  d.routeNoCell = o.routeNumberCell;
+  d.showDataColumn = o.showDataColumn;
+  d.dataColumnCell = o.dataColumnCell;
+  d.dataColumn = o.dataColumn;
   return d;
 }
 
 TicketPreviewOptions ControlPanel::previewOptions() const {
-  if (svc_.previewOptions)
-    return svc_.previewOptions();
-  // The page's start values: preview off, system date, today fixed.
+  const Options::TicketPreview &o = svc_.options->ticketPreview;
   TicketPreviewOptions p;
-  if (svc_.clock)
-    p.fixedDate = svc_.clock->now().date().toString(QStringLiteral("yyyy/MM/dd"));
+  p.use = o.use;
+  p.pluginPath = o.pluginPath;
+  switch (o.date) {
+  case Options::TicketPreview::Date::System: p.dateMode = FareUpdate::DateMode::System; break;
+  case Options::TicketPreview::Date::KeptAtRouteSet:
+    p.dateMode = FareUpdate::DateMode::KeptAtRouteSet;
+    break;
+  // No date chosen prints the fixed date.
+  case Options::TicketPreview::Date::Fixed:
+  case Options::TicketPreview::Date::Unset: p.dateMode = FareUpdate::DateMode::Fixed; break;
+  }
+  p.fixedDate = o.fixedDate;
   return p;
 }
 
@@ -707,7 +715,7 @@ void ControlPanel::Command2_Click(int index) {
   if (!attached() || (index != 0 && index != 1))
     return;
   RouteTable &route = *svc_.route;
-  const OptionsDialog &o = *svc_.options;
+  const Options::Sounds &o = svc_.options->sounds;
   const auto dir = index == 0 ? StopStep::Direction::Back : StopStep::Direction::Forward;
   const std::optional<int16_t> next =
       StopStep::target(dir, route.CurStop, route.StopCount, route.storedCount());
@@ -715,15 +723,16 @@ void ControlPanel::Command2_Click(int index) {
     return;
   route.CurStop = *next;
 
-  const bool always = o.Option2(0)->isChecked();
+  const bool always = o.stepWhen == Options::Sounds::When::Always;
   int16_t columnValue = 0;
-  const int k = o.Combo1()->currentIndex() + 1;
+  const int k = o.stepColumn + 1;
   if (!always && k >= 1 && k <= RouteStop::FareCount)
     columnValue = route.entry(route.CurStop + 1).fare(k);
   const int box = StopStep::soundBox(always, columnValue);
   if (box >= 0 && svc_.sound)
-    svc_.sound->PlaySoundFile(o.txtSelectSound(box)->text(), QStringLiteral("S2"),
-                              int16_t(o.Option6(0)->isChecked() ? -1 : 0), 0);
+    svc_.sound->PlaySoundFile(box == 7 ? o.step : o.stepByColumn[size_t(box - 8)],
+                              QStringLiteral("S2"),
+                              int16_t(o.stepTiming == Options::Sounds::Timing::Wait ? -1 : 0), 0);
 
   reportUpdateFailure(DispData(int16_t(route.CurStop + 1)));
 }
@@ -842,7 +851,8 @@ void ControlPanel::Command4_Click() {
   BoardWindow &board = *svc_.board;
   board.setEnabled(false);
   setEnabled(false);
-  svc_.options->exec();
+  if (svc_.editOptions)
+    svc_.editOptions();
   board.setEnabled(true);
   setEnabled(true);
   // The stop name starts afresh in whatever the dialog set; a cleared
@@ -864,31 +874,25 @@ void ControlPanel::Command8_Click() {
 
 // ---------------------------------------------------------------- settings record
 
-void ControlPanel::GetCtrlDataInfo(CtrlDataInfo &info) const {
-  info.PanelLeft = pos().x() * TwipsPerPixel;
-  info.PanelTop = pos().y() * TwipsPerPixel;
-  info.ScrollSpeed = hscroll1_[0]->value();
-  info.ScrollWait = hscroll1_[1]->value();
-  info.EntryMode = entryPanelMode_;
-  info.PreviewOpen = check4_->isChecked() ? 1 : 0;
-  info.LateNight = check2_->isChecked() ? 1 : 0;
+void ControlPanel::storeState(Options::ControlPanel &state) const {
+  state.leftTwips = pos().x() * TwipsPerPixel;
+  state.topTwips = pos().y() * TwipsPerPixel;
+  state.scrollSpeed = hscroll1_[0]->value();
+  state.scrollWait = hscroll1_[1]->value();
+  state.entryPanel = entryPanelMode_;
+  state.previewOpen = check4_->isChecked();
+  state.lateNight = check2_->isChecked();
 }
 
-std::optional<SettingsError> ControlPanel::SetCtrlDataInfo(const CtrlDataInfo &info) {
-  move(qRound(info.PanelLeft / double(TwipsPerPixel)),
-       qRound(info.PanelTop / double(TwipsPerPixel)));
-  hscroll1_[0]->setValue(int16_t(info.ScrollSpeed));
-  hscroll1_[1]->setValue(int16_t(info.ScrollWait));
-  entryPanelMode_ = info.EntryMode == 1 ? 1 : 0;
-  // A check box state is 0 or 1; anything else stops the restore.
-  if (info.PreviewOpen != 0 && info.PreviewOpen != 1)
-    return SettingsError::invalidValue(QStringLiteral("Check4"));
-  check4_->setChecked(info.PreviewOpen == 1);
-  if (info.LateNight != 0 && info.LateNight != 1)
-    return SettingsError::invalidValue(QStringLiteral("Check2"));
-  check2_->setChecked(info.LateNight == 1);
+void ControlPanel::restoreState(const Options::ControlPanel &state) {
+  move(qRound(state.leftTwips / double(TwipsPerPixel)),
+       qRound(state.topTwips / double(TwipsPerPixel)));
+  hscroll1_[0]->setValue(int16_t(state.scrollSpeed));
+  hscroll1_[1]->setValue(int16_t(state.scrollWait));
+  entryPanelMode_ = state.entryPanel == 1 ? 1 : 0;
+  check4_->setChecked(state.previewOpen);
+  check2_->setChecked(state.lateNight);
   Frame1_DblClick(entryPanelMode_);
-  return std::nullopt;
 }
 
 } // namespace soratobi

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "options/Options.h"
 #include "panel/FareUpdate.h"
 #include "panel/KeypadEntry.h"
 #include "panel/ReverseScrollBar.h"
-#include "settings/SettingsError.h"
 #include "settings/SettingsRecords.h"
 
 #include <QRegion>
@@ -34,7 +34,6 @@ class RouteTable;
 class TicketPreview;
 class SoundPlayer;
 class UiWait;
-class OptionsDialog;
 class Announcements;
 
 // The options of the ticket preview page that the board update reads at
@@ -65,14 +64,15 @@ struct PanelServices {
   const Clock *clock = nullptr;
   RouteTable *route = nullptr;
   BoardWindow *board = nullptr;
-  OptionsDialog *options = nullptr;
+  // The options the panel reads at each use; editOptions opens the options
+  // dialog over them and returns when it is closed.
+  Options *options = nullptr;
+  std::function<void()> editOptions;
   SoundPlayer *sound = nullptr;
   Announcements *tape = nullptr;
   // The program file's base name ("472") and version ("4.0.0").
   QString baseName;
   QString version;
-  // The ticket preview page's options; unset: the page's start values.
-  std::function<TicketPreviewOptions()> previewOptions;
   // Draws a ticket into the preview's image (the plug-in's drawing call).
   std::function<void(QImage &surface, const TicketDrawing &drawing)> drawSeiriken;
 };
@@ -173,10 +173,9 @@ public:
   // out of range; the writes before it stay on the board.
   [[nodiscard]] std::optional<QString> DispData(int16_t n);
 
-  // The panel's state for the settings file, and back. A check box value
-  // other than 0 or 1 stops the restore there and is returned.
-  void GetCtrlDataInfo(CtrlDataInfo &info) const;
-  std::optional<SettingsError> SetCtrlDataInfo(const CtrlDataInfo &info);
+  // The panel's state that the settings file keeps, and back.
+  void storeState(Options::ControlPanel &state) const;
+  void restoreState(const Options::ControlPanel &state);
 
   // The load handler: the board's title, the keypad shapes and the speech
   // component. Runs when the panel is first shown.

@@ -1,13 +1,15 @@
 #include "settings/IniIo.h"
 
 #include "board/BoardWindow.h"
-#include "board/DigitCell.h"
 #include "common/MessageSink.h"
 #include "common/SafeFile.h"
-#include "panel/ControlPanel.h"
-#include "settings/OptionsDialog.h"
+#include "settings/BoardOptions.h"
+#include "settings/OptionsHost.h"
+#include "settings/SettingsFields.h"
 #include "settings/SettingsFile.h"
 #include "stopname/StopNameDisplay.h"
+#include "ticket/PlgInfo.h"
+#include "ticket/TicketPluginApi.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,8 +17,8 @@
 
 namespace soratobi {
 
-IniIo::IniIo(SettingsRecords &records, OptionsDialog &options, MessageSink &messages, QString path)
-    : records_(records), options_(options), messages_(messages), path_(std::move(path)) {}
+IniIo::IniIo(Options &options, MessageSink &messages, QString path)
+    : options_(options), messages_(messages), path_(std::move(path)) {}
 
 void IniIo::report(const SettingsError &error) {
   Message m;
@@ -85,65 +87,74 @@ void IniIo::ChangeSettings(const std::function<void(SettingsRecords &)> &change)
     report(*error);
 }
 
+int IniIo::backlightMode() const { return host_ ? host_->backlightMode() : -1; }
+
 void IniIo::capture() {
-  captureCells();
-  options_.GetOptionInfo(records_.option);
-  if (panel_)
-    panel_->GetCtrlDataInfo(records_.ctrlData);
+  if (board_) {
+    BoardOptions::storeCellFormats(*board_, options_);
+    const QPoint place = board_->positionInTwips();
+    options_.board.leftTwips = place.x();
+    options_.board.topTwips = place.y();
+  }
+  if (host_)
+    host_->storePanelState(options_.panel);
+  SettingsFields::save(options_, records_);
 }
 
 std::optional<SettingsError> IniIo::restore() {
   // Fare cells, clock cells, stop-name display.
+  SettingsFields::loadCells(records_, options_);
   restoreCells();
-  // The options dialog.
-  if (std::optional<SettingsError> error = options_.SetOptionInfo(records_.option))
+  // The options, the panel and the board window.
+  if (std::optional<SettingsError> error = SettingsFields::loadFields(
+          records_, options_, [this](SettingsRecord record) { recordTaken(record); }))
     return error;
-  // The panel and the board window.
-  if (panel_) {
-    if (std::optional<SettingsError> error = panel_->SetCtrlDataInfo(records_.ctrlData))
-      return error;
+  // The options onto the board, and the backlight again with them.
+  if (board_) {
+    BoardOptions::apply(*board_, options_, backlightMode(), messages_);
+    BoardOptions::applyBacklight(*board_, options_, backlightMode(), messages_);
   }
-  if (board_)
-    board_->SetFormInfo(records_.form);
-  // The options onto the board.
-  options_.SetProp();
   return std::nullopt;
 }
 
-void IniIo::captureCells() {
-  if (!board_)
-    return;
-  for (int i = 1; i <= SettingsRecords::DegitCount; ++i) {
-    const DigitCell *cell = board_->Degit(i);
-    records_.DegitInfo[size_t(i - 1)] = {cell->Shift(), cell->ZeroMode(), cell->FillZero()};
+void IniIo::recordTaken(SettingsRecord record) {
+  switch (record) {
+  case SettingsRecord::PanelInfo:
+    // The panel's backlight with the restored panel pictures.
+    if (board_)
+      BoardOptions::applyBacklight(*board_, options_, backlightMode(), messages_);
+    break;
+  case SettingsRecord::SeiriPrevInfo: {
+    // The restored ticket plug-in sizes the panel's preview.
+    const QString &path = options_.ticketPreview.pluginPath;
+    PlgInfo info;
+    if (host_ && !path.isEmpty() && ZK4_GetPlgInfo(path, info) != 0)
+      host_->ticketPluginLoaded(path, info);
+    break;
   }
-  board_->GetFormInfo(records_.form);
+  case SettingsRecord::CtrlDataInfo:
+    if (host_)
+      host_->restorePanelState(options_.panel);
+    break;
+  case SettingsRecord::FormInfo:
+    if (board_)
+      board_->moveToTwips(options_.board.leftTwips, options_.board.topTwips);
+    break;
+  default: break;
+  }
 }
 
 void IniIo::restoreCells() {
   if (!board_)
     return;
-  const DegitColorInfo &colours = records_.option.degitColor;
-  auto paint = [&colours](DigitCell *cell) {
-    cell->setBackColor(uint32_t(colours.BackColor));
-    cell->setBaseForeColor(uint32_t(colours.BaseForeColor));
-    cell->setDegitForeColor(uint32_t(colours.DegitForeColor));
-  };
-  for (int i = 1; i <= SettingsRecords::DegitCount; ++i) {
-    DigitCell *cell = board_->Degit(i);
-    const DegitInfoEntry &format = records_.DegitInfo[size_t(i - 1)];
-    cell->setZeroMode(format.ZeroMode);
-    cell->setShift(format.Shift);
-    cell->setFillZero(format.FillZero);
-    paint(cell);
-    // Blank until a stop is shown.
-    cell->setValue(QStringLiteral(" "));
-  }
-  paint(board_->TimeDegit(0));
-  paint(board_->TimeDegit(1));
-  StopNameDisplay *chimei = board_->ChimeiCtl();
-  chimei->setBackColor(uint32_t(records_.option.chimei.BackColor));
-  chimei->setForeColor(uint32_t(records_.option.chimei.ForeColor));
+  BoardOptions::applyCellFormats(*board_, options_);
+  // The colours as the file holds them, before their record is checked.
+  const Options stored = SettingsFields::asStored(records_, options_);
+  BoardOptions::paintCells(*board_, stored.digits.backColor, stored.digits.unlitColor,
+                           stored.digits.litColor);
+  StopNameDisplay *stopName = board_->ChimeiCtl();
+  stopName->setBackColor(stored.stopName.backColor);
+  stopName->setForeColor(stored.stopName.foreColor);
 }
 
 } // namespace soratobi

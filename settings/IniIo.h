@@ -1,5 +1,6 @@
 #pragma once
 
+#include "options/Options.h"
 #include "settings/SettingsError.h"
 #include "settings/SettingsRecords.h"
 
@@ -14,18 +15,18 @@ namespace soratobi {
 
 class BoardWindow;
 class MessageSink;
-class ControlPanel;
-class OptionsDialog;
+class OptionsHost;
 
-// Saving and restoring everything the user set: the options dialog, the
-// control panel, the board window's position, the colour picker's custom
-// colours and the fare cells' formats, through the settings file.
+// Saving and restoring everything the user set: the options model (with the
+// control panel's state, the board window's position, the colour picker's
+// custom colours and the fare cells' formats), through the settings file,
+// and showing what a load restored on the board and the panel.
 class IniIo {
 public:
-  IniIo(SettingsRecords &records, OptionsDialog &options, MessageSink &messages, QString path);
+  IniIo(Options &options, MessageSink &messages, QString path);
 
   void setBoard(BoardWindow *board) { board_ = board; }
-  void setPanel(ControlPanel *panel) { panel_ = panel; }
+  void setHost(OptionsHost *host) { host_ = host; }
   const QString &SettingsPath() const { return path_; }
 
   // Reads the file and restores it; a missing file is no failure. Any other
@@ -45,21 +46,28 @@ public:
   void ChangeSettings(const std::function<void(SettingsRecords &)> &change);
 
 private:
-  // The cells, the options, the panel and the board window into the records.
+  // The cells, the panel and the board window into the model, the model
+  // into the records.
   void capture();
+  // The records into the model, each record's effect on the windows as it
+  // is taken: the cells first, the backlight again after the panel
+  // pictures, the ticket plug-in, the panel, the board's place, and last
+  // the options on the board.
   std::optional<SettingsError> restore();
+  void recordTaken(SettingsRecord record);
   void report(const SettingsError &error);
-  void captureCells();
   void restoreCells();
+  int backlightMode() const;
 
-  SettingsRecords &records_;
-  OptionsDialog &options_;
+  Options &options_;
   MessageSink &messages_;
   QString path_;
+  // The records as last read or written.
+  SettingsRecords records_;
   // The bytes of every string as the file held them at the load.
   QList<QByteArray> readStrings_;
   BoardWindow *board_ = nullptr;
-  ControlPanel *panel_ = nullptr;
+  OptionsHost *host_ = nullptr;
 };
 
 } // namespace soratobi

@@ -7,16 +7,17 @@
 #include "common/Cp932.h"
 #include "common/MessageSink.h"
 #include "common/WindowsColor.h"
+#include "options/OptionRules.h"
 #include "panel/ButtonAccessible.h"
 #include "panel/ButtonGroupKeys.h"
-#include "panel/ControlPanel.h"
 #include "panel/WrapButton.h"
+#include "settings/BoardOptions.h"
 #include "settings/ColorButton.h"
 #include "settings/Cp932Validator.h"
 #include "settings/GtfsImportDialog.h"
+#include "settings/OptionsHost.h"
 #include "settings/PluginPage.h"
 #include "settings/SettingsFile.h"
-#include "settings/TicketPreviewPage.h"
 #include "settings/ToggleTabButton.h"
 #include "settings/WrapRadioButton.h"
 #include "stopname/StopNameDisplay.h"
@@ -110,9 +111,9 @@ void fillNumbers(QComboBox *combo, int last) {
 
 } // namespace
 
-OptionsDialog::OptionsDialog(MessageSink &messages, QWidget *parent)
+OptionsDialog::OptionsDialog(Options &options, MessageSink &messages, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      messages_(messages) {
+      options_(options), messages_(messages) {
   buildWindow();
   buildPage1(frame1_[0]);
   buildPage2(frame1_[1]);
@@ -120,10 +121,21 @@ OptionsDialog::OptionsDialog(MessageSink &messages, QWidget *parent)
   buildPage4(frame1_[3]);
   buildPage5(frame1_[4]);
   page6_ = std::make_unique<PluginPage>(*this);
-  seiriPrevPage_ = page6_.get();
   command4_->raise();
   connectPickers();
   loadHandler();
+  // Every edit of a control goes into the model at once.
+  for (QLineEdit *box : findChildren<QLineEdit *>())
+    connect(box, &QLineEdit::textChanged, this, &OptionsDialog::storeControls);
+  for (QCheckBox *box : findChildren<QCheckBox *>())
+    connect(box, &QCheckBox::toggled, this, &OptionsDialog::storeControls);
+  for (QRadioButton *button : findChildren<QRadioButton *>())
+    connect(button, &QRadioButton::toggled, this, &OptionsDialog::storeControls);
+  for (QComboBox *list : findChildren<QComboBox *>())
+    connect(list, &QComboBox::currentIndexChanged, this, &OptionsDialog::storeControls);
+  for (ColorButton *button : findChildren<ColorButton *>())
+    connect(button, &ColorButton::valueChanged, this, &OptionsDialog::storeControls);
+  showModel();
   // Tab: the page button, the page's controls, then OK.
   QWidget *last = this;
   while (last->nextInFocusChain() != this)
@@ -233,7 +245,6 @@ void OptionsDialog::buildPage2(QGroupBox *page) {
   combo2_ = place(new QComboBox(frame3_), QRect(130, 82, 250, 22));
   check2_ = place(new QCheckBox(QStringLiteral("数字が1桁の番号は頭に0を付け足す"), frame3_),
                   QRect(8, 102, 400, 18));
-  connect(check1_, &QCheckBox::toggled, this, &OptionsDialog::onCheck1Click);
 
   frame4_ = group(page, "本体パネル", QRect(10, 166, 513, 162));
   auto *panelChoice = new QButtonGroup(this);
@@ -264,8 +275,6 @@ void OptionsDialog::buildPage2(QGroupBox *page) {
   }
   for (int i : {0, 7, 3, 4})
     option3_[size_t(i)]->setChecked(true);
-  for (QRadioButton *b : option3_)
-    connect(b, &QRadioButton::toggled, this, &OptionsDialog::onOption3Click);
 
   auto *strip = label(frame4_, "", QRect(8, 106, 420, 14));
   strip->setAutoFillBackground(true);
@@ -279,8 +288,6 @@ void OptionsDialog::buildPage2(QGroupBox *page) {
        "ります"
        "のでご注意ください。",
        QRect(8, 106, 420, 56));
-  onCheck1Click();
-  onOption3Click();
 }
 
 void OptionsDialog::buildPage3(QGroupBox *page) {
@@ -327,9 +334,6 @@ void OptionsDialog::buildPage3(QGroupBox *page) {
         "これら"
         "情報用数字は運賃の表示よりも優先されます。",
         QRect(8, 126, 440, 60), true);
-  for (QCheckBox *c : check3_)
-    connect(c, &QCheckBox::toggled, this, &OptionsDialog::onCheck3Click);
-  onCheck3Click();
 }
 
 void OptionsDialog::buildPage4(QGroupBox *page) {
@@ -503,23 +507,21 @@ void OptionsDialog::setOption(QRadioButton *button, bool selected) {
   }
 }
 
-void OptionsDialog::onCheck1Click() { frame3_->setEnabled(check1_->isChecked()); }
-
-void OptionsDialog::onOption3Click() {
-  const bool each = !option3_[0]->isChecked();
+void OptionsDialog::applyRules() {
+  const Options &o = options_;
+  frame3_->setEnabled(OptionRules::ticketNumberSettingsEnabled(o));
+  const bool each = OptionRules::perModePicturesShown(o);
   for (QGroupBox *f : frame6_) {
     f->setVisible(each);
     f->setEnabled(each);
   }
-}
-
-void OptionsDialog::onCheck3Click() {
-  combo4_[0]->setEnabled(check3_[0]->isChecked());
-  check3_[4]->setEnabled(check3_[0]->isChecked());
-  combo4_[1]->setEnabled(check3_[1]->isChecked());
-  combo4_[2]->setEnabled(check3_[2]->isChecked());
-  combo4_[3]->setEnabled(check3_[3]->isChecked());
-  combo4_[4]->setEnabled(check3_[3]->isChecked());
+  combo4_[0]->setEnabled(OptionRules::stopPositionEnabled(o));
+  check3_[4]->setEnabled(OptionRules::stopPositionEnabled(o));
+  combo4_[1]->setEnabled(OptionRules::ticketNumberCellEnabled(o));
+  combo4_[2]->setEnabled(OptionRules::routeNumberCellEnabled(o));
+  combo4_[3]->setEnabled(OptionRules::dataColumnEnabled(o));
+  combo4_[4]->setEnabled(OptionRules::dataColumnEnabled(o));
+  page6_->applyRules(o);
 }
 
 void OptionsDialog::onOption5Click(int i) {
@@ -531,6 +533,11 @@ void OptionsDialog::onOption5Click(int i) {
 }
 
 void OptionsDialog::closeEvent(QCloseEvent *event) { event->ignore(); }
+
+void OptionsDialog::showEvent(QShowEvent *event) {
+  showModel();
+  QDialog::showEvent(event);
+}
 
 void OptionsDialog::connectPickers() {
   for (int i = 0; i < 2; ++i) {
@@ -614,7 +621,7 @@ void OptionsDialog::takePath(QLineEdit *box, const QString &path) {
 
 void OptionsDialog::GetBtnColor(ColorButton *button) {
   uint32_t colour = button->value();
-  if (pickers_->Zk3ChooseColor(this, colour, *customColors_))
+  if (pickers_->Zk3ChooseColor(this, colour, options_.customColors))
     button->setValue(colour);
 }
 
@@ -646,271 +653,176 @@ void OptionsDialog::onOk() {
   accept();
 }
 
-void OptionsDialog::reapplyBacklight() {
-  const int mode = backlightMode();
-  if (mode >= 0)
-    panel_->Option4_Click(mode);
-}
-
-namespace {
-
-int16_t checkState(const QCheckBox *box) { return box->isChecked() ? 1 : 0; }
-int16_t optionState(const QRadioButton *button) { return button->isChecked() ? -1 : 0; }
-int16_t listIndex(const QComboBox *combo) { return int16_t(combo->currentIndex()); }
-int32_t colour(const ColorButton *button) { return int32_t(button->value()); }
-
-} // namespace
-
-int OptionsDialog::backlightMode() const {
-  if (!panel_)
-    return -1;
-  if (panel_->Option4(0)->isChecked())
-    return 0;
-  if (panel_->Option4(1)->isChecked())
-    return 1;
-  return 2;
-}
+int OptionsDialog::backlightMode() const { return host_ ? host_->backlightMode() : -1; }
 
 void OptionsDialog::SetProp() {
   if (!board_)
     return;
-  BoardWindow &board = *board_;
-  // Ticket-number labels shown or hidden.
-  for (int i = 1; i <= BoardWindow::FareCells; ++i)
-    board.lblSeiriNum(i)->setVisible(check1_->isChecked());
-  // Their captions by numbering scheme.
-  BoardSetup::setTicketNumberCaptions(board, messages_, int16_t(combo2_->currentIndex()),
-                                      checkState(check2_));
-  // Their colour: black unless a backlight button is chosen.
-  uint32_t labelColour = 0;
-  if (panel_) {
-    for (int i = 0; i < 3; ++i)
-      if (panel_->Option4(i)->isChecked())
-        labelColour = command5_[size_t(i)]->value();
-  }
-  for (int i = 1; i <= BoardWindow::FareCells; ++i)
-    board.lblSeiriNum(i)->setTextColor(labelColour);
-  // Fare cells and clock cells.
-  auto paint = [this](DigitCell *cell) {
-    cell->setBackColor(command8_[0]->value());
-    cell->setBaseForeColor(command8_[1]->value());
-    cell->setDegitForeColor(command8_[2]->value());
-  };
-  for (int i = 1; i <= BoardWindow::FareCells; ++i)
-    paint(board.Degit(i));
-  paint(board.TimeDegit(0));
-  paint(board.TimeDegit(1));
-  // Stop-name display.
-  StopNameDisplay *chimei = board.ChimeiCtl();
-  chimei->setBackColor(command9_[0]->value());
-  chimei->setForeColor(command9_[1]->value());
-  chimei->setFontMode(int16_t(combo3_->currentIndex()));
-  chimei->setFontBold(check4_->isChecked());
+  BoardOptions::apply(*board_, options_, backlightMode(), messages_);
   // The backlight again, with the panel picture of the new options.
-  reapplyBacklight();
-}
-
-void OptionsDialog::GetOptionInfo(OptionInfo &info) const {
-  info.dataDir.FareDir = text2_[0]->text();
-  info.dataDir.TapeDir = text2_[1]->text();
-
-  PanelInfo &p = info.panel;
-  p.UseSeiriNum = checkState(check1_);
-  p.SeiriNumColorOff = colour(command5_[0]);
-  p.SeiriNumColorOn1 = colour(command5_[1]);
-  p.SeiriNumColorOn2 = colour(command5_[2]);
-  p.NumberingScheme = listIndex(combo2_);
-  p.SeiriNumZeroPad = checkState(check2_);
-  p.PanelAuto = optionState(option3_[0]);
-  p.PanelEach = optionState(option3_[1]);
-  p.PanelOffBuiltIn = optionState(option3_[7]);
-  p.PanelOffUser = optionState(option3_[6]);
-  p.PanelOn1BuiltIn = optionState(option3_[3]);
-  p.PanelOn1User = optionState(option3_[2]);
-  p.PanelOn2BuiltIn = optionState(option3_[4]);
-  p.PanelOn2User = optionState(option3_[5]);
-  p.PanelOffFile = txtSelectPanel_[0]->text();
-  p.PanelOn1File = txtSelectPanel_[1]->text();
-  p.PanelOn2File = txtSelectPanel_[2]->text();
-
-  DegitColorInfo &d = info.degitColor;
-  d.BackColor = colour(command8_[0]);
-  d.BaseForeColor = colour(command8_[1]);
-  d.DegitForeColor = colour(command8_[2]);
-  d.ShowStopPos = checkState(check3_[0]);
-  d.StopPosCell = listIndex(combo4_[0]);
-  d.StopPosFromZero = checkState(check3_[4]);
-  d.ShowTicketNo = checkState(check3_[1]);
-  d.TicketNoCell = listIndex(combo4_[1]);
-  d.ShowRouteNo = checkState(check3_[2]);
-  d.RouteNoCell = listIndex(combo4_[2]);
-  d.ShowDataColumn = checkState(check3_[3]);
-  d.DataColumn = listIndex(combo4_[4]);
-  d.DataColumnCell = listIndex(combo4_[3]);
-
-  ChimeiInfo &c = info.chimei;
-  c.BackColor = colour(command9_[0]);
-  c.ForeColor = colour(command9_[1]);
-  c.FontMode = listIndex(combo3_);
-  c.FontBold = checkState(check4_);
-
-  SoundInfo &s = info.sound;
-  s.RouteSetSound = txtSelectSound_[0]->text();
-  s.ResetSound = txtSelectSound_[1]->text();
-  s.StepSoundAlways = optionState(option2_[0]);
-  s.StepSoundByColumn = optionState(option2_[1]);
-  s.StepSoundSync = optionState(option6_[0]);
-  s.StepSoundAsync = optionState(option6_[1]);
-  s.StepSound = txtSelectSound_[7]->text();
-  s.StepSoundColumn = listIndex(combo1_);
-  s.StepSound1 = txtSelectSound_[8]->text();
-  s.StepSound2 = txtSelectSound_[9]->text();
-  s.StepSound3 = txtSelectSound_[10]->text();
-  s.TapeSoundAlways = optionState(option2_[2]);
-  s.TapeSoundByFlag = optionState(option2_[3]);
-  s.TapeSoundSync = optionState(option7_[0]);
-  s.TapeSoundAsync = optionState(option7_[1]);
-  s.TapeSound = txtSelectSound_[3]->text();
-  s.TapeSound1 = txtSelectSound_[4]->text();
-  s.TapeSound2 = txtSelectSound_[5]->text();
-  s.TapeSound3 = txtSelectSound_[6]->text();
-
-  info.seiriPrev = seiriPrevInfo_;
-  if (seiriPrevPage_)
-    seiriPrevPage_->GetSeiriPrevInfo(info.seiriPrev);
+  BoardOptions::applyBacklight(*board_, options_, backlightMode(), messages_);
 }
 
 namespace {
 
-// Restores stored values into controls in order; the first value a control
-// cannot take stops every later step.
-class Restorer {
-public:
-  void text(QLineEdit *box, const QString &value) {
-    if (!failed())
-      box->setText(value);
-  }
-  void check(QCheckBox *box, int16_t value, const char *name) {
-    if (checkValue(value, name))
-      box->setChecked(value == 1);
-  }
-  // A check box state is 0 or 1; anything else is refused.
-  bool checkValue(int16_t value, const char *name) {
-    if (failed())
-      return false;
-    if (value != 0 && value != 1)
-      error = SettingsError::invalidValue(QString::fromLatin1(name));
-    return !failed();
-  }
-  void option(QRadioButton *button, int16_t value) {
-    if (!failed())
-      OptionsDialog::setOption(button, value != 0);
-  }
-  void list(QComboBox *combo, int16_t value, const char *name) {
-    if (failed())
-      return;
-    if (value < -1 || value >= combo->count()) {
-      error = SettingsError::invalidValue(QString::fromLatin1(name));
-      return;
-    }
-    combo->setCurrentIndex(value);
-  }
-  void colour(ColorButton *button, int32_t value) {
-    if (!failed())
-      button->setValue(uint32_t(value));
-  }
-  bool failed() const { return error.has_value(); }
+using Labels = Options::LabelsAndPanels;
+using Sounds = Options::Sounds;
 
-  std::optional<SettingsError> error;
-};
+// The value of a group of option buttons: the value of its selected button,
+// Unset when none is selected.
+template <class E> E chosen(std::initializer_list<std::pair<const QRadioButton *, E>> buttons) {
+  for (const auto &[button, value] : buttons)
+    if (button->isChecked())
+      return value;
+  return E::Unset;
+}
+
+template <class E>
+void choose(E value, std::initializer_list<std::pair<QRadioButton *, E>> buttons) {
+  // The selected one last: clearing a button after it would clear the group.
+  for (const auto &[button, v] : buttons)
+    if (v != value)
+      OptionsDialog::setOption(button, false);
+  for (const auto &[button, v] : buttons)
+    if (v == value)
+      OptionsDialog::setOption(button, true);
+}
 
 } // namespace
 
-std::optional<SettingsError> OptionsDialog::SetOptionInfo(const OptionInfo &info) {
-  Restorer r;
-  // Folders, ticket numbers, panel images.
-  r.text(text2_[0], info.dataDir.FareDir);
-  r.text(text2_[1], info.dataDir.TapeDir);
-  const PanelInfo &p = info.panel;
-  r.check(check1_, p.UseSeiriNum, "Check1");
-  r.colour(command5_[0], p.SeiriNumColorOff);
-  r.colour(command5_[1], p.SeiriNumColorOn1);
-  r.colour(command5_[2], p.SeiriNumColorOn2);
-  r.list(combo2_, p.NumberingScheme, "Combo2");
-  r.check(check2_, p.SeiriNumZeroPad, "Check2");
-  r.option(option3_[0], p.PanelAuto);
-  r.option(option3_[1], p.PanelEach);
-  r.option(option3_[7], p.PanelOffBuiltIn);
-  r.option(option3_[6], p.PanelOffUser);
-  r.option(option3_[3], p.PanelOn1BuiltIn);
-  r.option(option3_[2], p.PanelOn1User);
-  r.option(option3_[4], p.PanelOn2BuiltIn);
-  r.option(option3_[5], p.PanelOn2User);
-  r.text(txtSelectPanel_[0], p.PanelOffFile);
-  r.text(txtSelectPanel_[1], p.PanelOn1File);
-  r.text(txtSelectPanel_[2], p.PanelOn2File);
-  if (r.failed())
-    return r.error;
-  // The panel's backlight with the restored panel settings.
-  reapplyBacklight();
+void OptionsDialog::storeControls() {
+  if (showing_)
+    return;
+  Options &o = options_;
+  o.folders.fares = text2_[0]->text();
+  o.folders.announcements = text2_[1]->text();
 
-  // Digit colours and information digits.
-  const DegitColorInfo &d = info.degitColor;
-  r.colour(command8_[0], d.BackColor);
-  r.colour(command8_[1], d.BaseForeColor);
-  r.colour(command8_[2], d.DegitForeColor);
-  r.check(check3_[0], d.ShowStopPos, "Check3(0)");
-  r.list(combo4_[0], d.StopPosCell, "Combo4(0)");
-  r.check(check3_[4], d.StopPosFromZero, "Check3(4)");
-  r.check(check3_[1], d.ShowTicketNo, "Check3(1)");
-  r.list(combo4_[1], d.TicketNoCell, "Combo4(1)");
-  r.check(check3_[2], d.ShowRouteNo, "Check3(2)");
-  r.list(combo4_[2], d.RouteNoCell, "Combo4(2)");
-  r.check(check3_[3], d.ShowDataColumn, "Check3(3)");
-  r.list(combo4_[4], d.DataColumn, "Combo4(4)");
-  r.list(combo4_[3], d.DataColumnCell, "Combo4(3)");
-  if (r.failed())
-    return r.error;
+  Labels &l = o.labels;
+  l.showTicketNumbers = check1_->isChecked();
+  for (size_t i = 0; i < 3; ++i)
+    l.ticketNumberColor[i] = command5_[i]->value();
+  l.numberingScheme = combo2_->currentIndex();
+  l.padOneDigitNumbers = check2_->isChecked();
+  l.placement = chosen<Labels::Placement>(
+      {{option3_[0], Labels::Placement::Automatic}, {option3_[1], Labels::Placement::PerMode}});
+  const int builtIn[3] = {7, 3, 4};
+  const int user[3] = {6, 2, 5};
+  for (size_t i = 0; i < 3; ++i) {
+    l.picture[i] =
+        chosen<Labels::Picture>({{option3_[size_t(builtIn[i])], Labels::Picture::BuiltIn},
+                                 {option3_[size_t(user[i])], Labels::Picture::UserFile}});
+    l.pictureFile[i] = txtSelectPanel_[i]->text();
+  }
+
+  Options::Digits &d = o.digits;
+  d.backColor = command8_[0]->value();
+  d.unlitColor = command8_[1]->value();
+  d.litColor = command8_[2]->value();
+  d.showStopPosition = check3_[0]->isChecked();
+  d.stopPositionCell = combo4_[0]->currentIndex();
+  d.stopPositionFromZero = check3_[4]->isChecked();
+  d.showTicketNumber = check3_[1]->isChecked();
+  d.ticketNumberCell = combo4_[1]->currentIndex();
+  d.showRouteNumber = check3_[2]->isChecked();
+  d.routeNumberCell = combo4_[2]->currentIndex();
+  d.showDataColumn = check3_[3]->isChecked();
+  d.dataColumn = combo4_[4]->currentIndex();
+  d.dataColumnCell = combo4_[3]->currentIndex();
+
+  Options::StopName &c = o.stopName;
+  c.backColor = command9_[0]->value();
+  c.foreColor = command9_[1]->value();
+  c.fontMode = combo3_->currentIndex();
+  c.bold = check4_->isChecked();
+
+  Sounds &s = o.sounds;
+  s.routeSet = txtSelectSound_[0]->text();
+  s.reset = txtSelectSound_[1]->text();
+  s.stepWhen = chosen<Sounds::When>(
+      {{option2_[0], Sounds::When::Always}, {option2_[1], Sounds::When::BySetting}});
+  s.stepTiming = chosen<Sounds::Timing>(
+      {{option6_[0], Sounds::Timing::Wait}, {option6_[1], Sounds::Timing::DoNotWait}});
+  s.step = txtSelectSound_[7]->text();
+  s.stepColumn = combo1_->currentIndex();
+  for (size_t i = 0; i < 3; ++i)
+    s.stepByColumn[i] = txtSelectSound_[8 + i]->text();
+  s.chimeWhen = chosen<Sounds::When>(
+      {{option2_[2], Sounds::When::Always}, {option2_[3], Sounds::When::BySetting}});
+  s.chimeTiming = chosen<Sounds::Timing>(
+      {{option7_[0], Sounds::Timing::Wait}, {option7_[1], Sounds::Timing::DoNotWait}});
+  s.chime = txtSelectSound_[3]->text();
+  for (size_t i = 0; i < 3; ++i)
+    s.chimeByFlag[i] = txtSelectSound_[4 + i]->text();
+
+  page6_->storeControls(o);
+  applyRules();
+}
+
+void OptionsDialog::showModel() {
+  showing_ = true;
+  const Options &o = options_;
+  text2_[0]->setText(o.folders.fares);
+  text2_[1]->setText(o.folders.announcements);
+
+  const Labels &l = o.labels;
+  check1_->setChecked(l.showTicketNumbers);
+  for (size_t i = 0; i < 3; ++i)
+    command5_[i]->setValue(l.ticketNumberColor[i]);
+  combo2_->setCurrentIndex(l.numberingScheme);
+  check2_->setChecked(l.padOneDigitNumbers);
+  choose(l.placement,
+         {{option3_[0], Labels::Placement::Automatic}, {option3_[1], Labels::Placement::PerMode}});
+  const int builtIn[3] = {7, 3, 4};
+  const int user[3] = {6, 2, 5};
+  for (size_t i = 0; i < 3; ++i) {
+    choose(l.picture[i], {{option3_[size_t(builtIn[i])], Labels::Picture::BuiltIn},
+                          {option3_[size_t(user[i])], Labels::Picture::UserFile}});
+    txtSelectPanel_[i]->setText(l.pictureFile[i]);
+  }
+
+  const Options::Digits &d = o.digits;
+  command8_[0]->setValue(d.backColor);
+  command8_[1]->setValue(d.unlitColor);
+  command8_[2]->setValue(d.litColor);
+  check3_[0]->setChecked(d.showStopPosition);
+  combo4_[0]->setCurrentIndex(d.stopPositionCell);
+  check3_[4]->setChecked(d.stopPositionFromZero);
+  check3_[1]->setChecked(d.showTicketNumber);
+  combo4_[1]->setCurrentIndex(d.ticketNumberCell);
+  check3_[2]->setChecked(d.showRouteNumber);
+  combo4_[2]->setCurrentIndex(d.routeNumberCell);
+  check3_[3]->setChecked(d.showDataColumn);
+  combo4_[4]->setCurrentIndex(d.dataColumn);
+  combo4_[3]->setCurrentIndex(d.dataColumnCell);
   previewColours();
 
-  // Stop-name display.
-  const ChimeiInfo &c = info.chimei;
-  r.colour(command9_[0], c.BackColor);
-  r.colour(command9_[1], c.ForeColor);
-  r.list(combo3_, c.FontMode, "Combo3");
-  r.check(check4_, c.FontBold, "Check4");
+  const Options::StopName &c = o.stopName;
+  command9_[0]->setValue(c.backColor);
+  command9_[1]->setValue(c.foreColor);
+  combo3_->setCurrentIndex(c.fontMode);
+  check4_->setChecked(c.bold);
 
-  // Sounds.
-  const SoundInfo &s = info.sound;
-  r.text(txtSelectSound_[0], s.RouteSetSound);
-  r.text(txtSelectSound_[1], s.ResetSound);
-  r.option(option6_[0], s.StepSoundSync);
-  r.option(option6_[1], s.StepSoundAsync);
-  r.option(option2_[0], s.StepSoundAlways);
-  r.option(option2_[1], s.StepSoundByColumn);
-  r.text(txtSelectSound_[7], s.StepSound);
-  r.list(combo1_, s.StepSoundColumn, "Combo1");
-  r.text(txtSelectSound_[8], s.StepSound1);
-  r.text(txtSelectSound_[9], s.StepSound2);
-  r.text(txtSelectSound_[10], s.StepSound3);
-  r.option(option7_[0], s.TapeSoundSync);
-  r.option(option7_[1], s.TapeSoundAsync);
-  r.option(option2_[2], s.TapeSoundAlways);
-  r.option(option2_[3], s.TapeSoundByFlag);
-  r.text(txtSelectSound_[3], s.TapeSound);
-  r.text(txtSelectSound_[4], s.TapeSound1);
-  r.text(txtSelectSound_[5], s.TapeSound2);
-  r.text(txtSelectSound_[6], s.TapeSound3);
-  if (r.failed())
-    return r.error;
+  const Sounds &s = o.sounds;
+  txtSelectSound_[0]->setText(s.routeSet);
+  txtSelectSound_[1]->setText(s.reset);
+  choose(s.stepWhen, {{option2_[0], Sounds::When::Always}, {option2_[1], Sounds::When::BySetting}});
+  choose(s.stepTiming,
+         {{option6_[0], Sounds::Timing::Wait}, {option6_[1], Sounds::Timing::DoNotWait}});
+  txtSelectSound_[7]->setText(s.step);
+  combo1_->setCurrentIndex(s.stepColumn);
+  for (size_t i = 0; i < 3; ++i)
+    txtSelectSound_[8 + i]->setText(s.stepByColumn[i]);
+  choose(s.chimeWhen,
+         {{option2_[2], Sounds::When::Always}, {option2_[3], Sounds::When::BySetting}});
+  choose(s.chimeTiming,
+         {{option7_[0], Sounds::Timing::Wait}, {option7_[1], Sounds::Timing::DoNotWait}});
+  txtSelectSound_[3]->setText(s.chime);
+  for (size_t i = 0; i < 3; ++i)
+    txtSelectSound_[4 + i]->setText(s.chimeByFlag[i]);
 
-  // The ticket preview page, which ends with loading the plug-in.
-  if (!r.checkValue(info.seiriPrev.UseSeiriPrev, "chkUseSeiriPrev"))
-    return r.error;
-  seiriPrevInfo_ = info.seiriPrev;
-  if (seiriPrevPage_)
-    seiriPrevPage_->SetSeiriPrevInfo(info.seiriPrev);
-  return std::nullopt;
+  page6_->showModel(o);
+  showing_ = false;
+  applyRules();
 }
 
 } // namespace soratobi

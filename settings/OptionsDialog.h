@@ -1,8 +1,7 @@
 #pragma once
 
 #include "common/Pickers.h"
-#include "settings/SettingsError.h"
-#include "settings/SettingsRecords.h"
+#include "options/Options.h"
 
 #include <QDialog>
 
@@ -25,14 +24,14 @@ class ColorButton;
 class BoardWindow;
 class DigitCell;
 class MessageSink;
+class OptionsHost;
 class PluginPage;
-class TicketPreviewPage;
-class ControlPanel;
 
-// The options dialog "オプション". Its controls are the program's option
-// store: the dialog lives hidden for the whole run and the other windows
-// read its controls whenever they need an option. Pages 1 to 5 live here;
-// page 6 (the ticket preview) is filled in by its own page object inside
+// The options dialog "オプション": it edits the options model in place.
+// Every edit of a control is in the model at once; OK shows the options on
+// the board and closes the dialog (there is no cancel). Each time it is
+// shown, the controls show the model as it is. Pages 1 to 5 live here; page
+// 6 (the ticket preview) is filled in by its own page object inside
 // Frame1(5).
 class OptionsDialog : public QDialog {
   Q_OBJECT
@@ -42,7 +41,7 @@ public:
   static constexpr int PageCount = 6;
   static constexpr int SoundCount = 11; // txtSelectSound(0..10); 2 is unused
 
-  explicit OptionsDialog(MessageSink &messages, QWidget *parent = nullptr);
+  OptionsDialog(Options &options, MessageSink &messages, QWidget *parent = nullptr);
   ~OptionsDialog() override;
 
   // Page buttons and page frames.
@@ -99,18 +98,16 @@ public:
   void AddComboItem();
 
   // The collaborators the dialog reaches: the pickers (Qt's own unless
-  // replaced), the colour picker's custom colours (the settings record; the
-  // dialog keeps its own table until given one), the board and the panel
-  // that SetProp writes to, and the ticket preview page.
+  // replaced), the board that OK shows the options on, and the panel's side
+  // (backlight mode, ticket preview).
   void setPickers(Pickers &pickers) { pickers_ = &pickers; }
-  void setCustomColors(Pickers::CustomColorTable &table) { customColors_ = &table; }
-  Pickers::CustomColorTable &customColors() { return *customColors_; }
   void setBoard(BoardWindow *board) { board_ = board; }
-  void setPanel(ControlPanel *panel) { panel_ = panel; }
-  void setSeiriPrevPage(TicketPreviewPage *page) { seiriPrevPage_ = page; }
+  void setHost(OptionsHost *host) { host_ = host; }
   MessageSink &messages() { return messages_; }
   Pickers &pickers() const { return *pickers_; }
-  ControlPanel *panel() const { return panel_; }
+  OptionsHost *host() const { return host_; }
+  Options &options() { return options_; }
+  const Options &options() const { return options_; }
   // Page 6, the ticket preview page, built with the dialog.
   PluginPage *page6() const { return page6_.get(); }
 
@@ -122,12 +119,10 @@ public:
   // folder; anything else is ignored, silently.
   void openFolder(int i);
 
-  // The controls of the settings records 1 to 6 into info.
-  void GetOptionInfo(OptionInfo &info) const;
-  // The records back into the controls, each change running its click
-  // behaviour; stops at the first value a control cannot take, keeping what
-  // was restored before it.
-  std::optional<SettingsError> SetOptionInfo(const OptionInfo &info);
+  // The controls show the model (each time the dialog is shown).
+  void showModel();
+  // Every control into the model, then the enabling rules (each edit).
+  void storeControls();
   // Carries the options onto the board: labels, cell colours, stop-name
   // colours and font, backlight.
   void SetProp();
@@ -146,9 +141,7 @@ private:
   void loadHandler();
   void connectPickers();
 
-  void onCheck1Click();
-  void onOption3Click();
-  void onCheck3Click();
+  void applyRules();
   void onOption5Click(int i);
   void onCommand8Click(int i);
   void onSoundPicker(int i);
@@ -158,26 +151,23 @@ private:
   void takePath(QLineEdit *box, const QString &path);
   void onOk();
   void previewColours();
-  void reapplyBacklight();
-  // The panel's backlight mode: 0 OFF, 1 ON1, otherwise 2; -1 without a
-  // panel.
+  // The panel's backlight mode; -1 without a panel.
   int backlightMode() const;
 
   // The dialog is left only through OK.
   void reject() override {}
   void closeEvent(QCloseEvent *event) override;
+  void showEvent(QShowEvent *event) override;
 
+  Options &options_;
   MessageSink &messages_;
   QtPickers qtPickers_;
   Pickers *pickers_ = &qtPickers_;
-  Pickers::CustomColorTable ownCustomColors_{};
-  Pickers::CustomColorTable *customColors_ = &ownCustomColors_;
   BoardWindow *board_ = nullptr;
-  ControlPanel *panel_ = nullptr;
-  TicketPreviewPage *seiriPrevPage_ = nullptr;
+  OptionsHost *host_ = nullptr;
   std::unique_ptr<PluginPage> page6_;
-  // Record 6 as last restored, kept while no page 6 is attached.
-  SeiriPrevInfo seiriPrevInfo_;
+  // True while the controls are being set from the model.
+  bool showing_ = false;
   int currentPage_ = 0;
 
   std::array<QPushButton *, PageCount> option1_{};

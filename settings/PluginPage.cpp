@@ -2,9 +2,9 @@
 
 #include "common/MessageSink.h"
 #include "common/Pickers.h"
-#include "panel/ControlPanel.h"
-#include "panel/TicketPreview.h"
+#include "options/OptionRules.h"
 #include "settings/OptionsDialog.h"
+#include "settings/OptionsHost.h"
 #include "settings/SettingsFile.h"
 #include "ticket/TicketPluginApi.h"
 
@@ -50,27 +50,13 @@ QIcon crossIcon() {
   return QIcon(pixmap);
 }
 
-int16_t checkState(const QCheckBox *box) { return box->isChecked() ? 1 : 0; }
-int16_t optionState(const QRadioButton *button) { return button->isChecked() ? -1 : 0; }
-
 } // namespace
 
-PluginPage::PluginPage(OptionsDialog &dialog) : dialog_(dialog) {
-  build(dialog.Frame1(5));
-  const QDate today = QDate::currentDate();
-  label10_->setText(fixedDateText(today.year(), today.month(), today.day()));
-  onUseSeiriPrevClick();
-}
-
-QComboBox *PluginPage::panelCombo1() const {
-  ControlPanel *panel = dialog_.panel();
-  return panel ? panel->Combo1() : nullptr;
-}
+PluginPage::PluginPage(OptionsDialog &dialog) : dialog_(dialog) { build(dialog.Frame1(5)); }
 
 void PluginPage::build(QGroupBox *page) {
   chkUseSeiriPrev_ = place(new QCheckBox(QStringLiteral("整理券プレビュー機能を使用する"), page),
                            QRect(12, 20, 320, 20));
-  QObject::connect(chkUseSeiriPrev_, &QCheckBox::toggled, page, [this] { onUseSeiriPrevClick(); });
   buildPluginGroup(page);
   buildDateGroup(page);
 }
@@ -141,27 +127,30 @@ void PluginPage::buildDateGroup(QGroupBox *page) {
   QObject::connect(command7_, &QPushButton::clicked, page, [this] { onCommand7Click(); });
 }
 
-void PluginPage::onUseSeiriPrevClick() {
-  const bool on = chkUseSeiriPrev_->isChecked();
+void PluginPage::applyRules(const Options &options) {
+  const bool on = OptionRules::ticketPreviewSettingsEnabled(options);
   for (QGroupBox *group : {frame10_, frame7_}) {
     group->setVisible(on);
     group->setEnabled(on);
   }
 }
 
-int32_t PluginPage::SetPlgin(const QString &path) {
-  if (path.isEmpty())
-    return 0;
-  PlgInfo info;
-  if (ZK4_GetPlgInfo(path, info) == 0)
-    return 0;
+bool PluginPage::describePlugin(const QString &path, PlgInfo &info) {
+  if (path.isEmpty() || ZK4_GetPlgInfo(path, info) == 0)
+    return false;
   ZK4_SetPlgComment(path, txtPlginComment_);
   list1_->clear();
   list1_->addItems(info.propertyLines());
-  if (ControlPanel *panel = dialog_.panel())
-    panel->picSeirikenPrev()->resizePicture(info.PrevWidth, info.PrevHeight);
-  if (info.CorpSwitch > 0 && panelCombo1())
-    ZK4_SetCorpAddList(path, panelCombo1());
+  describedPath_ = path;
+  return true;
+}
+
+int32_t PluginPage::SetPlgin(const QString &path) {
+  PlgInfo info;
+  if (!describePlugin(path, info))
+    return 0;
+  if (OptionsHost *host = dialog_.host())
+    host->ticketPluginLoaded(path, info);
   return 2;
 }
 
@@ -171,8 +160,8 @@ void PluginPage::onCommand1Click() {
       QString(), QStringLiteral("プラグインの選択"));
   if (path.isEmpty())
     return;
-  if (QComboBox *companies = panelCombo1())
-    companies->clear();
+  if (OptionsHost *host = dialog_.host())
+    host->clearTicketCompanies();
   if (SetPlgin(path) != 0) {
     txtSeiriPlgDir_->setText(path);
     return;
@@ -188,6 +177,7 @@ void PluginPage::onCommand11Click() {
   txtSeiriPlgDir_->clear();
   list1_->clear();
   txtPlginComment_->clear();
+  describedPath_.clear();
 }
 
 void PluginPage::onCommand7Click() {
@@ -195,36 +185,46 @@ void PluginPage::onCommand7Click() {
   if (!dialog_.pickers().Call_dlg111(&dialog_, date) || !date.isValid())
     return;
   label10_->setText(fixedDateText(date.year(), date.month(), date.day()));
+  // A label tells nobody of its change.
+  dialog_.storeControls();
 }
 
 QString PluginPage::fixedDateText(int year, int month, int day) {
-  return QStringLiteral("%1/%2/%3")
-      .arg(year)
-      .arg(month, 2, 10, QLatin1Char('0'))
-      .arg(day, 2, 10, QLatin1Char('0'));
+  return Options::fixedDateText(year, month, day);
 }
 
-void PluginPage::GetSeiriPrevInfo(SeiriPrevInfo &info) const {
-  info.UseSeiriPrev = checkState(chkUseSeiriPrev_);
-  info.SeiriPlgPath = txtSeiriPlgDir_->text();
-  info.DateModeSystem = optionState(option4_[0]);
-  info.DateModeRouteSet = optionState(option4_[1]);
-  info.DateModeFixed = optionState(option4_[2]);
-  info.FixedDate = label10_->text();
+void PluginPage::storeControls(Options &options) const {
+  Options::TicketPreview &p = options.ticketPreview;
+  using Date = Options::TicketPreview::Date;
+  p.use = chkUseSeiriPrev_->isChecked();
+  p.pluginPath = txtSeiriPlgDir_->text();
+  p.date = option4_[2]->isChecked()   ? Date::Fixed
+           : option4_[1]->isChecked() ? Date::KeptAtRouteSet
+           : option4_[0]->isChecked() ? Date::System
+                                      : Date::Unset;
+  p.fixedDate = label10_->text();
 }
 
-void PluginPage::SetSeiriPrevInfo(const SeiriPrevInfo &info) {
-  chkUseSeiriPrev_->setChecked(info.UseSeiriPrev != 0);
-  txtSeiriPlgDir_->setText(info.SeiriPlgPath);
-  OptionsDialog::setOption(option4_[0], info.DateModeSystem != 0);
-  OptionsDialog::setOption(option4_[1], info.DateModeRouteSet != 0);
-  OptionsDialog::setOption(option4_[2], info.DateModeFixed != 0);
-  // A record without a date (never saved) keeps today's.
-  if (!info.FixedDate.isEmpty())
-    label10_->setText(info.FixedDate);
-  list1_->clear();
-  txtPlginComment_->clear();
-  SetPlgin(info.SeiriPlgPath);
+void PluginPage::showModel(const Options &options) {
+  const Options::TicketPreview &p = options.ticketPreview;
+  using Date = Options::TicketPreview::Date;
+  chkUseSeiriPrev_->setChecked(p.use);
+  txtSeiriPlgDir_->setText(p.pluginPath);
+  const Date dates[3] = {Date::System, Date::KeptAtRouteSet, Date::Fixed};
+  for (int i = 0; i < 3; ++i)
+    if (dates[i] != p.date)
+      OptionsDialog::setOption(option4_[size_t(i)], false);
+  for (int i = 0; i < 3; ++i)
+    if (dates[i] == p.date)
+      OptionsDialog::setOption(option4_[size_t(i)], true);
+  label10_->setText(p.fixedDate);
+  if (p.pluginPath != describedPath_) {
+    list1_->clear();
+    txtPlginComment_->clear();
+    describedPath_.clear();
+    PlgInfo info;
+    describePlugin(p.pluginPath, info);
+  }
 }
 
 } // namespace soratobi

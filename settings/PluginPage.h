@@ -1,6 +1,6 @@
 #pragma once
 
-#include "settings/TicketPreviewPage.h"
+#include "options/Options.h"
 
 #include <QString>
 
@@ -20,12 +20,13 @@ class QRadioButton;
 namespace soratobi {
 
 class OptionsDialog;
+struct PlgInfo;
 
 // Page 6 of the options dialog, "整理券プレビュー": switching the ticket
 // preview on, choosing and clearing the ticket plug-in, what the plug-in
 // can print, and which date the ticket carries. Its controls live in the
 // dialog's page frame Frame1(5); the dialog owns the page.
-class PluginPage : public TicketPreviewPage {
+class PluginPage {
 public:
   explicit PluginPage(OptionsDialog &dialog);
 
@@ -41,14 +42,18 @@ public:
   QLabel *Label10() const { return label10_; }
   QPushButton *Command7() const { return command7_; }
 
-  // Loads the description of the plug-in at path into the page and prepares
-  // the dialog's control panel: its preview picSeirikenPrev takes the
-  // ticket's size and its company list Combo1 gets the plug-in's names. 0 when path is empty or not
-  // a valid plug-in (nothing changes then), 2 after a load.
+  // Loads the description of the plug-in at path into the page and tells
+  // the panel's side (its preview takes the ticket's size, its company list
+  // the plug-in's names). 0 when path is empty or not a valid plug-in
+  // (nothing changes then), 2 after a load.
   int32_t SetPlgin(const QString &path);
 
-  void GetSeiriPrevInfo(SeiriPrevInfo &info) const override;
-  void SetSeiriPrevInfo(const SeiriPrevInfo &info) override;
+  // The page's controls into the model, and the model into them (the
+  // plug-in's description shown again when its path changed).
+  void storeControls(Options &options) const;
+  void showModel(const Options &options);
+  // The plug-in and date groups shown while the preview is used.
+  void applyRules(const Options &options);
 
   // Label10's form of a date: year, month and day as yyyy/mm/dd.
   static QString fixedDateText(int year, int month, int day);
@@ -58,15 +63,15 @@ private:
   void buildPluginGroup(QGroupBox *page);
   void buildDateGroup(QGroupBox *page);
 
-  void onUseSeiriPrevClick();
+  // The plug-in's properties and notes, without telling the panel.
+  bool describePlugin(const QString &path, PlgInfo &info);
   void onCommand1Click();
   void onCommand11Click();
   void onCommand7Click();
 
-  // The control panel's company list, null while the dialog has no panel.
-  QComboBox *panelCombo1() const;
-
   OptionsDialog &dialog_;
+  // The plug-in whose description the page shows.
+  QString describedPath_;
 
   QCheckBox *chkUseSeiriPrev_ = nullptr;
   QGroupBox *frame10_ = nullptr;

@@ -7,6 +7,8 @@
 #include <QMap>
 #include <QString>
 
+#include <optional>
+
 namespace soratobi {
 
 // The binary settings file: eleven records back to back, no header, no
@@ -66,105 +68,26 @@ public:
 };
 
 template <class V> void SettingsFile::visit(SettingsRecords &r, V &v) {
-  OptionInfo &o = r.option;
-  v.beginRecord("DataDirInfo");
-  v.string("FareDir", o.dataDir.FareDir);
-  v.string("TapeDir", o.dataDir.TapeDir);
-  v.endRecord();
-
-  PanelInfo &p = o.panel;
-  v.beginRecord("PanelInfo");
-  v.int16("UseSeiriNum", p.UseSeiriNum);
-  v.int32("SeiriNumColorOff", p.SeiriNumColorOff);
-  v.int32("SeiriNumColorOn1", p.SeiriNumColorOn1);
-  v.int32("SeiriNumColorOn2", p.SeiriNumColorOn2);
-  v.int16("NumberingScheme", p.NumberingScheme);
-  v.int16("SeiriNumZeroPad", p.SeiriNumZeroPad);
-  v.int16("PanelAuto", p.PanelAuto);
-  v.int16("PanelEach", p.PanelEach);
-  v.int16("PanelOffBuiltIn", p.PanelOffBuiltIn);
-  v.int16("PanelOffUser", p.PanelOffUser);
-  v.int16("PanelOn1BuiltIn", p.PanelOn1BuiltIn);
-  v.int16("PanelOn1User", p.PanelOn1User);
-  v.int16("PanelOn2BuiltIn", p.PanelOn2BuiltIn);
-  v.int16("PanelOn2User", p.PanelOn2User);
-  v.string("PanelOffFile", p.PanelOffFile);
-  v.string("PanelOn1File", p.PanelOn1File);
-  v.string("PanelOn2File", p.PanelOn2File);
-  v.endRecord();
-
-  DegitColorInfo &d = o.degitColor;
-  v.beginRecord("DegitColorInfo");
-  v.int32("BackColor", d.BackColor);
-  v.int32("BaseForeColor", d.BaseForeColor);
-  v.int32("DegitForeColor", d.DegitForeColor);
-  v.int16("ShowStopPos", d.ShowStopPos);
-  v.int16("StopPosCell", d.StopPosCell);
-  v.int16("StopPosFromZero", d.StopPosFromZero);
-  v.int16("ShowTicketNo", d.ShowTicketNo);
-  v.int16("TicketNoCell", d.TicketNoCell);
-  v.int16("ShowRouteNo", d.ShowRouteNo);
-  v.int16("RouteNoCell", d.RouteNoCell);
-  v.int16("ShowDataColumn", d.ShowDataColumn);
-  v.int16("DataColumn", d.DataColumn);
-  v.int16("DataColumnCell", d.DataColumnCell);
-  v.endRecord();
-
-  ChimeiInfo &c = o.chimei;
-  v.beginRecord("ChimeiInfo");
-  v.int32("BackColor", c.BackColor);
-  v.int32("ForeColor", c.ForeColor);
-  v.int16("FontMode", c.FontMode);
-  v.int16("FontBold", c.FontBold);
-  v.endRecord();
-
-  SoundInfo &s = o.sound;
-  v.beginRecord("SoundInfo");
-  v.string("RouteSetSound", s.RouteSetSound);
-  v.string("ResetSound", s.ResetSound);
-  v.int16("StepSoundAlways", s.StepSoundAlways);
-  v.int16("StepSoundByColumn", s.StepSoundByColumn);
-  v.int16("StepSoundSync", s.StepSoundSync);
-  v.int16("StepSoundAsync", s.StepSoundAsync);
-  v.string("StepSound", s.StepSound);
-  v.int16("StepSoundColumn", s.StepSoundColumn);
-  v.string("StepSound1", s.StepSound1);
-  v.string("StepSound2", s.StepSound2);
-  v.string("StepSound3", s.StepSound3);
-  v.int16("TapeSoundAlways", s.TapeSoundAlways);
-  v.int16("TapeSoundByFlag", s.TapeSoundByFlag);
-  v.int16("TapeSoundSync", s.TapeSoundSync);
-  v.int16("TapeSoundAsync", s.TapeSoundAsync);
-  v.string("TapeSound", s.TapeSound);
-  v.string("TapeSound1", s.TapeSound1);
-  v.string("TapeSound2", s.TapeSound2);
-  v.string("TapeSound3", s.TapeSound3);
-  v.endRecord();
-
-  SeiriPrevInfo &sp = o.seiriPrev;
-  v.beginRecord("SeiriPrevInfo");
-  v.int16("UseSeiriPrev", sp.UseSeiriPrev);
-  v.string("SeiriPlgPath", sp.SeiriPlgPath);
-  v.int16("DateModeSystem", sp.DateModeSystem);
-  v.int16("DateModeRouteSet", sp.DateModeRouteSet);
-  v.int16("DateModeFixed", sp.DateModeFixed);
-  v.string("FixedDate", sp.FixedDate);
-  v.endRecord();
-
-  CtrlDataInfo &ct = r.ctrlData;
-  v.beginRecord("CtrlDataInfo");
-  v.int16("EntryMode", ct.EntryMode);
-  v.int32("ScrollSpeed", ct.ScrollSpeed);
-  v.int32("ScrollWait", ct.ScrollWait);
-  v.int16("LateNight", ct.LateNight);
-  v.int16("PreviewOpen", ct.PreviewOpen);
-  v.int32("PanelLeft", ct.PanelLeft);
-  v.int32("PanelTop", ct.PanelTop);
-  v.endRecord();
-
-  v.beginRecord("FormInfo");
-  v.int32("Left", r.form.Left);
-  v.int32("Top", r.form.Top);
+  // Records 1 to 8 as the field table lists them.
+  Options unused; // finding a stored field does not touch the model
+  std::optional<SettingsRecord> open;
+  for (const SettingsField &field : settingsFields) {
+    if (open != field.record) {
+      if (open)
+        v.endRecord();
+      v.beginRecord(recordName(field.record));
+      open = field.record;
+    }
+    FieldBinder locate(FieldBinder::Direction::Locate);
+    field.bind(locate, r, unused);
+    const FieldBinder::Slot slot = locate.located();
+    if (int16_t *const *value = std::get_if<int16_t *>(&slot))
+      v.int16(field.name, **value);
+    else if (int32_t *const *value = std::get_if<int32_t *>(&slot))
+      v.int32(field.name, **value);
+    else
+      v.string(field.name, *std::get<QString *>(slot));
+  }
   v.endRecord();
 
   v.int32Array("CustomColors", r.CustomColors.data(), int(r.CustomColors.size()));

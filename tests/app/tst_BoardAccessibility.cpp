@@ -7,7 +7,6 @@
 #include "board/TicketNumberLabel.h"
 #include "common/MessageSink.h"
 #include "panel/ControlPanel.h"
-#include "settings/OptionsDialog.h"
 #include "stopname/StopNameDisplay.h"
 
 #include <QAccessible>
@@ -69,7 +68,7 @@ void tst_BoardAccessibility::namesFollowTheBoard() {
   const QString sample =
       qEnvironmentVariable("SORATOBI_BUILD_DIR") + QStringLiteral("/data/sample");
   QVERIFY(QFile::exists(sample + QStringLiteral("/120.hy3")));
-  sim.options().Text2(0)->setText(sample);
+  sim.options().folders.fares = sample;
   ControlPanel &panel = sim.panel();
   // 系統 120, 区間 1 on the keypad, then Reset.
   for (int key : {10, 1, 2, 0, 11, 1})

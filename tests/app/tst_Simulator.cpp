@@ -6,7 +6,6 @@
 #include "board/BoardWindow.h"
 #include "common/MessageSink.h"
 #include "panel/ControlPanel.h"
-#include "settings/OptionsDialog.h"
 #include "sound/SoundPlayer.h"
 #include "sound/WavData.h"
 
@@ -290,7 +289,7 @@ void tst_Simulator::firstStartWithSampleDataMatchesTheBuildTreesFirstRun() {
   {
     Simulator sim(baseName, files(data), messages);
     sim.start();
-    QCOMPARE(sim.options().Text2(0)->text(), data + QStringLiteral("/sample"));
+    QCOMPARE(sim.options().folders.fares, data + QStringLiteral("/sample"));
     sim.shutdown();
   }
   QVERIFY2(messages.messages.isEmpty(), qPrintable(messages.texts().join('\n')));
@@ -309,14 +308,14 @@ void tst_Simulator::settingsFileKeepsItsValuesOverTheSampleData() {
   {
     Simulator sim(baseName, files(), messages);
     sim.start();
-    sim.options().Text2(0)->setText(QStringLiteral("/my/fares"));
+    sim.options().folders.fares = QStringLiteral("/my/fares");
     sim.shutdown();
   }
   const QString data = qEnvironmentVariable("SORATOBI_BUILD_DIR") + QStringLiteral("/data");
   Simulator sim(baseName, files(data), messages);
   sim.start();
-  QCOMPARE(sim.options().Text2(0)->text(), QStringLiteral("/my/fares"));
-  QCOMPARE(sim.options().txtSelectSound(1)->text(), QString());
+  QCOMPARE(sim.options().folders.fares, QStringLiteral("/my/fares"));
+  QCOMPARE(sim.options().sounds.reset, QString());
   QVERIFY2(messages.messages.isEmpty(), qPrintable(messages.texts().join('\n')));
 }
 

@@ -5,23 +5,21 @@
 #include "board/PanelImageReader.h"
 #include "board/TicketNumberLabel.h"
 #include "common/MessageSink.h"
+#include "options/Options.h"
 #include "panel/ControlPanel.h"
-#include "settings/ColorButton.h"
-#include "settings/OptionsDialog.h"
+#include "settings/BoardOptions.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
-#include <QLineEdit>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
 
 using namespace soratobi;
 
-// The backlight modes on a real board and options dialog, with picture
-// files made here.
+// The backlight modes on a real board under the options, with picture files
+// made here.
 class tst_Backlight : public QObject {
   Q_OBJECT
 private slots:
@@ -42,17 +40,18 @@ private:
   QString write(const QString &name, const QByteArray &bytes);
   QByteArray encoded(const QImage &image, const char *format);
   void chooseUserPanel(int mode, const QString &path);
+  void apply(int16_t mode);
 
   QTemporaryDir dir_;
   RecordingMessageSink messages_;
   std::unique_ptr<BoardWindow> board_;
-  std::unique_ptr<OptionsDialog> options_;
+  Options options_;
 };
 
 namespace {
 
 constexpr uint32_t On1Colour = 0x000000FF; // red
-constexpr int UserOption[3] = {6, 2, 5};
+using Labels = Options::LabelsAndPanels;
 
 QImage filled(int w, int h, QColor c) {
   QImage img(w, h, QImage::Format_RGB32);
@@ -109,46 +108,48 @@ QByteArray tst_Backlight::encoded(const QImage &image, const char *format) {
 void tst_Backlight::init() {
   messages_.messages.clear();
   board_ = std::make_unique<BoardWindow>();
-  options_ = std::make_unique<OptionsDialog>(messages_);
+  options_ = Options();
   board_->setPanelImage(board_->imgRes(0));
-  options_->Command5(1)->setValue(On1Colour);
+  options_.labels.ticketNumberColor[1] = On1Colour;
 }
 
-void tst_Backlight::cleanup() {
-  options_.reset();
-  board_.reset();
-}
+void tst_Backlight::cleanup() { board_.reset(); }
 
 void tst_Backlight::chooseUserPanel(int mode, const QString &path) {
-  options_->Option3(1)->setChecked(true);
-  options_->Option3(UserOption[mode])->setChecked(true);
-  options_->txtSelectPanel(mode)->setText(path);
+  options_.labels.placement = Labels::Placement::PerMode;
+  options_.labels.picture[size_t(mode)] = Labels::Picture::UserFile;
+  options_.labels.pictureFile[size_t(mode)] = path;
+}
+
+void tst_Backlight::apply(int16_t mode) {
+  Backlight::apply(mode, *board_, BoardOptions::backlightModes(options_), messages_);
 }
 
 void tst_Backlight::builtInPictureWhenAutomatic() {
   chooseUserPanel(1, write("red.bmp", encoded(filled(20, 10, Qt::red), "BMP")));
   board_->imgRes(1) = filled(5, 5, Qt::green);
-  options_->Option3(0)->setChecked(true); // automatic: per-mode choices do not count
-  Backlight::Option4_Click(1, *board_, *options_, messages_);
+  // automatic: per-mode choices do not count
+  options_.labels.placement = Labels::Placement::Automatic;
+  apply(1);
   QCOMPARE(board_->PanelImage(), board_->imgRes(1));
   QCOMPARE(board_->lblSeiriNum(1)->textColor(), On1Colour);
   QCOMPARE(board_->lblSeiriNum(40)->textColor(), On1Colour);
-  Backlight::Option4_Click(0, *board_, *options_, messages_);
+  apply(0);
   QCOMPARE(board_->PanelImage(), board_->imgRes(0));
-  QCOMPARE(board_->lblSeiriNum(40)->textColor(), options_->Command5(0)->value());
+  QCOMPARE(board_->lblSeiriNum(40)->textColor(), options_.labels.ticketNumberColor[0]);
   QVERIFY(messages_.messages.isEmpty());
 }
 
 void tst_Backlight::userPanelPerMode() {
   chooseUserPanel(2, write("on2.jpg", encoded(filled(30, 20, Qt::blue), "JPEG")));
   chooseUserPanel(1, write("on1.gif", tinyGif()));
-  Backlight::Option4_Click(2, *board_, *options_, messages_);
+  apply(2);
   QCOMPARE(board_->PanelImage().size(), QSize(30, 20));
   QVERIFY(qBlue(board_->PanelImage().pixel(15, 10)) > 200);
-  Backlight::Option4_Click(1, *board_, *options_, messages_);
+  apply(1);
   QCOMPARE(board_->PanelImage().size(), QSize(1, 1));
   // OFF keeps its built-in picture: its own choice is still "内蔵".
-  Backlight::Option4_Click(0, *board_, *options_, messages_);
+  apply(0);
   QCOMPARE(board_->PanelImage(), board_->imgRes(0));
   QVERIFY(messages_.messages.isEmpty());
 }
@@ -156,12 +157,12 @@ void tst_Backlight::userPanelPerMode() {
 void tst_Backlight::missingUserPanelKeepsPictureSilently() {
   const QImage before = board_->PanelImage();
   chooseUserPanel(1, dir_.filePath("nothing-here.bmp"));
-  Backlight::Option4_Click(1, *board_, *options_, messages_);
+  apply(1);
   QCOMPARE(board_->PanelImage(), before);
   QCOMPARE(board_->lblSeiriNum(20)->textColor(), On1Colour);
   // A folder is no panel file either.
   chooseUserPanel(1, dir_.path());
-  Backlight::Option4_Click(1, *board_, *options_, messages_);
+  apply(1);
   QCOMPARE(board_->PanelImage(), before);
   QVERIFY(messages_.messages.isEmpty());
 }
@@ -187,7 +188,7 @@ void tst_Backlight::unusablePictures() {
   QFETCH(int, error);
   const QImage before = board_->PanelImage();
   chooseUserPanel(1, write("bad.bmp", bytes));
-  Backlight::Option4_Click(1, *board_, *options_, messages_);
+  apply(1);
   QCOMPARE(messages_.messages.size(), 1);
   const Message &m = messages_.messages.first();
   QCOMPARE(m.title, QStringLiteral("エラー"));
@@ -203,14 +204,14 @@ void tst_Backlight::largeAndSmallPanels() {
   QImage large = filled(800, 300, Qt::blue);
   large.setPixel(710, 226, qRgb(255, 0, 0));
   chooseUserPanel(2, write("large.bmp", encoded(large, "BMP")));
-  Backlight::Option4_Click(2, *board_, *options_, messages_);
+  apply(2);
   QImage shot = board_->grab().toImage();
   QCOMPARE(shot.size(), QSize(711, 227));
   QCOMPARE(shot.pixel(710, 226), qRgb(255, 0, 0));
   QCOMPARE(shot.pixel(5, 5), qRgb(0, 0, 255));
 
   chooseUserPanel(2, write("small.bmp", encoded(filled(600, 200, Qt::blue), "BMP")));
-  Backlight::Option4_Click(2, *board_, *options_, messages_);
+  apply(2);
   shot = board_->grab().toImage();
   const QRgb grey = qRgb(0xF0, 0xF0, 0xF0);
   QCOMPARE(shot.pixel(702, 100), grey);            // right band
@@ -268,8 +269,7 @@ void tst_Backlight::messageTexts() {
 
 void tst_Backlight::panelButtonsSwitchTheBoard() {
   ControlPanel panel(messages_);
-  panel.setBacklightHandler(
-      [this](int mode) { Backlight::Option4_Click(int16_t(mode), *board_, *options_, messages_); });
+  panel.setBacklightHandler([this](int mode) { apply(int16_t(mode)); });
   QVERIFY(panel.Option4(0)->isChecked());
   QCOMPARE(panel.Option4(1)->size(), QSize(34, 22));
   chooseUserPanel(1, write("on1.bmp", encoded(filled(50, 40, Qt::green), "BMP")));

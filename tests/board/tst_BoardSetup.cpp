@@ -6,7 +6,6 @@
 #include "common/LogCapture.h"
 #include "common/MessageSink.h"
 #include "settings/ColorButton.h"
-#include "settings/OptionsDialog.h"
 
 #include <QCheckBox>
 #include <QFontDatabase>
@@ -146,14 +145,8 @@ void tst_BoardSetup::initBoardDigitsShowsBlankBoardFace() {
 void tst_BoardSetup::boardDefaults() {
   BoardWindow board;
   RecordingMessageSink messages;
-  OptionsDialog options(messages);
-  options.Check1()->setChecked(false);
-  options.Command5(1)->setValue(0x000000FF);
   board.imgRes(1) = QImage(10, 10, QImage::Format_RGB32);
-  BoardSetup::applyBoardDefaults(board, options);
-  QVERIFY(options.Check1()->isChecked());
-  for (int i = 0; i < 3; ++i)
-    QCOMPARE(options.Command5(i)->value(), 0x0086D1CDu);
+  BoardSetup::applyBoardDefaults(board);
   QCOMPARE(board.PanelImage().size(), QSize(711, 226));
   QCOMPARE(board.PanelImage(), board.imgRes(0));
   QCOMPARE(board.imgRes(1), board.imgRes(0));

@@ -242,17 +242,12 @@ void tst_BoardWindow::formInfoRoundTrip() {
   BoardWindow board;
   board.show();
   board.move(120, 45);
-  FormInfo info;
-  board.GetFormInfo(info);
-  QCOMPARE(info.Left, 1800);
-  QCOMPARE(info.Top, 675);
+  const QPoint twips = board.positionInTwips();
+  QCOMPARE(twips, QPoint(1800, 675));
   board.move(0, 0);
-  board.SetFormInfo(info);
+  board.moveToTwips(twips.x(), twips.y());
   QCOMPARE(board.pos(), QPoint(120, 45));
-  FormInfo again;
-  board.GetFormInfo(again);
-  QCOMPARE(again.Left, info.Left);
-  QCOMPARE(again.Top, info.Top);
+  QCOMPARE(board.positionInTwips(), twips);
 }
 
 void tst_BoardWindow::leftDragMovesRightButtonDoesNot() {

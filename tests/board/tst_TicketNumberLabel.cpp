@@ -5,6 +5,8 @@
 #include "common/MessageSink.h"
 #include "common/WindowsColor.h"
 #include "panel/ControlPanel.h"
+#include "panel/PanelOptionsLink.h"
+#include "settings/BoardOptions.h"
 #include "settings/ColorButton.h"
 #include "settings/OptionsDialog.h"
 
@@ -36,9 +38,11 @@ private:
   static int pixelsOf(const QImage &picture, int i, QColor colour);
 
   RecordingMessageSink messages_;
+  Options model_;
   std::unique_ptr<BoardWindow> board_;
   std::unique_ptr<OptionsDialog> options_;
   std::unique_ptr<ControlPanel> panel_;
+  std::unique_ptr<PanelOptionsLink> link_;
 };
 
 namespace {
@@ -52,22 +56,26 @@ QColor fromWindows(uint32_t v) { return QColor(WindowsColor::toQRgb(v)); }
 void tst_TicketNumberLabel::init() {
   messages_.messages.clear();
   board_ = std::make_unique<BoardWindow>();
-  options_ = std::make_unique<OptionsDialog>(messages_);
+  model_ = Options();
+  options_ = std::make_unique<OptionsDialog>(model_, messages_);
   panel_ = std::make_unique<ControlPanel>(messages_);
+  link_ = std::make_unique<PanelOptionsLink>(*panel_);
   options_->setBoard(board_.get());
-  options_->setPanel(panel_.get());
-  panel_->setBacklightHandler(
-      [this](int mode) { Backlight::Option4_Click(int16_t(mode), *board_, *options_, messages_); });
+  options_->setHost(link_.get());
+  panel_->setBacklightHandler([this](int mode) {
+    Backlight::apply(int16_t(mode), *board_, BoardOptions::backlightModes(model_), messages_);
+  });
   BoardSetup::showUnlitDigits(*board_);
-  BoardSetup::applyBoardDefaults(*board_, *options_);
+  BoardSetup::applyBoardDefaults(*board_);
   board_->move(0, 0);
   board_->show();
   QVERIFY(QTest::qWaitForWindowExposed(board_.get()));
 }
 
 void tst_TicketNumberLabel::cleanup() {
-  panel_.reset();
   options_.reset();
+  link_.reset();
+  panel_.reset();
   board_.reset();
 }
 

@@ -144,12 +144,12 @@ struct Rig {
     s.clock = &clock;
     s.route = &table;
     s.board = &board;
-    s.options = &options;
+    s.options = &model;
+    s.editOptions = [this] { options.exec(); };
     s.sound = &sound;
     s.tape = &tape;
     s.baseName = QStringLiteral("472");
     s.version = QStringLiteral("4.0.0");
-    s.previewOptions = [this] { return preview; };
     s.drawSeiriken = [this](QImage &surface, const TicketDrawing &d) {
       drawings << d;
       QPainter(&surface).fillRect(QRect(0, 0, 10, 10), Qt::red);
@@ -198,7 +198,8 @@ struct Rig {
   ProbeWait wait;
   RouteTable table;
   BoardWindow board;
-  OptionsDialog options{messages};
+  Options model;
+  OptionsDialog options{model, messages};
   SdlSoundPlayer sound{wait};
   AnnouncementData tapeData;
   Announcements tape{tapeData, sound, [] { return AnnouncementOptions{}; },
@@ -206,7 +207,7 @@ struct Rig {
                      [] { return QStringLiteral("Linux"); }};
   ControlPanel panel{messages};
   QTemporaryDir dir;
-  TicketPreviewOptions preview;
+  Options::TicketPreview &preview = model.ticketPreview;
   QList<TicketDrawing> drawings;
 };
 
@@ -403,7 +404,7 @@ void tst_ControlPanel::resetLampTestThenFares() {
   QVERIFY(r.panel.Check1()->isEnabled());
   QCOMPARE(r.panel.RouteSetDate(), QStringLiteral("12-19-2007"));
 
-  r.preview.dateMode = FareUpdate::DateMode::Fixed;
+  r.preview.date = Options::TicketPreview::Date::Fixed;
   r.reset(QStringLiteral("120"), QStringLiteral("1"));
   QCOMPARE(r.panel.RouteSetDate(), QStringLiteral("2008/01/14"));
 }
@@ -751,7 +752,7 @@ void tst_ControlPanel::ticketPreviewDrawingAndCopy() {
   QCOMPARE(d.companyIndex, int16_t(1));
   QCOMPARE(r.panel.picSeirikenPrev()->image().pixelColor(2, 2), QColor(Qt::red));
 
-  r.preview.dateMode = FareUpdate::DateMode::KeptAtRouteSet;
+  r.preview.date = Options::TicketPreview::Date::KeptAtRouteSet;
   r.panel.Command2_Click(1);
   QCOMPARE(r.drawings.last().date, QByteArray("12-19-2007"));
 
@@ -963,15 +964,15 @@ void tst_ControlPanel::previewOpenerAndPanelState() {
   QCOMPARE(r.panel.Check4()->text(), QStringLiteral(">>"));
   QCOMPARE(r.panel.Check4()->toolTip(), QStringLiteral("整理券プレビューを開きます"));
 
-  CtrlDataInfo saved;
-  saved.EntryMode = 0;
-  saved.ScrollSpeed = 40;
-  saved.ScrollWait = 500;
-  saved.LateNight = 1;
-  saved.PreviewOpen = 1;
-  saved.PanelLeft = 1500;
-  saved.PanelTop = 3000;
-  r.panel.SetCtrlDataInfo(saved);
+  Options::ControlPanel saved;
+  saved.entryPanel = 0;
+  saved.scrollSpeed = 40;
+  saved.scrollWait = 500;
+  saved.lateNight = true;
+  saved.previewOpen = true;
+  saved.leftTwips = 1500;
+  saved.topTwips = 3000;
+  r.panel.restoreState(saved);
   QCOMPARE(r.panel.width(), 594);
   QCOMPARE(r.panel.pos(), QPoint(100, 200));
   QCOMPARE(r.panel.frontEntryPanel(), 1); // a saved 0 shows the keypad
@@ -979,15 +980,9 @@ void tst_ControlPanel::previewOpenerAndPanelState() {
   QCOMPARE(r.board.ChimeiCtl()->ScrollStartWait(), 500);
   QVERIFY(r.panel.Check2()->isChecked());
 
-  CtrlDataInfo back;
-  r.panel.GetCtrlDataInfo(back);
-  QCOMPARE(back.EntryMode, saved.EntryMode);
-  QCOMPARE(back.ScrollSpeed, saved.ScrollSpeed);
-  QCOMPARE(back.ScrollWait, saved.ScrollWait);
-  QCOMPARE(back.LateNight, saved.LateNight);
-  QCOMPARE(back.PreviewOpen, saved.PreviewOpen);
-  QCOMPARE(back.PanelLeft, saved.PanelLeft);
-  QCOMPARE(back.PanelTop, saved.PanelTop);
+  Options::ControlPanel back;
+  r.panel.storeState(back);
+  QCOMPARE(back, saved);
 }
 
 // A panel flush with the screen's right edge, where the first start puts it,

@@ -8,9 +8,11 @@
 #include "common/InstantWait.h"
 #include "common/MessageSink.h"
 #include "panel/ControlPanel.h"
+#include "panel/PanelOptionsLink.h"
 #include "panel/ReverseScrollBar.h"
 #include "panel/TicketPreview.h"
 #include "route/RouteTable.h"
+#include "settings/BoardOptions.h"
 #include "settings/OptionsDialog.h"
 #include "tests/common/AccessibleAction.h"
 #include "tests/route/RouteFixture.h"
@@ -60,15 +62,17 @@ QByteArray bmp(QColor colour) {
 struct Rig {
   Rig() {
     options.setBoard(&board);
-    options.setPanel(&panel);
-    panel.setBacklightHandler(
-        [this](int mode) { Backlight::Option4_Click(int16_t(mode), board, options, messages); });
+    options.setHost(&link);
+    panel.setBacklightHandler([this](int mode) {
+      Backlight::apply(int16_t(mode), board, BoardOptions::backlightModes(model), messages);
+    });
     PanelServices s;
     s.wait = &wait;
     s.clock = &clock;
     s.route = &table;
     s.board = &board;
-    s.options = &options;
+    s.options = &model;
+    s.editOptions = [this] { options.exec(); };
     panel.attach(s);
     options.Text2(0)->setText(dir.path());
     options.Text2(1)->setText(dir.path());
@@ -98,8 +102,10 @@ struct Rig {
   InstantWait wait{&clock};
   RouteTable table;
   BoardWindow board;
-  OptionsDialog options{messages};
+  Options model;
+  OptionsDialog options{model, messages};
   ControlPanel panel{messages};
+  PanelOptionsLink link{panel};
   QTemporaryDir dir;
 };
 

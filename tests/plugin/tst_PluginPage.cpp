@@ -1,10 +1,13 @@
 #include "common/MessageSink.h"
 #include "common/Pickers.h"
 #include "panel/ControlPanel.h"
+#include "panel/PanelOptionsLink.h"
 #include "panel/TicketPreview.h"
+#include "settings/IniIo.h"
 #include "settings/OptionsDialog.h"
 #include "settings/PluginPage.h"
-#include "settings/TicketPreviewLink.h"
+#include "settings/SettingsFields.h"
+#include "settings/SettingsFile.h"
 
 #include "plugin/PluginFixture.h"
 
@@ -92,11 +95,31 @@ private:
     QTest::mouseClick(page()->Command1(), Qt::LeftButton);
   }
   PluginPage *page() const { return dialog_->page6(); }
+  // The page's options as a settings file holds them, restored by loading
+  // that file; the dialog then shows them.
+  void restore(const Options::TicketPreview &preview) {
+    Options o = model_;
+    o.ticketPreview = preview;
+    SettingsRecords records;
+    SettingsFields::save(o, records);
+    const QString path = dir_.filePath(QStringLiteral("472.in4"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(SettingsFile::write(records).bytes);
+    file.close();
+    IniIo io(model_, messages_, path);
+    io.setHost(link_.get());
+    io.LoadSettings();
+    dialog_->showModel();
+  }
 
   RecordingMessageSink messages_;
   ScriptedPickers pickers_;
+  QTemporaryDir dir_;
+  Options model_;
   std::unique_ptr<OptionsDialog> dialog_;
   std::unique_ptr<ControlPanel> panel_;
+  std::unique_ptr<PanelOptionsLink> link_;
   TicketPreview *preview_ = nullptr;
   QComboBox *combo1_ = nullptr;
 };
@@ -104,10 +127,12 @@ private:
 void tst_PluginPage::init() {
   messages_.messages.clear();
   pickers_ = ScriptedPickers();
-  dialog_ = std::make_unique<OptionsDialog>(messages_);
+  model_ = Options::startingOn(QDate::currentDate());
+  dialog_ = std::make_unique<OptionsDialog>(model_, messages_);
   dialog_->setPickers(pickers_);
   panel_ = std::make_unique<ControlPanel>(messages_);
-  dialog_->setPanel(panel_.get());
+  link_ = std::make_unique<PanelOptionsLink>(*panel_);
+  dialog_->setHost(link_.get());
   preview_ = panel_->picSeirikenPrev();
   combo1_ = panel_->Combo1();
   dialog_->show();
@@ -116,6 +141,7 @@ void tst_PluginPage::init() {
 
 void tst_PluginPage::cleanup() {
   dialog_.reset();
+  link_.reset();
   panel_.reset();
 }
 
@@ -254,72 +280,74 @@ void tst_PluginPage::settingsRoundTrip() {
   choose(minimalPath());
   page()->Option4(2)->setChecked(true);
   page()->Label10()->setText(QStringLiteral("2008/01/14"));
-  SeiriPrevInfo saved;
-  page()->GetSeiriPrevInfo(saved);
-  QCOMPARE(saved.UseSeiriPrev, int16_t(1));
-  QCOMPARE(saved.SeiriPlgPath, minimalPath());
-  QCOMPARE((QList<int>{saved.DateModeSystem, saved.DateModeRouteSet, saved.DateModeFixed}),
-           (QList<int>{0, 0, -1}));
-  QCOMPARE(saved.FixedDate, QStringLiteral("2008/01/14"));
+  page()->Option4(1)->setChecked(true);
+  page()->Option4(2)->setChecked(true); // the label is taken with the next edit
+  Options::TicketPreview saved = model_.ticketPreview;
+  QVERIFY(saved.use);
+  QCOMPARE(saved.pluginPath, minimalPath());
+  QCOMPARE(saved.date, Options::TicketPreview::Date::Fixed);
+  QCOMPARE(saved.fixedDate, QStringLiteral("2008/01/14"));
 
-  // A fresh dialog restores the page, reloading the plug-in.
+  // A fresh start restores the page from the settings, reloading the
+  // plug-in.
   init();
-  page()->SetSeiriPrevInfo(saved);
-  SeiriPrevInfo again;
-  page()->GetSeiriPrevInfo(again);
-  QCOMPARE(again.SeiriPlgPath, saved.SeiriPlgPath);
-  QCOMPARE(again.FixedDate, saved.FixedDate);
-  QCOMPARE(again.DateModeFixed, int16_t(-1));
+  restore(saved);
+  QCOMPARE(model_.ticketPreview, saved);
+  QCOMPARE(page()->txtSeiriPlgDir()->text(), saved.pluginPath);
+  QCOMPARE(page()->Label10()->text(), saved.fixedDate);
+  QVERIFY(page()->Option4(2)->isChecked());
   QVERIFY(page()->Frame10()->isVisible());
   QCOMPARE(page()->List1()->count(), 6);
   QCOMPARE(preview_->size(), QSize(120, 60));
 
   // Restoring a plug-in with companies offers them with none chosen.
-  saved.SeiriPlgPath = standardPath();
-  page()->SetSeiriPrevInfo(saved);
+  saved.pluginPath = standardPath();
+  restore(saved);
   QCOMPARE(combo1_->count(), 2);
   QCOMPARE(combo1_->currentIndex(), -1);
   // Names appended to a list the user already chose from keep that choice.
   combo1_->setCurrentIndex(1);
-  page()->SetSeiriPrevInfo(saved);
+  restore(saved);
   QCOMPARE(combo1_->count(), 4);
   QCOMPARE(combo1_->currentIndex(), 1);
 
   // A path that no longer loads leaves the lists empty, silently.
-  saved.SeiriPlgPath = samplePath(QStringLiteral("gone.4SP"));
-  page()->SetSeiriPrevInfo(saved);
-  QCOMPARE(page()->txtSeiriPlgDir()->text(), saved.SeiriPlgPath);
+  saved.pluginPath = samplePath(QStringLiteral("gone.4SP"));
+  restore(saved);
+  QCOMPARE(page()->txtSeiriPlgDir()->text(), saved.pluginPath);
   QCOMPARE(page()->List1()->count(), 0);
   QVERIFY(page()->txtPlginComment()->toPlainText().isEmpty());
   QVERIFY(messages_.messages.isEmpty());
 }
 
 void tst_PluginPage::boardUpdateReadsThePage_data() {
+  using Date = Options::TicketPreview::Date;
   QTest::addColumn<int>("option");
-  QTest::addColumn<int>("mode");
-  QTest::newRow("system date at each print") << 0 << int(FareUpdate::DateMode::System);
-  QTest::newRow("date kept from the route setting")
-      << 1 << int(FareUpdate::DateMode::KeptAtRouteSet);
-  QTest::newRow("fixed date") << 2 << int(FareUpdate::DateMode::Fixed);
-  QTest::newRow("none chosen (restored so)") << -1 << int(FareUpdate::DateMode::Fixed);
+  QTest::addColumn<int>("date");
+  QTest::newRow("system date at each print") << 0 << int(Date::System);
+  QTest::newRow("date kept from the route setting") << 1 << int(Date::KeptAtRouteSet);
+  QTest::newRow("fixed date") << 2 << int(Date::Fixed);
+  QTest::newRow("none chosen (restored so)") << -1 << int(Date::Unset);
 }
 
 void tst_PluginPage::boardUpdateReadsThePage() {
   QFETCH(int, option);
-  QFETCH(int, mode);
+  QFETCH(int, date);
   choose(minimalPath());
   page()->Label10()->setText(QStringLiteral("2008/01/14"));
   if (option >= 0)
     page()->Option4(option)->setChecked(true);
   else
     OptionsDialog::setOption(page()->Option4(0), false);
-  const TicketPreviewOptions o = TicketPreviewLink::options(*page());
+  // A label tells nobody of its change: the next edit takes it.
+  dialog_->storeControls();
+  const Options::TicketPreview &o = model_.ticketPreview;
   QVERIFY(o.use);
   QCOMPARE(o.pluginPath, minimalPath());
-  QCOMPARE(int(o.dateMode), mode);
+  QCOMPARE(int(o.date), date);
   QCOMPARE(o.fixedDate, QStringLiteral("2008/01/14"));
   page()->chkUseSeiriPrev()->setChecked(false);
-  QVERIFY(!TicketPreviewLink::options(*page()).use);
+  QVERIFY(!model_.ticketPreview.use);
 }
 
 QTEST_MAIN(tst_PluginPage)

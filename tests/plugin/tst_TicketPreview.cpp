@@ -1,17 +1,20 @@
 // The ticket preview beside the control panel, end to end: the options
 // page chooses the plug-in, Reset and the step buttons draw the ticket of
 // each stop through the real board update.
+#include "app/TicketPreviewLink.h"
 #include "board/BoardWindow.h"
 #include "common/Clock.h"
 #include "common/Cp932.h"
 #include "common/MessageSink.h"
 #include "common/UiWait.h"
 #include "panel/ControlPanel.h"
+#include "panel/PanelOptionsLink.h"
 #include "panel/TicketPreview.h"
 #include "route/RouteTable.h"
+#include "settings/IniIo.h"
 #include "settings/OptionsDialog.h"
 #include "settings/PluginPage.h"
-#include "settings/TicketPreviewLink.h"
+#include "settings/SettingsFile.h"
 #include "sound/AnnouncementData.h"
 #include "sound/Announcements.h"
 #include "sound/SdlSoundPlayer.h"
@@ -91,25 +94,27 @@ void tst_TicketPreview::ticketFollowsEveryStop() {
   NoWait wait;
   RouteTable table;
   BoardWindow board;
-  OptionsDialog options{messages};
+  Options model;
+  OptionsDialog options{model, messages};
   SdlSoundPlayer sound{wait};
   AnnouncementData tapeData;
   Announcements tape{tapeData, sound, [] { return AnnouncementOptions{}; },
                      [] { return std::unique_ptr<SpeechEngine>(); },
                      [] { return QStringLiteral("Linux"); }};
   ControlPanel panel{messages};
+  PanelOptionsLink link{panel};
   options.setBoard(&board);
-  options.setPanel(&panel);
+  options.setHost(&link);
 
   PanelServices s;
   s.wait = &wait;
   s.clock = &clock;
   s.route = &table;
   s.board = &board;
-  s.options = &options;
+  s.options = &model;
   s.sound = &sound;
   s.tape = &tape;
-  TicketPreviewLink::connect(s, *options.page6());
+  TicketPreviewLink::connect(s);
   panel.attach(s);
 
   QTemporaryDir dir;
@@ -117,16 +122,26 @@ void tst_TicketPreview::ticketFollowsEveryStop() {
   QVERIFY(f.open(QIODevice::WriteOnly));
   f.write(routeFile(3));
   f.close();
-  options.Text2(0)->setText(dir.path());
-  options.Text2(1)->setText(dir.path());
 
   // The plug-in as the settings file restores it.
-  SeiriPrevInfo record;
+  SettingsRecords records;
+  records.option.dataDir.FareDir = dir.path();
+  records.option.dataDir.TapeDir = dir.path();
+  SeiriPrevInfo &record = records.option.seiriPrev;
   record.UseSeiriPrev = 1;
   record.SeiriPlgPath = standardPath();
   record.DateModeSystem = -1;
   record.FixedDate = QStringLiteral("2008/01/14");
-  options.page6()->SetSeiriPrevInfo(record);
+  const QString settings = dir.filePath(QStringLiteral("472.in4"));
+  QFile file(settings);
+  QVERIFY(file.open(QIODevice::WriteOnly));
+  file.write(SettingsFile::write(records).bytes);
+  file.close();
+  IniIo io(model, messages, settings);
+  io.setBoard(&board);
+  io.setHost(&link);
+  io.LoadSettings();
+  QVERIFY2(messages.messages.isEmpty(), qPrintable(messages.texts().join(u'\n')));
   QCOMPARE(panel.picSeirikenPrev()->size(), QSize(220, 110));
   QCOMPARE(panel.Combo1()->count(), 2);
   QCOMPARE(panel.Combo1()->currentIndex(), -1);
@@ -148,6 +163,7 @@ void tst_TicketPreview::ticketFollowsEveryStop() {
   QVERIFY(second != first);
 
   // Switched off, the preview is cleared and stays blank.
+  options.showModel(); // the dialog opened
   options.page6()->chkUseSeiriPrev()->setChecked(false);
   panel.Command2_Click(1);
   QVERIFY(isBlank(panel.picSeirikenPrev()->image()));

@@ -5,7 +5,6 @@
 #include "panel/VersionDialog.h"
 #include "settings/OptionsDialog.h"
 #include "settings/PluginPage.h"
-#include "settings/SettingsRecords.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -69,10 +68,9 @@ void tst_FileTextShownPlain::markupStaysText() {
   switch (where) {
   case 0: {
     RecordingMessageSink messages;
-    OptionsDialog options(messages);
-    SeiriPrevInfo record;
-    record.FixedDate = data;
-    options.page6()->SetSeiriPrevInfo(record);
+    Options model;
+    model.ticketPreview.fixedDate = data;
+    OptionsDialog options(model, messages);
     labels << shown(options.page6()->Label10());
     break;
   }

@@ -57,7 +57,8 @@ private:
 };
 
 void tst_GtfsImportDialog::optionsButtonOpensItOverTheFolders() {
-  OptionsDialog options(messages_);
+  Options model;
+  OptionsDialog options(model, messages_);
   options.setPickers(pickers_);
   options.Text2(0)->setText(QStringLiteral("/fares"));
   options.Text2(1)->setText(QStringLiteral("/tapes"));

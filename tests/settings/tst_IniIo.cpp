@@ -3,11 +3,13 @@
 #include "common/FilesystemFixtures.h"
 #include "common/MessageSink.h"
 #include "panel/ControlPanel.h"
+#include "panel/PanelOptionsLink.h"
 #include "panel/ReverseScrollBar.h"
 #include "settings/ColorButton.h"
 #include "settings/IniIo.h"
 #include "settings/OptionsDialog.h"
 #include "settings/PluginPage.h"
+#include "settings/SettingsFields.h"
 #include "settings/SettingsFile.h"
 #include "stopname/StopNameDisplay.h"
 
@@ -27,25 +29,34 @@ using namespace soratobi;
 namespace {
 
 // One start of the program, as far as the settings reach.
+// The options dialog edits the model; a load is followed by the dialog
+// showing the model, as it does when it is opened.
 struct Program {
   explicit Program(const QString &path)
-      : panel(messages), options(messages), io(records, options, messages, path) {
+      : panel(messages), link(panel), options(model, messages), io(model, messages, path) {
     options.setBoard(&board);
-    options.setPanel(&panel);
-    io.setPanel(&panel);
-    options.setCustomColors(records.CustomColors);
+    options.setHost(&link);
+    io.setHost(&link);
     io.setBoard(&board);
   }
+  void load() {
+    io.LoadSettings();
+    options.showModel();
+  }
+  // Records 1 to 6 of the model, in the file's form.
   QByteArray optionBytes() const {
     SettingsRecords r;
-    options.GetOptionInfo(r.option);
-    return SettingsFile::write(r).bytes;
+    SettingsFields::save(model, r);
+    SettingsRecords only;
+    only.option = r.option;
+    return SettingsFile::write(only).bytes;
   }
 
   RecordingMessageSink messages;
-  SettingsRecords records;
+  Options model = Options::startingOn(QDate::currentDate());
   BoardWindow board;
   ControlPanel panel;
+  PanelOptionsLink link;
   OptionsDialog options;
   IniIo io;
 };
@@ -70,7 +81,7 @@ private slots:
     QTemporaryDir dir;
     Program p(dir.filePath(QStringLiteral("472.in4")));
     Program fresh(dir.filePath(QStringLiteral("other.in4")));
-    p.io.LoadSettings();
+    p.load();
     QVERIFY(p.messages.messages.isEmpty());
     QCOMPARE(p.optionBytes(), fresh.optionBytes());
     QCOMPARE(p.options.Combo3()->currentIndex(), -1);
@@ -102,7 +113,7 @@ private slots:
       p.options.txtSelectSound(9)->setText(QStringLiteral("/s/二.wav"));
       p.options.Option7(1)->setChecked(true);
       p.options.txtSelectSound(5)->setText(QStringLiteral("/s/t2.mid"));
-      p.records.CustomColors[16] = 0x7F7F7F;
+      p.model.customColors[16] = 0x7F7F7F;
       p.board.Degit(7)->setShift(2);
       p.board.Degit(7)->setZeroMode(3);
       p.board.Degit(40)->setFillZero(4);
@@ -118,10 +129,10 @@ private slots:
 
     Program q(path);
     q.board.Degit(3)->setValue(123);
-    q.io.LoadSettings();
+    q.load();
     QVERIFY(q.messages.messages.isEmpty());
     QCOMPARE(q.optionBytes(), saved);
-    QCOMPARE(q.records.CustomColors[16], 0x7F7F7F);
+    QCOMPARE(q.model.customColors[16], 0x7F7F7F);
     QCOMPARE(q.board.Degit(7)->Shift(), int16_t(2));
     QCOMPARE(q.board.Degit(7)->ZeroMode(), int16_t(3));
     QCOMPARE(q.board.Degit(40)->FillZero(), int16_t(4));
@@ -163,7 +174,7 @@ private slots:
     // Cut inside DegitColorInfo: folders and panel options survive.
     writeFile(path, SettingsFile::write(r).bytes.left(60));
     Program p(path);
-    p.io.LoadSettings();
+    p.load();
     QVERIFY(p.messages.messages.isEmpty());
     QCOMPARE(p.options.Text2(0)->text(), QStringLiteral("/fares"));
     QVERIFY(p.options.Check1()->isChecked());
@@ -188,7 +199,7 @@ private slots:
     r.DegitInfo[4].ZeroMode = 2;
     writeFile(path, SettingsFile::write(r).bytes);
     Program p(path);
-    p.io.LoadSettings();
+    p.load();
     QCOMPARE(p.messages.messages.size(), 1);
     const Message &m = p.messages.messages.first();
     QCOMPARE(m.title, QStringLiteral("ソラトビRod4"));
@@ -222,7 +233,7 @@ private slots:
     const QString path = dir.filePath(QStringLiteral("472.in4"));
     writeFile(path, bytes);
     Program p(path);
-    p.io.LoadSettings();
+    p.load();
     QVERIFY(p.messages.messages.size() <= 1);
   }
 
@@ -234,7 +245,7 @@ private slots:
     const QByteArray exact = SettingsFile::write(r).bytes;
     writeFile(path, exact + QByteArray(100, 'x'));
     Program p(path);
-    p.io.LoadSettings();
+    p.load();
     QVERIFY(p.messages.messages.isEmpty());
     QCOMPARE(p.options.Text2(0)->text(), QStringLiteral("/f"));
     p.io.SaveSettings();
@@ -248,7 +259,7 @@ private slots:
     const QString path = dir.filePath(QStringLiteral("472.in4"));
     QVERIFY(QDir().mkdir(path));
     Program p(path);
-    p.io.LoadSettings();
+    p.load();
     QCOMPARE(p.messages.messages.size(), 1);
     const QString text = p.messages.messages.first().text;
     QVERIFY2(text.startsWith(QStringLiteral("エラー Code:57\r\n内容:")), qPrintable(text));
@@ -301,7 +312,7 @@ private slots:
     QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QVERIFY(p.messages.messages.isEmpty());
     Program q(path);
-    q.io.LoadSettings();
+    q.load();
     QCOMPARE(q.options.Text2(0)->text(), QStringLiteral("/after"));
     QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"472.in4"});
   }
@@ -395,7 +406,7 @@ private slots:
     QVERIFY(p.messages.messages.isEmpty());
     QCOMPARE(Fixtures::kindOf(path), mode_t(S_IFLNK));
     Program q(target);
-    q.io.LoadSettings();
+    q.load();
     QCOMPARE(q.options.Text2(1)->text(), QStringLiteral("/tape"));
   }
 
@@ -434,7 +445,7 @@ private slots:
     const QString path = dir.filePath(QStringLiteral("472.in4"));
     writeFile(path, SettingsFile::write(r).bytes);
     Program p(path);
-    p.io.LoadSettings();
+    p.load();
     QCOMPARE(p.messages.messages.size(), 1);
     const QString text = p.messages.messages.first().text;
     QVERIFY2(text.startsWith(QStringLiteral("エラー Code:380\r\n内容:")), qPrintable(text));
@@ -467,7 +478,7 @@ private slots:
     writeFile(path, file);
     {
       Program p(path);
-      p.io.LoadSettings();
+      p.load();
       QVERIFY(p.messages.messages.isEmpty());
       p.io.SaveSettings();
       QVERIFY(p.messages.messages.isEmpty());
@@ -479,7 +490,7 @@ private slots:
     QCOMPARE(stringsOf(readFile(path)), stringsOf(file));
     // An edited text is written as its own code page 932 form.
     Program q(path);
-    q.io.LoadSettings();
+    q.load();
     q.options.Text2(0)->setText(QStringLiteral("/edited"));
     q.io.SaveSettings();
     const QList<QByteArray> saved = stringsOf(readFile(path));
@@ -514,10 +525,12 @@ private slots:
       QVERIFY(!file.isEmpty());
       writeFile(path, file);
       Program p(path);
-      p.io.LoadSettings();
+      p.load();
       QVERIFY(p.messages.messages.isEmpty());
+      // What the dialog's box holds, back in the model.
+      p.options.storeControls();
       SettingsRecords shown;
-      p.options.GetOptionInfo(shown.option);
+      SettingsFields::save(p.model, shown);
       const SettingsFile::WriteResult again = SettingsFile::write(shown);
       QVERIFY(again.ok());
       SettingsRecords back;

@@ -56,11 +56,13 @@ private slots:
 private:
   RecordingMessageSink messages_;
   ScriptedPickers pickers_;
+  Options model_;
   std::unique_ptr<OptionsDialog> dialog_;
 };
 
 void tst_OptionsAccess::init() {
-  dialog_ = std::make_unique<OptionsDialog>(messages_);
+  model_ = Options();
+  dialog_ = std::make_unique<OptionsDialog>(model_, messages_);
   dialog_->setPickers(pickers_);
   dialog_->show();
 }

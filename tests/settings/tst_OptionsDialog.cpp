@@ -5,9 +5,11 @@
 #include "board/TicketNumberLabel.h"
 #include "common/MessageSink.h"
 #include "common/WindowsColor.h"
-#include "panel/ControlPanel.h"
 #include "settings/ColorButton.h"
 #include "settings/OptionsDialog.h"
+#include "settings/OptionsHost.h"
+#include "settings/PluginPage.h"
+#include "settings/SettingsFields.h"
 #include "settings/SettingsFile.h"
 #include "stopname/StopNameDisplay.h"
 
@@ -75,11 +77,29 @@ OptionInfo changedOptions() {
   return o;
 }
 
-QByteArray bytesOf(const OptionInfo &o) {
+// The options a settings file with records o holds.
+Options loaded(const OptionInfo &o) {
   SettingsRecords r;
   r.option = o;
-  return SettingsFile::write(r).bytes;
+  Options options;
+  if (SettingsFields::load(r, options))
+    qFatal("the changed options do not load");
+  return options;
 }
+
+// A panel whose backlight stands at a chosen mode.
+class FixedBacklight : public OptionsHost {
+public:
+  explicit FixedBacklight(int mode) : mode_(mode) {}
+  int backlightMode() const override { return mode_; }
+  void storePanelState(Options::ControlPanel &) const override {}
+  void restorePanelState(const Options::ControlPanel &) override {}
+  void ticketPluginLoaded(const QString &, const PlgInfo &) override {}
+  void clearTicketCompanies() override {}
+
+private:
+  int mode_;
+};
 
 // Which page frame the user sees at the page area's centre.
 int visiblePage(OptionsDialog &dialog) {
@@ -107,7 +127,8 @@ class tst_OptionsDialog : public QObject {
 private slots:
   void startValues() {
     RecordingMessageSink messages;
-    OptionsDialog d(messages);
+    Options model;
+    OptionsDialog d(model, messages);
     QCOMPARE(d.windowTitle(), QStringLiteral("オプション"));
     QVERIFY(!(d.windowFlags() & (Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint)));
     QCOMPARE(d.currentPage(), 0);
@@ -159,7 +180,8 @@ private slots:
 
   void pagesAndReopening() {
     RecordingMessageSink messages;
-    OptionsDialog d(messages);
+    Options model;
+    OptionsDialog d(model, messages);
     d.show();
     QVERIFY(QTest::qWaitForWindowExposed(&d));
     QCOMPARE(visiblePage(d), 0);
@@ -184,7 +206,8 @@ private slots:
 
   void enablingRules() {
     RecordingMessageSink messages;
-    OptionsDialog d(messages);
+    Options model;
+    OptionsDialog d(model, messages);
     d.show();
     QTest::mouseClick(d.Option1(1), Qt::LeftButton);
     // Check1 governs the whole ticket-number group, colour buttons included.
@@ -219,7 +242,8 @@ private slots:
   void pickers() {
     RecordingMessageSink messages;
     ScriptedPickers pickers;
-    OptionsDialog d(messages);
+    Options model;
+    OptionsDialog d(model, messages);
     d.setPickers(pickers);
     d.Text2(0)->setText(QStringLiteral("/old"));
     d.txtSelectSound(7)->setText(QStringLiteral("/old.wav"));
@@ -259,7 +283,8 @@ private slots:
   void pathsOutsideCodePage932() {
     RecordingMessageSink messages;
     ScriptedPickers pickers;
-    OptionsDialog d(messages);
+    Options model;
+    OptionsDialog d(model, messages);
     d.setPickers(pickers);
     d.Text2(0)->setText(QStringLiteral("/old"));
     pickers.answer = QStringLiteral("/home/jos\u00e9/運賃");
@@ -294,7 +319,8 @@ private slots:
     QFETCH(QString, typed);
     QFETCH(bool, taken);
     RecordingMessageSink messages;
-    OptionsDialog d(messages);
+    Options model;
+    OptionsDialog d(model, messages);
     QLineEdit *box = d.Text2(1);
     box->setText(start);
     QCOMPARE(box->text().size(), start.size());
@@ -306,10 +332,10 @@ private slots:
   void colourButtons() {
     RecordingMessageSink messages;
     ScriptedPickers pickers;
-    Pickers::CustomColorTable custom{};
-    OptionsDialog d(messages);
+    Options model;
+    OptionsDialog d(model, messages);
     d.setPickers(pickers);
-    d.setCustomColors(custom);
+    const Pickers::CustomColorTable &custom = model.customColors;
     pickers.customColour = 0x123456;
 
     d.Command8(1)->click(); // cancelled
@@ -331,7 +357,8 @@ private slots:
 
   void openFolder() {
     RecordingMessageSink messages;
-    OptionsDialog d(messages);
+    Options model;
+    OptionsDialog d(model, messages);
     UrlRecorder recorder;
     QDesktopServices::setUrlHandler(QStringLiteral("file"), &recorder, "open");
     QTemporaryDir dir;
@@ -354,83 +381,55 @@ private slots:
     QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
   }
 
-  void roundTripEveryField() {
+  // The controls show the model, with the enabling rules of what they
+  // show, and hand back exactly what they show.
+  void showsTheModel() {
     RecordingMessageSink messages;
-    OptionsDialog d(messages);
-    const OptionInfo in = changedOptions();
-    QVERIFY(!d.SetOptionInfo(in));
-    OptionInfo out;
-    d.GetOptionInfo(out);
-    QCOMPARE(bytesOf(out), bytesOf(in));
-    // Restoring ran the click behaviour of the restored controls.
+    const Options in = loaded(changedOptions());
+    Options model = in;
+    OptionsDialog d(model, messages);
+    QCOMPARE(d.Text2(0)->text(), QStringLiteral("/srv/運賃"));
+    QCOMPARE(d.Combo2()->currentIndex(), 11);
+    QCOMPARE(d.Combo4(4)->currentIndex(), 149);
+    QCOMPARE(d.txtSelectSound(6)->text(), QStringLiteral("/s/t3.mid"));
+    QVERIFY(d.page6()->Option4(2)->isChecked());
     QVERIFY(!d.Frame3()->isEnabled());
     QVERIFY(!d.Frame6(1)->isHidden());
     QVERIFY(d.Combo4(2)->isEnabled());
     QCOMPARE(d.M_Degit1()->BackColor(), 0x111111u);
-    // A pair restored as "neither selected" stays so.
+    // A pair held as "neither selected" stays so.
     QVERIFY(d.Option3(2)->isChecked() && !d.Option3(3)->isChecked());
     QVERIFY(!d.Option3(4)->isChecked() && !d.Option3(5)->isChecked());
+    d.storeControls();
+    QCOMPARE(model, in);
+
+    // Shown again after the model changed elsewhere (a settings load).
+    model.folders.fares = QStringLiteral("/elsewhere");
+    model.labels.showTicketNumbers = true;
+    d.show();
+    QCOMPARE(d.Text2(0)->text(), QStringLiteral("/elsewhere"));
+    QVERIFY(d.Frame3()->isEnabled());
   }
 
-  void bothOfAPairSelectedLeavesTheSecond() {
+  // An edit is in the model at once, before OK.
+  void editsReachTheModelAtOnce() {
     RecordingMessageSink messages;
-    OptionsDialog d(messages);
-    OptionInfo in = changedOptions();
-    in.sound.StepSoundSync = -1;
-    in.sound.StepSoundAsync = -1;
-    QVERIFY(!d.SetOptionInfo(in));
-    QVERIFY(!d.Option6(0)->isChecked());
-    QVERIFY(d.Option6(1)->isChecked());
-  }
-
-  void listIndexOutOfRange_data() {
-    QTest::addColumn<int>("which");
-    QTest::addColumn<int>("value");
-    QTest::newRow("Combo2 12") << 0 << 12;
-    QTest::newRow("Combo4(2) 40") << 1 << 40;
-    QTest::newRow("Combo4(4) -2") << 2 << -2;
-    QTest::newRow("Combo1 150") << 3 << 150;
-    QTest::newRow("Combo3 5") << 4 << 5;
-  }
-  void listIndexOutOfRange() {
-    QFETCH(int, which);
-    QFETCH(int, value);
-    RecordingMessageSink messages;
-    OptionsDialog d(messages);
-    OptionInfo in = changedOptions();
-    switch (which) {
-    case 0: in.panel.NumberingScheme = int16_t(value); break;
-    case 1: in.degitColor.RouteNoCell = int16_t(value); break;
-    case 2: in.degitColor.DataColumn = int16_t(value); break;
-    case 3: in.sound.StepSoundColumn = int16_t(value); break;
-    default: in.chimei.FontMode = int16_t(value); break;
-    }
-    const std::optional<SettingsError> error = d.SetOptionInfo(in);
-    QVERIFY(error);
-    QCOMPARE(error->code, 380);
-    QVERIFY(error->messageText().startsWith(QStringLiteral("エラー Code:380\r\n内容:")));
-    // What came before is restored, what comes after keeps its value.
-    QCOMPARE(d.Text2(0)->text(), in.dataDir.FareDir);
-    QVERIFY(!d.Check1()->isChecked());
-    QCOMPARE(d.txtSelectSound(6)->text(), QString());
-    QCOMPARE(d.Text2(1)->text(), in.dataDir.TapeDir);
-    if (which == 0)
-      QCOMPARE(d.Command8(0)->value(), rgb(128, 128, 128));
-    if (which == 1) {
-      QVERIFY(d.Check3(2)->isChecked());
-      QVERIFY(!d.Check3(3)->isChecked());
-    }
-  }
-
-  void minusOneListIndexClearsTheChoice() {
-    RecordingMessageSink messages;
-    OptionsDialog d(messages);
-    OptionInfo in = changedOptions();
-    in.panel.NumberingScheme = -1;
-    in.chimei.FontMode = -1;
-    QVERIFY(!d.SetOptionInfo(in));
-    QCOMPARE(d.Combo2()->currentIndex(), -1);
-    QCOMPARE(d.Combo3()->currentIndex(), -1);
+    Options model;
+    OptionsDialog d(model, messages);
+    d.Text2(1)->setText(QStringLiteral("/tape"));
+    QCOMPARE(model.folders.announcements, QStringLiteral("/tape"));
+    d.Check3(3)->setChecked(true);
+    QVERIFY(model.digits.showDataColumn);
+    QVERIFY(d.Combo4(4)->isEnabled());
+    d.Combo1()->setCurrentIndex(9);
+    QCOMPARE(model.sounds.stepColumn, 9);
+    d.Option3(1)->setChecked(true);
+    QCOMPARE(model.labels.placement, Options::LabelsAndPanels::Placement::PerMode);
+    QVERIFY(!d.Frame6(0)->isHidden());
+    d.Option6(0)->setChecked(true);
+    QCOMPARE(model.sounds.stepTiming, Options::Sounds::Timing::Wait);
+    d.Command9(1)->setValue(0x123456);
+    QCOMPARE(model.stopName.foreColor, 0x123456u);
   }
 
   // Each pair of choices on the sound page is a group of its own: choosing
@@ -438,7 +437,8 @@ private slots:
   // other way round.
   void soundChoicesAreSeparateGroups() {
     RecordingMessageSink messages;
-    OptionsDialog d(messages);
+    Options model;
+    OptionsDialog d(model, messages);
     d.show();
     d.showPage(4);
     QTest::mouseClick(d.Option2(1), Qt::LeftButton);
@@ -466,32 +466,30 @@ private slots:
     QFETCH(int, mode);
     RecordingMessageSink messages;
     BoardWindow board;
-    ControlPanel panel(messages);
-    OptionsDialog d(messages);
+    FixedBacklight panel(mode);
+    Options model;
+    OptionsDialog d(model, messages);
     d.setBoard(&board);
-    d.setPanel(&panel);
-    QList<int> applied;
-    panel.setBacklightHandler([&applied](int m) { applied << m; });
-    panel.Option4(mode)->setChecked(true);
+    d.setHost(&panel);
     d.Command5(0)->setValue(0x000001);
     d.Command5(1)->setValue(0x000002);
     d.Command5(2)->setValue(0x000003);
+    // The backlight's picture: ON1's from a file that is not there, which
+    // keeps the board's picture; the others built in.
+    board.imgRes(0) = QImage(3, 3, QImage::Format_RGB32);
+    board.imgRes(0).fill(Qt::red);
+    board.imgRes(2) = board.imgRes(1) = board.imgRes(0);
     d.SetProp();
     for (int i = 1; i <= 40; ++i)
       QCOMPARE(board.lblSeiriNum(i)->textColor(), uint32_t(mode + 1));
-    QCOMPARE(applied, QList<int>{mode});
-    // Restoring the options re-applies the panel's mode with the restored
-    // panel settings (and SetOptionInfo does not apply the rest).
-    applied.clear();
-    QVERIFY(!d.SetOptionInfo(changedOptions()));
-    QCOMPARE(applied, QList<int>{mode});
-    QCOMPARE(board.lblSeiriNum(1)->textColor(), uint32_t(mode + 1));
+    QCOMPARE(board.PanelImage(), board.imgRes(mode));
   }
 
   void setPropReachesTheBoard() {
     RecordingMessageSink messages;
     BoardWindow board;
-    OptionsDialog d(messages);
+    Options model;
+    OptionsDialog d(model, messages);
     d.setBoard(&board);
     d.Check1()->setChecked(false);
     d.Combo2()->setCurrentIndex(3);
