@@ -33,7 +33,8 @@ OpenJTalkProcess::OpenJTalkProcess(const OpenJTalkVoice &voice, const QString &t
   const QString program = voice.programPath();
   if (program.isEmpty()) {
     // Reported from the event loop, as every other end.
-    QMetaObject::invokeMethod(this, [this] { finish({}); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { finish({}); }, Qt::QueuedConnection);
     return;
   }
   process_.setProgram(program);
