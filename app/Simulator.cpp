@@ -57,6 +57,15 @@ Simulator::Simulator(QString baseName, Files files, MessageSink &messages, Sound
       panel_(std::make_unique<ControlPanel>(messages)),
       panelLink_(std::make_unique<PanelOptionsLink>(*panel_)) {
   panel_->setShutdownHandler([this] { shutdown(); });
+  soundWarmer_ = std::make_unique<SoundWarmer>(*sound_, [this] {
+    const Options::Sounds &s = options_.sounds;
+    QStringList paths{s.routeSet, s.reset, s.step, s.chime};
+    for (const QString &p : s.stepByColumn)
+      paths << p;
+    for (const QString &p : s.chimeByFlag)
+      paths << p;
+    return paths;
+  });
   board_->setClock(clock_);
   board_->setControlPanel(panel_.get());
   panel_->setBacklightHandler([this](int mode) {
@@ -86,7 +95,10 @@ OptionsDialog &Simulator::optionsDialog() {
   return *optionsDialog_;
 }
 
-void Simulator::editOptions() { optionsDialog().exec(); }
+void Simulator::editOptions() {
+  if (optionsDialog().exec() == QDialog::Accepted)
+    soundWarmer_->schedule();
+}
 
 // What the control panel works on. Its load handler (the board's title,
 // the keypad shapes, the speech component) runs when it is first shown.
@@ -169,6 +181,7 @@ void Simulator::start() {
   // The first start of an installed copy works with its sample data.
   if (iniIo_ && !saved && !files_.sampleData.isEmpty())
     applyFirstRun();
+  soundWarmer_->schedule();
 }
 
 // The sample routes, announcements, chimes and ticket plug-in installed

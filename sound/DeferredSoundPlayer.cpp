@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <utility>
 
 namespace soratobi {
@@ -75,6 +76,16 @@ void DeferredSoundPlayer::PlaySoundFile(const QString &path, const QString &alia
     return;
   if (synchronous != 0 && pauseMs > 0)
     wait_.wait(pauseMs);
+}
+
+void DeferredSoundPlayer::prepareSounds(const QStringList &paths) {
+  const bool any = std::any_of(paths.cbegin(), paths.cend(), [](const QString &p) {
+    return SoundRules::kindOf(p) != SoundRules::Kind::None && QFileInfo(p).isFile();
+  });
+  if (!any)
+    return;
+  if (SoundPlayer *player = load())
+    player->prepareSounds(paths);
 }
 
 void DeferredSoundPlayer::CloseSounds() {

@@ -42,6 +42,8 @@ public:
   void PlaySoundFile(const QString &path, const QString &alias, int16_t synchronous,
                      int16_t pauseMs) override;
   void CloseSounds() override;
+  // Loads the module when one of paths is a sound file to prepare.
+  void prepareSounds(const QStringList &paths) override;
 
   bool playSpeech(const QByteArray &wav, int volumePercent) override;
   void stopSpeech() override;

@@ -200,7 +200,10 @@ void SdlSoundPlayer::PlaySoundFile(const QString &path, const QString &alias, in
   // when its rendering is ready.
   if (openDevice()) {
     if (kind == Kind::Wav) {
-      start(channel, decodeWav(readSoundFile(path)));
+      if (const MidiRenderCache::Sound ready = preparedWav(path))
+        startRendered(channel, ready);
+      else
+        start(channel, decodeWav(readSoundFile(path)));
     } else {
       const MidiRenderCache::Key key = MidiRenderCache::Key::of(path);
       if (const std::optional<MidiRenderCache::Sound> sound = midiCache().find(key)) {
@@ -233,6 +236,46 @@ void SdlSoundPlayer::PlaySoundFile(const QString &path, const QString &alias, in
   }
   if (pauseMs > 0)
     wait_.wait(pauseMs);
+}
+
+void SdlSoundPlayer::prepareSounds(const QStringList &paths) {
+  std::vector<PreparedWav> wavs;
+  for (const QString &path : paths) {
+    const Kind kind = SoundRules::kindOf(path);
+    if (kind == Kind::None || path.isEmpty() || !QFileInfo(path).isFile() || !openDevice())
+      continue;
+    const MidiRenderCache::Key key = MidiRenderCache::Key::of(path);
+    if (kind == Kind::Midi) {
+      midiCache().request(key);
+      continue;
+    }
+    if (std::any_of(wavs.cbegin(), wavs.cend(),
+                    [&key](const PreparedWav &w) { return w.key == key; }))
+      continue;
+    if (MidiRenderCache::Sound sound = preparedWav(path)) {
+      wavs.push_back({key, std::move(sound)});
+      continue;
+    }
+    // Decoded into the device's format once; plays from the kept samples.
+    Mix_Chunk *chunk = decodeWav(readSoundFile(path));
+    if (!chunk)
+      continue;
+    auto sound = std::make_shared<const QByteArray>(reinterpret_cast<const char *>(chunk->abuf),
+                                                    qsizetype(chunk->alen));
+    Mix_FreeChunk(chunk);
+    wavs.push_back({key, std::move(sound)});
+  }
+  preparedWavs_ = std::move(wavs);
+}
+
+MidiRenderCache::Sound SdlSoundPlayer::preparedWav(const QString &path) const {
+  if (preparedWavs_.empty())
+    return {};
+  const MidiRenderCache::Key key = MidiRenderCache::Key::of(path);
+  for (const PreparedWav &w : preparedWavs_)
+    if (w.key == key)
+      return w.sound;
+  return {};
 }
 
 void SdlSoundPlayer::CloseSounds() {

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <memory>
+#include <vector>
 
 struct Mix_Chunk;
 
@@ -45,6 +46,9 @@ public:
   void PlaySoundFile(const QString &path, const QString &alias, int16_t synchronous,
                      int16_t pauseMs) override;
   void CloseSounds() override;
+  // Opens the device, decodes the WAV files and has the MIDI files
+  // rendered. The decoded WAV sounds of earlier calls are let go.
+  void prepareSounds(const QStringList &paths) override;
 
   bool playSpeech(const QByteArray &wav, int volumePercent) override;
   void stopSpeech() override;
@@ -60,6 +64,8 @@ public:
   qint64 lengthMs(const QString &alias) const;
   // MIDI renderings finished so far.
   int midiRenders() const { return midiCache_ ? midiCache_->renderCount() : 0; }
+  // WAV sounds decoded ahead and kept.
+  int preparedWavs() const { return int(preparedWavs_.size()); }
   // The audio device could be opened.
   bool deviceOpen() const { return device_ == Device::Open; }
 
@@ -77,6 +83,8 @@ private:
   qint64 chunkMs(const Mix_Chunk *chunk) const;
   bool start(int channel, Mix_Chunk *chunk);
   bool startRendered(int channel, const MidiRenderCache::Sound &sound);
+  // The WAV file at path decoded ahead, when it has not changed since.
+  MidiRenderCache::Sound preparedWav(const QString &path) const;
   // Starts the channel's MIDI sound if its rendering is ready.
   void startWhenRendered(int channel);
 
@@ -98,6 +106,11 @@ private:
   // has been replaced.
   std::array<quint64, ChannelCount> generation_{};
   std::unique_ptr<MidiRenderCache> midiCache_;
+  struct PreparedWav {
+    MidiRenderCache::Key key;
+    MidiRenderCache::Sound sound;
+  };
+  std::vector<PreparedWav> preparedWavs_;
 };
 
 } // namespace soratobi

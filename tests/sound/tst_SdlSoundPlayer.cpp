@@ -38,6 +38,8 @@ private slots:
   void midiTailEndsWhenInaudible();
   void midiRendersOncePerFile_data();
   void midiRendersOncePerFile();
+  void preparedSoundsStartAtOnce();
+  void preparedWavFollowsItsFile();
   void midiRenderingGivesWayToTheNextSound_data();
   void midiRenderingGivesWayToTheNextSound();
   void synchronousMidiWaitsThroughItsRendering();
@@ -336,6 +338,39 @@ void tst_SdlSoundPlayer::midiRendersOncePerFile() {
   }
   QCOMPARE(player_->midiRenders(), renders);
   QFile::remove(dir_.filePath(QStringLiteral("once-copy.mid")));
+}
+
+// Sounds prepared ahead: the MIDI file is rendered without playing, and
+// both kinds start from the call at their first play.
+void tst_SdlSoundPlayer::preparedSoundsStartAtOnce() {
+  const QString midi = write(dir_.path(), QStringLiteral("ready.mid"), oneNoteMidi());
+  player_->prepareSounds({midi, short_, dir_.filePath(QStringLiteral("missing.wav")), QString(),
+                          dir_.filePath(QStringLiteral("ready.txt"))});
+  QCOMPARE(player_->preparedWavs(), 1);
+  QVERIFY(!player_->isLoaded(QStringLiteral("S1")));
+  QTRY_COMPARE_WITH_TIMEOUT(player_->midiRenders(), 1, 60000);
+  QVERIFY(!player_->isLoaded(QStringLiteral("S1")));
+
+  player_->PlaySoundFile(midi, QStringLiteral("S1"), 0, 0);
+  QVERIFY(!player_->isRendering(QStringLiteral("S1")));
+  QVERIFY(player_->isPlaying(QStringLiteral("S1")));
+  player_->PlaySoundFile(short_, QStringLiteral("S2"), 0, 0);
+  QVERIFY(player_->isPlaying(QStringLiteral("S2")));
+  QCOMPARE(player_->lengthMs(QStringLiteral("S2")), qint64(300));
+  QCOMPARE(player_->midiRenders(), 1);
+  // A later call lets go of what it does not name.
+  player_->prepareSounds({midi});
+  QCOMPARE(player_->preparedWavs(), 0);
+}
+
+// A WAV file changed after it was prepared plays as it is now.
+void tst_SdlSoundPlayer::preparedWavFollowsItsFile() {
+  const QString path = write(dir_.path(), QStringLiteral("changing.wav"), toneWav(300));
+  player_->prepareSounds({path});
+  QCOMPARE(player_->preparedWavs(), 1);
+  write(dir_.path(), QStringLiteral("changing.wav"), toneWav(600));
+  player_->PlaySoundFile(path, QStringLiteral("S3"), 0, 0);
+  QCOMPARE(player_->lengthMs(QStringLiteral("S3")), qint64(600));
 }
 
 void tst_SdlSoundPlayer::midiRenderingGivesWayToTheNextSound_data() {
