@@ -10,10 +10,9 @@ OpenJTalkEngine::OpenJTalkEngine(SoundPlayer &player, OpenJTalkVoice voice, QStr
                                  QObject *parent)
     : QObject(parent), player_(player), voice_(std::move(voice)),
       settingsFile_(std::move(settingsFile)), settings_(SpeechSettings::load(settingsFile_)),
-      preparer_(
-          [this](const SpeechPreparer::Key &key, SpeechPreparer::Done done) {
-            return synthesise(key, std::move(done));
-          }) {
+      preparer_([this](const SpeechPreparer::Key &key, SpeechPreparer::Done done) {
+        return synthesise(key, std::move(done));
+      }) {
   preparer_.setPlayHandler(
       [this](const SpeechPreparer::Key &, const QByteArray &wav) { play(wav); });
   preparer_.setFailHandler([this](const SpeechPreparer::Key &) {
@@ -43,8 +42,8 @@ std::unique_ptr<QObject> OpenJTalkEngine::synthesise(const SpeechPreparer::Key &
   if (!tmp_.isValid())
     return nullptr;
   const QString out = tmp_.filePath(QStringLiteral("speech%1.wav").arg(++serial_));
-  return std::make_unique<OpenJTalkProcess>(voice_, key.text, key.settings, out,
-                                                      timeoutMs_, std::move(done));
+  return std::make_unique<OpenJTalkProcess>(voice_, key.text, key.settings, out, timeoutMs_,
+                                            std::move(done));
 }
 
 void OpenJTalkEngine::play(const QByteArray &wav) {

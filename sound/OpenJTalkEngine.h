@@ -67,8 +67,7 @@ signals:
   void failed();
 
 private:
-  std::unique_ptr<QObject> synthesise(const SpeechPreparer::Key &key,
-                                      SpeechPreparer::Done done);
+  std::unique_ptr<QObject> synthesise(const SpeechPreparer::Key &key, SpeechPreparer::Done done);
   void play(const QByteArray &wav);
 
   SoundPlayer &player_;

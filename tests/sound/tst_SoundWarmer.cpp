@@ -30,7 +30,8 @@ private slots:
 void tst_SoundWarmer::preparesOnceAfterTheDelay() {
   PreparingPlayer player;
   QStringList names{"a.mid", "", "b.wav", "a.mid"};
-  SoundWarmer warmer(player, [&names] { return names; }, 20);
+  SoundWarmer warmer(
+      player, [&names] { return names; }, 20);
   warmer.schedule();
   QVERIFY(warmer.scheduled());
   QVERIFY(player.calls.isEmpty());
