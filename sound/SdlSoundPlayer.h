@@ -32,6 +32,11 @@ class UiWait;
 // SDL's mixer is one per process: keep one player alive at a time.
 class SdlSoundPlayer : public SoundPlayer {
 public:
+  // The device's buffer, about 12 ms at 44.1 kHz: a sound started between
+  // two buffers is mixed into the next one, so half a buffer on average
+  // passes from a press to its sound, and a voice whose first 20 ms are
+  // quiet is heard from the second buffer on.
+  static constexpr int BufferFrames = 512;
   // The biggest sound file read; bigger ones play nothing.
   static constexpr qint64 MaxFileBytes = qint64(256) << 20;
 
