@@ -124,7 +124,9 @@ struct Announcing {
             [this, &player]() -> std::unique_ptr<SpeechEngine> {
               return OpenJTalkEngine::create(player, {}, dir.filePath(QStringLiteral("v.ini")));
             }) {}
-  OpenJTalkEngine *engine() const { return dynamic_cast<OpenJTalkEngine *>(announcements.engine()); }
+  OpenJTalkEngine *engine() const {
+    return dynamic_cast<OpenJTalkEngine *>(announcements.engine());
+  }
   bool ready(int32_t index) const {
     const AnnouncementEntry *e = data.entry(index);
     OpenJTalkEngine *en = engine();

@@ -98,6 +98,11 @@ bool DeferredSoundPlayer::playSpeech(const QByteArray &wav, int volumePercent) {
   return player && player->playSpeech(wav, volumePercent);
 }
 
+void DeferredSoundPlayer::prepareSpeech(const QByteArray &wav) {
+  if (SoundPlayer *player = load())
+    player->prepareSpeech(wav);
+}
+
 void DeferredSoundPlayer::stopSpeech() {
   if (player_)
     player_->stopSpeech();

@@ -15,6 +15,9 @@ OpenJTalkEngine::OpenJTalkEngine(SoundPlayer &player, OpenJTalkVoice voice, QStr
       }) {
   preparer_.setPlayHandler(
       [this](const SpeechPreparer::Key &, const QByteArray &wav) { play(wav); });
+  // Decoded for the device as soon as it is made.
+  preparer_.setMadeHandler(
+      [this](const SpeechPreparer::Key &, const QByteArray &wav) { player_.prepareSpeech(wav); });
   preparer_.setFailHandler([this](const SpeechPreparer::Key &) {
     failed_ = true;
     emit failed();

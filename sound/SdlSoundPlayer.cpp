@@ -257,15 +257,34 @@ void SdlSoundPlayer::prepareSounds(const QStringList &paths) {
       continue;
     }
     // Decoded into the device's format once; plays from the kept samples.
-    Mix_Chunk *chunk = decodeWav(readSoundFile(path));
-    if (!chunk)
-      continue;
-    auto sound = std::make_shared<const QByteArray>(reinterpret_cast<const char *>(chunk->abuf),
-                                                    qsizetype(chunk->alen));
-    Mix_FreeChunk(chunk);
-    wavs.push_back({key, std::move(sound)});
+    if (MidiRenderCache::Sound sound = decodeToDevice(readSoundFile(path)))
+      wavs.push_back({key, std::move(sound)});
   }
   preparedWavs_ = std::move(wavs);
+}
+
+MidiRenderCache::Sound SdlSoundPlayer::decodeToDevice(const QByteArray &wav) {
+  Mix_Chunk *chunk = decodeWav(wav);
+  if (!chunk)
+    return {};
+  auto sound = std::make_shared<const QByteArray>(reinterpret_cast<const char *>(chunk->abuf),
+                                                  qsizetype(chunk->alen));
+  Mix_FreeChunk(chunk);
+  return sound;
+}
+
+void SdlSoundPlayer::prepareSpeech(const QByteArray &wav) {
+  if (wav.isEmpty() || !openDevice())
+    return;
+  for (const PreparedSpeech &p : preparedSpeech_)
+    if (p.wav.constData() == wav.constData() && p.wav.size() == wav.size())
+      return;
+  MidiRenderCache::Sound sound = decodeToDevice(wav);
+  if (!sound)
+    return;
+  preparedSpeech_.push_front({wav, std::move(sound)});
+  if (preparedSpeech_.size() > PreparedSpeechKept)
+    preparedSpeech_.pop_back();
 }
 
 MidiRenderCache::Sound SdlSoundPlayer::preparedWav(const QString &path) const {
@@ -288,6 +307,9 @@ bool SdlSoundPlayer::playSpeech(const QByteArray &wav, int volumePercent) {
   if (!openDevice())
     return false;
   Mix_Volume(SpeechChannel, std::clamp(volumePercent, 0, 100) * MIX_MAX_VOLUME / 100);
+  for (const PreparedSpeech &p : preparedSpeech_)
+    if (p.wav.constData() == wav.constData() && p.wav.size() == wav.size())
+      return startRendered(SpeechChannel, p.sound);
   return start(SpeechChannel, decodeWav(wav));
 }
 

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <array>
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -56,6 +57,8 @@ public:
   void prepareSounds(const QStringList &paths) override;
 
   bool playSpeech(const QByteArray &wav, int volumePercent) override;
+  // Keeps the decoded speech of the last few WAVs prepared.
+  void prepareSpeech(const QByteArray &wav) override;
   void stopSpeech() override;
   bool speechPlaying() const override;
 
@@ -71,6 +74,8 @@ public:
   int midiRenders() const { return midiCache_ ? midiCache_->renderCount() : 0; }
   // WAV sounds decoded ahead and kept.
   int preparedWavs() const { return int(preparedWavs_.size()); }
+  // Speech decoded ahead and kept.
+  int preparedSpeech() const { return int(preparedSpeech_.size()); }
   // The audio device could be opened.
   bool deviceOpen() const { return device_ == Device::Open; }
 
@@ -116,6 +121,15 @@ private:
     MidiRenderCache::Sound sound;
   };
   std::vector<PreparedWav> preparedWavs_;
+  // Known by the very bytes given: holding them keeps their address to them.
+  struct PreparedSpeech {
+    QByteArray wav;
+    MidiRenderCache::Sound sound;
+  };
+  static constexpr size_t PreparedSpeechKept = 4;
+  std::deque<PreparedSpeech> preparedSpeech_; // newest first
+  // The WAV's samples in the device's format, or nothing.
+  MidiRenderCache::Sound decodeToDevice(const QByteArray &wav);
 };
 
 } // namespace soratobi

@@ -39,6 +39,9 @@ public:
   // Plays a WAV held in memory on the speech channel, cutting off the speech
   // before it; volumePercent 0..100. False when nothing could be played.
   virtual bool playSpeech(const QByteArray &wav, int volumePercent) = 0;
+  // Decodes a WAV that playSpeech is likely to be given soon (the same
+  // bytes), so that it starts without decoding then.
+  virtual void prepareSpeech(const QByteArray &) {}
   virtual void stopSpeech() = 0;
   virtual bool speechPlaying() const = 0;
 };

@@ -100,6 +100,8 @@ void SpeechPreparer::finished(int serial, const QByteArray &wav) {
   kept_.push_front(Kept{key, wav});
   while (int(kept_.size()) > keptMax_)
     kept_.pop_back();
+  if (made_)
+    made_(key, wav);
   if (wanted && play_)
     play_(key, wav);
 }

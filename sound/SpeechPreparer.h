@@ -41,6 +41,8 @@ public:
   using Play = std::function<void(const Key &key, const QByteArray &wav)>;
   // The sound that was asked for could not be made.
   using Fail = std::function<void(const Key &key)>;
+  // A sound was made and is kept (before it plays, when it was asked for).
+  using Made = std::function<void(const Key &key, const QByteArray &wav)>;
 
   static constexpr int DefaultKept = 8;
 
@@ -51,6 +53,7 @@ public:
 
   void setPlayHandler(Play play) { play_ = std::move(play); }
   void setFailHandler(Fail fail) { fail_ = std::move(fail); }
+  void setMadeHandler(Made made) { made_ = std::move(made); }
 
   // Makes the sounds of keys unless they are kept or being made. Jobs for
   // other sounds are abandoned unless their sound is the one asked for.
@@ -92,6 +95,7 @@ private:
   int keptMax_;
   Play play_;
   Fail fail_;
+  Made made_;
   std::list<Job> jobs_;
   std::list<Kept> kept_; // most recently used first
   std::optional<Key> requested_;

@@ -46,6 +46,7 @@ private slots:
   void renderedSoundsLeaveTheCacheOldestFirst();
   void midiPlaysOnAChannel();
   void closeSoundsLeavesSpeech();
+  void preparedSpeechPlaysFromItsBytes();
   void withoutDeviceNothingPlays();
   void bundledSoundsPlay_data();
   void bundledSoundsPlay();
@@ -491,6 +492,26 @@ void tst_SdlSoundPlayer::midiPlaysOnAChannel() {
   player_->PlaySoundFile(mid, QStringLiteral("S3"), -1, 0);
   QVERIFY(t.elapsed() >= player_->lengthMs(QStringLiteral("S3")) - 10);
   QVERIFY(player_->isPlaying(QStringLiteral("S2")));
+}
+
+// Speech decoded ahead plays when the same bytes come; other bytes, even
+// equal ones, are decoded as before, and the oldest prepared go first.
+void tst_SdlSoundPlayer::preparedSpeechPlaysFromItsBytes() {
+  const QByteArray voice = toneWav(400);
+  player_->prepareSpeech(voice);
+  player_->prepareSpeech(voice);
+  QCOMPARE(player_->preparedSpeech(), 1);
+  QVERIFY(player_->playSpeech(voice, 80));
+  QVERIFY(player_->speechPlaying());
+  const QByteArray copy(voice.constData(), voice.size());
+  QVERIFY(player_->playSpeech(copy, 80));
+  QVERIFY(player_->speechPlaying());
+  for (int ms = 100; ms <= 500; ms += 100)
+    player_->prepareSpeech(toneWav(ms));
+  QCOMPARE(player_->preparedSpeech(), 4);
+  player_->stopSpeech();
+  QVERIFY(!player_->speechPlaying());
+  QVERIFY(!player_->playSpeech(QByteArray("not a sound"), 80));
 }
 
 void tst_SdlSoundPlayer::closeSoundsLeavesSpeech() {
