@@ -32,6 +32,7 @@ private slots:
   void firstStartPlacesTheWindows();
   void shutdownWritesTheStartValues();
   void firstRunSoundsOfKeysAndReset();
+  void optionSoundsArePreparedAfterLoadAndOk();
   void firstRunSettingsPlaceThePanelFlush();
   void savedPlaceIsKeptOnTheScreen_data();
   void savedPlaceIsKeptOnTheScreen();
@@ -163,7 +164,9 @@ public:
   bool playSpeech(const QByteArray &, int) override { return false; }
   void stopSpeech() override {}
   bool speechPlaying() const override { return false; }
+  void prepareSounds(const QStringList &paths) override { prepared << paths; }
   QList<Play> plays;
+  QList<QStringList> prepared;
 };
 
 double seconds(const QString &wavPath) {
@@ -175,6 +178,32 @@ double seconds(const QString &wavPath) {
 }
 
 } // namespace
+
+// The sounds the options name are made ready a moment after the settings
+// are loaded, and again after OK, before any of them plays.
+void tst_Simulator::optionSoundsArePreparedAfterLoadAndOk() {
+  const ScriptRun script = writeFirstRunSettings(settingsPath());
+  QVERIFY(script.finished);
+  QVERIFY2(script.exitCode == 0, script.err.constData());
+  RecordingMessageSink messages;
+  RecordingSoundPlayer sound;
+  Simulator sim(baseName, files(), messages, &sound);
+  sim.start();
+  QVERIFY(sound.prepared.isEmpty());
+  QTRY_COMPARE(sound.prepared.size(), 1);
+  const QString click = sim.options().txtSelectSound(0)->text();
+  QVERIFY(!click.isEmpty());
+  QVERIFY(sound.prepared.front().contains(click));
+  QVERIFY(!sound.prepared.front().contains(QString()));
+  QVERIFY(sound.plays.isEmpty());
+
+  const QString other = QStringLiteral("/sounds/other.wav");
+  sim.options().txtSelectSound(3)->setText(other);
+  sim.options().accept();
+  QTRY_COMPARE(sound.prepared.size(), 2);
+  QVERIFY(sound.prepared.back().contains(other));
+  QVERIFY(sound.prepared.back().contains(click));
+}
 
 // The settings scripts/run writes at a first start: a key clicks, and Reset
 // rings the chime while the lamps are tested.
