@@ -75,7 +75,7 @@ public:
     t.start();
     while (!quiet_.load() && t.elapsed() < 5000)
       QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-    const int bufferUs = SdlSoundPlayer::BufferFrames * 1000000 / 44100;
+    const int bufferUs = SdlSoundPlayer::BufferFrames * 1000000 / SdlSoundPlayer::DeviceFrequency;
     std::this_thread::sleep_for(
         std::chrono::microseconds(std::uniform_int_distribution<int>(0, bufferUs)(phase_)));
   }

@@ -58,7 +58,7 @@ bool SdlSoundPlayer::openDevice() {
   SDL_SetHint(SDL_HINT_WAVE_TRUNCATION, "verystrict");
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
     return false;
-  if (Mix_OpenAudioDevice(44100, AUDIO_S16SYS, 2, BufferFrames, nullptr,
+  if (Mix_OpenAudioDevice(DeviceFrequency, AUDIO_S16SYS, 2, BufferFrames, nullptr,
                           SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE) !=
       0) {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);

@@ -33,10 +33,13 @@ class UiWait;
 // SDL's mixer is one per process: keep one player alive at a time.
 class SdlSoundPlayer : public SoundPlayer {
 public:
-  // The device's buffer, about 12 ms at 44.1 kHz: a sound started between
-  // two buffers is mixed into the next one, so half a buffer on average
-  // passes from a press to its sound, and a voice whose first 20 ms are
-  // quiet is heard from the second buffer on.
+  // The rate asked of the device: Open JTalk's own, so speech plays without
+  // resampling.
+  static constexpr int DeviceFrequency = 48000;
+  // The device's buffer, under 11 ms: a sound started between two buffers
+  // is mixed into the next one, so half a buffer on average passes from a
+  // press to its sound, and a voice whose first 20 ms are quiet is heard
+  // from the second buffer on.
   static constexpr int BufferFrames = 512;
   // The biggest sound file read; bigger ones play nothing.
   static constexpr qint64 MaxFileBytes = qint64(256) << 20;
@@ -103,7 +106,7 @@ private:
   const Clock &clock_;
   std::unique_ptr<MidiRenderer> midi_;
   Device device_ = Device::NotTried;
-  int frequency_ = 44100;
+  int frequency_ = DeviceFrequency;
   unsigned short format_ = 0;
   int outChannels_ = 2;
   int bytesPerSample_ = 2;
