@@ -46,7 +46,8 @@ protected:
       f.setPixelSize(c.pixelSize);
       f.setBold(c.bold);
       p.setFont(f);
-      p.drawText(QRect(c.x, c.y, c.w, c.h), Qt::AlignCenter, QString::fromUtf8(c.text));
+      p.drawText(QRect(c.x, c.y, c.w, c.h), Qt::AlignCenter | Qt::TextWordWrap,
+                 QString::fromUtf8(c.text));
     }
     if (!counted_ && ++painted == 2)
       QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
