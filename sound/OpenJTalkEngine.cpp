@@ -24,10 +24,9 @@ OpenJTalkEngine::OpenJTalkEngine(SoundPlayer &player, OpenJTalkVoice voice, QStr
   });
 }
 
-OpenJTalkEngine::~OpenJTalkEngine() {
-  preparer_.clear();
-  player_.stopSpeech();
-}
+// The preparer, the last member, ends its processes before the temporary
+// folder goes.
+OpenJTalkEngine::~OpenJTalkEngine() { player_.stopSpeech(); }
 
 std::unique_ptr<OpenJTalkEngine> OpenJTalkEngine::create(SoundPlayer &player, OpenJTalkVoice voice,
                                                          QString settingsFile) {

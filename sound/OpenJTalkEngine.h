@@ -19,9 +19,9 @@ class SoundPlayer;
 // open_jtalk child process (an argument list, the text on its standard
 // input, a time limit) into a WAV that the sound player plays on its speech
 // channel. Texts handed to prepareTexts are synthesised before they are
-// spoken and kept (SpeechPreparer), so speaking them starts at
-// once; a change of the voice settings drops what was kept. The voice
-// settings live in an INI file.
+// spoken and kept (SpeechPreparer), so speaking them starts at once; a
+// change of the voice settings drops what was kept. The voice settings live
+// in an INI file.
 class OpenJTalkEngine : public QObject, public SpeechEngine {
   Q_OBJECT
 public:

@@ -17,7 +17,8 @@ void dispose(std::unique_ptr<QObject> job) {
 SpeechPreparer::SpeechPreparer(Synthesise synthesise, int kept)
     : synthesise_(std::move(synthesise)), keptMax_(std::max(kept, 1)) {}
 
-SpeechPreparer::~SpeechPreparer() { clear(); }
+// The jobs end here and now: what they write to may go right after.
+SpeechPreparer::~SpeechPreparer() { jobs_.clear(); }
 
 bool SpeechPreparer::isKept(const Key &key) const {
   return std::any_of(kept_.cbegin(), kept_.cend(), [&key](const Kept &k) { return k.key == key; });
