@@ -95,7 +95,11 @@ void Announcements::announceNext() {
 
 void Announcements::announceBack() {
   if (--data_.current < 1) {
+    // From before the first entry the position comes onto it, silently.
+    const bool moved = data_.current < 0;
     data_.current = 1;
+    if (moved)
+      prepareNeighbours();
     return;
   }
   const AnnouncementOptions o = options_ ? options_() : AnnouncementOptions{};

@@ -27,6 +27,7 @@ private slots:
   void cleanup();
   void threeLineWalk();
   void backRightAfterLoad();
+  void neighboursArePreparedAfterEveryMove();
   void walkSpeaksPreparedEntries();
   void voiceChangeDropsPreparedSpeech();
   void chimesForward();
@@ -172,6 +173,48 @@ void tst_Announcements::backRightAfterLoad() {
   tape_->announceNext();
   QCOMPARE(tape_->position(), 2);
   QCOMPARE(spoken(), QStringLiteral("二番目です。"));
+}
+
+namespace {
+
+// Speaks nothing; keeps the texts it is asked to prepare.
+class PreparingEngine : public SpeechEngine {
+public:
+  explicit PreparingEngine(QList<QStringList> &asked) : asked_(asked) {}
+  bool SpeakText(const QString &) override { return true; }
+  bool StopSpeech() override { return true; }
+  bool SpeechState(int32_t &state) override {
+    state = Idle;
+    return true;
+  }
+  void prepareTexts(const QStringList &texts) override { asked_ << texts; }
+  bool ShowSettingsDialog(QWidget *, const QString &) override { return true; }
+
+private:
+  QList<QStringList> &asked_;
+};
+
+} // namespace
+
+// The load and every move ask for the entries 送り and 戻し speak next: the
+// one after the position, then the one before it. A press that does not
+// move asks for nothing.
+void tst_Announcements::neighboursArePreparedAfterEveryMove() {
+  QList<QStringList> asked;
+  makeTape([&asked] { return std::make_unique<PreparingEngine>(asked); });
+  const QString one = QStringLiteral("一番目です。"), two = QStringLiteral("二番目です。"),
+                three = QStringLiteral("三番目です。");
+  QVERIFY(tape_->loadForRoute(dir_.path(), QStringLiteral("3")).ok);
+  QCOMPARE(asked, (QList<QStringList>{{one}}));
+  tape_->announceBack(); // onto the first entry without speaking it
+  tape_->announceBack(); // no move
+  tape_->announceNext();
+  tape_->announceNext();
+  tape_->announceNext(); // no move
+  tape_->announceBack();
+  const QList<QStringList> want{{one}, {two}, {three, one}, {two}, {three, one}};
+  QCOMPARE(tape_->position(), 2);
+  QCOMPARE(asked, want);
 }
 
 // After the load and after every step the next and the previous entry are
