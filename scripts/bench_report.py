@@ -47,6 +47,10 @@ def medians(merged):
         name = re.sub(r"/iterations:\d+", "", name)
         if b.get("run_type") == "aggregate" and b.get("aggregate_name") != "median":
             continue
+        # A benchmark that could not run (no audio device, no Open JTalk)
+        # has no figure.
+        if b.get("error_occurred"):
+            continue
         ms = b["real_time"] * UNIT_MS[b.get("time_unit", "ns")]
         by_name.setdefault(name, []).append(ms)
     return {k: statistics.median(v) for k, v in by_name.items()}
