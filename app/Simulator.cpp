@@ -91,14 +91,14 @@ OptionsDialog &Simulator::optionsDialog() {
     optionsDialog_ = std::make_unique<OptionsDialog>(options_, messages_);
     optionsDialog_->setBoard(board_.get());
     optionsDialog_->setHost(panelLink_.get());
+    // OK may have named other sounds.
+    QObject::connect(optionsDialog_.get(), &QDialog::accepted,
+                     [this] { soundWarmer_->schedule(); });
   }
   return *optionsDialog_;
 }
 
-void Simulator::editOptions() {
-  if (optionsDialog().exec() == QDialog::Accepted)
-    soundWarmer_->schedule();
-}
+void Simulator::editOptions() { optionsDialog().exec(); }
 
 // What the control panel works on. Its load handler (the board's title,
 // the keypad shapes, the speech component) runs when it is first shown.

@@ -347,7 +347,7 @@ void BM_StepToPaint(benchmark::State &state) {
     std::abort();
   QTemporaryDir dir;
   writeFile(dir, QStringLiteral("120.hy3"), RouteFile::serialize(sample.stops));
-  w.options.Text2(0)->setText(dir.path());
+  w.options.folders.fares = dir.path();
   w.board.show();
   w.panel.show();
   w.panel.activateWindow();

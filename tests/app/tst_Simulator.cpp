@@ -6,6 +6,7 @@
 #include "board/BoardWindow.h"
 #include "common/MessageSink.h"
 #include "panel/ControlPanel.h"
+#include "settings/OptionsDialog.h"
 #include "sound/SoundPlayer.h"
 #include "sound/WavData.h"
 
@@ -191,15 +192,19 @@ void tst_Simulator::optionSoundsArePreparedAfterLoadAndOk() {
   sim.start();
   QVERIFY(sound.prepared.isEmpty());
   QTRY_COMPARE(sound.prepared.size(), 1);
-  const QString click = sim.options().txtSelectSound(0)->text();
+  const QString click = sim.options().sounds.routeSet;
   QVERIFY(!click.isEmpty());
   QVERIFY(sound.prepared.front().contains(click));
   QVERIFY(!sound.prepared.front().contains(QString()));
   QVERIFY(sound.plays.isEmpty());
 
+  // A chime picked in the options dialog, then OK.
   const QString other = QStringLiteral("/sounds/other.wav");
-  sim.options().txtSelectSound(3)->setText(other);
-  sim.options().accept();
+  OptionsDialog &d = sim.optionsDialog();
+  d.show();
+  d.txtSelectSound(3)->setText(other);
+  d.Command4()->click();
+  QCOMPARE(sim.options().sounds.chime, other);
   QTRY_COMPARE(sound.prepared.size(), 2);
   QVERIFY(sound.prepared.back().contains(other));
   QVERIFY(sound.prepared.back().contains(click));
