@@ -57,6 +57,15 @@ Simulator::Simulator(QString baseName, Files files, MessageSink &messages, Sound
       panel_(std::make_unique<ControlPanel>(messages)),
       panelLink_(std::make_unique<PanelOptionsLink>(*panel_)) {
   panel_->setShutdownHandler([this] { shutdown(); });
+  soundWarmer_ = std::make_unique<SoundWarmer>(*sound_, [this] {
+    const Options::Sounds &s = options_.sounds;
+    QStringList paths{s.routeSet, s.reset, s.step, s.chime};
+    for (const QString &p : s.stepByColumn)
+      paths << p;
+    for (const QString &p : s.chimeByFlag)
+      paths << p;
+    return paths;
+  });
   board_->setClock(clock_);
   board_->setControlPanel(panel_.get());
   panel_->setBacklightHandler([this](int mode) {
@@ -82,6 +91,9 @@ OptionsDialog &Simulator::optionsDialog() {
     optionsDialog_ = std::make_unique<OptionsDialog>(options_, messages_);
     optionsDialog_->setBoard(board_.get());
     optionsDialog_->setHost(panelLink_.get());
+    // OK may have named other sounds.
+    QObject::connect(optionsDialog_.get(), &QDialog::accepted,
+                     [this] { soundWarmer_->schedule(); });
   }
   return *optionsDialog_;
 }
@@ -169,6 +181,7 @@ void Simulator::start() {
   // The first start of an installed copy works with its sample data.
   if (iniIo_ && !saved && !files_.sampleData.isEmpty())
     applyFirstRun();
+  soundWarmer_->schedule();
 }
 
 // The sample routes, announcements, chimes and ticket plug-in installed

@@ -3,6 +3,7 @@
 #include "common/Clock.h"
 #include "options/Options.h"
 #include "route/RouteTable.h"
+#include "sound/SoundWarmer.h"
 
 #include <QString>
 
@@ -93,6 +94,8 @@ private:
   std::unique_ptr<PanelOptionsLink> panelLink_;
   std::unique_ptr<OptionsDialog> optionsDialog_;
   std::unique_ptr<IniIo> iniIo_;
+  // Readies the sounds the options name after loading and after OK.
+  std::unique_ptr<SoundWarmer> soundWarmer_;
   // Places the panel by its real frame once it is on the screen.
   std::unique_ptr<FirstPaintHook> framed_;
 };

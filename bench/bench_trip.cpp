@@ -3,7 +3,7 @@
 // painted into an image after it; loading a long route file and one whose
 // count claims far more stops than the table holds; saving and
 // restoring a complete settings file; how long the lamp test of a Reset
-// really lasts.
+// really lasts; how soon the board shows a step made with the → key.
 #include "board/BoardSetup.h"
 #include "board/BoardWindow.h"
 #include "board/DigitCell.h"
@@ -33,6 +33,7 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <benchmark/benchmark.h>
 
@@ -312,5 +313,70 @@ void BM_LampTestLength(benchmark::State &state) {
     std::abort();
 }
 BENCHMARK(BM_LampTestLength)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+// Notes the board's next repaint: a paint of the board or of a widget on
+// it, seen on the application; the repaint has finished when the event
+// loop pass that delivered it returns.
+class RepaintWatch : public QObject {
+public:
+  explicit RepaintWatch(QWidget &window) : window_(window) { qApp->installEventFilter(this); }
+  ~RepaintWatch() override { qApp->removeEventFilter(this); }
+  bool painted = false;
+
+protected:
+  bool eventFilter(QObject *o, QEvent *e) override {
+    if (e->type() == QEvent::Paint && o->isWidgetType() &&
+        static_cast<QWidget *>(o)->window() == &window_)
+      painted = true;
+    return false;
+  }
+
+private:
+  QWidget &window_;
+};
+
+// The → key on the panel of the sample route 120 after a Reset, timed from
+// the key press to the end of the board's repaint that shows the next stop.
+void BM_StepToPaint(benchmark::State &state) {
+  Windows w;
+  QFile csv(sourcePath("data/sample/120.csv"));
+  if (!csv.open(QIODevice::ReadOnly))
+    std::abort();
+  const RouteCsv::ParseResult sample = RouteCsv::parse(QString::fromUtf8(csv.readAll()));
+  if (!sample.ok())
+    std::abort();
+  QTemporaryDir dir;
+  writeFile(dir, QStringLiteral("120.hy3"), RouteFile::serialize(sample.stops));
+  w.options.folders.fares = dir.path();
+  w.board.show();
+  w.panel.show();
+  w.panel.activateWindow();
+  QApplication::setActiveWindow(&w.panel);
+  QCoreApplication::processEvents();
+  w.panel.Frame1_DblClick(0);
+  for (int key : {10, 1, 2, 0, 11, 1})
+    w.panel.CommandButton1_Click(key);
+  RepaintWatch watch(w.board);
+  const int last = w.route.StopCount - 1;
+  for (auto _ : state) {
+    if (w.route.CurStop >= last) {
+      w.panel.Command1_Click(1); // Reset
+      QCoreApplication::processEvents();
+    }
+    const int before = w.route.CurStop;
+    QElapsedTimer t;
+    t.start();
+    watch.painted = false;
+    QTest::keyClick(&w.panel, Qt::Key_Right);
+    while (!watch.painted)
+      QCoreApplication::processEvents();
+    state.SetIterationTime(double(t.nsecsElapsed()) / 1e9);
+    if (w.route.CurStop != before + 1)
+      std::abort();
+  }
+  if (!w.messages.messages.isEmpty())
+    std::abort();
+}
+BENCHMARK(BM_StepToPaint)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 } // namespace

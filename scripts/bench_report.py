@@ -4,6 +4,7 @@ prints one table with the targets beside the results."""
 import argparse
 import json
 import os
+import re
 import resource
 import statistics
 import subprocess
@@ -19,6 +20,10 @@ TARGETS_MS = {  # median, milliseconds
     "BM_SettingsRoundTrip": 2.0,
     "BM_DrawDegit": None,
     "BM_LampTestLength": (3000.0, 3020.0),  # from its time to one frame after it
+    "BM_AnnounceLatency/prepared": 20.0,  # press to the first sounding buffer
+    "BM_AnnounceLatency/cold": None,
+    "BM_ChimeLatency/first": 10.0,
+    "BM_StepToPaint": 8.0,  # the → key to the board's repaint finished
 }
 UNIT_MS = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
 
@@ -38,7 +43,13 @@ def medians(merged):
     for b in merged["benchmarks"]:
         # A benchmark that times itself reports as NAME/manual_time.
         name = b.get("run_name", b["name"]).replace("/manual_time", "")
+        # A benchmark of a fixed count names it: the same figure all the same.
+        name = re.sub(r"/iterations:\d+", "", name)
         if b.get("run_type") == "aggregate" and b.get("aggregate_name") != "median":
+            continue
+        # A benchmark that could not run (no audio device, no Open JTalk)
+        # has no figure.
+        if b.get("error_occurred"):
             continue
         ms = b["real_time"] * UNIT_MS[b.get("time_unit", "ns")]
         by_name.setdefault(name, []).append(ms)
@@ -96,15 +107,20 @@ def main():
     prog_env = dict(env, SORATOBI_BENCH_QUIT_AFTER_PAINT="1")
     program = os.path.join(a.build, "472")
     minimal = os.path.join(a.build, "bench", "startup_minimal")
-    # Run both side by side, alternating, so machine load hits them alike.
-    t_prog, t_min = [], []
+    # The yardstick that draws the program's captions: the ratio that counts.
+    captions = os.path.join(a.build, "bench", "startup_captions")
+    # Run them side by side, alternating, so machine load hits them alike.
+    t_prog, t_min, t_cap = [], [], []
     for _ in range(a.runs):
         t_prog.append(time_start([program], prog_env, 1))
+        t_cap.append(time_start([captions], env, 1))
         t_min.append(time_start([minimal], env, 1))
-    ratio = statistics.median(t_prog) / statistics.median(t_min)
+    ratio = statistics.median(t_prog) / statistics.median(t_cap)
+    ratio_bare = statistics.median(t_prog) / statistics.median(t_min)
     rss = peak_rss_mb([program], prog_env)
     cpu = scroll_cpu_share(a.build, env)
-    process = {"startupRatio": round(ratio, 3), "peakRssMB": round(rss, 1),
+    process = {"startupRatio": round(ratio, 3), "startupRatioBare": round(ratio_bare, 3),
+               "peakRssMB": round(rss, 1),
                "scrollCpuShare": None if cpu is None else round(cpu, 4)}
     with open(os.path.join(a.out, "bench-process.json"), "w") as fh:
         json.dump(process, fh, indent=1)
@@ -120,7 +136,9 @@ def main():
             verdict = "" if target is None else ("ok" if ms < target else "MISSED")
             shown = "" if target is None else "< %g ms" % target
         rows.append((name, "%.4f ms" % ms, shown, verdict))
-    rows.append(("start-up ratio (472 / minimal)", "%.2f" % ratio, "< 1.5", "ok" if ratio < 1.5 else "MISSED"))
+    rows.append(("start-up ratio (472 / captions)", "%.2f" % ratio, "< 1.25",
+                 "ok" if ratio < 1.25 else "MISSED"))
+    rows.append(("start-up ratio (472 / bare windows)", "%.2f" % ratio_bare, "", ""))
     rows.append(("peak resident memory at start", "%.1f MB" % rss, "< 80 MB", "ok" if rss < 80 else "MISSED"))
     if cpu is not None:
         rows.append(("CPU while a 20-character name scrolls", "%.2f %%" % (cpu * 100), "< 3 %",

@@ -70,6 +70,8 @@ AnnouncementLoadResult Announcements::loadForRoute(const QString &folder, const 
     if (view_.setButtonsEnabled)
       view_.setButtonsEnabled(true);
   }
+  // Made while the lamp test runs.
+  prepareNeighbours();
   return r;
 }
 
@@ -88,11 +90,16 @@ void Announcements::announceNext() {
   if (chime)
     playChime(*chime, "S3", o);
   speakEntry(data_.current);
+  prepareNeighbours();
 }
 
 void Announcements::announceBack() {
   if (--data_.current < 1) {
+    // From before the first entry the position comes onto it, silently.
+    const bool moved = data_.current < 0;
     data_.current = 1;
+    if (moved)
+      prepareNeighbours();
     return;
   }
   const AnnouncementOptions o = options_ ? options_() : AnnouncementOptions{};
@@ -101,6 +108,17 @@ void Announcements::announceBack() {
   if (const QString *chime = flagChime(o, soundFlag(data_.current)))
     playChime(*chime, "S2", o);
   speakEntry(data_.current);
+  prepareNeighbours();
+}
+
+void Announcements::prepareNeighbours() {
+  if (!engine_)
+    return;
+  QStringList texts;
+  for (const int32_t index : {data_.current + 1, data_.current - 1})
+    if (const AnnouncementEntry *e = data_.entry(index))
+      texts.append(e->Text);
+  engine_->prepareTexts(texts);
 }
 
 bool Announcements::speakEntry(int32_t index) {

@@ -76,6 +76,8 @@ private:
   bool isVista() const;
   void playChime(const QString &file, const char *alias, const AnnouncementOptions &o);
   void setGroupEnabled(bool on);
+  // Has the engine make ready what 送り and 戻し speak from here.
+  void prepareNeighbours();
 
   AnnouncementData &data_;
   SoundPlayer &player_;

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <utility>
 
 namespace soratobi {
@@ -77,6 +78,16 @@ void DeferredSoundPlayer::PlaySoundFile(const QString &path, const QString &alia
     wait_.wait(pauseMs);
 }
 
+void DeferredSoundPlayer::prepareSounds(const QStringList &paths) {
+  const bool any = std::any_of(paths.cbegin(), paths.cend(), [](const QString &p) {
+    return SoundRules::kindOf(p) != SoundRules::Kind::None && QFileInfo(p).isFile();
+  });
+  if (!any)
+    return;
+  if (SoundPlayer *player = load())
+    player->prepareSounds(paths);
+}
+
 void DeferredSoundPlayer::CloseSounds() {
   if (player_)
     player_->CloseSounds();
@@ -85,6 +96,11 @@ void DeferredSoundPlayer::CloseSounds() {
 bool DeferredSoundPlayer::playSpeech(const QByteArray &wav, int volumePercent) {
   SoundPlayer *player = load();
   return player && player->playSpeech(wav, volumePercent);
+}
+
+void DeferredSoundPlayer::prepareSpeech(const QByteArray &wav) {
+  if (SoundPlayer *player = load())
+    player->prepareSpeech(wav);
 }
 
 void DeferredSoundPlayer::stopSpeech() {

@@ -14,10 +14,11 @@ namespace soratobi {
 class UiWait;
 
 // The program's sound player. The SDL player lives in the sound module
-// (SoundModule.h), which is loaded only when a sound really plays: a
-// PlaySoundFile of an existing plain file, or playSpeech. Before that
-// nothing plays, so CloseSounds and stopSpeech have nothing to do and no
-// speech is playing; the audio libraries stay out of the program's start.
+// (SoundModule.h), which is loaded only when a sound really plays or is
+// made ready: a PlaySoundFile of an existing plain file, playSpeech or
+// prepareSpeech, a prepareSounds naming a sound file. Before that nothing
+// plays, so CloseSounds and stopSpeech have nothing to do and no speech is
+// playing; the audio libraries stay out of the program's start.
 //
 // When the module cannot be found or loaded, or is not of this program's
 // check value, sounds play nothing, as when no audio device opens (a
@@ -42,8 +43,11 @@ public:
   void PlaySoundFile(const QString &path, const QString &alias, int16_t synchronous,
                      int16_t pauseMs) override;
   void CloseSounds() override;
+  // Loads the module when one of paths is a sound file to prepare.
+  void prepareSounds(const QStringList &paths) override;
 
   bool playSpeech(const QByteArray &wav, int volumePercent) override;
+  void prepareSpeech(const QByteArray &wav) override;
   void stopSpeech() override;
   bool speechPlaying() const override;
 

@@ -1,26 +1,32 @@
 #include "sound/OpenJTalkEngine.h"
 
+#include "sound/OpenJTalkProcess.h"
 #include "sound/SoundPlayer.h"
 #include "sound/SpeechAdjustDialog.h"
-
-#include <QFile>
-#include <QProcess>
 
 namespace soratobi {
 
 OpenJTalkEngine::OpenJTalkEngine(SoundPlayer &player, OpenJTalkVoice voice, QString settingsFile,
                                  QObject *parent)
     : QObject(parent), player_(player), voice_(std::move(voice)),
-      settingsFile_(std::move(settingsFile)), settings_(SpeechSettings::load(settingsFile_)) {
-  timeout_.setSingleShot(true);
-  timeout_.setInterval(DefaultTimeoutMs);
-  connect(&timeout_, &QTimer::timeout, this, &OpenJTalkEngine::giveUp);
+      settingsFile_(std::move(settingsFile)), settings_(SpeechSettings::load(settingsFile_)),
+      preparer_([this](const SpeechPreparer::Key &key, SpeechPreparer::Done done) {
+        return synthesise(key, std::move(done));
+      }) {
+  preparer_.setPlayHandler(
+      [this](const SpeechPreparer::Key &, const QByteArray &wav) { play(wav); });
+  // Decoded for the device as soon as it is made.
+  preparer_.setMadeHandler(
+      [this](const SpeechPreparer::Key &, const QByteArray &wav) { player_.prepareSpeech(wav); });
+  preparer_.setFailHandler([this](const SpeechPreparer::Key &) {
+    failed_ = true;
+    emit failed();
+  });
 }
 
-OpenJTalkEngine::~OpenJTalkEngine() {
-  killProcess();
-  player_.stopSpeech();
-}
+// The preparer, the last member, ends its processes before the temporary
+// folder goes.
+OpenJTalkEngine::~OpenJTalkEngine() { player_.stopSpeech(); }
 
 std::unique_ptr<OpenJTalkEngine> OpenJTalkEngine::create(SoundPlayer &player, OpenJTalkVoice voice,
                                                          QString settingsFile) {
@@ -31,6 +37,24 @@ std::unique_ptr<OpenJTalkEngine> OpenJTalkEngine::create(SoundPlayer &player, Op
   if (!engine->tmp_.isValid())
     return nullptr;
   return engine;
+}
+
+std::unique_ptr<QObject> OpenJTalkEngine::synthesise(const SpeechPreparer::Key &key,
+                                                     SpeechPreparer::Done done) {
+  if (!tmp_.isValid())
+    return nullptr;
+  const QString out = tmp_.filePath(QStringLiteral("speech%1.wav").arg(++serial_));
+  return std::make_unique<OpenJTalkProcess>(voice_, key.text, key.settings, out, timeoutMs_,
+                                            std::move(done));
+}
+
+void OpenJTalkEngine::play(const QByteArray &wav) {
+  if (!player_.playSpeech(wav, volume_) && wav.isEmpty()) {
+    failed_ = true;
+    emit failed();
+    return;
+  }
+  emit synthesised(wav);
 }
 
 bool OpenJTalkEngine::SpeakText(const QString &text) { return speakWith(text, settings_); }
@@ -44,78 +68,24 @@ bool OpenJTalkEngine::speakWith(const QString &text, const SpeechSettings &setti
     failed_ = true;
     return false;
   }
-  const QString out = tmp_.filePath(QStringLiteral("speech%1.wav").arg(++serial_ % 2));
-  QFile::remove(out);
-  volume_ = settings.clamped().volume;
-
-  process_ = std::make_unique<QProcess>();
-  process_->setStandardOutputFile(QProcess::nullDevice());
-  process_->setStandardErrorFile(QProcess::nullDevice());
-  process_->setProgram(voice_.programPath());
-  process_->setArguments(voice_.arguments(settings, out));
-  QProcess *p = process_.get();
-  connect(p, &QProcess::finished, this, [this, p, out](int code, QProcess::ExitStatus status) {
-    if (process_.get() != p)
-      return;
-    finish(code, int(status));
-    QFile::remove(out);
-  });
-  connect(p, &QProcess::errorOccurred, this, [this, p](QProcess::ProcessError e) {
-    if (process_.get() == p && e == QProcess::FailedToStart)
-      giveUp();
-  });
-  p->setProperty("out", out);
-  p->start();
-  if (!p->waitForStarted(3000)) {
-    giveUp();
-    return false;
-  }
-  p->write(lastText_.toUtf8() + '\n');
-  p->closeWriteChannel();
-  timeout_.start();
-  return true;
+  const SpeechSettings voice = settings.clamped();
+  volume_ = voice.volume;
+  preparer_.request({lastText_, voice});
+  return !failed_;
 }
 
-void OpenJTalkEngine::finish(int exitCode, int exitStatus) {
-  timeout_.stop();
-  const QString out = process_->property("out").toString();
-  process_.release()->deleteLater();
-  if (exitStatus != QProcess::NormalExit || exitCode != 0) {
-    failed_ = true;
-    emit failed();
-    return;
+void OpenJTalkEngine::prepareTexts(const QStringList &texts) {
+  QList<SpeechPreparer::Key> keys;
+  for (const QString &text : texts) {
+    const QString spoken = OpenJTalkVoice::speakableText(text);
+    if (!spoken.isEmpty())
+      keys.append({spoken, settings_});
   }
-  QFile f(out);
-  const QByteArray wav = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-  if (!player_.playSpeech(wav, volume_) && wav.isEmpty()) {
-    failed_ = true;
-    emit failed();
-    return;
-  }
-  emit synthesised(wav);
-}
-
-void OpenJTalkEngine::giveUp() {
-  killProcess();
-  failed_ = true;
-  emit failed();
-}
-
-void OpenJTalkEngine::killProcess() {
-  timeout_.stop();
-  if (!process_)
-    return;
-  QProcess *p = process_.release();
-  p->disconnect(this);
-  if (p->state() != QProcess::NotRunning) {
-    p->kill();
-    p->waitForFinished(1000);
-  }
-  p->deleteLater();
+  preparer_.prepare(keys);
 }
 
 bool OpenJTalkEngine::StopSpeech() {
-  killProcess();
+  preparer_.cancelRequest();
   player_.stopSpeech();
   failed_ = false;
   return true;
@@ -124,7 +94,7 @@ bool OpenJTalkEngine::StopSpeech() {
 bool OpenJTalkEngine::SpeechState(int32_t &state) {
   if (failed_)
     state = Failed;
-  else if (process_)
+  else if (preparer_.waiting())
     state = Synthesising;
   else if (player_.speechPlaying())
     state = Speaking;
@@ -134,7 +104,11 @@ bool OpenJTalkEngine::SpeechState(int32_t &state) {
 }
 
 bool OpenJTalkEngine::setSettings(const SpeechSettings &settings) {
-  settings_ = settings.clamped();
+  const SpeechSettings voice = settings.clamped();
+  // What was made with the old voice is of no more use.
+  if (voice != settings_)
+    preparer_.clear();
+  settings_ = voice;
   return settings_.save(settingsFile_);
 }
 

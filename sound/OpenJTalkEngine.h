@@ -2,16 +2,14 @@
 
 #include "sound/OpenJTalkVoice.h"
 #include "sound/SpeechEngine.h"
+#include "sound/SpeechPreparer.h"
 #include "sound/SpeechSettings.h"
 
 #include <QByteArray>
 #include <QObject>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <memory>
-
-class QProcess;
 
 namespace soratobi {
 
@@ -20,7 +18,10 @@ class SoundPlayer;
 // Japanese speech through Open JTalk: each text is synthesised by an
 // open_jtalk child process (an argument list, the text on its standard
 // input, a time limit) into a WAV that the sound player plays on its speech
-// channel. The voice settings live in an INI file.
+// channel. Texts handed to prepareTexts are synthesised before they are
+// spoken and kept (SpeechPreparer), so speaking them starts at once; a
+// change of the voice settings drops what was kept. The voice settings live
+// in an INI file.
 class OpenJTalkEngine : public QObject, public SpeechEngine {
   Q_OBJECT
 public:
@@ -41,6 +42,7 @@ public:
   bool SpeakText(const QString &text) override;
   bool StopSpeech() override;
   bool SpeechState(int32_t &state) override;
+  void prepareTexts(const QStringList &texts) override;
   bool ShowSettingsDialog(QWidget *owner, const QString &title) override;
 
   // Speaks text with settings other than the stored ones (the dialog's
@@ -51,33 +53,34 @@ public:
   // Takes and stores new settings; false when the file could not be written.
   bool setSettings(const SpeechSettings &settings);
   const QString &settingsFile() const { return settingsFile_; }
-  void setTimeoutMs(int ms) { timeout_.setInterval(ms); }
+  void setTimeoutMs(int ms) { timeoutMs_ = ms; }
   // The text handed to the synthesiser last (after dropping what cannot be
   // spoken).
   const QString &lastText() const { return lastText_; }
+  // The syntheses made ahead and kept.
+  const SpeechPreparer &preparer() const { return preparer_; }
 
 signals:
-  // A synthesis finished; wav is what is being played.
+  // A synthesis that was asked for finished; wav is what is being played.
   void synthesised(const QByteArray &wav);
   // A synthesis failed or timed out.
   void failed();
 
 private:
-  void finish(int exitCode, int exitStatus);
-  void giveUp();
-  void killProcess();
+  std::unique_ptr<QObject> synthesise(const SpeechPreparer::Key &key, SpeechPreparer::Done done);
+  void play(const QByteArray &wav);
 
   SoundPlayer &player_;
   OpenJTalkVoice voice_;
   QString settingsFile_;
   SpeechSettings settings_;
   QTemporaryDir tmp_;
-  std::unique_ptr<QProcess> process_;
-  QTimer timeout_;
+  int timeoutMs_ = DefaultTimeoutMs;
   QString lastText_;
   int volume_ = 100;
   bool failed_ = false;
   int serial_ = 0;
+  SpeechPreparer preparer_;
 };
 
 } // namespace soratobi

@@ -58,7 +58,7 @@ bool SdlSoundPlayer::openDevice() {
   SDL_SetHint(SDL_HINT_WAVE_TRUNCATION, "verystrict");
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
     return false;
-  if (Mix_OpenAudioDevice(44100, AUDIO_S16SYS, 2, 1024, nullptr,
+  if (Mix_OpenAudioDevice(DeviceFrequency, AUDIO_S16SYS, 2, BufferFrames, nullptr,
                           SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE) !=
       0) {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -200,7 +200,10 @@ void SdlSoundPlayer::PlaySoundFile(const QString &path, const QString &alias, in
   // when its rendering is ready.
   if (openDevice()) {
     if (kind == Kind::Wav) {
-      start(channel, decodeWav(readSoundFile(path)));
+      if (const MidiRenderCache::Sound ready = preparedWav(path))
+        startRendered(channel, ready);
+      else
+        start(channel, decodeWav(readSoundFile(path)));
     } else {
       const MidiRenderCache::Key key = MidiRenderCache::Key::of(path);
       if (const std::optional<MidiRenderCache::Sound> sound = midiCache().find(key)) {
@@ -235,6 +238,65 @@ void SdlSoundPlayer::PlaySoundFile(const QString &path, const QString &alias, in
     wait_.wait(pauseMs);
 }
 
+void SdlSoundPlayer::prepareSounds(const QStringList &paths) {
+  std::vector<PreparedWav> wavs;
+  for (const QString &path : paths) {
+    const Kind kind = SoundRules::kindOf(path);
+    if (kind == Kind::None || path.isEmpty() || !QFileInfo(path).isFile() || !openDevice())
+      continue;
+    const MidiRenderCache::Key key = MidiRenderCache::Key::of(path);
+    if (kind == Kind::Midi) {
+      midiCache().request(key);
+      continue;
+    }
+    if (std::any_of(wavs.cbegin(), wavs.cend(),
+                    [&key](const PreparedWav &w) { return w.key == key; }))
+      continue;
+    if (MidiRenderCache::Sound sound = preparedWav(path)) {
+      wavs.push_back({key, std::move(sound)});
+      continue;
+    }
+    // Decoded into the device's format once; plays from the kept samples.
+    if (MidiRenderCache::Sound sound = decodeToDevice(readSoundFile(path)))
+      wavs.push_back({key, std::move(sound)});
+  }
+  preparedWavs_ = std::move(wavs);
+}
+
+MidiRenderCache::Sound SdlSoundPlayer::decodeToDevice(const QByteArray &wav) {
+  Mix_Chunk *chunk = decodeWav(wav);
+  if (!chunk)
+    return {};
+  auto sound = std::make_shared<const QByteArray>(reinterpret_cast<const char *>(chunk->abuf),
+                                                  qsizetype(chunk->alen));
+  Mix_FreeChunk(chunk);
+  return sound;
+}
+
+void SdlSoundPlayer::prepareSpeech(const QByteArray &wav) {
+  if (wav.isEmpty() || !openDevice())
+    return;
+  for (const PreparedSpeech &p : preparedSpeech_)
+    if (p.wav.constData() == wav.constData() && p.wav.size() == wav.size())
+      return;
+  MidiRenderCache::Sound sound = decodeToDevice(wav);
+  if (!sound)
+    return;
+  preparedSpeech_.push_front({wav, std::move(sound)});
+  if (preparedSpeech_.size() > PreparedSpeechKept)
+    preparedSpeech_.pop_back();
+}
+
+MidiRenderCache::Sound SdlSoundPlayer::preparedWav(const QString &path) const {
+  if (preparedWavs_.empty())
+    return {};
+  const MidiRenderCache::Key key = MidiRenderCache::Key::of(path);
+  for (const PreparedWav &w : preparedWavs_)
+    if (w.key == key)
+      return w.sound;
+  return {};
+}
+
 void SdlSoundPlayer::CloseSounds() {
   for (int c = 0; c < 4; ++c)
     close(c);
@@ -245,6 +307,9 @@ bool SdlSoundPlayer::playSpeech(const QByteArray &wav, int volumePercent) {
   if (!openDevice())
     return false;
   Mix_Volume(SpeechChannel, std::clamp(volumePercent, 0, 100) * MIX_MAX_VOLUME / 100);
+  for (const PreparedSpeech &p : preparedSpeech_)
+    if (p.wav.constData() == wav.constData() && p.wav.size() == wav.size())
+      return startRendered(SpeechChannel, p.sound);
   return start(SpeechChannel, decodeWav(wav));
 }
 

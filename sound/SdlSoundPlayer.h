@@ -9,7 +9,9 @@
 #include <QString>
 
 #include <array>
+#include <deque>
 #include <memory>
+#include <vector>
 
 struct Mix_Chunk;
 
@@ -31,6 +33,14 @@ class UiWait;
 // SDL's mixer is one per process: keep one player alive at a time.
 class SdlSoundPlayer : public SoundPlayer {
 public:
+  // The rate asked of the device: Open JTalk's own, so speech plays without
+  // resampling.
+  static constexpr int DeviceFrequency = 48000;
+  // The device's buffer, under 11 ms: a sound started between two buffers
+  // is mixed into the next one, so half a buffer on average passes from a
+  // press to its sound, and a voice whose first 20 ms are quiet is heard
+  // from the second buffer on.
+  static constexpr int BufferFrames = 512;
   // The biggest sound file read; bigger ones play nothing.
   static constexpr qint64 MaxFileBytes = qint64(256) << 20;
 
@@ -45,8 +55,13 @@ public:
   void PlaySoundFile(const QString &path, const QString &alias, int16_t synchronous,
                      int16_t pauseMs) override;
   void CloseSounds() override;
+  // Opens the device, decodes the WAV files and has the MIDI files
+  // rendered. The decoded WAV sounds of earlier calls are let go.
+  void prepareSounds(const QStringList &paths) override;
 
   bool playSpeech(const QByteArray &wav, int volumePercent) override;
+  // Keeps the decoded speech of the last few WAVs prepared.
+  void prepareSpeech(const QByteArray &wav) override;
   void stopSpeech() override;
   bool speechPlaying() const override;
 
@@ -60,6 +75,10 @@ public:
   qint64 lengthMs(const QString &alias) const;
   // MIDI renderings finished so far.
   int midiRenders() const { return midiCache_ ? midiCache_->renderCount() : 0; }
+  // WAV sounds decoded ahead and kept.
+  int preparedWavs() const { return int(preparedWavs_.size()); }
+  // Speech decoded ahead and kept.
+  int preparedSpeech() const { return int(preparedSpeech_.size()); }
   // The audio device could be opened.
   bool deviceOpen() const { return device_ == Device::Open; }
 
@@ -77,6 +96,8 @@ private:
   qint64 chunkMs(const Mix_Chunk *chunk) const;
   bool start(int channel, Mix_Chunk *chunk);
   bool startRendered(int channel, const MidiRenderCache::Sound &sound);
+  // The WAV file at path decoded ahead, when it has not changed since.
+  MidiRenderCache::Sound preparedWav(const QString &path) const;
   // Starts the channel's MIDI sound if its rendering is ready.
   void startWhenRendered(int channel);
 
@@ -85,7 +106,7 @@ private:
   const Clock &clock_;
   std::unique_ptr<MidiRenderer> midi_;
   Device device_ = Device::NotTried;
-  int frequency_ = 44100;
+  int frequency_ = DeviceFrequency;
   unsigned short format_ = 0;
   int outChannels_ = 2;
   int bytesPerSample_ = 2;
@@ -98,6 +119,20 @@ private:
   // has been replaced.
   std::array<quint64, ChannelCount> generation_{};
   std::unique_ptr<MidiRenderCache> midiCache_;
+  struct PreparedWav {
+    MidiRenderCache::Key key;
+    MidiRenderCache::Sound sound;
+  };
+  std::vector<PreparedWav> preparedWavs_;
+  // Known by the very bytes given: holding them keeps their address to them.
+  struct PreparedSpeech {
+    QByteArray wav;
+    MidiRenderCache::Sound sound;
+  };
+  static constexpr size_t PreparedSpeechKept = 4;
+  std::deque<PreparedSpeech> preparedSpeech_; // newest first
+  // The WAV's samples in the device's format, or nothing.
+  MidiRenderCache::Sound decodeToDevice(const QByteArray &wav);
 };
 
 } // namespace soratobi

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 
@@ -29,10 +30,18 @@ public:
                              int16_t pauseMs) = 0;
   // Stops and releases the sounds of all four channels.
   virtual void CloseSounds() = 0;
+  // Gets the sound files at paths ready to play (read and decoded, or
+  // rendered in the background), so that their first play starts as soon
+  // as a later one; what was prepared for other paths may be let go.
+  // Missing files and other kinds are passed over.
+  virtual void prepareSounds(const QStringList &) {}
 
   // Plays a WAV held in memory on the speech channel, cutting off the speech
   // before it; volumePercent 0..100. False when nothing could be played.
   virtual bool playSpeech(const QByteArray &wav, int volumePercent) = 0;
+  // Decodes a WAV that playSpeech is likely to be given soon (the same
+  // bytes), so that it starts without decoding then.
+  virtual void prepareSpeech(const QByteArray &) {}
   virtual void stopSpeech() = 0;
   virtual bool speechPlaying() const = 0;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 
@@ -21,6 +22,9 @@ public:
   // Stops any speech in progress.
   virtual bool StopSpeech() = 0;
   virtual bool SpeechState(int32_t &state) = 0;
+  // The texts likely to be spoken next, made ready in the background by an
+  // engine that can; the others forget what they prepared before.
+  virtual void prepareTexts(const QStringList &) {}
   // The engine's own dialog for adjusting the voice, modal over owner.
   virtual bool ShowSettingsDialog(QWidget *owner, const QString &title) = 0;
 };

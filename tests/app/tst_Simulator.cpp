@@ -6,6 +6,7 @@
 #include "board/BoardWindow.h"
 #include "common/MessageSink.h"
 #include "panel/ControlPanel.h"
+#include "settings/OptionsDialog.h"
 #include "sound/SoundPlayer.h"
 #include "sound/WavData.h"
 
@@ -32,6 +33,7 @@ private slots:
   void firstStartPlacesTheWindows();
   void shutdownWritesTheStartValues();
   void firstRunSoundsOfKeysAndReset();
+  void optionSoundsArePreparedAfterLoadAndOk();
   void firstRunSettingsPlaceThePanelFlush();
   void savedPlaceIsKeptOnTheScreen_data();
   void savedPlaceIsKeptOnTheScreen();
@@ -163,7 +165,9 @@ public:
   bool playSpeech(const QByteArray &, int) override { return false; }
   void stopSpeech() override {}
   bool speechPlaying() const override { return false; }
+  void prepareSounds(const QStringList &paths) override { prepared << paths; }
   QList<Play> plays;
+  QList<QStringList> prepared;
 };
 
 double seconds(const QString &wavPath) {
@@ -175,6 +179,36 @@ double seconds(const QString &wavPath) {
 }
 
 } // namespace
+
+// The sounds the options name are made ready a moment after the settings
+// are loaded, and again after OK, before any of them plays.
+void tst_Simulator::optionSoundsArePreparedAfterLoadAndOk() {
+  const ScriptRun script = writeFirstRunSettings(settingsPath());
+  QVERIFY(script.finished);
+  QVERIFY2(script.exitCode == 0, script.err.constData());
+  RecordingMessageSink messages;
+  RecordingSoundPlayer sound;
+  Simulator sim(baseName, files(), messages, &sound);
+  sim.start();
+  QVERIFY(sound.prepared.isEmpty());
+  QTRY_COMPARE(sound.prepared.size(), 1);
+  const QString click = sim.options().sounds.routeSet;
+  QVERIFY(!click.isEmpty());
+  QVERIFY(sound.prepared.front().contains(click));
+  QVERIFY(!sound.prepared.front().contains(QString()));
+  QVERIFY(sound.plays.isEmpty());
+
+  // A chime picked in the options dialog, then OK.
+  const QString other = QStringLiteral("/sounds/other.wav");
+  OptionsDialog &d = sim.optionsDialog();
+  d.show();
+  d.txtSelectSound(3)->setText(other);
+  d.Command4()->click();
+  QCOMPARE(sim.options().sounds.chime, other);
+  QTRY_COMPARE(sound.prepared.size(), 2);
+  QVERIFY(sound.prepared.back().contains(other));
+  QVERIFY(sound.prepared.back().contains(click));
+}
 
 // The settings scripts/run writes at a first start: a key clicks, and Reset
 // rings the chime while the lamps are tested.

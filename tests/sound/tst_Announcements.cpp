@@ -6,10 +6,12 @@
 #include "sound/Announcements.h"
 #include "sound/OpenJTalkEngine.h"
 #include "sound/SdlSoundPlayer.h"
+#include "sound/SoundTrim.h"
 
 #include <QElapsedTimer>
 #include <QGroupBox>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -25,6 +27,9 @@ private slots:
   void cleanup();
   void threeLineWalk();
   void backRightAfterLoad();
+  void neighboursArePreparedAfterEveryMove();
+  void walkSpeaksPreparedEntries();
+  void voiceChangeDropsPreparedSpeech();
   void chimesForward();
   void chimesBackUseTheStepChannel();
   void flagChimes_data();
@@ -168,6 +173,98 @@ void tst_Announcements::backRightAfterLoad() {
   tape_->announceNext();
   QCOMPARE(tape_->position(), 2);
   QCOMPARE(spoken(), QStringLiteral("二番目です。"));
+}
+
+namespace {
+
+// Speaks nothing; keeps the texts it is asked to prepare.
+class PreparingEngine : public SpeechEngine {
+public:
+  explicit PreparingEngine(QList<QStringList> &asked) : asked_(asked) {}
+  bool SpeakText(const QString &) override { return true; }
+  bool StopSpeech() override { return true; }
+  bool SpeechState(int32_t &state) override {
+    state = Idle;
+    return true;
+  }
+  void prepareTexts(const QStringList &texts) override { asked_ << texts; }
+  bool ShowSettingsDialog(QWidget *, const QString &) override { return true; }
+
+private:
+  QList<QStringList> &asked_;
+};
+
+} // namespace
+
+// The load and every move ask for the entries 送り and 戻し speak next: the
+// one after the position, then the one before it. A press that does not
+// move asks for nothing.
+void tst_Announcements::neighboursArePreparedAfterEveryMove() {
+  QList<QStringList> asked;
+  makeTape([&asked] { return std::make_unique<PreparingEngine>(asked); });
+  const QString one = QStringLiteral("一番目です。"), two = QStringLiteral("二番目です。"),
+                three = QStringLiteral("三番目です。");
+  QVERIFY(tape_->loadForRoute(dir_.path(), QStringLiteral("3")).ok);
+  QCOMPARE(asked, (QList<QStringList>{{one}}));
+  tape_->announceBack(); // onto the first entry without speaking it
+  tape_->announceBack(); // no move
+  tape_->announceNext();
+  tape_->announceNext();
+  tape_->announceNext(); // no move
+  tape_->announceBack();
+  const QList<QStringList> want{{one}, {two}, {three, one}, {two}, {three, one}};
+  QCOMPARE(tape_->position(), 2);
+  QCOMPARE(asked, want);
+}
+
+// After the load and after every step the next and the previous entry are
+// synthesised in the background; a step to one of them speaks at once.
+void tst_Announcements::walkSpeaksPreparedEntries() {
+  auto *engine = dynamic_cast<OpenJTalkEngine *>(tape_->engine());
+  QVERIFY(engine);
+  QSignalSpy spoken(engine, &OpenJTalkEngine::synthesised);
+  const auto kept = [engine](const char *text) {
+    return engine->preparer().isKept({QString::fromUtf8(text), engine->settings()});
+  };
+  QVERIFY(tape_->loadForRoute(dir_.path(), QStringLiteral("3")).ok);
+  QTRY_VERIFY_WITH_TIMEOUT(kept("一番目です。"), 15000);
+  QCOMPARE(engine->preparer().started(), 1);
+
+  tape_->announceNext();
+  // Played from the call, not after a synthesis.
+  QCOMPARE(spoken.count(), 1);
+  QCOMPARE(state(), int32_t(SpeechEngine::Speaking));
+  // The voice starts within the kept margin of its quiet head.
+  const std::optional<WavData> wav = WavData::fromWav(spoken.first().first().toByteArray());
+  QVERIFY(wav);
+  QVERIFY(SoundTrim::firstSoundFrame(*wav) <=
+          qint64(wav->sampleRate) * SoundTrim::DefaultKeepMs / 1000);
+
+  QTRY_VERIFY_WITH_TIMEOUT(kept("二番目です。"), 15000);
+  tape_->announceNext();
+  QCOMPARE(spoken.count(), 2);
+  QTRY_VERIFY_WITH_TIMEOUT(kept("三番目です。"), 15000);
+  tape_->announceBack();
+  QCOMPARE(spoken.count(), 3);
+  QCOMPARE(state(), int32_t(SpeechEngine::Speaking));
+  // Each entry was synthesised once.
+  QCOMPARE(engine->preparer().started(), 3);
+}
+
+void tst_Announcements::voiceChangeDropsPreparedSpeech() {
+  auto *engine = dynamic_cast<OpenJTalkEngine *>(tape_->engine());
+  QVERIFY(engine);
+  QVERIFY(tape_->loadForRoute(dir_.path(), QStringLiteral("3")).ok);
+  const QString first = QStringLiteral("一番目です。");
+  QTRY_VERIFY_WITH_TIMEOUT(engine->preparer().isKept({first, engine->settings()}), 15000);
+  const SpeechSettings old = engine->settings();
+  QVERIFY(engine->setSettings(SpeechSettings{1.5, 0.0, 100}));
+  QVERIFY(!engine->preparer().isKept({first, old}));
+  QCOMPARE(engine->preparer().running(), 0);
+  // The next step synthesises with the new voice.
+  tape_->announceNext();
+  QCOMPARE(state(), int32_t(SpeechEngine::Synthesising));
+  QVERIFY(engine->setSettings(old));
 }
 
 void tst_Announcements::chimesForward() {

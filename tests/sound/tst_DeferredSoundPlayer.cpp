@@ -30,6 +30,7 @@ private slots:
   void bundledWavsPlay_data();
   void bundledWavsPlay();
   void speechPlays();
+  void preparingASoundLoadsTheModule();
   void defaultModules();
   void moduleChecksTheAbi();
   void missingModulePlaysNothing();
@@ -79,6 +80,9 @@ void tst_DeferredSoundPlayer::nothingLoadsBeforeASound() {
   for (const QString &path : {QString(), dir_.filePath(QStringLiteral("missing.wav")),
                               dir_.filePath(QStringLiteral("folder.wav"))})
     player.PlaySoundFile(path, QStringLiteral("S1"), -1, 300);
+  // Nor does preparing what is no sound file.
+  player.prepareSounds({QString(), dir_.filePath(QStringLiteral("missing.wav")),
+                        dir_.filePath(QStringLiteral("folder.wav")), module_});
   QCOMPARE(wait.calls, 0);
   QCOMPARE(player.state(), DeferredSoundPlayer::State::NotLoaded);
   QVERIFY(player.moduleFile().isEmpty());
@@ -124,6 +128,18 @@ void tst_DeferredSoundPlayer::speechPlays() {
   player.stopSpeech();
   QVERIFY(!player.speechPlaying());
   QVERIFY(!player.playSpeech(QByteArray("junk"), 100));
+}
+
+void tst_DeferredSoundPlayer::preparingASoundLoadsTheModule() {
+  DeferredSoundPlayer player(wait_, {module_});
+  player.prepareSounds({tone_});
+  QCOMPARE(player.state(), DeferredSoundPlayer::State::Loaded);
+  QVERIFY(!player.speechPlaying());
+  const QByteArray speech = toneWav(1000);
+  player.prepareSpeech(speech);
+  QVERIFY(player.playSpeech(speech, 80));
+  QVERIFY(player.speechPlaying());
+  player.stopSpeech();
 }
 
 void tst_DeferredSoundPlayer::defaultModules() {

@@ -38,12 +38,15 @@ private slots:
   void midiTailEndsWhenInaudible();
   void midiRendersOncePerFile_data();
   void midiRendersOncePerFile();
+  void preparedSoundsStartAtOnce();
+  void preparedWavFollowsItsFile();
   void midiRenderingGivesWayToTheNextSound_data();
   void midiRenderingGivesWayToTheNextSound();
   void synchronousMidiWaitsThroughItsRendering();
   void renderedSoundsLeaveTheCacheOldestFirst();
   void midiPlaysOnAChannel();
   void closeSoundsLeavesSpeech();
+  void preparedSpeechPlaysFromItsBytes();
   void withoutDeviceNothingPlays();
   void bundledSoundsPlay_data();
   void bundledSoundsPlay();
@@ -338,6 +341,39 @@ void tst_SdlSoundPlayer::midiRendersOncePerFile() {
   QFile::remove(dir_.filePath(QStringLiteral("once-copy.mid")));
 }
 
+// Sounds prepared ahead: the MIDI file is rendered without playing, and
+// both kinds start from the call at their first play.
+void tst_SdlSoundPlayer::preparedSoundsStartAtOnce() {
+  const QString midi = write(dir_.path(), QStringLiteral("ready.mid"), oneNoteMidi());
+  player_->prepareSounds({midi, short_, dir_.filePath(QStringLiteral("missing.wav")), QString(),
+                          dir_.filePath(QStringLiteral("ready.txt"))});
+  QCOMPARE(player_->preparedWavs(), 1);
+  QVERIFY(!player_->isLoaded(QStringLiteral("S1")));
+  QTRY_COMPARE_WITH_TIMEOUT(player_->midiRenders(), 1, 60000);
+  QVERIFY(!player_->isLoaded(QStringLiteral("S1")));
+
+  player_->PlaySoundFile(midi, QStringLiteral("S1"), 0, 0);
+  QVERIFY(!player_->isRendering(QStringLiteral("S1")));
+  QVERIFY(player_->isPlaying(QStringLiteral("S1")));
+  player_->PlaySoundFile(short_, QStringLiteral("S2"), 0, 0);
+  QVERIFY(player_->isPlaying(QStringLiteral("S2")));
+  QCOMPARE(player_->lengthMs(QStringLiteral("S2")), qint64(300));
+  QCOMPARE(player_->midiRenders(), 1);
+  // A later call lets go of what it does not name.
+  player_->prepareSounds({midi});
+  QCOMPARE(player_->preparedWavs(), 0);
+}
+
+// A WAV file changed after it was prepared plays as it is now.
+void tst_SdlSoundPlayer::preparedWavFollowsItsFile() {
+  const QString path = write(dir_.path(), QStringLiteral("changing.wav"), toneWav(300));
+  player_->prepareSounds({path});
+  QCOMPARE(player_->preparedWavs(), 1);
+  write(dir_.path(), QStringLiteral("changing.wav"), toneWav(600));
+  player_->PlaySoundFile(path, QStringLiteral("S3"), 0, 0);
+  QCOMPARE(player_->lengthMs(QStringLiteral("S3")), qint64(600));
+}
+
 void tst_SdlSoundPlayer::midiRenderingGivesWayToTheNextSound_data() {
   QTest::addColumn<QString>("next");
   QTest::addColumn<qint64>("lengthAfter"); // -1: the channel is empty, 0: the MIDI sound
@@ -456,6 +492,26 @@ void tst_SdlSoundPlayer::midiPlaysOnAChannel() {
   player_->PlaySoundFile(mid, QStringLiteral("S3"), -1, 0);
   QVERIFY(t.elapsed() >= player_->lengthMs(QStringLiteral("S3")) - 10);
   QVERIFY(player_->isPlaying(QStringLiteral("S2")));
+}
+
+// Speech decoded ahead plays when the same bytes come; other bytes, even
+// equal ones, are decoded as before, and the oldest prepared go first.
+void tst_SdlSoundPlayer::preparedSpeechPlaysFromItsBytes() {
+  const QByteArray voice = toneWav(400);
+  player_->prepareSpeech(voice);
+  player_->prepareSpeech(voice);
+  QCOMPARE(player_->preparedSpeech(), 1);
+  QVERIFY(player_->playSpeech(voice, 80));
+  QVERIFY(player_->speechPlaying());
+  const QByteArray copy(voice.constData(), voice.size());
+  QVERIFY(player_->playSpeech(copy, 80));
+  QVERIFY(player_->speechPlaying());
+  for (int ms = 100; ms <= 500; ms += 100)
+    player_->prepareSpeech(toneWav(ms));
+  QCOMPARE(player_->preparedSpeech(), 4);
+  player_->stopSpeech();
+  QVERIFY(!player_->speechPlaying());
+  QVERIFY(!player_->playSpeech(QByteArray("not a sound"), 80));
 }
 
 void tst_SdlSoundPlayer::closeSoundsLeavesSpeech() {

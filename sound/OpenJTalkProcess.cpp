@@ -1,0 +1,71 @@
+#include "sound/OpenJTalkProcess.h"
+
+#include "sound/SoundTrim.h"
+
+#include <QFile>
+
+#include <utility>
+
+namespace soratobi {
+
+OpenJTalkProcess::OpenJTalkProcess(const OpenJTalkVoice &voice, const QString &text,
+                                   const SpeechSettings &settings, const QString &outWav,
+                                   int timeoutMs, Done done)
+    : outWav_(outWav), done_(std::move(done)) {
+  QFile::remove(outWav_);
+  timeout_.setSingleShot(true);
+  connect(&timeout_, &QTimer::timeout, this, [this] { finish({}); });
+  connect(&process_, &QProcess::finished, this, [this](int code, QProcess::ExitStatus status) {
+    QByteArray wav;
+    if (status == QProcess::NormalExit && code == 0) {
+      QFile f(outWav_);
+      if (f.open(QIODevice::ReadOnly))
+        wav = SoundTrim::trimmedWav(f.readAll());
+    }
+    finish(wav);
+  });
+  connect(&process_, &QProcess::errorOccurred, this, [this](QProcess::ProcessError e) {
+    if (e == QProcess::FailedToStart)
+      finish({});
+  });
+  process_.setStandardOutputFile(QProcess::nullDevice());
+  process_.setStandardErrorFile(QProcess::nullDevice());
+  const QString program = voice.programPath();
+  if (program.isEmpty()) {
+    // Reported from the event loop, as every other end.
+    QMetaObject::invokeMethod(
+        this, [this] { finish({}); }, Qt::QueuedConnection);
+    return;
+  }
+  process_.setProgram(program);
+  process_.setArguments(voice.arguments(settings, outWav_));
+  connect(&process_, &QProcess::started, this, [this, text] {
+    process_.write(text.toUtf8() + '\n');
+    process_.closeWriteChannel();
+  });
+  timeout_.start(timeoutMs);
+  process_.start();
+}
+
+OpenJTalkProcess::~OpenJTalkProcess() {
+  done_ = nullptr;
+  process_.disconnect(this);
+  if (process_.state() != QProcess::NotRunning) {
+    process_.kill();
+    process_.waitForFinished(1000);
+  }
+  QFile::remove(outWav_);
+}
+
+void OpenJTalkProcess::finish(const QByteArray &wav) {
+  timeout_.stop();
+  if (process_.state() != QProcess::NotRunning) {
+    process_.disconnect(this);
+    process_.kill();
+  }
+  QFile::remove(outWav_);
+  if (Done done = std::exchange(done_, nullptr))
+    done(wav);
+}
+
+} // namespace soratobi
