@@ -7,7 +7,7 @@
 #include "common/Cp932.h"
 #include "common/MessageSink.h"
 #include "common/UiWait.h"
-#include "panel/ButtonAccessible.h"
+#include "common/ButtonAccessible.h"
 #include "panel/FlatButton.h"
 #include "panel/LinedGroupBox.h"
 #include "panel/NarrowScrollBar.h"
