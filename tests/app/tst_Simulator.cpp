@@ -202,8 +202,8 @@ void tst_Simulator::optionSoundsArePreparedAfterLoadAndOk() {
   const QString other = QStringLiteral("/sounds/other.wav");
   OptionsDialog &d = sim.optionsDialog();
   d.show();
-  d.txtSelectSound(3)->setText(other);
-  d.Command4()->click();
+  d.soundBox(3)->setText(other);
+  d.okButton()->click();
   QCOMPARE(sim.options().sounds.chime, other);
   QTRY_COMPARE(sound.prepared.size(), 2);
   QVERIFY(sound.prepared.back().contains(other));
