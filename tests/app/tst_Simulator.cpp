@@ -22,6 +22,7 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 using namespace soratobi;
 
@@ -31,6 +32,7 @@ private slots:
   void init();
   void cleanup();
   void firstStartPlacesTheWindows();
+  void optionsDialogIsBuiltWhenFirstOpened();
   void shutdownWritesTheStartValues();
   void firstRunSoundsOfKeysAndReset();
   void optionSoundsArePreparedAfterLoadAndOk();
@@ -120,6 +122,28 @@ void tst_Simulator::firstStartPlacesTheWindows() {
   QTRY_COMPARE(sim.board().pos(), screen.topLeft());
   QTRY_COMPARE(sim.panel().frameGeometry().bottomRight(), screen.bottomRight());
   QVERIFY(messages.messages.isEmpty());
+}
+
+// The start does not build the options dialog; opening it does, and it
+// shows and edits the simulator's options.
+void tst_Simulator::optionsDialogIsBuiltWhenFirstOpened() {
+  RecordingMessageSink messages;
+  Simulator sim(baseName, files(), messages);
+  sim.start();
+  QVERIFY(!sim.optionsDialogBuilt());
+  sim.options().folders.fares = QStringLiteral("/before/opening");
+  QString shown;
+  QTimer::singleShot(0, [&] {
+    OptionsDialog &d = sim.optionsDialog();
+    shown = d.folderBox(0)->text();
+    d.folderBox(1)->setText(QStringLiteral("/edited/tapes"));
+    d.okButton()->click();
+  });
+  sim.editOptions();
+  QVERIFY(sim.optionsDialogBuilt());
+  QCOMPARE(shown, QStringLiteral("/before/opening"));
+  QCOMPARE(sim.options().folders.announcements, QStringLiteral("/edited/tapes"));
+  QVERIFY(!sim.optionsDialog().isVisible());
 }
 
 // The program's own start values, saved at the end of a first run, are the
