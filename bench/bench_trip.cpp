@@ -18,6 +18,7 @@
 #include "route/RouteFile.h"
 #include "route/RouteTable.h"
 #include "settings/IniIo.h"
+#include "settings/OptionsDialog.h"
 #include "settings/SettingsFile.h"
 #include "sound/AnnouncementData.h"
 #include "sound/AnnouncementOptions.h"
@@ -256,6 +257,18 @@ void BM_SettingsRoundTrip(benchmark::State &state) {
     std::abort();
 }
 BENCHMARK(BM_SettingsRoundTrip)->Unit(benchmark::kMillisecond);
+
+// Building the options dialog over the options, as its first opening does:
+// what the start no longer pays.
+void BM_OptionsDialogBuild(benchmark::State &state) {
+  RecordingMessageSink messages;
+  Options options = Options::startingOn(QDate(2026, 4, 1));
+  for (auto _ : state) {
+    OptionsDialog dialog(options, messages);
+    benchmark::DoNotOptimize(dialog.page(0));
+  }
+}
+BENCHMARK(BM_OptionsDialogBuild)->Unit(benchmark::kMillisecond);
 
 // The program's own wait, timed from the moment the board shows all its
 // eights to the moment the cells get their zeros.

@@ -4,7 +4,6 @@
 #include "panel/FareUpdate.h"
 #include "panel/KeypadEntry.h"
 #include "panel/ReverseScrollBar.h"
-#include "settings/SettingsRecords.h"
 
 #include <QRegion>
 #include <QWidget>

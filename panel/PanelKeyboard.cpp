@@ -1,6 +1,6 @@
 #include "panel/PanelKeyboard.h"
 
-#include "panel/ButtonGroupKeys.h"
+#include "common/ButtonGroupKeys.h"
 #include "panel/ControlPanel.h"
 
 #include <QButtonGroup>

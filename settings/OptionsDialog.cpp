@@ -4,13 +4,13 @@
 #include "board/BoardWindow.h"
 #include "board/DigitCell.h"
 #include "board/TicketNumberLabel.h"
+#include "common/ButtonAccessible.h"
+#include "common/ButtonGroupKeys.h"
 #include "common/Cp932.h"
 #include "common/MessageSink.h"
 #include "common/WindowsColor.h"
+#include "common/WrapButton.h"
 #include "options/OptionRules.h"
-#include "panel/ButtonAccessible.h"
-#include "panel/ButtonGroupKeys.h"
-#include "panel/WrapButton.h"
 #include "settings/BoardOptions.h"
 #include "settings/ColorButton.h"
 #include "settings/Cp932Validator.h"
@@ -115,15 +115,15 @@ OptionsDialog::OptionsDialog(Options &options, MessageSink &messages, QWidget *p
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       options_(options), messages_(messages) {
   buildWindow();
-  buildPage1(frame1_[0]);
-  buildPage2(frame1_[1]);
-  buildPage3(frame1_[2]);
-  buildPage4(frame1_[3]);
-  buildPage5(frame1_[4]);
-  page6_ = std::make_unique<PluginPage>(*this);
-  command4_->raise();
+  buildPage1(pages_[0]);
+  buildPage2(pages_[1]);
+  buildPage3(pages_[2]);
+  buildPage4(pages_[3]);
+  buildPage5(pages_[4]);
+  ticketPreviewPage_ = std::make_unique<PluginPage>(*this);
+  okButton_->raise();
   connectPickers();
-  loadHandler();
+  fillLists();
   // Every edit of a control goes into the model at once.
   for (QLineEdit *box : findChildren<QLineEdit *>())
     connect(box, &QLineEdit::textChanged, this, &OptionsDialog::storeControls);
@@ -140,7 +140,7 @@ OptionsDialog::OptionsDialog(Options &options, MessageSink &messages, QWidget *p
   QWidget *last = this;
   while (last->nextInFocusChain() != this)
     last = last->nextInFocusChain();
-  setTabOrder(last, command4_);
+  setTabOrder(last, okButton_);
 }
 
 OptionsDialog::~OptionsDialog() = default;
@@ -168,18 +168,18 @@ void OptionsDialog::buildWindow() {
     button->setCheckable(true);
     button->setGeometry(4, PageY + i * PageButtonHeight, PageButtonWidth, PageButtonHeight);
     pageGroup_->addButton(button, i);
-    option1_[size_t(i)] = button;
+    pageButtons_[size_t(i)] = button;
 
     auto *page = new QGroupBox(QString::fromUtf8(pageCaptions[i]), this);
     page->setGeometry(PageX, PageY, PageWidth, PageHeight);
     page->setAutoFillBackground(true);
-    frame1_[size_t(i)] = page;
+    pages_[size_t(i)] = page;
   }
   connect(pageGroup_, &QButtonGroup::idClicked, this, &OptionsDialog::showPage);
   // The column is one Tab stop; the arrow keys turn the pages.
   new ButtonGroupKeys(*pageGroup_, {Qt::Key_Up, Qt::Key_Left}, {Qt::Key_Down, Qt::Key_Right});
 
-  command4_ = place(new QPushButton(QStringLiteral("OK"), this),
+  okButton_ = place(new QPushButton(QStringLiteral("OK"), this),
                     QRect(ClientWidth - 84, ClientHeight - 34, 72, 24));
   showPage(0);
 }
@@ -188,13 +188,13 @@ void OptionsDialog::showPage(int i) {
   if (i < 0 || i >= PageCount)
     return;
   currentPage_ = i;
-  option1_[size_t(i)]->setChecked(true);
+  pageButtons_[size_t(i)]->setChecked(true);
   // The pages beneath are hidden, so that Tab and assistive technology
   // stay on the page in front.
   for (int j = 0; j < PageCount; ++j)
-    frame1_[size_t(j)]->setVisible(j == i);
-  frame1_[size_t(i)]->raise();
-  command4_->raise();
+    pages_[size_t(j)]->setVisible(j == i);
+  pages_[size_t(i)]->raise();
+  okButton_->raise();
 }
 
 void OptionsDialog::buildPage1(QGroupBox *page) {
@@ -205,83 +205,84 @@ void OptionsDialog::buildPage1(QGroupBox *page) {
   for (int i = 0; i < 2; ++i) {
     const int y = 34 + i * 110;
     label(page, captions[i], QRect(16, y, 480, 18));
-    text2_[size_t(i)] = place(new QLineEdit(page), QRect(16, y + 20, 450, 22));
-    command3_[size_t(i)] = ellipsisButton(page, QRect(470, y + 20, 30, 22));
-    command10_[size_t(i)] = place(new QPushButton(QString::fromUtf8(openCaptions[i]), page),
-                                  QRect(16, y + 48, 340, 26));
+    folderBoxes_[size_t(i)] = place(new QLineEdit(page), QRect(16, y + 20, 450, 22));
+    folderPickers_[size_t(i)] = ellipsisButton(page, QRect(470, y + 20, 30, 22));
+    folderOpeners_[size_t(i)] = place(new QPushButton(QString::fromUtf8(openCaptions[i]), page),
+                                      QRect(16, y + 48, 340, 26));
   }
-  cmdGtfsImport_ = place(new QPushButton(QStringLiteral("GTFS-JPから取り込む..."), page),
-                         QRect(16, 250, 240, 26));
-  connect(cmdGtfsImport_, &QPushButton::clicked, this, &OptionsDialog::openGtfsImport);
+  gtfsImportButton_ = place(new QPushButton(QStringLiteral("GTFS-JPから取り込む..."), page),
+                            QRect(16, 250, 240, 26));
+  connect(gtfsImportButton_, &QPushButton::clicked, this, &OptionsDialog::openGtfsImport);
 }
 
 void OptionsDialog::openGtfsImport() {
   auto *dialog = new GtfsImportDialog(*pickers_, messages_, this);
   dialog->setAttribute(Qt::WA_DeleteOnClose);
-  dialog->setFolders(text2_[0]->text(), text2_[1]->text());
+  dialog->setFolders(folderBoxes_[0]->text(), folderBoxes_[1]->text());
   dialog->open();
 }
 
 void OptionsDialog::buildPage2(QGroupBox *page) {
-  check1_ = place(new QCheckBox(QStringLiteral("整理券番号自動表示機能を使用"), page),
-                  QRect(12, 20, 320, 20));
-  check1_->setChecked(true);
+  showTicketNumbersBox_ = place(new QCheckBox(QStringLiteral("整理券番号自動表示機能を使用"), page),
+                                QRect(12, 20, 320, 20));
+  showTicketNumbersBox_->setChecked(true);
 
-  frame3_ = place(new QGroupBox(page), QRect(10, 40, 513, 122));
-  label(frame3_,
+  ticketNumberGroup_ = place(new QGroupBox(page), QRect(10, 40, 513, 122));
+  label(ticketNumberGroup_,
         "※ユーザーパネルに直接番号をデザインしている場合には上記チェックをOFFにしてください。",
         QRect(8, 4, 497, 30), true);
-  label(frame3_, "整理券番号のバックライトカラー(文字色)", QRect(8, 36, 300, 18));
+  label(ticketNumberGroup_, "整理券番号のバックライトカラー(文字色)", QRect(8, 36, 300, 18));
   const char *const modes[3] = {"OFF：", "ON1：", "ON2："};
   for (int i = 0; i < 3; ++i) {
-    label(frame3_, modes[i], QRect(8 + i * 110, 58, 40, 18));
-    auto *button = place(new ColorButton(frame3_), QRect(48 + i * 110, 56, 50, 20));
+    label(ticketNumberGroup_, modes[i], QRect(8 + i * 110, 58, 40, 18));
+    auto *button = place(new ColorButton(ticketNumberGroup_), QRect(48 + i * 110, 56, 50, 20));
     button->setAccessibleName(QStringLiteral("整理券番号のバックライトカラー(文字色) ") +
                               QString::fromUtf8(modes[i]).chopped(1));
     button->setValue(rgb(205, 209, 134));
-    command5_[size_t(i)] = button;
+    ticketNumberColorButtons_[size_t(i)] = button;
   }
-  label(frame3_, "整理券番号表示設定", QRect(8, 84, 120, 18));
-  combo2_ = place(new QComboBox(frame3_), QRect(130, 82, 250, 22));
-  check2_ = place(new QCheckBox(QStringLiteral("数字が1桁の番号は頭に0を付け足す"), frame3_),
-                  QRect(8, 102, 400, 18));
+  label(ticketNumberGroup_, "整理券番号表示設定", QRect(8, 84, 120, 18));
+  numberingList_ = place(new QComboBox(ticketNumberGroup_), QRect(130, 82, 250, 22));
+  padNumbersBox_ =
+      place(new QCheckBox(QStringLiteral("数字が1桁の番号は頭に0を付け足す"), ticketNumberGroup_),
+            QRect(8, 102, 400, 18));
 
-  frame4_ = group(page, "本体パネル", QRect(10, 166, 513, 162));
+  panelPictureGroup_ = group(page, "本体パネル", QRect(10, 166, 513, 162));
   auto *panelChoice = new QButtonGroup(this);
-  option3_[0] =
-      place(new QRadioButton(QStringLiteral("内蔵しているパネルを自動で割り当てる"), frame4_),
-            QRect(8, 18, 270, 20));
-  option3_[1] =
-      place(new QRadioButton(QStringLiteral("個別に設定する"), frame4_), QRect(290, 18, 200, 20));
-  panelChoice->addButton(option3_[0]);
-  panelChoice->addButton(option3_[1]);
+  automaticPicturesButton_ = place(
+      new QRadioButton(QStringLiteral("内蔵しているパネルを自動で割り当てる"), panelPictureGroup_),
+      QRect(8, 18, 270, 20));
+  perModePicturesButton_ =
+      place(new QRadioButton(QStringLiteral("個別に設定する"), panelPictureGroup_),
+            QRect(290, 18, 200, 20));
+  panelChoice->addButton(automaticPicturesButton_);
+  panelChoice->addButton(perModePicturesButton_);
 
   // Per backlight mode: the frame, its "内蔵" and "ユーザーパネル" buttons.
   const char *const titles[3] = {"バックライトOFF時の画像：", "ON1の画像：", "ON2の画像："};
-  const int builtIn[3] = {7, 3, 4};
-  const int user[3] = {6, 2, 5};
   for (int i = 0; i < 3; ++i) {
-    QGroupBox *frame = group(frame4_, titles[i], QRect(8 + i * 168, 40, 163, 64));
-    frame6_[size_t(i)] = frame;
+    QGroupBox *frame = group(panelPictureGroup_, titles[i], QRect(8 + i * 168, 40, 163, 64));
+    modePictureGroups_[size_t(i)] = frame;
     auto *choice = new QButtonGroup(this);
-    option3_[size_t(builtIn[i])] =
+    builtInPictureButtons_[size_t(i)] =
         place(new QRadioButton(QStringLiteral("内蔵"), frame), QRect(6, 18, 52, 18));
-    option3_[size_t(user[i])] =
+    userPictureButtons_[size_t(i)] =
         place(new QRadioButton(QStringLiteral("ユーザーパネル"), frame), QRect(58, 18, 102, 18));
-    choice->addButton(option3_[size_t(builtIn[i])]);
-    choice->addButton(option3_[size_t(user[i])]);
-    txtSelectPanel_[size_t(i)] = place(new QLineEdit(frame), QRect(6, 38, 122, 20));
-    command6_[size_t(i)] = ellipsisButton(frame, QRect(132, 38, 26, 20));
+    choice->addButton(builtInPictureButtons_[size_t(i)]);
+    choice->addButton(userPictureButtons_[size_t(i)]);
+    pictureFileBoxes_[size_t(i)] = place(new QLineEdit(frame), QRect(6, 38, 122, 20));
+    pictureFilePickers_[size_t(i)] = ellipsisButton(frame, QRect(132, 38, 26, 20));
   }
-  for (int i : {0, 7, 3, 4})
-    option3_[size_t(i)]->setChecked(true);
+  automaticPicturesButton_->setChecked(true);
+  for (QRadioButton *b : builtInPictureButtons_)
+    b->setChecked(true);
 
-  auto *strip = label(frame4_, "", QRect(8, 106, 420, 14));
+  auto *strip = label(panelPictureGroup_, "", QRect(8, 106, 420, 14));
   strip->setAutoFillBackground(true);
   QPalette yellow = strip->palette();
   yellow.setColor(QPalette::Window, QColor(255, 255, 0));
   strip->setPalette(yellow);
-  note(frame4_,
+  note(panelPictureGroup_,
        "※ユーザーパネルには、現在の機種に対応の画像をご使用ください。大きいパネルの場合、はみ出た部"
        "分"
        "（右・下）が切り取られます。逆に小さいパネルの場合は左上から表示され、余白部分はグレーにな"
@@ -302,32 +303,33 @@ void OptionsDialog::buildPage3(QGroupBox *page) {
     button->setAccessibleName(QStringLiteral("デジタル部品の背景色と文字色 ") +
                               QString::fromUtf8(captions[i]).chopped(1));
     button->setValue(starts[i]);
-    command8_[size_t(i)] = button;
+    digitColorButtons_[size_t(i)] = button;
   }
   label(colours, "プレビュー", QRect(260, 22, 100, 18));
-  m_Degit1_ = new DigitCell(colours);
-  m_Degit1_->move(260, 42);
+  previewDigit_ = new DigitCell(colours);
+  previewDigit_->move(260, 42);
 
   QGroupBox *info = group(page, "情報用数字の設定", QRect(10, 134, 513, 194));
   for (int i = 0; i < 5; ++i) {
     auto *combo = new QComboBox(info);
-    combo4_[size_t(i)] = combo;
+    infoDigitLists_[size_t(i)] = combo;
   }
   const char *const rows[3] = {"停留所の順番（区間・個数）を、", "整理券番号を、", "系統番号を、"};
   const int widths[3] = {214, 110, 100};
   for (int i = 0; i < 3; ++i) {
     const int y = 20 + i * 26;
-    check3_[size_t(i)] =
+    infoDigitChecks_[size_t(i)] =
         place(new QCheckBox(QString::fromUtf8(rows[i]), info), QRect(8, y, widths[i], 20));
-    place(combo4_[size_t(i)], QRect(10 + widths[i], y - 1, 56, 22));
+    place(infoDigitLists_[size_t(i)], QRect(10 + widths[i], y - 1, 56, 22));
     label(info, "コマ目に表示する。", QRect(70 + widths[i], y + 1, 116, 18));
   }
-  check3_[4] = place(new QCheckBox(QStringLiteral("0から数える"), info), QRect(410, 20, 100, 20));
+  infoDigitChecks_[4] =
+      place(new QCheckBox(QStringLiteral("0から数える"), info), QRect(410, 20, 100, 20));
   const int y = 98;
-  check3_[3] = place(new QCheckBox(QStringLiteral("データの"), info), QRect(8, y, 78, 20));
-  place(combo4_[4], QRect(88, y - 1, 60, 22));
+  infoDigitChecks_[3] = place(new QCheckBox(QStringLiteral("データの"), info), QRect(8, y, 78, 20));
+  place(infoDigitLists_[4], QRect(88, y - 1, 60, 22));
   label(info, "列目の値を、", QRect(152, y + 1, 86, 18));
-  place(combo4_[3], QRect(238, y - 1, 56, 22));
+  place(infoDigitLists_[3], QRect(238, y - 1, 56, 22));
   label(info, "コマ目に表示する。", QRect(298, y + 1, 120, 18));
   label(info,
         "デジタル数字の桁ずらし、ゼロ埋めの設定は各部品をダブルクリックして設定してください。また、"
@@ -345,133 +347,137 @@ void OptionsDialog::buildPage4(QGroupBox *page) {
     button->setAccessibleName(QStringLiteral("停名の設定 ") +
                               QString::fromUtf8(captions[i]).chopped(1));
     button->setValue(starts[i]);
-    command9_[size_t(i)] = button;
+    stopNameColorButtons_[size_t(i)] = button;
   }
   label(page, "フォントオプション：", QRect(20, 112, 120, 18));
-  combo3_ = place(new QComboBox(page), QRect(140, 110, 320, 22));
+  fontList_ = place(new QComboBox(page), QRect(140, 110, 320, 22));
   for (const char *item : {"ゴシック体", "明朝体", "漢字はゴシック、それ以外は明朝",
                            "漢字は明朝、それ以外はゴシック", "英数字はゴシック、それ以外は明朝"})
-    combo3_->addItem(QString::fromUtf8(item));
-  combo3_->setCurrentIndex(-1);
-  check4_ = place(new QCheckBox(QStringLiteral("太字（表示の不具合はサポート対象外）"), page),
-                  QRect(20, 150, 400, 20));
+    fontList_->addItem(QString::fromUtf8(item));
+  fontList_->setCurrentIndex(-1);
+  boldBox_ = place(new QCheckBox(QStringLiteral("太字（表示の不具合はサポート対象外）"), page),
+                   QRect(20, 150, 400, 20));
 }
 
 void OptionsDialog::buildPage5(QGroupBox *page) {
   // One row: a caption, the sound's text box and its "..." button.
   auto soundRow = [this](QWidget *parent, int i, const char *caption, int x, int y, int boxWidth) {
     label(parent, caption, QRect(x, y + 1, 140, 18));
-    txtSelectSound_[size_t(i)] = place(new QLineEdit(parent), QRect(x + 142, y, boxWidth, 20));
-    cmdSelectSound_[size_t(i)] = ellipsisButton(parent, QRect(x + 146 + boxWidth, y, 28, 20));
+    soundBoxes_[size_t(i)] = place(new QLineEdit(parent), QRect(x + 142, y, boxWidth, 20));
+    soundPickers_[size_t(i)] = ellipsisButton(parent, QRect(x + 146 + boxWidth, y, 28, 20));
   };
   soundRow(page, 0, "系統設定時のサウンド：", 10, 20, 330);
   soundRow(page, 1, "リセット時のサウンド：", 10, 44, 330);
 
   auto *groups = new QButtonGroup(this);
-  option5_[1] = place(ButtonAccessible::actAsClick(new ToggleTabButton(page),
-                                                   QStringLiteral("送り・戻し時のサウンド...")),
-                      QRect(10, 70, 200, 24));
-  option5_[0] = place(ButtonAccessible::actAsClick(new ToggleTabButton(page),
-                                                   QStringLiteral("放送前のサウンド...")),
-                      QRect(214, 70, 200, 24));
+  soundTabButtons_[1] =
+      place(ButtonAccessible::actAsClick(new ToggleTabButton(page),
+                                         QStringLiteral("送り・戻し時のサウンド...")),
+            QRect(10, 70, 200, 24));
+  soundTabButtons_[0] = place(ButtonAccessible::actAsClick(new ToggleTabButton(page),
+                                                           QStringLiteral("放送前のサウンド...")),
+                              QRect(214, 70, 200, 24));
   for (int i = 0; i < 2; ++i)
-    groups->addButton(option5_[size_t(i)], i);
-  connect(groups, &QButtonGroup::idClicked, this, &OptionsDialog::onOption5Click);
+    groups->addButton(soundTabButtons_[size_t(i)], i);
+  connect(groups, &QButtonGroup::idClicked, this, &OptionsDialog::showSoundTab);
 
-  frame2_[1] = group(page, "送り・戻し時のサウンド", QRect(10, 98, 513, 232));
-  frame2_[0] = group(
+  soundGroups_[1] = group(page, "送り・戻し時のサウンド", QRect(10, 98, 513, 232));
+  soundGroups_[0] = group(
       page, "放送前のサウンド：※音声合成放送機能が有効でない場合は以下の設定は意味を持ちません。",
       QRect(10, 98, 513, 232));
-  for (QGroupBox *f : frame2_)
+  for (QGroupBox *f : soundGroups_)
     f->setAutoFillBackground(true);
 
   // Stepping sounds.
-  QGroupBox *stepMode = group(frame2_[1], "再生方法", QRect(8, 16, 497, 52));
-  option6_[0] =
+  QGroupBox *stepMode = group(soundGroups_[1], "再生方法", QRect(8, 16, 497, 52));
+  stepWaitButton_ =
       place(new QRadioButton(QStringLiteral("同期再生(サウンドが完全に再生された後で運賃切り替え)"),
                              stepMode),
             QRect(8, 14, 480, 18));
-  option6_[1] = place(
+  stepNoWaitButton_ = place(
       new QRadioButton(QStringLiteral("非同期再生(サウンドを再生しながら運賃切り替え)"), stepMode),
       QRect(8, 32, 480, 18));
-  option6_[1]->setChecked(true);
-  option2_[0] = place(new QRadioButton(QStringLiteral("常に右記のサウンドを鳴らす"), frame2_[1]),
-                      QRect(8, 72, 200, 20));
-  txtSelectSound_[7] = place(new QLineEdit(frame2_[1]), QRect(210, 72, 256, 20));
-  cmdSelectSound_[7] = ellipsisButton(frame2_[1], QRect(470, 72, 28, 20));
-  option2_[1] =
+  stepNoWaitButton_->setChecked(true);
+  stepAlwaysButton_ =
+      place(new QRadioButton(QStringLiteral("常に右記のサウンドを鳴らす"), soundGroups_[1]),
+            QRect(8, 72, 200, 20));
+  soundBoxes_[7] = place(new QLineEdit(soundGroups_[1]), QRect(210, 72, 256, 20));
+  soundPickers_[7] = ellipsisButton(soundGroups_[1], QRect(470, 72, 28, 20));
+  stepByColumnButton_ =
       place(new WrapRadioButton(
                 QStringLiteral(
                     "運賃データ(*.hy3)の特定の列のデータから判断して、以下の指定したサウンドを鳴"
                     "らす（指定した列のデータの内容が1～3以外の場合はサウンドは鳴りません）"),
-                frame2_[1]),
+                soundGroups_[1]),
             QRect(8, 96, 497, 34));
-  option2_[0]->setChecked(true);
-  label(frame2_[1], "運賃データの", QRect(28, 135, 80, 18));
-  combo1_ = place(new QComboBox(frame2_[1]), QRect(110, 133, 60, 22));
-  label(frame2_[1], "列目", QRect(174, 135, 30, 18));
-  label(frame2_[1], "のデータが、", QRect(206, 135, 90, 18));
+  stepAlwaysButton_->setChecked(true);
+  label(soundGroups_[1], "運賃データの", QRect(28, 135, 80, 18));
+  stepColumnList_ = place(new QComboBox(soundGroups_[1]), QRect(110, 133, 60, 22));
+  label(soundGroups_[1], "列目", QRect(174, 135, 30, 18));
+  label(soundGroups_[1], "のデータが、", QRect(206, 135, 90, 18));
   const char *const cases[3] = {"「1」の場合", "「2」の場合", "「3」の場合"};
   for (int k = 0; k < 3; ++k)
-    soundRow(frame2_[1], 8 + k, cases[k], 28, 158 + k * 24, 230);
+    soundRow(soundGroups_[1], 8 + k, cases[k], 28, 158 + k * 24, 230);
 
   // Sounds before an announcement.
-  QGroupBox *tapeMode = group(frame2_[0], "再生方法", QRect(8, 16, 497, 52));
-  option7_[0] =
+  QGroupBox *tapeMode = group(soundGroups_[0], "再生方法", QRect(8, 16, 497, 52));
+  chimeWaitButton_ =
       place(new QRadioButton(QStringLiteral("同期再生(サウンドが完全に再生された後で放送開始)"),
                              tapeMode),
             QRect(8, 14, 480, 18));
-  option7_[1] = place(
+  chimeNoWaitButton_ = place(
       new QRadioButton(QStringLiteral("非同期再生(サウンドを再生しながら放送開始)"), tapeMode),
       QRect(8, 32, 480, 18));
-  option7_[0]->setChecked(true);
-  option2_[2] = place(new QRadioButton(QStringLiteral("常に右記のサウンドを鳴らす"), frame2_[0]),
-                      QRect(8, 72, 200, 20));
-  txtSelectSound_[3] = place(new QLineEdit(frame2_[0]), QRect(210, 72, 256, 20));
-  cmdSelectSound_[3] = ellipsisButton(frame2_[0], QRect(470, 72, 28, 20));
-  option2_[3] =
+  chimeWaitButton_->setChecked(true);
+  chimeAlwaysButton_ =
+      place(new QRadioButton(QStringLiteral("常に右記のサウンドを鳴らす"), soundGroups_[0]),
+            QRect(8, 72, 200, 20));
+  soundBoxes_[3] = place(new QLineEdit(soundGroups_[0]), QRect(210, 72, 256, 20));
+  soundPickers_[3] = ellipsisButton(soundGroups_[0], QRect(470, 72, 28, 20));
+  chimeByFlagButton_ =
       place(new WrapRadioButton(
                 QStringLiteral(
                     "放送データ(*.Tp.csv)内のフラグから判断して、以下の指定したサウンドを鳴らす"
                     "（フラグの内容が1～3以外の場合はサウンドは鳴りません）"),
-                frame2_[0]),
+                soundGroups_[0]),
             QRect(8, 96, 497, 34));
-  option2_[2]->setChecked(true);
+  chimeAlwaysButton_->setChecked(true);
   // Each pair is a group of its own: left to themselves, Qt's radio buttons
   // would be exclusive with every radio button under the same frame, those
   // in nested groups included.
-  const std::array<std::array<QRadioButton *, 2>, 4> pairs{{{option2_[0], option2_[1]},
-                                                            {option6_[0], option6_[1]},
-                                                            {option2_[2], option2_[3]},
-                                                            {option7_[0], option7_[1]}}};
+  const std::array<std::array<QRadioButton *, 2>, 4> pairs{
+      {{stepAlwaysButton_, stepByColumnButton_},
+       {stepWaitButton_, stepNoWaitButton_},
+       {chimeAlwaysButton_, chimeByFlagButton_},
+       {chimeWaitButton_, chimeNoWaitButton_}}};
   for (const auto &pair : pairs) {
     auto *choice = new QButtonGroup(this);
     choice->addButton(pair[0]);
     choice->addButton(pair[1]);
   }
   for (int k = 0; k < 3; ++k)
-    soundRow(frame2_[0], 4 + k, cases[k], 28, 134 + k * 24, 230);
-  note(frame2_[0],
+    soundRow(soundGroups_[0], 4 + k, cases[k], 28, 134 + k * 24, 230);
+  note(soundGroups_[0],
        "「放送前のサウンド」再生時は、停名のスクロールが停止することがありますので、あらかじめご了"
        "承ください。",
        QRect(8, 204, 420, 28));
 
-  option5_[1]->setChecked(true);
-  onOption5Click(1);
+  soundTabButtons_[1]->setChecked(true);
+  showSoundTab(1);
 }
 
-void OptionsDialog::loadHandler() {
-  m_Degit1_->setDegitSize(0);
-  m_Degit1_->setValue(QStringLiteral("123"));
+void OptionsDialog::fillLists() {
+  previewDigit_->setDegitSize(0);
+  previewDigit_->setValue(QStringLiteral("123"));
   previewColours();
   for (int i = 0; i < 4; ++i)
-    fillNumbers(combo4_[size_t(i)], 40);
-  fillNumbers(combo1_, 150);
-  fillNumbers(combo4_[4], 150);
-  AddComboItem();
+    fillNumbers(infoDigitLists_[size_t(i)], 40);
+  fillNumbers(stepColumnList_, 150);
+  fillNumbers(infoDigitLists_[4], 150);
+  fillNumberingList();
 }
 
-void OptionsDialog::AddComboItem() {
+void OptionsDialog::fillNumberingList() {
   static const char *const prefixes[12] = {
       "1,2,3...",           "0,1,2...",           "「なし」、1,2...",   "「なし」、2,3...",
       "「無券」、1,2...",   "「無券」、2,3...",   "「券なし」、1,2...", "「券なし」、2,3...",
@@ -482,9 +488,9 @@ void OptionsDialog::AddComboItem() {
     QString item = QString::fromUtf8(prefixes[i]) + QLatin1Char(' ') + QString::number(number);
     if (i == 0)
       item += QStringLiteral(" （既定の表示）");
-    combo2_->addItem(item);
+    numberingList_->addItem(item);
   }
-  combo2_->setCurrentIndex(0);
+  numberingList_->setCurrentIndex(0);
 }
 
 void OptionsDialog::setOption(QRadioButton *button, bool selected) {
@@ -509,27 +515,27 @@ void OptionsDialog::setOption(QRadioButton *button, bool selected) {
 
 void OptionsDialog::applyRules() {
   const Options &o = options_;
-  frame3_->setEnabled(OptionRules::ticketNumberSettingsEnabled(o));
+  ticketNumberGroup_->setEnabled(OptionRules::ticketNumberSettingsEnabled(o));
   const bool each = OptionRules::perModePicturesShown(o);
-  for (QGroupBox *f : frame6_) {
+  for (QGroupBox *f : modePictureGroups_) {
     f->setVisible(each);
     f->setEnabled(each);
   }
-  combo4_[0]->setEnabled(OptionRules::stopPositionEnabled(o));
-  check3_[4]->setEnabled(OptionRules::stopPositionEnabled(o));
-  combo4_[1]->setEnabled(OptionRules::ticketNumberCellEnabled(o));
-  combo4_[2]->setEnabled(OptionRules::routeNumberCellEnabled(o));
-  combo4_[3]->setEnabled(OptionRules::dataColumnEnabled(o));
-  combo4_[4]->setEnabled(OptionRules::dataColumnEnabled(o));
-  page6_->applyRules(o);
+  infoDigitLists_[0]->setEnabled(OptionRules::stopPositionEnabled(o));
+  infoDigitChecks_[4]->setEnabled(OptionRules::stopPositionEnabled(o));
+  infoDigitLists_[1]->setEnabled(OptionRules::ticketNumberCellEnabled(o));
+  infoDigitLists_[2]->setEnabled(OptionRules::routeNumberCellEnabled(o));
+  infoDigitLists_[3]->setEnabled(OptionRules::dataColumnEnabled(o));
+  infoDigitLists_[4]->setEnabled(OptionRules::dataColumnEnabled(o));
+  ticketPreviewPage_->applyRules(o);
 }
 
-void OptionsDialog::onOption5Click(int i) {
+void OptionsDialog::showSoundTab(int i) {
   if (i < 0 || i > 1)
     return;
-  frame2_[size_t(i)]->show();
-  frame2_[size_t(i)]->raise();
-  frame2_[size_t(1 - i)]->hide();
+  soundGroups_[size_t(i)]->show();
+  soundGroups_[size_t(i)]->raise();
+  soundGroups_[size_t(1 - i)]->hide();
 }
 
 void OptionsDialog::closeEvent(QCloseEvent *event) { event->ignore(); }
@@ -541,23 +547,26 @@ void OptionsDialog::showEvent(QShowEvent *event) {
 
 void OptionsDialog::connectPickers() {
   for (int i = 0; i < 2; ++i) {
-    connect(command3_[size_t(i)], &QPushButton::clicked, this, [this, i] { onFolderPicker(i); });
-    connect(command10_[size_t(i)], &QPushButton::clicked, this, [this, i] { openFolder(i); });
+    connect(folderPickers_[size_t(i)], &QPushButton::clicked, this,
+            [this, i] { onFolderPicker(i); });
+    connect(folderOpeners_[size_t(i)], &QPushButton::clicked, this, [this, i] { openFolder(i); });
   }
   for (int i = 0; i < 3; ++i) {
-    connect(command6_[size_t(i)], &QPushButton::clicked, this, [this, i] { onPanelPicker(i); });
-    connect(command5_[size_t(i)], &QPushButton::clicked, this,
-            [this, i] { GetBtnColor(command5_[size_t(i)]); });
-    connect(command8_[size_t(i)], &QPushButton::clicked, this, [this, i] { onCommand8Click(i); });
+    connect(pictureFilePickers_[size_t(i)], &QPushButton::clicked, this,
+            [this, i] { onPanelPicker(i); });
+    connect(ticketNumberColorButtons_[size_t(i)], &QPushButton::clicked, this,
+            [this, i] { chooseColor(ticketNumberColorButtons_[size_t(i)]); });
+    connect(digitColorButtons_[size_t(i)], &QPushButton::clicked, this,
+            [this, i] { onDigitColorButton(i); });
   }
   for (int i = 0; i < 2; ++i)
-    connect(command9_[size_t(i)], &QPushButton::clicked, this,
-            [this, i] { GetBtnColor(command9_[size_t(i)]); });
+    connect(stopNameColorButtons_[size_t(i)], &QPushButton::clicked, this,
+            [this, i] { chooseColor(stopNameColorButtons_[size_t(i)]); });
   for (int i = 0; i < SoundCount; ++i) {
-    if (QPushButton *b = cmdSelectSound_[size_t(i)])
+    if (QPushButton *b = soundPickers_[size_t(i)])
       connect(b, &QPushButton::clicked, this, [this, i] { onSoundPicker(i); });
   }
-  connect(command4_, &QPushButton::clicked, this, &OptionsDialog::onOk);
+  connect(okButton_, &QPushButton::clicked, this, &OptionsDialog::onOk);
   // Each box takes what its settings field holds: up to 65,535 bytes of
   // code page 932, as many characters at most (not the box's own 32,767).
   auto *validator = new Cp932Validator(this);
@@ -565,23 +574,23 @@ void OptionsDialog::connectPickers() {
     box->setValidator(validator);
     box->setMaxLength(SettingsFile::MaxStringBytes);
   };
-  for (QLineEdit *box : text2_)
+  for (QLineEdit *box : folderBoxes_)
     holdField(box);
-  for (QLineEdit *box : txtSelectPanel_)
+  for (QLineEdit *box : pictureFileBoxes_)
     holdField(box);
-  for (QLineEdit *box : txtSelectSound_)
+  for (QLineEdit *box : soundBoxes_)
     if (box)
       holdField(box);
 }
 
-QString OptionsDialog::GetPathString() {
+QString OptionsDialog::askForFolder() {
   return pickers_->Zk3FolderDlg(this, QStringLiteral("フォルダーを選択してください"));
 }
 
 void OptionsDialog::onFolderPicker(int i) {
-  const QString path = GetPathString();
+  const QString path = askForFolder();
   if (!path.isEmpty())
-    takePath(text2_[size_t(i)], path);
+    takePath(folderBoxes_[size_t(i)], path);
 }
 
 void OptionsDialog::onSoundPicker(int i) {
@@ -590,7 +599,7 @@ void OptionsDialog::onSoundPicker(int i) {
   const QString path =
       pickers_->Zk3FileDlg(this, 0, filter, QString(), QStringLiteral("サウンドの選択"));
   if (!path.isEmpty())
-    takePath(txtSelectSound_[size_t(i)], path);
+    takePath(soundBoxes_[size_t(i)], path);
 }
 
 void OptionsDialog::onPanelPicker(int i) {
@@ -600,7 +609,7 @@ void OptionsDialog::onPanelPicker(int i) {
   const QString path =
       pickers_->Zk3FileDlg(this, 0, filter, QString(), QStringLiteral("パネル画像の選択"));
   if (!path.isEmpty())
-    takePath(txtSelectPanel_[size_t(i)], path);
+    takePath(pictureFileBoxes_[size_t(i)], path);
 }
 
 void OptionsDialog::takePath(QLineEdit *box, const QString &path) {
@@ -619,27 +628,27 @@ void OptionsDialog::takePath(QLineEdit *box, const QString &path) {
   box->setText(path);
 }
 
-void OptionsDialog::GetBtnColor(ColorButton *button) {
+void OptionsDialog::chooseColor(ColorButton *button) {
   uint32_t colour = button->value();
   if (pickers_->Zk3ChooseColor(this, colour, options_.customColors))
     button->setValue(colour);
 }
 
-void OptionsDialog::onCommand8Click(int i) {
-  GetBtnColor(command8_[size_t(i)]);
+void OptionsDialog::onDigitColorButton(int i) {
+  chooseColor(digitColorButtons_[size_t(i)]);
   previewColours();
 }
 
 void OptionsDialog::previewColours() {
-  m_Degit1_->setBackColor(command8_[0]->value());
-  m_Degit1_->setBaseForeColor(command8_[1]->value());
-  m_Degit1_->setDegitForeColor(command8_[2]->value());
+  previewDigit_->setBackColor(digitColorButtons_[0]->value());
+  previewDigit_->setBaseForeColor(digitColorButtons_[1]->value());
+  previewDigit_->setDegitForeColor(digitColorButtons_[2]->value());
 }
 
 void OptionsDialog::openFolder(int i) {
   // Only an existing folder is handed to the desktop; a file is never opened
   // or run from here.
-  const QString text = text2_[size_t(i)]->text();
+  const QString text = folderBoxes_[size_t(i)]->text();
   if (text.isEmpty() || !QDir::isAbsolutePath(text))
     return;
   const QFileInfo info(text);
@@ -649,13 +658,13 @@ void OptionsDialog::openFolder(int i) {
 }
 
 void OptionsDialog::onOk() {
-  SetProp();
+  showOnBoard();
   accept();
 }
 
 int OptionsDialog::backlightMode() const { return host_ ? host_->backlightMode() : -1; }
 
-void OptionsDialog::SetProp() {
+void OptionsDialog::showOnBoard() {
   if (!board_)
     return;
   BoardOptions::apply(*board_, options_, backlightMode(), messages_);
@@ -694,133 +703,129 @@ void OptionsDialog::storeControls() {
   if (showing_)
     return;
   Options &o = options_;
-  o.folders.fares = text2_[0]->text();
-  o.folders.announcements = text2_[1]->text();
+  o.folders.fares = folderBoxes_[0]->text();
+  o.folders.announcements = folderBoxes_[1]->text();
 
   Labels &l = o.labels;
-  l.showTicketNumbers = check1_->isChecked();
+  l.showTicketNumbers = showTicketNumbersBox_->isChecked();
   for (size_t i = 0; i < 3; ++i)
-    l.ticketNumberColor[i] = command5_[i]->value();
-  l.numberingScheme = combo2_->currentIndex();
-  l.padOneDigitNumbers = check2_->isChecked();
-  l.placement = chosen<Labels::Placement>(
-      {{option3_[0], Labels::Placement::Automatic}, {option3_[1], Labels::Placement::PerMode}});
-  const int builtIn[3] = {7, 3, 4};
-  const int user[3] = {6, 2, 5};
+    l.ticketNumberColor[i] = ticketNumberColorButtons_[i]->value();
+  l.numberingScheme = numberingList_->currentIndex();
+  l.padOneDigitNumbers = padNumbersBox_->isChecked();
+  l.placement = chosen<Labels::Placement>({{automaticPicturesButton_, Labels::Placement::Automatic},
+                                           {perModePicturesButton_, Labels::Placement::PerMode}});
   for (size_t i = 0; i < 3; ++i) {
-    l.picture[i] =
-        chosen<Labels::Picture>({{option3_[size_t(builtIn[i])], Labels::Picture::BuiltIn},
-                                 {option3_[size_t(user[i])], Labels::Picture::UserFile}});
-    l.pictureFile[i] = txtSelectPanel_[i]->text();
+    l.picture[i] = chosen<Labels::Picture>({{builtInPictureButtons_[i], Labels::Picture::BuiltIn},
+                                            {userPictureButtons_[i], Labels::Picture::UserFile}});
+    l.pictureFile[i] = pictureFileBoxes_[i]->text();
   }
 
   Options::Digits &d = o.digits;
-  d.backColor = command8_[0]->value();
-  d.unlitColor = command8_[1]->value();
-  d.litColor = command8_[2]->value();
-  d.showStopPosition = check3_[0]->isChecked();
-  d.stopPositionCell = combo4_[0]->currentIndex();
-  d.stopPositionFromZero = check3_[4]->isChecked();
-  d.showTicketNumber = check3_[1]->isChecked();
-  d.ticketNumberCell = combo4_[1]->currentIndex();
-  d.showRouteNumber = check3_[2]->isChecked();
-  d.routeNumberCell = combo4_[2]->currentIndex();
-  d.showDataColumn = check3_[3]->isChecked();
-  d.dataColumn = combo4_[4]->currentIndex();
-  d.dataColumnCell = combo4_[3]->currentIndex();
+  d.backColor = digitColorButtons_[0]->value();
+  d.unlitColor = digitColorButtons_[1]->value();
+  d.litColor = digitColorButtons_[2]->value();
+  d.showStopPosition = infoDigitChecks_[0]->isChecked();
+  d.stopPositionCell = infoDigitLists_[0]->currentIndex();
+  d.stopPositionFromZero = infoDigitChecks_[4]->isChecked();
+  d.showTicketNumber = infoDigitChecks_[1]->isChecked();
+  d.ticketNumberCell = infoDigitLists_[1]->currentIndex();
+  d.showRouteNumber = infoDigitChecks_[2]->isChecked();
+  d.routeNumberCell = infoDigitLists_[2]->currentIndex();
+  d.showDataColumn = infoDigitChecks_[3]->isChecked();
+  d.dataColumn = infoDigitLists_[4]->currentIndex();
+  d.dataColumnCell = infoDigitLists_[3]->currentIndex();
 
   Options::StopName &c = o.stopName;
-  c.backColor = command9_[0]->value();
-  c.foreColor = command9_[1]->value();
-  c.fontMode = combo3_->currentIndex();
-  c.bold = check4_->isChecked();
+  c.backColor = stopNameColorButtons_[0]->value();
+  c.foreColor = stopNameColorButtons_[1]->value();
+  c.fontMode = fontList_->currentIndex();
+  c.bold = boldBox_->isChecked();
 
   Sounds &s = o.sounds;
-  s.routeSet = txtSelectSound_[0]->text();
-  s.reset = txtSelectSound_[1]->text();
+  s.routeSet = soundBoxes_[0]->text();
+  s.reset = soundBoxes_[1]->text();
   s.stepWhen = chosen<Sounds::When>(
-      {{option2_[0], Sounds::When::Always}, {option2_[1], Sounds::When::BySetting}});
+      {{stepAlwaysButton_, Sounds::When::Always}, {stepByColumnButton_, Sounds::When::BySetting}});
   s.stepTiming = chosen<Sounds::Timing>(
-      {{option6_[0], Sounds::Timing::Wait}, {option6_[1], Sounds::Timing::DoNotWait}});
-  s.step = txtSelectSound_[7]->text();
-  s.stepColumn = combo1_->currentIndex();
+      {{stepWaitButton_, Sounds::Timing::Wait}, {stepNoWaitButton_, Sounds::Timing::DoNotWait}});
+  s.step = soundBoxes_[7]->text();
+  s.stepColumn = stepColumnList_->currentIndex();
   for (size_t i = 0; i < 3; ++i)
-    s.stepByColumn[i] = txtSelectSound_[8 + i]->text();
+    s.stepByColumn[i] = soundBoxes_[8 + i]->text();
   s.chimeWhen = chosen<Sounds::When>(
-      {{option2_[2], Sounds::When::Always}, {option2_[3], Sounds::When::BySetting}});
+      {{chimeAlwaysButton_, Sounds::When::Always}, {chimeByFlagButton_, Sounds::When::BySetting}});
   s.chimeTiming = chosen<Sounds::Timing>(
-      {{option7_[0], Sounds::Timing::Wait}, {option7_[1], Sounds::Timing::DoNotWait}});
-  s.chime = txtSelectSound_[3]->text();
+      {{chimeWaitButton_, Sounds::Timing::Wait}, {chimeNoWaitButton_, Sounds::Timing::DoNotWait}});
+  s.chime = soundBoxes_[3]->text();
   for (size_t i = 0; i < 3; ++i)
-    s.chimeByFlag[i] = txtSelectSound_[4 + i]->text();
+    s.chimeByFlag[i] = soundBoxes_[4 + i]->text();
 
-  page6_->storeControls(o);
+  ticketPreviewPage_->storeControls(o);
   applyRules();
 }
 
 void OptionsDialog::showModel() {
   showing_ = true;
   const Options &o = options_;
-  text2_[0]->setText(o.folders.fares);
-  text2_[1]->setText(o.folders.announcements);
+  folderBoxes_[0]->setText(o.folders.fares);
+  folderBoxes_[1]->setText(o.folders.announcements);
 
   const Labels &l = o.labels;
-  check1_->setChecked(l.showTicketNumbers);
+  showTicketNumbersBox_->setChecked(l.showTicketNumbers);
   for (size_t i = 0; i < 3; ++i)
-    command5_[i]->setValue(l.ticketNumberColor[i]);
-  combo2_->setCurrentIndex(l.numberingScheme);
-  check2_->setChecked(l.padOneDigitNumbers);
-  choose(l.placement,
-         {{option3_[0], Labels::Placement::Automatic}, {option3_[1], Labels::Placement::PerMode}});
-  const int builtIn[3] = {7, 3, 4};
-  const int user[3] = {6, 2, 5};
+    ticketNumberColorButtons_[i]->setValue(l.ticketNumberColor[i]);
+  numberingList_->setCurrentIndex(l.numberingScheme);
+  padNumbersBox_->setChecked(l.padOneDigitNumbers);
+  choose(l.placement, {{automaticPicturesButton_, Labels::Placement::Automatic},
+                       {perModePicturesButton_, Labels::Placement::PerMode}});
   for (size_t i = 0; i < 3; ++i) {
-    choose(l.picture[i], {{option3_[size_t(builtIn[i])], Labels::Picture::BuiltIn},
-                          {option3_[size_t(user[i])], Labels::Picture::UserFile}});
-    txtSelectPanel_[i]->setText(l.pictureFile[i]);
+    choose(l.picture[i], {{builtInPictureButtons_[i], Labels::Picture::BuiltIn},
+                          {userPictureButtons_[i], Labels::Picture::UserFile}});
+    pictureFileBoxes_[i]->setText(l.pictureFile[i]);
   }
 
   const Options::Digits &d = o.digits;
-  command8_[0]->setValue(d.backColor);
-  command8_[1]->setValue(d.unlitColor);
-  command8_[2]->setValue(d.litColor);
-  check3_[0]->setChecked(d.showStopPosition);
-  combo4_[0]->setCurrentIndex(d.stopPositionCell);
-  check3_[4]->setChecked(d.stopPositionFromZero);
-  check3_[1]->setChecked(d.showTicketNumber);
-  combo4_[1]->setCurrentIndex(d.ticketNumberCell);
-  check3_[2]->setChecked(d.showRouteNumber);
-  combo4_[2]->setCurrentIndex(d.routeNumberCell);
-  check3_[3]->setChecked(d.showDataColumn);
-  combo4_[4]->setCurrentIndex(d.dataColumn);
-  combo4_[3]->setCurrentIndex(d.dataColumnCell);
+  digitColorButtons_[0]->setValue(d.backColor);
+  digitColorButtons_[1]->setValue(d.unlitColor);
+  digitColorButtons_[2]->setValue(d.litColor);
+  infoDigitChecks_[0]->setChecked(d.showStopPosition);
+  infoDigitLists_[0]->setCurrentIndex(d.stopPositionCell);
+  infoDigitChecks_[4]->setChecked(d.stopPositionFromZero);
+  infoDigitChecks_[1]->setChecked(d.showTicketNumber);
+  infoDigitLists_[1]->setCurrentIndex(d.ticketNumberCell);
+  infoDigitChecks_[2]->setChecked(d.showRouteNumber);
+  infoDigitLists_[2]->setCurrentIndex(d.routeNumberCell);
+  infoDigitChecks_[3]->setChecked(d.showDataColumn);
+  infoDigitLists_[4]->setCurrentIndex(d.dataColumn);
+  infoDigitLists_[3]->setCurrentIndex(d.dataColumnCell);
   previewColours();
 
   const Options::StopName &c = o.stopName;
-  command9_[0]->setValue(c.backColor);
-  command9_[1]->setValue(c.foreColor);
-  combo3_->setCurrentIndex(c.fontMode);
-  check4_->setChecked(c.bold);
+  stopNameColorButtons_[0]->setValue(c.backColor);
+  stopNameColorButtons_[1]->setValue(c.foreColor);
+  fontList_->setCurrentIndex(c.fontMode);
+  boldBox_->setChecked(c.bold);
 
   const Sounds &s = o.sounds;
-  txtSelectSound_[0]->setText(s.routeSet);
-  txtSelectSound_[1]->setText(s.reset);
-  choose(s.stepWhen, {{option2_[0], Sounds::When::Always}, {option2_[1], Sounds::When::BySetting}});
+  soundBoxes_[0]->setText(s.routeSet);
+  soundBoxes_[1]->setText(s.reset);
+  choose(s.stepWhen, {{stepAlwaysButton_, Sounds::When::Always},
+                      {stepByColumnButton_, Sounds::When::BySetting}});
   choose(s.stepTiming,
-         {{option6_[0], Sounds::Timing::Wait}, {option6_[1], Sounds::Timing::DoNotWait}});
-  txtSelectSound_[7]->setText(s.step);
-  combo1_->setCurrentIndex(s.stepColumn);
+         {{stepWaitButton_, Sounds::Timing::Wait}, {stepNoWaitButton_, Sounds::Timing::DoNotWait}});
+  soundBoxes_[7]->setText(s.step);
+  stepColumnList_->setCurrentIndex(s.stepColumn);
   for (size_t i = 0; i < 3; ++i)
-    txtSelectSound_[8 + i]->setText(s.stepByColumn[i]);
-  choose(s.chimeWhen,
-         {{option2_[2], Sounds::When::Always}, {option2_[3], Sounds::When::BySetting}});
-  choose(s.chimeTiming,
-         {{option7_[0], Sounds::Timing::Wait}, {option7_[1], Sounds::Timing::DoNotWait}});
-  txtSelectSound_[3]->setText(s.chime);
+    soundBoxes_[8 + i]->setText(s.stepByColumn[i]);
+  choose(s.chimeWhen, {{chimeAlwaysButton_, Sounds::When::Always},
+                       {chimeByFlagButton_, Sounds::When::BySetting}});
+  choose(s.chimeTiming, {{chimeWaitButton_, Sounds::Timing::Wait},
+                         {chimeNoWaitButton_, Sounds::Timing::DoNotWait}});
+  soundBoxes_[3]->setText(s.chime);
   for (size_t i = 0; i < 3; ++i)
-    txtSelectSound_[4 + i]->setText(s.chimeByFlag[i]);
+    soundBoxes_[4 + i]->setText(s.chimeByFlag[i]);
 
-  page6_->showModel(o);
+  ticketPreviewPage_->showModel(o);
   showing_ = false;
   applyRules();
 }

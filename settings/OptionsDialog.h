@@ -31,71 +31,90 @@ class PluginPage;
 // Every edit of a control is in the model at once; OK shows the options on
 // the board and closes the dialog (there is no cancel). Each time it is
 // shown, the controls show the model as it is. Pages 1 to 5 live here; page
-// 6 (the ticket preview) is filled in by its own page object inside
-// Frame1(5).
+// 6 (the ticket preview) is filled in by its own page object inside page(5).
 class OptionsDialog : public QDialog {
   Q_OBJECT
 public:
   static constexpr int OuterWidth = 638;
   static constexpr int OuterHeight = 374;
   static constexpr int PageCount = 6;
-  static constexpr int SoundCount = 11; // txtSelectSound(0..10); 2 is unused
+  static constexpr int SoundCount = 11; // soundBox(0..10); 2 is unused
 
   OptionsDialog(Options &options, MessageSink &messages, QWidget *parent = nullptr);
   ~OptionsDialog() override;
 
-  // Page buttons and page frames.
-  QPushButton *Option1(int i) const { return option1_.at(i); }
-  QGroupBox *Frame1(int i) const { return frame1_.at(i); }
+  // The column of page buttons and the page frames.
+  QPushButton *pageButton(int i) const { return pageButtons_.at(i); }
+  QGroupBox *page(int i) const { return pages_.at(i); }
   // The page in front (0-based).
   int currentPage() const { return currentPage_; }
   void showPage(int i);
 
-  // Page 1: fare and announcement folders.
-  QLineEdit *Text2(int i) const { return text2_.at(i); }
-  QPushButton *Command3(int i) const { return command3_.at(i); }
-  QPushButton *Command10(int i) const { return command10_.at(i); }
+  // Page 1: the folders of the fare files (0) and the announcement files
+  // (1), each with its folder picker and its "open in the file manager".
+  QLineEdit *folderBox(int i) const { return folderBoxes_.at(i); }
+  QPushButton *folderPickerButton(int i) const { return folderPickers_.at(i); }
+  QPushButton *openFolderButton(int i) const { return folderOpeners_.at(i); }
   // "GTFS-JPから取り込む...": opens the import dialog over these folders.
-  QPushButton *cmdGtfsImport() const { return cmdGtfsImport_; }
+  QPushButton *gtfsImportButton() const { return gtfsImportButton_; }
   void openGtfsImport();
 
-  // Page 2: ticket numbers and panel images.
-  QCheckBox *Check1() const { return check1_; }
-  QGroupBox *Frame3() const { return frame3_; }
-  ColorButton *Command5(int i) const { return command5_.at(i); }
-  QComboBox *Combo2() const { return combo2_; }
-  QCheckBox *Check2() const { return check2_; }
-  QGroupBox *Frame4() const { return frame4_; }
-  QRadioButton *Option3(int i) const { return option3_.at(i); }
-  QGroupBox *Frame6(int i) const { return frame6_.at(i); }
-  QLineEdit *txtSelectPanel(int i) const { return txtSelectPanel_.at(i); }
-  QPushButton *Command6(int i) const { return command6_.at(i); }
+  // Page 2: the ticket-number labels and the panel pictures. Per backlight
+  // mode (0 OFF, 1 ON1, 2 ON2): the labels' colour, the picture group with
+  // its two choices, the file box and its picker.
+  QCheckBox *showTicketNumbersBox() const { return showTicketNumbersBox_; }
+  QGroupBox *ticketNumberGroup() const { return ticketNumberGroup_; }
+  ColorButton *ticketNumberColorButton(int mode) const {
+    return ticketNumberColorButtons_.at(mode);
+  }
+  QComboBox *numberingList() const { return numberingList_; }
+  QCheckBox *padNumbersBox() const { return padNumbersBox_; }
+  QGroupBox *panelPictureGroup() const { return panelPictureGroup_; }
+  QRadioButton *automaticPicturesButton() const { return automaticPicturesButton_; }
+  QRadioButton *perModePicturesButton() const { return perModePicturesButton_; }
+  QGroupBox *modePictureGroup(int mode) const { return modePictureGroups_.at(mode); }
+  QRadioButton *builtInPictureButton(int mode) const { return builtInPictureButtons_.at(mode); }
+  QRadioButton *userPictureButton(int mode) const { return userPictureButtons_.at(mode); }
+  QLineEdit *pictureFileBox(int mode) const { return pictureFileBoxes_.at(mode); }
+  QPushButton *pictureFilePickerButton(int mode) const { return pictureFilePickers_.at(mode); }
 
-  // Page 3: digit colours and information digits.
-  ColorButton *Command8(int i) const { return command8_.at(i); }
-  DigitCell *M_Degit1() const { return m_Degit1_; }
-  QCheckBox *Check3(int i) const { return check3_.at(i); }
-  QComboBox *Combo4(int i) const { return combo4_.at(i); }
+  // Page 3: the cells' colours (0 background, 1 unlit, 2 lit) with their
+  // preview cell, and the information digits. The checks: 0 stop position,
+  // 1 ticket number, 2 route number, 3 data column, 4 "0から数える"; the
+  // lists: the cells of the first four (0..3) and the data column (4).
+  ColorButton *digitColorButton(int i) const { return digitColorButtons_.at(i); }
+  DigitCell *previewDigit() const { return previewDigit_; }
+  QCheckBox *infoDigitCheck(int i) const { return infoDigitChecks_.at(i); }
+  QComboBox *infoDigitList(int i) const { return infoDigitLists_.at(i); }
 
-  // Page 4: stop-name display.
-  ColorButton *Command9(int i) const { return command9_.at(i); }
-  QComboBox *Combo3() const { return combo3_; }
-  QCheckBox *Check4() const { return check4_; }
+  // Page 4: the stop-name display's colours (0 background, 1 text), font
+  // and bold face.
+  ColorButton *stopNameColorButton(int i) const { return stopNameColorButtons_.at(i); }
+  QComboBox *fontList() const { return fontList_; }
+  QCheckBox *boldBox() const { return boldBox_; }
 
-  // Page 5: sounds. No control exists for index 2.
-  QLineEdit *txtSelectSound(int i) const { return txtSelectSound_.at(i); }
-  QPushButton *cmdSelectSound(int i) const { return cmdSelectSound_.at(i); }
-  QRadioButton *Option2(int i) const { return option2_.at(i); }
-  QRadioButton *Option5(int i) const { return option5_.at(i); }
-  QRadioButton *Option6(int i) const { return option6_.at(i); }
-  QRadioButton *Option7(int i) const { return option7_.at(i); }
-  QGroupBox *Frame2(int i) const { return frame2_.at(i); }
-  QComboBox *Combo1() const { return combo1_; }
+  // Page 5: the sound files with their pickers: 0 route set, 1 Reset, 3 the
+  // announcement chime, 4..6 the chimes by flag 1..3, 7 the step sound,
+  // 8..10 the step sounds by column value 1..3 (there is no 2). The tabs
+  // (0 announcement chime, 1 step sound) and their groups.
+  QLineEdit *soundBox(int i) const { return soundBoxes_.at(i); }
+  QPushButton *soundPickerButton(int i) const { return soundPickers_.at(i); }
+  QRadioButton *soundTabButton(int i) const { return soundTabButtons_.at(i); }
+  QGroupBox *soundGroup(int i) const { return soundGroups_.at(i); }
+  QRadioButton *stepAlwaysButton() const { return stepAlwaysButton_; }
+  QRadioButton *stepByColumnButton() const { return stepByColumnButton_; }
+  QRadioButton *stepWaitButton() const { return stepWaitButton_; }
+  QRadioButton *stepNoWaitButton() const { return stepNoWaitButton_; }
+  QComboBox *stepColumnList() const { return stepColumnList_; }
+  QRadioButton *chimeAlwaysButton() const { return chimeAlwaysButton_; }
+  QRadioButton *chimeByFlagButton() const { return chimeByFlagButton_; }
+  QRadioButton *chimeWaitButton() const { return chimeWaitButton_; }
+  QRadioButton *chimeNoWaitButton() const { return chimeNoWaitButton_; }
 
-  QPushButton *Command4() const { return command4_; }
+  QPushButton *okButton() const { return okButton_; }
 
-  // Fills the numbering list Combo2 with its twelve schemes, item 0 chosen.
-  void AddComboItem();
+  // Fills the numbering list with its twelve schemes, item 0 chosen.
+  void fillNumberingList();
 
   // The collaborators the dialog reaches: the pickers (Qt's own unless
   // replaced), the board that OK shows the options on, and the panel's side
@@ -109,14 +128,14 @@ public:
   Options &options() { return options_; }
   const Options &options() const { return options_; }
   // Page 6, the ticket preview page, built with the dialog.
-  PluginPage *page6() const { return page6_.get(); }
+  PluginPage *ticketPreviewPage() const { return ticketPreviewPage_.get(); }
 
   // Asks for a folder: the chosen path, or empty when cancelled.
-  QString GetPathString();
+  QString askForFolder();
   // Lets the user change a colour button's colour.
-  void GetBtnColor(ColorButton *button);
-  // Opens Text2(i) in the desktop's file manager when it names an existing
-  // folder; anything else is ignored, silently.
+  void chooseColor(ColorButton *button);
+  // Opens folder box i in the desktop's file manager when it names an
+  // existing folder; anything else is ignored, silently.
   void openFolder(int i);
 
   // The controls show the model (each time the dialog is shown).
@@ -125,7 +144,7 @@ public:
   void storeControls();
   // Carries the options onto the board: labels, cell colours, stop-name
   // colours and font, backlight.
-  void SetProp();
+  void showOnBoard();
 
   // Sets an option button to a stored state: selecting it clears the other
   // buttons of its group, clearing it may leave the group without a choice.
@@ -138,12 +157,12 @@ private:
   void buildPage3(QGroupBox *page);
   void buildPage4(QGroupBox *page);
   void buildPage5(QGroupBox *page);
-  void loadHandler();
+  void fillLists();
   void connectPickers();
 
   void applyRules();
-  void onOption5Click(int i);
-  void onCommand8Click(int i);
+  void showSoundTab(int i);
+  void onDigitColorButton(int i);
   void onSoundPicker(int i);
   void onPanelPicker(int i);
   void onFolderPicker(int i);
@@ -165,50 +184,58 @@ private:
   Pickers *pickers_ = &qtPickers_;
   BoardWindow *board_ = nullptr;
   OptionsHost *host_ = nullptr;
-  std::unique_ptr<PluginPage> page6_;
+  std::unique_ptr<PluginPage> ticketPreviewPage_;
   // True while the controls are being set from the model.
   bool showing_ = false;
   int currentPage_ = 0;
 
-  std::array<QPushButton *, PageCount> option1_{};
-  std::array<QGroupBox *, PageCount> frame1_{};
+  std::array<QPushButton *, PageCount> pageButtons_{};
+  std::array<QGroupBox *, PageCount> pages_{};
   QButtonGroup *pageGroup_ = nullptr;
 
-  std::array<QLineEdit *, 2> text2_{};
-  std::array<QPushButton *, 2> command3_{};
-  std::array<QPushButton *, 2> command10_{};
-  QPushButton *cmdGtfsImport_ = nullptr;
+  std::array<QLineEdit *, 2> folderBoxes_{};
+  std::array<QPushButton *, 2> folderPickers_{};
+  std::array<QPushButton *, 2> folderOpeners_{};
+  QPushButton *gtfsImportButton_ = nullptr;
 
-  QCheckBox *check1_ = nullptr;
-  QGroupBox *frame3_ = nullptr;
-  std::array<ColorButton *, 3> command5_{};
-  QComboBox *combo2_ = nullptr;
-  QCheckBox *check2_ = nullptr;
-  QGroupBox *frame4_ = nullptr;
-  std::array<QRadioButton *, 8> option3_{};
-  std::array<QGroupBox *, 3> frame6_{};
-  std::array<QLineEdit *, 3> txtSelectPanel_{};
-  std::array<QPushButton *, 3> command6_{};
+  QCheckBox *showTicketNumbersBox_ = nullptr;
+  QGroupBox *ticketNumberGroup_ = nullptr;
+  std::array<ColorButton *, 3> ticketNumberColorButtons_{};
+  QComboBox *numberingList_ = nullptr;
+  QCheckBox *padNumbersBox_ = nullptr;
+  QGroupBox *panelPictureGroup_ = nullptr;
+  QRadioButton *automaticPicturesButton_ = nullptr;
+  QRadioButton *perModePicturesButton_ = nullptr;
+  std::array<QGroupBox *, 3> modePictureGroups_{};
+  std::array<QRadioButton *, 3> builtInPictureButtons_{};
+  std::array<QRadioButton *, 3> userPictureButtons_{};
+  std::array<QLineEdit *, 3> pictureFileBoxes_{};
+  std::array<QPushButton *, 3> pictureFilePickers_{};
 
-  std::array<ColorButton *, 3> command8_{};
-  DigitCell *m_Degit1_ = nullptr;
-  std::array<QCheckBox *, 5> check3_{};
-  std::array<QComboBox *, 5> combo4_{};
+  std::array<ColorButton *, 3> digitColorButtons_{};
+  DigitCell *previewDigit_ = nullptr;
+  std::array<QCheckBox *, 5> infoDigitChecks_{};
+  std::array<QComboBox *, 5> infoDigitLists_{};
 
-  std::array<ColorButton *, 2> command9_{};
-  QComboBox *combo3_ = nullptr;
-  QCheckBox *check4_ = nullptr;
+  std::array<ColorButton *, 2> stopNameColorButtons_{};
+  QComboBox *fontList_ = nullptr;
+  QCheckBox *boldBox_ = nullptr;
 
-  std::array<QLineEdit *, SoundCount> txtSelectSound_{};
-  std::array<QPushButton *, SoundCount> cmdSelectSound_{};
-  std::array<QRadioButton *, 4> option2_{};
-  std::array<QRadioButton *, 2> option5_{};
-  std::array<QRadioButton *, 2> option6_{};
-  std::array<QRadioButton *, 2> option7_{};
-  std::array<QGroupBox *, 2> frame2_{};
-  QComboBox *combo1_ = nullptr;
+  std::array<QLineEdit *, SoundCount> soundBoxes_{};
+  std::array<QPushButton *, SoundCount> soundPickers_{};
+  std::array<QRadioButton *, 2> soundTabButtons_{};
+  std::array<QGroupBox *, 2> soundGroups_{};
+  QRadioButton *stepAlwaysButton_ = nullptr;
+  QRadioButton *stepByColumnButton_ = nullptr;
+  QRadioButton *stepWaitButton_ = nullptr;
+  QRadioButton *stepNoWaitButton_ = nullptr;
+  QComboBox *stepColumnList_ = nullptr;
+  QRadioButton *chimeAlwaysButton_ = nullptr;
+  QRadioButton *chimeByFlagButton_ = nullptr;
+  QRadioButton *chimeWaitButton_ = nullptr;
+  QRadioButton *chimeNoWaitButton_ = nullptr;
 
-  QPushButton *command4_ = nullptr;
+  QPushButton *okButton_ = nullptr;
 };
 
 } // namespace soratobi

@@ -104,7 +104,7 @@ struct SeiriPrevInfo {
   QString FixedDate;            // Label10, "yyyy/mm/dd"
 };
 
-// Records 1 to 6: the options dialog's state.
+// Records 1 to 6: the options of the dialog's six pages.
 struct OptionInfo {
   DataDirInfo dataDir;
   PanelInfo panel;

@@ -9,14 +9,13 @@ namespace soratobi {
 // The options the announcements read at the moment of use (the options
 // dialog's page "サウンド", group "放送前のサウンド").
 struct AnnouncementOptions {
-  // Option2(2) "常に右記のサウンドを鳴らす": every forward announcement
-  // chimes alwaysChime; otherwise (Option2(3)) the entry's sound flag chooses.
+  // "常に右記のサウンドを鳴らす": every forward announcement chimes
+  // alwaysChime; otherwise the entry's sound flag chooses.
   bool chimeAlways = true;
-  // txtSelectSound(3).
   QString alwaysChime;
-  // txtSelectSound(4), (5), (6): the chimes for sound flags 1, 2, 3.
+  // The chimes for sound flags 1, 2, 3.
   std::array<QString, 3> flagChimes;
-  // Option7(0) "同期再生": the chime plays to its end before speaking.
+  // "同期再生": the chime plays to its end before speaking.
   bool chimeSynchronous = true;
 };
 

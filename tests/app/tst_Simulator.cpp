@@ -22,6 +22,7 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 using namespace soratobi;
 
@@ -31,6 +32,7 @@ private slots:
   void init();
   void cleanup();
   void firstStartPlacesTheWindows();
+  void optionsDialogIsBuiltWhenFirstOpened();
   void shutdownWritesTheStartValues();
   void firstRunSoundsOfKeysAndReset();
   void optionSoundsArePreparedAfterLoadAndOk();
@@ -122,6 +124,28 @@ void tst_Simulator::firstStartPlacesTheWindows() {
   QVERIFY(messages.messages.isEmpty());
 }
 
+// The start does not build the options dialog; opening it does, and it
+// shows and edits the simulator's options.
+void tst_Simulator::optionsDialogIsBuiltWhenFirstOpened() {
+  RecordingMessageSink messages;
+  Simulator sim(baseName, files(), messages);
+  sim.start();
+  QVERIFY(!sim.optionsDialogBuilt());
+  sim.options().folders.fares = QStringLiteral("/before/opening");
+  QString shown;
+  QTimer::singleShot(0, [&] {
+    OptionsDialog &d = sim.optionsDialog();
+    shown = d.folderBox(0)->text();
+    d.folderBox(1)->setText(QStringLiteral("/edited/tapes"));
+    d.okButton()->click();
+  });
+  sim.editOptions();
+  QVERIFY(sim.optionsDialogBuilt());
+  QCOMPARE(shown, QStringLiteral("/before/opening"));
+  QCOMPARE(sim.options().folders.announcements, QStringLiteral("/edited/tapes"));
+  QVERIFY(!sim.optionsDialog().isVisible());
+}
+
 // The program's own start values, saved at the end of a first run, are the
 // base of the first-run settings file data/first-run/defaults.json (set
 // SORATOBI_UPDATE_FIRST_RUN=1 to rewrite it after a start value changed).
@@ -202,8 +226,8 @@ void tst_Simulator::optionSoundsArePreparedAfterLoadAndOk() {
   const QString other = QStringLiteral("/sounds/other.wav");
   OptionsDialog &d = sim.optionsDialog();
   d.show();
-  d.txtSelectSound(3)->setText(other);
-  d.Command4()->click();
+  d.soundBox(3)->setText(other);
+  d.okButton()->click();
   QCOMPARE(sim.options().sounds.chime, other);
   QTRY_COMPARE(sound.prepared.size(), 2);
   QVERIFY(sound.prepared.back().contains(other));

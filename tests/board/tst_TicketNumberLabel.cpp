@@ -130,12 +130,12 @@ void tst_TicketNumberLabel::paintedAfterOk() {
   QFETCH(int, backlight);
   QFETCH(uint32_t, colour);
   QFETCH(bool, firstPainted);
-  options_->Combo2()->setCurrentIndex(scheme);
-  options_->Check2()->setChecked(padded);
-  options_->Check1()->setChecked(labelsOn);
-  options_->Command5(1)->setValue(0x004040FF);
+  options_->numberingList()->setCurrentIndex(scheme);
+  options_->padNumbersBox()->setChecked(padded);
+  options_->showTicketNumbersBox()->setChecked(labelsOn);
+  options_->ticketNumberColorButton(1)->setValue(0x004040FF);
   panel_->Option4(backlight)->setChecked(true);
-  options_->Command4()->click();
+  options_->okButton()->click();
 
   const QImage picture = shown();
   const QColor wanted = fromWindows(colour);

@@ -155,8 +155,8 @@ struct Rig {
       QPainter(&surface).fillRect(QRect(0, 0, 10, 10), Qt::red);
     };
     panel.attach(s);
-    options.Text2(0)->setText(dir.path());
-    options.Text2(1)->setText(dir.path());
+    options.folderBox(0)->setText(dir.path());
+    options.folderBox(1)->setText(dir.path());
     preview.fixedDate = QStringLiteral("2008/01/14");
   }
 
@@ -319,8 +319,8 @@ void tst_ControlPanel::entryReadsTheRoute() {
 void tst_ControlPanel::keysAndListsPlayTheirSounds() {
   Rig &r = *rig_;
   // Lengths tell the sounds apart: box 0 "系統設定時" 100 ms, box 1 "リセット時" 200 ms.
-  r.options.txtSelectSound(0)->setText(r.write(QStringLiteral("route.wav"), wavBytes(100)));
-  r.options.txtSelectSound(1)->setText(r.write(QStringLiteral("key.wav"), wavBytes(200)));
+  r.options.soundBox(0)->setText(r.write(QStringLiteral("route.wav"), wavBytes(100)));
+  r.options.soundBox(1)->setText(r.write(QStringLiteral("key.wav"), wavBytes(200)));
   QCOMPARE(r.sound.isLoaded(QStringLiteral("S1")), false);
 
   QTest::mouseClick(r.panel.CommandButton1(7), Qt::LeftButton);
@@ -588,7 +588,7 @@ void tst_ControlPanel::resetFailures() {
   // The route's announcements are read whatever becomes of the fare file.
   r.write(QStringLiteral("77tp.csv"), QByteArray("一,0,0\r\n二,0,0\r\n"));
   if (missingFolder)
-    r.options.Text2(0)->setText(r.dir.filePath(QStringLiteral("nowhere")));
+    r.options.folderBox(0)->setText(r.dir.filePath(QStringLiteral("nowhere")));
   r.reset(QStringLiteral("77"), section);
 
   QCOMPARE(r.messages.messages.size(), 1);
@@ -704,13 +704,13 @@ void tst_ControlPanel::informationDigits() {
   Rig &r = *rig_;
   r.write(QStringLiteral("120.hy3"), routeBytes(route(5)));
   OptionsDialog &o = r.options;
-  o.Check3(0)->setChecked(true); // stop position in cell 5
-  o.Combo4(0)->setCurrentIndex(4);
-  o.Check3(2)->setChecked(true); // route number in cell 10
-  o.Combo4(2)->setCurrentIndex(9);
-  o.Check3(3)->setChecked(true); // data column 150 in cell 40
-  o.Combo4(3)->setCurrentIndex(39);
-  o.Combo4(4)->setCurrentIndex(149);
+  o.infoDigitCheck(0)->setChecked(true); // stop position in cell 5
+  o.infoDigitList(0)->setCurrentIndex(4);
+  o.infoDigitCheck(2)->setChecked(true); // route number in cell 10
+  o.infoDigitList(2)->setCurrentIndex(9);
+  o.infoDigitCheck(3)->setChecked(true); // data column 150 in cell 40
+  o.infoDigitList(3)->setCurrentIndex(39);
+  o.infoDigitList(4)->setCurrentIndex(149);
   r.panel.Check2()->setChecked(true);
   r.reset(QStringLiteral("00120"), QStringLiteral("1"));
   QCOMPARE(r.cell(5), n16(1));
@@ -718,12 +718,12 @@ void tst_ControlPanel::informationDigits() {
   QCOMPARE(r.cell(40), n16(10 + 150)); // the data column is not doubled
   QCOMPARE(r.cell(39), n16(2 * (10 + 39)));
 
-  o.Check3(4)->setChecked(true); // "0から数える"
-  o.Check3(1)->setChecked(true); // ticket number, over the stop position
-  o.Combo4(1)->setCurrentIndex(4);
+  o.infoDigitCheck(4)->setChecked(true); // "0から数える"
+  o.infoDigitCheck(1)->setChecked(true); // ticket number, over the stop position
+  o.infoDigitList(1)->setCurrentIndex(4);
   r.panel.Command2_Click(1);
   QCOMPARE(r.cell(5), n16(2));
-  o.Check3(1)->setChecked(false);
+  o.infoDigitCheck(1)->setChecked(false);
   r.panel.Command2_Click(0);
   QCOMPARE(r.cell(5), n16(0));
 }
@@ -771,7 +771,7 @@ void tst_ControlPanel::ticketPreviewDrawingAndCopy() {
 void tst_ControlPanel::steppingBounds() {
   Rig &r = *rig_;
   r.write(QStringLiteral("10.hy3"), routeBytes(route(10)));
-  r.options.txtSelectSound(7)->setText(r.write(QStringLiteral("step.wav"), wavBytes(50)));
+  r.options.soundBox(7)->setText(r.write(QStringLiteral("step.wav"), wavBytes(50)));
   r.reset(QStringLiteral("10"), QStringLiteral("3"));
   QCOMPARE(r.cell(3), n16(33));
   QTest::mouseClick(r.panel.Command2(0), Qt::LeftButton);
@@ -803,12 +803,12 @@ void tst_ControlPanel::stepSoundByDataColumn() {
   r.write(QStringLiteral("9.hy3"), routeBytes(stops));
   // Both buttons of the choice are set: the dialog's buttons do not yet
   // clear each other.
-  OptionsDialog::setOption(r.options.Option2(1), true);
-  OptionsDialog::setOption(r.options.Option2(0), false);
-  r.options.Combo1()->setCurrentIndex(149);
-  r.options.txtSelectSound(7)->setText(r.write(QStringLiteral("always.wav"), wavBytes(400)));
+  OptionsDialog::setOption(r.options.stepByColumnButton(), true);
+  OptionsDialog::setOption(r.options.stepAlwaysButton(), false);
+  r.options.stepColumnList()->setCurrentIndex(149);
+  r.options.soundBox(7)->setText(r.write(QStringLiteral("always.wav"), wavBytes(400)));
   for (int box = 8; box <= 10; ++box)
-    r.options.txtSelectSound(box)->setText(
+    r.options.soundBox(box)->setText(
         r.write(QStringLiteral("b%1.wav").arg(box), wavBytes(100 * (box - 7))));
   r.reset(QStringLiteral("9"), QStringLiteral("1"));
 
@@ -825,19 +825,19 @@ void tst_ControlPanel::stepSoundByDataColumn() {
 void tst_ControlPanel::synchronousStepSoundComesBeforeTheFares() {
   Rig &r = *rig_;
   r.write(QStringLiteral("9.hy3"), routeBytes(route(5)));
-  r.options.txtSelectSound(7)->setText(r.write(QStringLiteral("step.wav"), wavBytes(100)));
+  r.options.soundBox(7)->setText(r.write(QStringLiteral("step.wav"), wavBytes(100)));
   r.reset(QStringLiteral("9"), QStringLiteral("1"));
 
   QVariant duringSound;
   r.wait.probe = [&] { duringSound = r.cell(1); };
-  r.options.Option6(0)->setChecked(true);
+  r.options.stepWaitButton()->setChecked(true);
   const int before = r.wait.calls;
   r.panel.Command2_Click(1);
   QCOMPARE(r.wait.calls, before + 1);
   QCOMPARE(duringSound, n16(11));
   QCOMPARE(r.cell(1), n16(21));
 
-  r.options.Option6(1)->setChecked(true);
+  r.options.stepNoWaitButton()->setChecked(true);
   r.panel.Command2_Click(1);
   QCOMPARE(r.wait.calls, before + 1); // asynchronous: nothing waits
   QCOMPARE(r.cell(1), n16(31));

@@ -74,8 +74,8 @@ struct Rig {
     s.options = &model;
     s.editOptions = [this] { options.exec(); };
     panel.attach(s);
-    options.Text2(0)->setText(dir.path());
-    options.Text2(1)->setText(dir.path());
+    options.folderBox(0)->setText(dir.path());
+    options.folderBox(1)->setText(dir.path());
     write(QStringLiteral("120.hy3"), routeFile(5));
   }
   QString write(const QString &name, const QByteArray &bytes) {
@@ -180,11 +180,11 @@ void tst_PanelAccess::backlightActsAsAClick() {
   QFETCH(QString, action);
   Rig &r = *rig_;
   OptionsDialog &o = r.options;
-  o.Option3(1)->setChecked(true);
-  o.Option3(2)->setChecked(true);
-  o.txtSelectPanel(1)->setText(r.write(QStringLiteral("on1.bmp"), bmp(Qt::red)));
-  o.Option3(5)->setChecked(true);
-  o.txtSelectPanel(2)->setText(r.write(QStringLiteral("on2.bmp"), bmp(Qt::blue)));
+  o.perModePicturesButton()->setChecked(true);
+  o.userPictureButton(1)->setChecked(true);
+  o.pictureFileBox(1)->setText(r.write(QStringLiteral("on1.bmp"), bmp(Qt::red)));
+  o.userPictureButton(2)->setChecked(true);
+  o.pictureFileBox(2)->setText(r.write(QStringLiteral("on2.bmp"), bmp(Qt::blue)));
   const QColor expected[3] = {QColor(), Qt::red, Qt::blue};
 
   // Start from another mode, chosen by a click.

@@ -90,11 +90,11 @@ private slots:
 private:
   // The plug-in group takes clicks only while the preview is switched on.
   void choose(const QString &path) {
-    page()->chkUseSeiriPrev()->setChecked(true);
+    page()->useBox()->setChecked(true);
     pickers_.file = path;
-    QTest::mouseClick(page()->Command1(), Qt::LeftButton);
+    QTest::mouseClick(page()->pluginPickerButton(), Qt::LeftButton);
   }
-  PluginPage *page() const { return dialog_->page6(); }
+  PluginPage *page() const { return dialog_->ticketPreviewPage(); }
   // The page's options as a settings file holds them, restored by loading
   // that file; the dialog then shows them.
   void restore(const Options::TicketPreview &preview) {
@@ -147,21 +147,22 @@ void tst_PluginPage::cleanup() {
 
 void tst_PluginPage::startValuesAndTheUseSwitch() {
   PluginPage *p = page();
-  QVERIFY(p->chkUseSeiriPrev()->parentWidget() == dialog_->Frame1(5));
-  QCOMPARE(p->chkUseSeiriPrev()->text(), QStringLiteral("整理券プレビュー機能を使用する"));
-  QVERIFY(!p->chkUseSeiriPrev()->isChecked());
-  QVERIFY(p->Option4(0)->isChecked());
-  QCOMPARE(p->Label10()->text(), QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd")));
-  QVERIFY(p->txtPlginComment()->isReadOnly());
-  QVERIFY(!p->Command11()->icon().isNull());
-  QVERIFY(!p->Frame10()->isVisible() && !p->Frame7()->isVisible());
+  QVERIFY(p->useBox()->parentWidget() == dialog_->page(5));
+  QCOMPARE(p->useBox()->text(), QStringLiteral("整理券プレビュー機能を使用する"));
+  QVERIFY(!p->useBox()->isChecked());
+  QVERIFY(p->dateButton(0)->isChecked());
+  QCOMPARE(p->fixedDateLabel()->text(),
+           QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd")));
+  QVERIFY(p->pluginNotesBox()->isReadOnly());
+  QVERIFY(!p->clearPluginButton()->icon().isNull());
+  QVERIFY(!p->pluginGroup()->isVisible() && !p->dateGroup()->isVisible());
 
-  QTest::mouseClick(p->chkUseSeiriPrev(), Qt::LeftButton);
-  QVERIFY(p->Frame10()->isVisible() && p->Frame10()->isEnabled());
-  QVERIFY(p->Frame7()->isVisible() && p->Frame7()->isEnabled());
-  QTest::mouseClick(p->chkUseSeiriPrev(), Qt::LeftButton);
-  QVERIFY(!p->Frame10()->isVisible() && !p->Frame10()->isEnabled());
-  QVERIFY(!p->Frame7()->isVisible() && !p->Frame7()->isEnabled());
+  QTest::mouseClick(p->useBox(), Qt::LeftButton);
+  QVERIFY(p->pluginGroup()->isVisible() && p->pluginGroup()->isEnabled());
+  QVERIFY(p->dateGroup()->isVisible() && p->dateGroup()->isEnabled());
+  QTest::mouseClick(p->useBox(), Qt::LeftButton);
+  QVERIFY(!p->pluginGroup()->isVisible() && !p->pluginGroup()->isEnabled());
+  QVERIFY(!p->dateGroup()->isVisible() && !p->dateGroup()->isEnabled());
 }
 
 void tst_PluginPage::choosingPlugins_data() {
@@ -185,7 +186,7 @@ void tst_PluginPage::choosingPlugins() {
   QFETCH(QSize, previewSize);
   QFETCH(QStringList, companies);
   combo1_->addItem(QStringLiteral("前のプラグインの社名"));
-  page()->chkUseSeiriPrev()->setChecked(true);
+  page()->useBox()->setChecked(true);
   choose(path);
   QCOMPARE(pickers_.lastTitle, QStringLiteral("プラグインの選択"));
   QCOMPARE(pickers_.lastFilter.size(), 1);
@@ -193,23 +194,24 @@ void tst_PluginPage::choosingPlugins() {
   QCOMPARE(pickers_.lastFilter[0].pattern, QStringLiteral("*.4SP"));
 
   QVERIFY(messages_.messages.isEmpty());
-  QCOMPARE(page()->txtSeiriPlgDir()->text(), path);
-  QCOMPARE(page()->List1()->count(), lineCount);
-  QCOMPARE(page()->List1()->item(lineCount - 1)->text(), lastLine);
-  QVERIFY(!page()->txtPlginComment()->toPlainText().isEmpty());
+  QCOMPARE(page()->pluginPathBox()->text(), path);
+  QCOMPARE(page()->pluginPropertyList()->count(), lineCount);
+  QCOMPARE(page()->pluginPropertyList()->item(lineCount - 1)->text(), lastLine);
+  QVERIFY(!page()->pluginNotesBox()->toPlainText().isEmpty());
   QCOMPARE(preview_->size(), previewSize);
   QCOMPARE(preview_->image().size(), previewSize);
   QCOMPARE(items(combo1_), companies);
   // The names wait for the user's choice: no company is printed until then.
   QCOMPARE(combo1_->currentIndex(), -1);
   if (lineCount == 10)
-    QCOMPARE(page()->List1()->item(5)->text(), QStringLiteral("バーコード本数 ---> 1"));
+    QCOMPARE(page()->pluginPropertyList()->item(5)->text(),
+             QStringLiteral("バーコード本数 ---> 1"));
 }
 
 void tst_PluginPage::invalidFileKeepsThePreviousPlugin() {
   choose(standardPath());
-  const QStringList before = lines(page()->List1());
-  const QString notes = page()->txtPlginComment()->toPlainText();
+  const QStringList before = lines(page()->pluginPropertyList());
+  const QString notes = page()->pluginNotesBox()->toPlainText();
   QCOMPARE(combo1_->count(), 2);
 
   QTemporaryDir dir;
@@ -226,34 +228,34 @@ void tst_PluginPage::invalidFileKeepsThePreviousPlugin() {
   QCOMPARE(m.title, QStringLiteral("プラグインロードエラー"));
   QCOMPARE(m.icon, Message::Icon::Critical);
   QCOMPARE(m.buttons, Message::Buttons::Ok);
-  QCOMPARE(page()->txtSeiriPlgDir()->text(), standardPath());
-  QCOMPARE(lines(page()->List1()), before);
-  QCOMPARE(page()->txtPlginComment()->toPlainText(), notes);
+  QCOMPARE(page()->pluginPathBox()->text(), standardPath());
+  QCOMPARE(lines(page()->pluginPropertyList()), before);
+  QCOMPARE(page()->pluginNotesBox()->toPlainText(), notes);
   QCOMPARE(combo1_->count(), 0);
   QCOMPARE(preview_->size(), QSize(220, 110));
 }
 
 void tst_PluginPage::cancelChangesNothing() {
   choose(standardPath());
-  const QStringList before = lines(page()->List1());
+  const QStringList before = lines(page()->pluginPropertyList());
   choose(QString());
   QVERIFY(messages_.messages.isEmpty());
-  QCOMPARE(page()->txtSeiriPlgDir()->text(), standardPath());
-  QCOMPARE(lines(page()->List1()), before);
+  QCOMPARE(page()->pluginPathBox()->text(), standardPath());
+  QCOMPARE(lines(page()->pluginPropertyList()), before);
   QCOMPARE(items(combo1_).size(), 2);
 }
 
 void tst_PluginPage::crossClearsPathLinesAndNotesOnly() {
-  page()->chkUseSeiriPrev()->setChecked(true);
+  page()->useBox()->setChecked(true);
   choose(standardPath());
-  QTest::mouseClick(page()->Command11(), Qt::LeftButton);
-  QVERIFY(page()->txtSeiriPlgDir()->text().isEmpty());
-  QCOMPARE(page()->List1()->count(), 0);
-  QVERIFY(page()->txtPlginComment()->toPlainText().isEmpty());
+  QTest::mouseClick(page()->clearPluginButton(), Qt::LeftButton);
+  QVERIFY(page()->pluginPathBox()->text().isEmpty());
+  QCOMPARE(page()->pluginPropertyList()->count(), 0);
+  QVERIFY(page()->pluginNotesBox()->toPlainText().isEmpty());
   QCOMPARE(combo1_->count(), 2);
   QCOMPARE(preview_->size(), QSize(220, 110));
-  QVERIFY(page()->chkUseSeiriPrev()->isChecked());
-  QVERIFY(page()->Option4(0)->isChecked());
+  QVERIFY(page()->useBox()->isChecked());
+  QVERIFY(page()->dateButton(0)->isChecked());
 }
 
 void tst_PluginPage::datePickerPadsMonthAndDay_data() {
@@ -267,21 +269,21 @@ void tst_PluginPage::datePickerPadsMonthAndDay_data() {
 void tst_PluginPage::datePickerPadsMonthAndDay() {
   QFETCH(QDate, picked);
   QFETCH(QString, shown);
-  page()->Label10()->setText(QStringLiteral("2001/02/03"));
-  page()->chkUseSeiriPrev()->setChecked(true);
+  page()->fixedDateLabel()->setText(QStringLiteral("2001/02/03"));
+  page()->useBox()->setChecked(true);
   pickers_.date = picked;
-  QTest::mouseClick(page()->Command7(), Qt::LeftButton);
-  QCOMPARE(page()->Label10()->text(), shown);
-  QVERIFY(page()->Option4(0)->isChecked());
+  QTest::mouseClick(page()->datePickerButton(), Qt::LeftButton);
+  QCOMPARE(page()->fixedDateLabel()->text(), shown);
+  QVERIFY(page()->dateButton(0)->isChecked());
 }
 
 void tst_PluginPage::settingsRoundTrip() {
-  page()->chkUseSeiriPrev()->setChecked(true);
+  page()->useBox()->setChecked(true);
   choose(minimalPath());
-  page()->Option4(2)->setChecked(true);
-  page()->Label10()->setText(QStringLiteral("2008/01/14"));
-  page()->Option4(1)->setChecked(true);
-  page()->Option4(2)->setChecked(true); // the label is taken with the next edit
+  page()->dateButton(2)->setChecked(true);
+  page()->fixedDateLabel()->setText(QStringLiteral("2008/01/14"));
+  page()->dateButton(1)->setChecked(true);
+  page()->dateButton(2)->setChecked(true); // the label is taken with the next edit
   Options::TicketPreview saved = model_.ticketPreview;
   QVERIFY(saved.use);
   QCOMPARE(saved.pluginPath, minimalPath());
@@ -293,11 +295,11 @@ void tst_PluginPage::settingsRoundTrip() {
   init();
   restore(saved);
   QCOMPARE(model_.ticketPreview, saved);
-  QCOMPARE(page()->txtSeiriPlgDir()->text(), saved.pluginPath);
-  QCOMPARE(page()->Label10()->text(), saved.fixedDate);
-  QVERIFY(page()->Option4(2)->isChecked());
-  QVERIFY(page()->Frame10()->isVisible());
-  QCOMPARE(page()->List1()->count(), 6);
+  QCOMPARE(page()->pluginPathBox()->text(), saved.pluginPath);
+  QCOMPARE(page()->fixedDateLabel()->text(), saved.fixedDate);
+  QVERIFY(page()->dateButton(2)->isChecked());
+  QVERIFY(page()->pluginGroup()->isVisible());
+  QCOMPARE(page()->pluginPropertyList()->count(), 6);
   QCOMPARE(preview_->size(), QSize(120, 60));
 
   // Restoring a plug-in with companies offers them with none chosen.
@@ -314,9 +316,9 @@ void tst_PluginPage::settingsRoundTrip() {
   // A path that no longer loads leaves the lists empty, silently.
   saved.pluginPath = samplePath(QStringLiteral("gone.4SP"));
   restore(saved);
-  QCOMPARE(page()->txtSeiriPlgDir()->text(), saved.pluginPath);
-  QCOMPARE(page()->List1()->count(), 0);
-  QVERIFY(page()->txtPlginComment()->toPlainText().isEmpty());
+  QCOMPARE(page()->pluginPathBox()->text(), saved.pluginPath);
+  QCOMPARE(page()->pluginPropertyList()->count(), 0);
+  QVERIFY(page()->pluginNotesBox()->toPlainText().isEmpty());
   QVERIFY(messages_.messages.isEmpty());
 }
 
@@ -334,11 +336,11 @@ void tst_PluginPage::boardUpdateReadsThePage() {
   QFETCH(int, option);
   QFETCH(int, date);
   choose(minimalPath());
-  page()->Label10()->setText(QStringLiteral("2008/01/14"));
+  page()->fixedDateLabel()->setText(QStringLiteral("2008/01/14"));
   if (option >= 0)
-    page()->Option4(option)->setChecked(true);
+    page()->dateButton(option)->setChecked(true);
   else
-    OptionsDialog::setOption(page()->Option4(0), false);
+    OptionsDialog::setOption(page()->dateButton(0), false);
   // A label tells nobody of its change: the next edit takes it.
   dialog_->storeControls();
   const Options::TicketPreview &o = model_.ticketPreview;
@@ -346,7 +348,7 @@ void tst_PluginPage::boardUpdateReadsThePage() {
   QCOMPARE(o.pluginPath, minimalPath());
   QCOMPARE(int(o.date), date);
   QCOMPARE(o.fixedDate, QStringLiteral("2008/01/14"));
-  page()->chkUseSeiriPrev()->setChecked(false);
+  page()->useBox()->setChecked(false);
   QVERIFY(!model_.ticketPreview.use);
 }
 

@@ -164,7 +164,7 @@ void tst_TicketPreview::ticketFollowsEveryStop() {
 
   // Switched off, the preview is cleared and stays blank.
   options.showModel(); // the dialog opened
-  options.page6()->chkUseSeiriPrev()->setChecked(false);
+  options.ticketPreviewPage()->useBox()->setChecked(false);
   panel.Command2_Click(1);
   QVERIFY(isBlank(panel.picSeirikenPrev()->image()));
 }

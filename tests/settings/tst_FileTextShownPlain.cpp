@@ -71,7 +71,7 @@ void tst_FileTextShownPlain::markupStaysText() {
     Options model;
     model.ticketPreview.fixedDate = data;
     OptionsDialog options(model, messages);
-    labels << shown(options.page6()->Label10());
+    labels << shown(options.ticketPreviewPage()->fixedDateLabel());
     break;
   }
   case 1: {

@@ -60,11 +60,11 @@ void tst_GtfsImportDialog::optionsButtonOpensItOverTheFolders() {
   Options model;
   OptionsDialog options(model, messages_);
   options.setPickers(pickers_);
-  options.Text2(0)->setText(QStringLiteral("/fares"));
-  options.Text2(1)->setText(QStringLiteral("/tapes"));
-  QCOMPARE(options.cmdGtfsImport()->text(), QStringLiteral("GTFS-JPから取り込む..."));
-  QCOMPARE(options.cmdGtfsImport()->parentWidget(), static_cast<QWidget *>(options.Frame1(0)));
-  options.cmdGtfsImport()->click();
+  options.folderBox(0)->setText(QStringLiteral("/fares"));
+  options.folderBox(1)->setText(QStringLiteral("/tapes"));
+  QCOMPARE(options.gtfsImportButton()->text(), QStringLiteral("GTFS-JPから取り込む..."));
+  QCOMPARE(options.gtfsImportButton()->parentWidget(), static_cast<QWidget *>(options.page(0)));
+  options.gtfsImportButton()->click();
   auto *d = options.findChild<GtfsImportDialog *>();
   QVERIFY(d);
   QVERIFY(d->isVisible());

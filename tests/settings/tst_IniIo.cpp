@@ -84,7 +84,7 @@ private slots:
     p.load();
     QVERIFY(p.messages.messages.isEmpty());
     QCOMPARE(p.optionBytes(), fresh.optionBytes());
-    QCOMPARE(p.options.Combo3()->currentIndex(), -1);
+    QCOMPARE(p.options.fontList()->currentIndex(), -1);
   }
 
   void saveThenLoadRestoresEverything() {
@@ -93,26 +93,26 @@ private slots:
     QByteArray saved;
     {
       Program p(path);
-      p.options.Text2(0)->setText(QStringLiteral("/data/運賃データ"));
-      p.options.Check1()->setChecked(false);
-      p.options.Command5(1)->setValue(0x0000FF);
-      p.options.Combo2()->setCurrentIndex(7);
-      p.options.Option3(1)->setChecked(true);
-      p.options.Option3(6)->setChecked(true);
-      p.options.txtSelectPanel(0)->setText(QStringLiteral("/p/off.bmp"));
-      p.options.Command8(2)->setValue(0x00FF00);
-      p.options.Check3(3)->setChecked(true);
-      p.options.Combo4(4)->setCurrentIndex(149);
-      p.options.Combo4(3)->setCurrentIndex(39);
-      p.options.Command9(1)->setValue(0x123456);
-      p.options.Combo3()->setCurrentIndex(4);
-      p.options.Check4()->setChecked(true);
-      p.options.Option2(1)->setChecked(true);
-      p.options.Option6(0)->setChecked(true);
-      p.options.Combo1()->setCurrentIndex(2);
-      p.options.txtSelectSound(9)->setText(QStringLiteral("/s/二.wav"));
-      p.options.Option7(1)->setChecked(true);
-      p.options.txtSelectSound(5)->setText(QStringLiteral("/s/t2.mid"));
+      p.options.folderBox(0)->setText(QStringLiteral("/data/運賃データ"));
+      p.options.showTicketNumbersBox()->setChecked(false);
+      p.options.ticketNumberColorButton(1)->setValue(0x0000FF);
+      p.options.numberingList()->setCurrentIndex(7);
+      p.options.perModePicturesButton()->setChecked(true);
+      p.options.userPictureButton(0)->setChecked(true);
+      p.options.pictureFileBox(0)->setText(QStringLiteral("/p/off.bmp"));
+      p.options.digitColorButton(2)->setValue(0x00FF00);
+      p.options.infoDigitCheck(3)->setChecked(true);
+      p.options.infoDigitList(4)->setCurrentIndex(149);
+      p.options.infoDigitList(3)->setCurrentIndex(39);
+      p.options.stopNameColorButton(1)->setValue(0x123456);
+      p.options.fontList()->setCurrentIndex(4);
+      p.options.boldBox()->setChecked(true);
+      p.options.stepByColumnButton()->setChecked(true);
+      p.options.stepWaitButton()->setChecked(true);
+      p.options.stepColumnList()->setCurrentIndex(2);
+      p.options.soundBox(9)->setText(QStringLiteral("/s/二.wav"));
+      p.options.chimeNoWaitButton()->setChecked(true);
+      p.options.soundBox(5)->setText(QStringLiteral("/s/t2.mid"));
       p.model.customColors[16] = 0x7F7F7F;
       p.board.Degit(7)->setShift(2);
       p.board.Degit(7)->setZeroMode(3);
@@ -140,7 +140,7 @@ private slots:
     QCOMPARE(q.board.pos(), QPoint(300, 150));
     QCOMPARE(q.panel.HScroll1(1)->value(), q.panel.HScroll1(1)->minimum() + 1);
     QVERIFY(q.panel.Check2()->isChecked());
-    // Cells blank, in the restored colours; SetProp has run.
+    // Cells blank, in the restored colours; the options are on the board.
     for (int i = 1; i <= 40; ++i) {
       QCOMPARE(q.board.Degit(i)->Value().toString(), QStringLiteral(" "));
       QCOMPARE(q.board.Degit(i)->DegitForeColor(), 0x00FF00u);
@@ -176,15 +176,15 @@ private slots:
     Program p(path);
     p.load();
     QVERIFY(p.messages.messages.isEmpty());
-    QCOMPARE(p.options.Text2(0)->text(), QStringLiteral("/fares"));
-    QVERIFY(p.options.Check1()->isChecked());
-    QVERIFY(p.options.Option3(0)->isChecked());
+    QCOMPARE(p.options.folderBox(0)->text(), QStringLiteral("/fares"));
+    QVERIFY(p.options.showTicketNumbersBox()->isChecked());
+    QVERIFY(p.options.automaticPicturesButton()->isChecked());
     // The rest reads as zero: black cells, nothing chosen, no shift.
-    QCOMPARE(p.options.Command8(2)->value(), 0u);
-    QCOMPARE(p.options.Command9(0)->value(), 0u);
+    QCOMPARE(p.options.digitColorButton(2)->value(), 0u);
+    QCOMPARE(p.options.stopNameColorButton(0)->value(), 0u);
     QCOMPARE(p.board.Degit(1)->Shift(), int16_t(0));
     QCOMPARE(p.board.ChimeiCtl()->BackColor(), 0u);
-    QVERIFY(!p.options.Option6(0)->isChecked() && !p.options.Option6(1)->isChecked());
+    QVERIFY(!p.options.stepWaitButton()->isChecked() && !p.options.stepNoWaitButton()->isChecked());
   }
 
   void rejectedValueStopsTheRestore() {
@@ -211,11 +211,11 @@ private slots:
     QCOMPARE(p.board.Degit(5)->ZeroMode(), int16_t(2));
     QCOMPARE(p.board.Degit(5)->BackColor(), 0x0000FFu);
     QCOMPARE(p.board.ChimeiCtl()->ForeColor(), 0x00FF00u);
-    QCOMPARE(p.options.Text2(1)->text(), QStringLiteral("/tape"));
+    QCOMPARE(p.options.folderBox(1)->text(), QStringLiteral("/tape"));
     // After it: defaults.
-    QCOMPARE(p.options.Combo2()->currentIndex(), 0);
-    QCOMPARE(p.options.Command8(0)->value(), 0x808080u);
-    QVERIFY(p.options.Option6(1)->isChecked());
+    QCOMPARE(p.options.numberingList()->currentIndex(), 0);
+    QCOMPARE(p.options.digitColorButton(0)->value(), 0x808080u);
+    QVERIFY(p.options.stepNoWaitButton()->isChecked());
   }
 
   void garbageNeverCrashes_data() {
@@ -247,7 +247,7 @@ private slots:
     Program p(path);
     p.load();
     QVERIFY(p.messages.messages.isEmpty());
-    QCOMPARE(p.options.Text2(0)->text(), QStringLiteral("/f"));
+    QCOMPARE(p.options.folderBox(0)->text(), QStringLiteral("/f"));
     p.io.SaveSettings();
     QVERIFY(readFile(path).size() < exact.size() + 100);
     QVERIFY(!readFile(path).endsWith('x'));
@@ -271,13 +271,13 @@ private slots:
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("472.in4"));
     Program p(path);
-    p.options.Text2(0)->setText(QStringLiteral("/before"));
+    p.options.folderBox(0)->setText(QStringLiteral("/before"));
     p.io.SaveSettings();
     const QByteArray before = readFile(path);
 
     // A text the 16-bit byte count cannot hold.
-    p.options.Text2(0)->setMaxLength(40000);
-    p.options.Text2(0)->setText(QString(40000, QChar(0x3042)));
+    p.options.folderBox(0)->setMaxLength(40000);
+    p.options.folderBox(0)->setText(QString(40000, QChar(0x3042)));
     p.io.SaveSettings();
     QCOMPARE(p.messages.messages.size(), 1);
     QVERIFY(p.messages.messages.first().text.startsWith(QStringLiteral("エラー Code:")));
@@ -298,13 +298,13 @@ private slots:
     const QString path = folder + QStringLiteral("/472.in4");
     QVERIFY(QDir().mkdir(folder));
     Program p(path);
-    p.options.Text2(0)->setText(QStringLiteral("/before"));
+    p.options.folderBox(0)->setText(QStringLiteral("/before"));
     p.io.SaveSettings();
     Fixtures::handOver(dir.path());
     Fixtures::handOver(folder);
     Fixtures::handOver(path);
     QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
-    p.options.Text2(0)->setText(QStringLiteral("/after"));
+    p.options.folderBox(0)->setText(QStringLiteral("/after"));
     {
       Fixtures::Unprivileged user;
       p.io.SaveSettings();
@@ -313,7 +313,7 @@ private slots:
     QVERIFY(p.messages.messages.isEmpty());
     Program q(path);
     q.load();
-    QCOMPARE(q.options.Text2(0)->text(), QStringLiteral("/after"));
+    QCOMPARE(q.options.folderBox(0)->text(), QStringLiteral("/after"));
     QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"472.in4"});
   }
 
@@ -333,7 +333,7 @@ private slots:
     Fixtures::handOver(path);
     QVERIFY(fs.fill());
     QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
-    p.options.Text2(0)->setText(QString(20000, QLatin1Char('a')));
+    p.options.folderBox(0)->setText(QString(20000, QLatin1Char('a')));
     {
       Fixtures::Unprivileged user;
       p.io.SaveSettings();
@@ -351,13 +351,13 @@ private slots:
       QSKIP("mounting a small file system needs root");
     const QString path = fs.filePath(QStringLiteral("472.in4"));
     Program p(path);
-    p.options.Text2(0)->setText(QStringLiteral("/before"));
+    p.options.folderBox(0)->setText(QStringLiteral("/before"));
     p.io.SaveSettings();
     const QByteArray before = readFile(path);
     QVERIFY(before.size() > SettingsFile::EmptyFileSize);
     QVERIFY(fs.fill());
 
-    p.options.Text2(0)->setText(QStringLiteral("/after"));
+    p.options.folderBox(0)->setText(QStringLiteral("/after"));
     p.io.SaveSettings();
     QCOMPARE(p.messages.messages.size(), 1);
     const Message &m = p.messages.messages.first();
@@ -401,13 +401,13 @@ private slots:
     writeFile(target, QByteArray(478, '\0'));
     QVERIFY(QFile::link(target, path));
     Program p(path);
-    p.options.Text2(1)->setText(QStringLiteral("/tape"));
+    p.options.folderBox(1)->setText(QStringLiteral("/tape"));
     p.io.SaveSettings();
     QVERIFY(p.messages.messages.isEmpty());
     QCOMPARE(Fixtures::kindOf(path), mode_t(S_IFLNK));
     Program q(target);
     q.load();
-    QCOMPARE(q.options.Text2(1)->text(), QStringLiteral("/tape"));
+    QCOMPARE(q.options.folderBox(1)->text(), QStringLiteral("/tape"));
   }
 
   void everyCheckFieldTakesOnlyZeroOrOne_data() {
@@ -450,7 +450,7 @@ private slots:
     const QString text = p.messages.messages.first().text;
     QVERIFY2(text.startsWith(QStringLiteral("エラー Code:380\r\n内容:")), qPrintable(text));
     // Never taken as checked.
-    QVERIFY(!p.options.page6()->chkUseSeiriPrev()->isChecked());
+    QVERIFY(!p.options.ticketPreviewPage()->useBox()->isChecked());
     QVERIFY(!p.panel.Check2()->isChecked());
   }
 
@@ -491,7 +491,7 @@ private slots:
     // An edited text is written as its own code page 932 form.
     Program q(path);
     q.load();
-    q.options.Text2(0)->setText(QStringLiteral("/edited"));
+    q.options.folderBox(0)->setText(QStringLiteral("/edited"));
     q.io.SaveSettings();
     const QList<QByteArray> saved = stringsOf(readFile(path));
     QCOMPARE(saved.value(0), QByteArray("/edited"));

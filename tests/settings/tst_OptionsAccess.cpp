@@ -83,17 +83,17 @@ void tst_OptionsAccess::pageButtonsTurnThePage() {
   OptionsDialog &d = *dialog_;
   QList<QGroupBox *> pages;
   for (int i = 0; i < OptionsDialog::PageCount; ++i)
-    pages << d.Frame1(i);
+    pages << d.page(i);
   const int other = (page + 1) % OptionsDialog::PageCount;
   d.showPage(other);
-  const QPoint middle = d.Frame1(page)->geometry().center();
-  QCOMPARE(frameAt(&d, pages, middle), d.Frame1(other));
+  const QPoint middle = d.page(page)->geometry().center();
+  QCOMPARE(frameAt(&d, pages, middle), d.page(other));
 
-  QVERIFY(act(d.Option1(page), action));
+  QVERIFY(act(d.pageButton(page), action));
   QCOMPARE(d.currentPage(), page);
-  QVERIFY(d.Option1(page)->isChecked());
-  QVERIFY(!d.Option1(other)->isChecked());
-  QCOMPARE(frameAt(&d, pages, middle), d.Frame1(page));
+  QVERIFY(d.pageButton(page)->isChecked());
+  QVERIFY(!d.pageButton(other)->isChecked());
+  QCOMPARE(frameAt(&d, pages, middle), d.page(page));
 }
 
 void tst_OptionsAccess::soundGroupButtonsBringTheirGroup_data() {
@@ -111,15 +111,15 @@ void tst_OptionsAccess::soundGroupButtonsBringTheirGroup() {
   OptionsDialog &d = *dialog_;
   d.showPage(4);
   const int other = 1 - group;
-  QTest::mouseClick(d.Option5(other), Qt::LeftButton);
-  const QList<QGroupBox *> groups{d.Frame2(0), d.Frame2(1)};
+  QTest::mouseClick(d.soundTabButton(other), Qt::LeftButton);
+  const QList<QGroupBox *> groups{d.soundGroup(0), d.soundGroup(1)};
   const QPoint middle =
-      d.mapFromGlobal(d.Frame2(group)->mapToGlobal(d.Frame2(group)->rect().center()));
-  QCOMPARE(frameAt(&d, groups, middle), d.Frame2(other));
+      d.mapFromGlobal(d.soundGroup(group)->mapToGlobal(d.soundGroup(group)->rect().center()));
+  QCOMPARE(frameAt(&d, groups, middle), d.soundGroup(other));
 
-  QVERIFY(act(d.Option5(group), action));
-  QVERIFY(d.Option5(group)->isChecked());
-  QCOMPARE(frameAt(&d, groups, middle), d.Frame2(group));
+  QVERIFY(act(d.soundTabButton(group), action));
+  QVERIFY(d.soundTabButton(group)->isChecked());
+  QCOMPARE(frameAt(&d, groups, middle), d.soundGroup(group));
 }
 
 void tst_OptionsAccess::colourButtonsSayWhatTheyColour_data() {
@@ -131,26 +131,31 @@ void tst_OptionsAccess::colourButtonsSayWhatTheyColour_data() {
   const QString stopName = QStringLiteral("停名の設定 ");
   const QString ticketColour = QStringLiteral("赤 205、緑 209、青 134");
   using Get = std::function<ColorButton *(const OptionsDialog &)>;
-  QTest::newRow("ticket numbers OFF") << Get([](const OptionsDialog &d) { return d.Command5(0); })
-                                      << numbers + QStringLiteral("OFF") << ticketColour;
-  QTest::newRow("ticket numbers ON1") << Get([](const OptionsDialog &d) { return d.Command5(1); })
-                                      << numbers + QStringLiteral("ON1") << ticketColour;
-  QTest::newRow("ticket numbers ON2") << Get([](const OptionsDialog &d) { return d.Command5(2); })
-                                      << numbers + QStringLiteral("ON2") << ticketColour;
+  QTest::newRow("ticket numbers OFF")
+      << Get([](const OptionsDialog &d) { return d.ticketNumberColorButton(0); })
+      << numbers + QStringLiteral("OFF") << ticketColour;
+  QTest::newRow("ticket numbers ON1")
+      << Get([](const OptionsDialog &d) { return d.ticketNumberColorButton(1); })
+      << numbers + QStringLiteral("ON1") << ticketColour;
+  QTest::newRow("ticket numbers ON2")
+      << Get([](const OptionsDialog &d) { return d.ticketNumberColorButton(2); })
+      << numbers + QStringLiteral("ON2") << ticketColour;
   QTest::newRow("digit background")
-      << Get([](const OptionsDialog &d) { return d.Command8(0); })
+      << Get([](const OptionsDialog &d) { return d.digitColorButton(0); })
       << digits + QStringLiteral("背景色") << QStringLiteral("赤 128、緑 128、青 128");
-  QTest::newRow("unlit segments") << Get([](const OptionsDialog &d) { return d.Command8(1); })
-                                  << digits + QStringLiteral("未発光時の文字色")
+  QTest::newRow("unlit segments") << Get([](const OptionsDialog &d) {
+    return d.digitColorButton(1);
+  }) << digits + QStringLiteral("未発光時の文字色")
                                   << QStringLiteral("赤 150、緑 150、青 150");
-  QTest::newRow("lit digits") << Get([](const OptionsDialog &d) { return d.Command8(2); })
+  QTest::newRow("lit digits") << Get([](const OptionsDialog &d) { return d.digitColorButton(2); })
                               << digits + QStringLiteral("発光時の文字色")
                               << QStringLiteral("赤 248、緑 210、青 114");
   QTest::newRow("stop-name background")
-      << Get([](const OptionsDialog &d) { return d.Command9(0); })
+      << Get([](const OptionsDialog &d) { return d.stopNameColorButton(0); })
       << stopName + QStringLiteral("背景色") << QStringLiteral("赤 128、緑 128、青 128");
-  QTest::newRow("stop-name text") << Get([](const OptionsDialog &d) { return d.Command9(1); })
-                                  << stopName + QStringLiteral("文字色")
+  QTest::newRow("stop-name text") << Get([](const OptionsDialog &d) {
+    return d.stopNameColorButton(1);
+  }) << stopName + QStringLiteral("文字色")
                                   << QStringLiteral("赤 255、緑 255、青 0");
 }
 
@@ -192,15 +197,15 @@ void tst_OptionsAccess::arrowKeysTurnThePages() {
   QApplication::setActiveWindow(&d);
   QVERIFY(QTest::qWaitForWindowActive(&d));
   d.showPage(from);
-  d.Command4()->setFocus(Qt::TabFocusReason);
-  QTest::keyClick(d.Command4(), Qt::Key_Tab);
-  QCOMPARE(QApplication::focusWidget(), d.Option1(from));
-  QTest::keyClick(d.Option1(from), Qt::Key(key));
+  d.okButton()->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(d.okButton(), Qt::Key_Tab);
+  QCOMPARE(QApplication::focusWidget(), d.pageButton(from));
+  QTest::keyClick(d.pageButton(from), Qt::Key(key));
   QCOMPARE(d.currentPage(), to);
-  QVERIFY(d.Frame1(to)->isVisible() && !d.Frame1(from)->isVisible());
-  QCOMPARE(QApplication::focusWidget(), d.Option1(to));
-  QTest::keyClick(d.Option1(to), Qt::Key_Backtab);
-  QCOMPARE(QApplication::focusWidget(), d.Command4());
+  QVERIFY(d.page(to)->isVisible() && !d.page(from)->isVisible());
+  QCOMPARE(QApplication::focusWidget(), d.pageButton(to));
+  QTest::keyClick(d.pageButton(to), Qt::Key_Backtab);
+  QCOMPARE(QApplication::focusWidget(), d.okButton());
 }
 
 void tst_OptionsAccess::tabStaysOnThePageInFront_data() {
@@ -222,27 +227,27 @@ void tst_OptionsAccess::tabStaysOnThePageInFront() {
   QVERIFY(QTest::qWaitForWindowActive(&d));
   d.showPage(page);
   if (page == 4)
-    QTest::mouseClick(d.Option5(soundGroup), Qt::LeftButton);
-  d.Option1(page)->setFocus(Qt::TabFocusReason);
-  QWidget *hiddenGroup = d.Frame2(1 - soundGroup);
+    QTest::mouseClick(d.soundTabButton(soundGroup), Qt::LeftButton);
+  d.pageButton(page)->setFocus(Qt::TabFocusReason);
+  QWidget *hiddenGroup = d.soundGroup(1 - soundGroup);
   int onPage = 0;
   bool ok = false;
   for (int step = 0; step < 200; ++step) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QWidget *w = QApplication::focusWidget();
     QVERIFY(w);
-    if (w == d.Option1(page))
+    if (w == d.pageButton(page))
       break;
-    if (w == d.Command4()) {
+    if (w == d.okButton()) {
       ok = true;
       continue;
     }
     QVERIFY2(!ok, "OK comes after the page's controls");
-    QVERIFY2(d.Frame1(page)->isAncestorOf(w), qPrintable(w->metaObject()->className()));
+    QVERIFY2(d.page(page)->isAncestorOf(w), qPrintable(w->metaObject()->className()));
     QVERIFY2(page != 4 || !hiddenGroup->isAncestorOf(w), "a control of the sound group beneath");
     ++onPage;
   }
-  QCOMPARE(QApplication::focusWidget(), d.Option1(page));
+  QCOMPARE(QApplication::focusWidget(), d.pageButton(page));
   QVERIFY(ok);
   QVERIFY(onPage > 0);
 }

@@ -103,9 +103,9 @@ private:
 
 // Which page frame the user sees at the page area's centre.
 int visiblePage(OptionsDialog &dialog) {
-  QWidget *w = dialog.childAt(dialog.Frame1(0)->geometry().center());
+  QWidget *w = dialog.childAt(dialog.page(0)->geometry().center());
   for (int i = 0; i < OptionsDialog::PageCount; ++i)
-    if (w == dialog.Frame1(i) || dialog.Frame1(i)->isAncestorOf(w))
+    if (w == dialog.page(i) || dialog.page(i)->isAncestorOf(w))
       return i;
   return -1;
 }
@@ -132,50 +132,50 @@ private slots:
     QCOMPARE(d.windowTitle(), QStringLiteral("オプション"));
     QVERIFY(!(d.windowFlags() & (Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint)));
     QCOMPARE(d.currentPage(), 0);
-    QVERIFY(d.Option1(0)->isChecked());
-    QCOMPARE(d.Option1(0)->text(), QStringLiteral("運賃データと　放送用データ"));
-    QCOMPARE(d.Frame1(4)->title(),
+    QVERIFY(d.pageButton(0)->isChecked());
+    QCOMPARE(d.pageButton(0)->text(), QStringLiteral("運賃データと　放送用データ"));
+    QCOMPARE(d.page(4)->title(),
              QStringLiteral("サウンド（鳴らさなくてもいい項目にはファイル名を入れないで下さい）"));
-    QVERIFY(d.Text2(0)->text().isEmpty());
-    QVERIFY(d.Check1()->isChecked());
+    QVERIFY(d.folderBox(0)->text().isEmpty());
+    QVERIFY(d.showTicketNumbersBox()->isChecked());
     for (int i = 0; i < 3; ++i)
-      QCOMPARE(d.Command5(i)->value(), rgb(205, 209, 134));
-    QCOMPARE(d.Combo2()->count(), 12);
-    QCOMPARE(d.Combo2()->currentIndex(), 0);
-    QCOMPARE(d.Combo2()->itemText(0), QStringLiteral("1,2,3... 40 （既定の表示）"));
-    QCOMPARE(d.Combo2()->itemText(6), QStringLiteral("「券なし」、1,2... 39"));
-    QCOMPARE(d.Combo2()->itemText(11), QStringLiteral("(無地)、2,3... 40"));
-    QVERIFY(!d.Check2()->isChecked());
-    QVERIFY(d.Option3(0)->isChecked() && d.Option3(7)->isChecked() && d.Option3(3)->isChecked() &&
-            d.Option3(4)->isChecked());
-    QVERIFY(d.Frame6(0)->isHidden());
-    QCOMPARE(d.Command8(0)->value(), rgb(128, 128, 128));
-    QCOMPARE(d.Command8(1)->value(), rgb(150, 150, 150));
-    QCOMPARE(d.Command8(2)->value(), rgb(248, 210, 114));
-    QCOMPARE(d.M_Degit1()->DegitSize(), int16_t(0));
-    QCOMPARE(d.M_Degit1()->Value().toString(), QStringLiteral("123"));
-    QCOMPARE(d.M_Degit1()->DegitForeColor(), rgb(248, 210, 114));
+      QCOMPARE(d.ticketNumberColorButton(i)->value(), rgb(205, 209, 134));
+    QCOMPARE(d.numberingList()->count(), 12);
+    QCOMPARE(d.numberingList()->currentIndex(), 0);
+    QCOMPARE(d.numberingList()->itemText(0), QStringLiteral("1,2,3... 40 （既定の表示）"));
+    QCOMPARE(d.numberingList()->itemText(6), QStringLiteral("「券なし」、1,2... 39"));
+    QCOMPARE(d.numberingList()->itemText(11), QStringLiteral("(無地)、2,3... 40"));
+    QVERIFY(!d.padNumbersBox()->isChecked());
+    QVERIFY(d.automaticPicturesButton()->isChecked() && d.builtInPictureButton(0)->isChecked() &&
+            d.builtInPictureButton(1)->isChecked() && d.builtInPictureButton(2)->isChecked());
+    QVERIFY(d.modePictureGroup(0)->isHidden());
+    QCOMPARE(d.digitColorButton(0)->value(), rgb(128, 128, 128));
+    QCOMPARE(d.digitColorButton(1)->value(), rgb(150, 150, 150));
+    QCOMPARE(d.digitColorButton(2)->value(), rgb(248, 210, 114));
+    QCOMPARE(d.previewDigit()->DegitSize(), int16_t(0));
+    QCOMPARE(d.previewDigit()->Value().toString(), QStringLiteral("123"));
+    QCOMPARE(d.previewDigit()->DegitForeColor(), rgb(248, 210, 114));
     for (int i = 0; i < 5; ++i) {
-      QVERIFY(!d.Check3(i)->isChecked());
-      QVERIFY(!d.Combo4(i)->isEnabled());
-      QCOMPARE(d.Combo4(i)->currentIndex(), 0);
+      QVERIFY(!d.infoDigitCheck(i)->isChecked());
+      QVERIFY(!d.infoDigitList(i)->isEnabled());
+      QCOMPARE(d.infoDigitList(i)->currentIndex(), 0);
     }
-    QVERIFY(!d.Check3(4)->isEnabled());
-    QCOMPARE(d.Combo4(3)->count(), 40);
-    QCOMPARE(d.Combo4(3)->itemText(39), QStringLiteral("40"));
-    QCOMPARE(d.Combo4(4)->count(), 150);
-    QCOMPARE(d.Combo1()->count(), 150);
-    QCOMPARE(d.Command9(0)->value(), rgb(128, 128, 128));
-    QCOMPARE(d.Command9(1)->value(), rgb(255, 255, 0));
-    QCOMPARE(d.Combo3()->count(), 5);
-    QCOMPARE(d.Combo3()->currentIndex(), -1);
-    QVERIFY(!d.Check4()->isChecked());
-    QVERIFY(d.Option5(1)->isChecked());
-    QVERIFY(d.Option6(1)->isChecked() && !d.Option6(0)->isChecked());
-    QVERIFY(d.Option7(0)->isChecked() && !d.Option7(1)->isChecked());
-    QVERIFY(d.Option2(0)->isChecked() && d.Option2(2)->isChecked());
-    QVERIFY(d.txtSelectSound(2) == nullptr);
-    QVERIFY(d.txtSelectSound(10)->text().isEmpty());
+    QVERIFY(!d.infoDigitCheck(4)->isEnabled());
+    QCOMPARE(d.infoDigitList(3)->count(), 40);
+    QCOMPARE(d.infoDigitList(3)->itemText(39), QStringLiteral("40"));
+    QCOMPARE(d.infoDigitList(4)->count(), 150);
+    QCOMPARE(d.stepColumnList()->count(), 150);
+    QCOMPARE(d.stopNameColorButton(0)->value(), rgb(128, 128, 128));
+    QCOMPARE(d.stopNameColorButton(1)->value(), rgb(255, 255, 0));
+    QCOMPARE(d.fontList()->count(), 5);
+    QCOMPARE(d.fontList()->currentIndex(), -1);
+    QVERIFY(!d.boldBox()->isChecked());
+    QVERIFY(d.soundTabButton(1)->isChecked());
+    QVERIFY(d.stepNoWaitButton()->isChecked() && !d.stepWaitButton()->isChecked());
+    QVERIFY(d.chimeWaitButton()->isChecked() && !d.chimeNoWaitButton()->isChecked());
+    QVERIFY(d.stepAlwaysButton()->isChecked() && d.chimeAlwaysButton()->isChecked());
+    QVERIFY(d.soundBox(2) == nullptr);
+    QVERIFY(d.soundBox(10)->text().isEmpty());
   }
 
   void pagesAndReopening() {
@@ -185,23 +185,23 @@ private slots:
     d.show();
     QVERIFY(QTest::qWaitForWindowExposed(&d));
     QCOMPARE(visiblePage(d), 0);
-    QTest::mouseClick(d.Option1(3), Qt::LeftButton);
+    QTest::mouseClick(d.pageButton(3), Qt::LeftButton);
     QCOMPARE(visiblePage(d), 3);
-    QVERIFY(d.Option1(3)->isChecked());
-    QVERIFY(!d.Option1(0)->isChecked());
+    QVERIFY(d.pageButton(3)->isChecked());
+    QVERIFY(!d.pageButton(0)->isChecked());
     // OK hides the dialog; it comes back on the page last shown.
-    QTest::mouseClick(d.Command4(), Qt::LeftButton);
+    QTest::mouseClick(d.okButton(), Qt::LeftButton);
     QVERIFY(d.isHidden());
     d.show();
     QCOMPARE(visiblePage(d), 3);
     // The two sound groups of page 5.
-    QTest::mouseClick(d.Option1(4), Qt::LeftButton);
-    const QPoint centre = d.Frame2(0)->geometry().center();
-    QVERIFY(d.Frame2(1)->isAncestorOf(d.Frame1(4)->childAt(centre)) ||
-            d.Frame1(4)->childAt(centre) == d.Frame2(1));
-    QTest::mouseClick(d.Option5(0), Qt::LeftButton, {}, QPoint(10, 10));
-    QWidget *front = d.Frame1(4)->childAt(centre);
-    QVERIFY(front == d.Frame2(0) || d.Frame2(0)->isAncestorOf(front));
+    QTest::mouseClick(d.pageButton(4), Qt::LeftButton);
+    const QPoint centre = d.soundGroup(0)->geometry().center();
+    QVERIFY(d.soundGroup(1)->isAncestorOf(d.page(4)->childAt(centre)) ||
+            d.page(4)->childAt(centre) == d.soundGroup(1));
+    QTest::mouseClick(d.soundTabButton(0), Qt::LeftButton, {}, QPoint(10, 10));
+    QWidget *front = d.page(4)->childAt(centre);
+    QVERIFY(front == d.soundGroup(0) || d.soundGroup(0)->isAncestorOf(front));
   }
 
   void enablingRules() {
@@ -209,34 +209,35 @@ private slots:
     Options model;
     OptionsDialog d(model, messages);
     d.show();
-    QTest::mouseClick(d.Option1(1), Qt::LeftButton);
-    // Check1 governs the whole ticket-number group, colour buttons included.
-    QTest::mouseClick(d.Check1(), Qt::LeftButton, {}, QPoint(5, 10));
-    QVERIFY(!d.Check1()->isChecked());
-    QVERIFY(!d.Frame3()->isEnabled());
-    QVERIFY(!d.Command5(2)->isEnabled());
-    QVERIFY(!d.Combo2()->isEnabled());
-    QTest::mouseClick(d.Check1(), Qt::LeftButton, {}, QPoint(5, 10));
-    QVERIFY(d.Command5(2)->isEnabled());
+    QTest::mouseClick(d.pageButton(1), Qt::LeftButton);
+    // "整理券番号自動表示機能を使用" governs the whole ticket-number group, colour
+    // buttons included.
+    QTest::mouseClick(d.showTicketNumbersBox(), Qt::LeftButton, {}, QPoint(5, 10));
+    QVERIFY(!d.showTicketNumbersBox()->isChecked());
+    QVERIFY(!d.ticketNumberGroup()->isEnabled());
+    QVERIFY(!d.ticketNumberColorButton(2)->isEnabled());
+    QVERIFY(!d.numberingList()->isEnabled());
+    QTest::mouseClick(d.showTicketNumbersBox(), Qt::LeftButton, {}, QPoint(5, 10));
+    QVERIFY(d.ticketNumberColorButton(2)->isEnabled());
     // The three image groups appear with "個別に設定する" only.
-    QTest::mouseClick(d.Option3(1), Qt::LeftButton, {}, QPoint(5, 10));
+    QTest::mouseClick(d.perModePicturesButton(), Qt::LeftButton, {}, QPoint(5, 10));
     for (int i = 0; i < 3; ++i)
-      QVERIFY(d.Frame6(i)->isVisible() && d.Frame6(i)->isEnabled());
-    QTest::mouseClick(d.Option3(0), Qt::LeftButton, {}, QPoint(5, 10));
+      QVERIFY(d.modePictureGroup(i)->isVisible() && d.modePictureGroup(i)->isEnabled());
+    QTest::mouseClick(d.automaticPicturesButton(), Qt::LeftButton, {}, QPoint(5, 10));
     for (int i = 0; i < 3; ++i)
-      QVERIFY(d.Frame6(i)->isHidden() && !d.Frame6(i)->isEnabled());
+      QVERIFY(d.modePictureGroup(i)->isHidden() && !d.modePictureGroup(i)->isEnabled());
     // Information digits.
-    QTest::mouseClick(d.Option1(2), Qt::LeftButton);
-    QTest::mouseClick(d.Check3(0), Qt::LeftButton, {}, QPoint(5, 10));
-    QVERIFY(d.Combo4(0)->isEnabled() && d.Check3(4)->isEnabled());
-    QVERIFY(!d.Combo4(1)->isEnabled());
-    QTest::mouseClick(d.Check3(0), Qt::LeftButton, {}, QPoint(5, 10));
-    QVERIFY(!d.Combo4(0)->isEnabled() && !d.Check3(4)->isEnabled());
-    QTest::mouseClick(d.Check3(3), Qt::LeftButton, {}, QPoint(5, 10));
-    QVERIFY(d.Combo4(3)->isEnabled() && d.Combo4(4)->isEnabled());
-    d.Check3(1)->setChecked(true);
-    d.Check3(2)->setChecked(true);
-    QVERIFY(d.Combo4(1)->isEnabled() && d.Combo4(2)->isEnabled());
+    QTest::mouseClick(d.pageButton(2), Qt::LeftButton);
+    QTest::mouseClick(d.infoDigitCheck(0), Qt::LeftButton, {}, QPoint(5, 10));
+    QVERIFY(d.infoDigitList(0)->isEnabled() && d.infoDigitCheck(4)->isEnabled());
+    QVERIFY(!d.infoDigitList(1)->isEnabled());
+    QTest::mouseClick(d.infoDigitCheck(0), Qt::LeftButton, {}, QPoint(5, 10));
+    QVERIFY(!d.infoDigitList(0)->isEnabled() && !d.infoDigitCheck(4)->isEnabled());
+    QTest::mouseClick(d.infoDigitCheck(3), Qt::LeftButton, {}, QPoint(5, 10));
+    QVERIFY(d.infoDigitList(3)->isEnabled() && d.infoDigitList(4)->isEnabled());
+    d.infoDigitCheck(1)->setChecked(true);
+    d.infoDigitCheck(2)->setChecked(true);
+    QVERIFY(d.infoDigitList(1)->isEnabled() && d.infoDigitList(2)->isEnabled());
   }
 
   void pickers() {
@@ -245,18 +246,18 @@ private slots:
     Options model;
     OptionsDialog d(model, messages);
     d.setPickers(pickers);
-    d.Text2(0)->setText(QStringLiteral("/old"));
-    d.txtSelectSound(7)->setText(QStringLiteral("/old.wav"));
-    d.txtSelectPanel(1)->setText(QStringLiteral("/old.bmp"));
+    d.folderBox(0)->setText(QStringLiteral("/old"));
+    d.soundBox(7)->setText(QStringLiteral("/old.wav"));
+    d.pictureFileBox(1)->setText(QStringLiteral("/old.bmp"));
 
     // Cancelled pickers change nothing.
-    d.Option3(1)->setChecked(true); // the image pickers need "個別に設定する"
-    d.Command3(0)->click();
-    d.cmdSelectSound(7)->click();
-    d.Command6(1)->click();
-    QCOMPARE(d.Text2(0)->text(), QStringLiteral("/old"));
-    QCOMPARE(d.txtSelectSound(7)->text(), QStringLiteral("/old.wav"));
-    QCOMPARE(d.txtSelectPanel(1)->text(), QStringLiteral("/old.bmp"));
+    d.perModePicturesButton()->setChecked(true); // the image pickers need "個別に設定する"
+    d.folderPickerButton(0)->click();
+    d.soundPickerButton(7)->click();
+    d.pictureFilePickerButton(1)->click();
+    QCOMPARE(d.folderBox(0)->text(), QStringLiteral("/old"));
+    QCOMPARE(d.soundBox(7)->text(), QStringLiteral("/old.wav"));
+    QCOMPARE(d.pictureFileBox(1)->text(), QStringLiteral("/old.bmp"));
     QCOMPARE(pickers.titles,
              QStringList({QStringLiteral("フォルダーを選択してください"),
                           QStringLiteral("サウンドの選択"), QStringLiteral("パネル画像の選択")}));
@@ -268,13 +269,13 @@ private slots:
 
     // A chosen path replaces the text of the same index only.
     pickers.answer = QStringLiteral("/chosen/path");
-    d.Command3(1)->click();
-    d.cmdSelectSound(10)->click();
-    d.Command6(2)->click();
-    QCOMPARE(d.Text2(1)->text(), QStringLiteral("/chosen/path"));
-    QCOMPARE(d.Text2(0)->text(), QStringLiteral("/old"));
-    QCOMPARE(d.txtSelectSound(10)->text(), QStringLiteral("/chosen/path"));
-    QCOMPARE(d.txtSelectPanel(2)->text(), QStringLiteral("/chosen/path"));
+    d.folderPickerButton(1)->click();
+    d.soundPickerButton(10)->click();
+    d.pictureFilePickerButton(2)->click();
+    QCOMPARE(d.folderBox(1)->text(), QStringLiteral("/chosen/path"));
+    QCOMPARE(d.folderBox(0)->text(), QStringLiteral("/old"));
+    QCOMPARE(d.soundBox(10)->text(), QStringLiteral("/chosen/path"));
+    QCOMPARE(d.pictureFileBox(2)->text(), QStringLiteral("/chosen/path"));
     QVERIFY(messages.messages.isEmpty());
   }
 
@@ -286,18 +287,18 @@ private slots:
     Options model;
     OptionsDialog d(model, messages);
     d.setPickers(pickers);
-    d.Text2(0)->setText(QStringLiteral("/old"));
+    d.folderBox(0)->setText(QStringLiteral("/old"));
     pickers.answer = QStringLiteral("/home/jos\u00e9/運賃");
-    d.Command3(0)->click();
-    QCOMPARE(d.Text2(0)->text(), QStringLiteral("/old"));
+    d.folderPickerButton(0)->click();
+    QCOMPARE(d.folderBox(0)->text(), QStringLiteral("/old"));
     QCOMPARE(messages.messages.size(), 1);
     QVERIFY(messages.messages.first().text.contains(pickers.answer));
     // Typed or pasted: the character is refused, the rest goes in.
-    d.txtSelectSound(4)->clear();
+    d.soundBox(4)->clear();
     for (const QString &piece :
          {QStringLiteral("a"), QStringLiteral("\u00e9"), QStringLiteral("\u30c1b")})
-      d.txtSelectSound(4)->insert(piece);
-    QCOMPARE(d.txtSelectSound(4)->text(), QStringLiteral("a\u30c1b"));
+      d.soundBox(4)->insert(piece);
+    QCOMPARE(d.soundBox(4)->text(), QStringLiteral("a\u30c1b"));
   }
 
   // Typing fills a box up to the 65,535 bytes its settings field holds,
@@ -321,7 +322,7 @@ private slots:
     RecordingMessageSink messages;
     Options model;
     OptionsDialog d(model, messages);
-    QLineEdit *box = d.Text2(1);
+    QLineEdit *box = d.folderBox(1);
     box->setText(start);
     QCOMPARE(box->text().size(), start.size());
     box->end(false);
@@ -338,21 +339,21 @@ private slots:
     const Pickers::CustomColorTable &custom = model.customColors;
     pickers.customColour = 0x123456;
 
-    d.Command8(1)->click(); // cancelled
-    QCOMPARE(d.Command8(1)->value(), rgb(150, 150, 150));
+    d.digitColorButton(1)->click(); // cancelled
+    QCOMPARE(d.digitColorButton(1)->value(), rgb(150, 150, 150));
     QCOMPARE(pickers.shownColours.last(), rgb(150, 150, 150));
     // The custom colours are the shared table, whatever the outcome.
     QCOMPARE(custom[0], 0x123456);
 
     pickers.colourChosen = true;
     pickers.chosenColour = rgb(1, 2, 3);
-    d.Command8(1)->click();
-    QCOMPARE(d.Command8(1)->value(), rgb(1, 2, 3));
-    QCOMPARE(d.M_Degit1()->BaseForeColor(), rgb(1, 2, 3));
-    d.Command5(2)->click();
-    QCOMPARE(d.Command5(2)->value(), rgb(1, 2, 3));
-    d.Command9(0)->click();
-    QCOMPARE(d.Command9(0)->value(), rgb(1, 2, 3));
+    d.digitColorButton(1)->click();
+    QCOMPARE(d.digitColorButton(1)->value(), rgb(1, 2, 3));
+    QCOMPARE(d.previewDigit()->BaseForeColor(), rgb(1, 2, 3));
+    d.ticketNumberColorButton(2)->click();
+    QCOMPARE(d.ticketNumberColorButton(2)->value(), rgb(1, 2, 3));
+    d.stopNameColorButton(0)->click();
+    QCOMPARE(d.stopNameColorButton(0)->value(), rgb(1, 2, 3));
   }
 
   void openFolder() {
@@ -371,12 +372,12 @@ private slots:
                               QStringLiteral("relative/dir"),
                               QStringLiteral("http://example.com/")};
     for (const QString &text : ignored) {
-      d.Text2(1)->setText(text);
-      d.Command10(1)->click();
+      d.folderBox(1)->setText(text);
+      d.openFolderButton(1)->click();
     }
     QVERIFY(recorder.urls.isEmpty());
-    d.Text2(0)->setText(dir.path());
-    d.Command10(0)->click();
+    d.folderBox(0)->setText(dir.path());
+    d.openFolderButton(0)->click();
     QCOMPARE(recorder.urls, QList<QUrl>{QUrl::fromLocalFile(dir.path())});
     QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
   }
@@ -388,18 +389,18 @@ private slots:
     const Options in = loaded(changedOptions());
     Options model = in;
     OptionsDialog d(model, messages);
-    QCOMPARE(d.Text2(0)->text(), QStringLiteral("/srv/運賃"));
-    QCOMPARE(d.Combo2()->currentIndex(), 11);
-    QCOMPARE(d.Combo4(4)->currentIndex(), 149);
-    QCOMPARE(d.txtSelectSound(6)->text(), QStringLiteral("/s/t3.mid"));
-    QVERIFY(d.page6()->Option4(2)->isChecked());
-    QVERIFY(!d.Frame3()->isEnabled());
-    QVERIFY(!d.Frame6(1)->isHidden());
-    QVERIFY(d.Combo4(2)->isEnabled());
-    QCOMPARE(d.M_Degit1()->BackColor(), 0x111111u);
+    QCOMPARE(d.folderBox(0)->text(), QStringLiteral("/srv/運賃"));
+    QCOMPARE(d.numberingList()->currentIndex(), 11);
+    QCOMPARE(d.infoDigitList(4)->currentIndex(), 149);
+    QCOMPARE(d.soundBox(6)->text(), QStringLiteral("/s/t3.mid"));
+    QVERIFY(d.ticketPreviewPage()->dateButton(2)->isChecked());
+    QVERIFY(!d.ticketNumberGroup()->isEnabled());
+    QVERIFY(!d.modePictureGroup(1)->isHidden());
+    QVERIFY(d.infoDigitList(2)->isEnabled());
+    QCOMPARE(d.previewDigit()->BackColor(), 0x111111u);
     // A pair held as "neither selected" stays so.
-    QVERIFY(d.Option3(2)->isChecked() && !d.Option3(3)->isChecked());
-    QVERIFY(!d.Option3(4)->isChecked() && !d.Option3(5)->isChecked());
+    QVERIFY(d.userPictureButton(1)->isChecked() && !d.builtInPictureButton(1)->isChecked());
+    QVERIFY(!d.builtInPictureButton(2)->isChecked() && !d.userPictureButton(2)->isChecked());
     d.storeControls();
     QCOMPARE(model, in);
 
@@ -407,8 +408,8 @@ private slots:
     model.folders.fares = QStringLiteral("/elsewhere");
     model.labels.showTicketNumbers = true;
     d.show();
-    QCOMPARE(d.Text2(0)->text(), QStringLiteral("/elsewhere"));
-    QVERIFY(d.Frame3()->isEnabled());
+    QCOMPARE(d.folderBox(0)->text(), QStringLiteral("/elsewhere"));
+    QVERIFY(d.ticketNumberGroup()->isEnabled());
   }
 
   // An edit is in the model at once, before OK.
@@ -416,19 +417,19 @@ private slots:
     RecordingMessageSink messages;
     Options model;
     OptionsDialog d(model, messages);
-    d.Text2(1)->setText(QStringLiteral("/tape"));
+    d.folderBox(1)->setText(QStringLiteral("/tape"));
     QCOMPARE(model.folders.announcements, QStringLiteral("/tape"));
-    d.Check3(3)->setChecked(true);
+    d.infoDigitCheck(3)->setChecked(true);
     QVERIFY(model.digits.showDataColumn);
-    QVERIFY(d.Combo4(4)->isEnabled());
-    d.Combo1()->setCurrentIndex(9);
+    QVERIFY(d.infoDigitList(4)->isEnabled());
+    d.stepColumnList()->setCurrentIndex(9);
     QCOMPARE(model.sounds.stepColumn, 9);
-    d.Option3(1)->setChecked(true);
+    d.perModePicturesButton()->setChecked(true);
     QCOMPARE(model.labels.placement, Options::LabelsAndPanels::Placement::PerMode);
-    QVERIFY(!d.Frame6(0)->isHidden());
-    d.Option6(0)->setChecked(true);
+    QVERIFY(!d.modePictureGroup(0)->isHidden());
+    d.stepWaitButton()->setChecked(true);
     QCOMPARE(model.sounds.stepTiming, Options::Sounds::Timing::Wait);
-    d.Command9(1)->setValue(0x123456);
+    d.stopNameColorButton(1)->setValue(0x123456);
     QCOMPARE(model.stopName.foreColor, 0x123456u);
   }
 
@@ -441,19 +442,19 @@ private slots:
     OptionsDialog d(model, messages);
     d.show();
     d.showPage(4);
-    QTest::mouseClick(d.Option2(1), Qt::LeftButton);
-    QVERIFY(d.Option2(1)->isChecked());
-    QVERIFY(!d.Option2(0)->isChecked());
-    QVERIFY(d.Option6(1)->isChecked());
-    QTest::mouseClick(d.Option6(0), Qt::LeftButton);
-    QVERIFY(d.Option6(0)->isChecked() && !d.Option6(1)->isChecked());
-    QVERIFY(d.Option2(1)->isChecked());
-    QVERIFY(d.Option2(2)->isChecked());
-    d.Option5(0)->click();
-    QTest::mouseClick(d.Option2(3), Qt::LeftButton);
-    QVERIFY(d.Option2(3)->isChecked() && !d.Option2(2)->isChecked());
-    QVERIFY(d.Option7(0)->isChecked());
-    QVERIFY(d.Option2(1)->isChecked());
+    QTest::mouseClick(d.stepByColumnButton(), Qt::LeftButton);
+    QVERIFY(d.stepByColumnButton()->isChecked());
+    QVERIFY(!d.stepAlwaysButton()->isChecked());
+    QVERIFY(d.stepNoWaitButton()->isChecked());
+    QTest::mouseClick(d.stepWaitButton(), Qt::LeftButton);
+    QVERIFY(d.stepWaitButton()->isChecked() && !d.stepNoWaitButton()->isChecked());
+    QVERIFY(d.stepByColumnButton()->isChecked());
+    QVERIFY(d.chimeAlwaysButton()->isChecked());
+    d.soundTabButton(0)->click();
+    QTest::mouseClick(d.chimeByFlagButton(), Qt::LeftButton);
+    QVERIFY(d.chimeByFlagButton()->isChecked() && !d.chimeAlwaysButton()->isChecked());
+    QVERIFY(d.chimeWaitButton()->isChecked());
+    QVERIFY(d.stepByColumnButton()->isChecked());
   }
 
   void setPropFollowsThePanelsBacklight_data() {
@@ -471,15 +472,15 @@ private slots:
     OptionsDialog d(model, messages);
     d.setBoard(&board);
     d.setHost(&panel);
-    d.Command5(0)->setValue(0x000001);
-    d.Command5(1)->setValue(0x000002);
-    d.Command5(2)->setValue(0x000003);
+    d.ticketNumberColorButton(0)->setValue(0x000001);
+    d.ticketNumberColorButton(1)->setValue(0x000002);
+    d.ticketNumberColorButton(2)->setValue(0x000003);
     // The backlight's picture: ON1's from a file that is not there, which
     // keeps the board's picture; the others built in.
     board.imgRes(0) = QImage(3, 3, QImage::Format_RGB32);
     board.imgRes(0).fill(Qt::red);
     board.imgRes(2) = board.imgRes(1) = board.imgRes(0);
-    d.SetProp();
+    d.showOnBoard();
     for (int i = 1; i <= 40; ++i)
       QCOMPARE(board.lblSeiriNum(i)->textColor(), uint32_t(mode + 1));
     QCOMPARE(board.PanelImage(), board.imgRes(mode));
@@ -491,17 +492,17 @@ private slots:
     Options model;
     OptionsDialog d(model, messages);
     d.setBoard(&board);
-    d.Check1()->setChecked(false);
-    d.Combo2()->setCurrentIndex(3);
-    d.Command8(0)->setValue(0x010203);
-    d.Command8(1)->setValue(0x040506);
-    d.Command8(2)->setValue(0x070809);
-    d.Command9(0)->setValue(0x0A0B0C);
-    d.Command9(1)->setValue(0x0D0E0F);
-    d.Check4()->setChecked(true);
+    d.showTicketNumbersBox()->setChecked(false);
+    d.numberingList()->setCurrentIndex(3);
+    d.digitColorButton(0)->setValue(0x010203);
+    d.digitColorButton(1)->setValue(0x040506);
+    d.digitColorButton(2)->setValue(0x070809);
+    d.stopNameColorButton(0)->setValue(0x0A0B0C);
+    d.stopNameColorButton(1)->setValue(0x0D0E0F);
+    d.boldBox()->setChecked(true);
     // Nothing reaches the board before OK.
     QVERIFY(board.Degit(1)->BackColor() != 0x010203u);
-    d.Command4()->click();
+    d.okButton()->click();
     for (int i = 1; i <= 40; ++i) {
       QVERIFY(board.lblSeiriNum(i)->isHidden());
       QCOMPARE(board.Degit(i)->BackColor(), 0x010203u);
@@ -521,10 +522,10 @@ private slots:
     QVERIFY(board.ChimeiCtl()->FontBold());
     QVERIFY(messages.messages.isEmpty());
 
-    d.Check1()->setChecked(true);
-    d.Combo2()->setCurrentIndex(0);
-    d.Combo3()->setCurrentIndex(2);
-    d.SetProp();
+    d.showTicketNumbersBox()->setChecked(true);
+    d.numberingList()->setCurrentIndex(0);
+    d.fontList()->setCurrentIndex(2);
+    d.showOnBoard();
     QVERIFY(!board.lblSeiriNum(40)->isHidden());
     QCOMPARE(board.lblSeiriNum(1)->text(), QStringLiteral("１"));
     QCOMPARE(board.ChimeiCtl()->FontMode(), int16_t(2));

@@ -1,4 +1,4 @@
-#include "panel/ButtonGroupKeys.h"
+#include "common/ButtonGroupKeys.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>

@@ -1,4 +1,4 @@
-#include "panel/ButtonAccessible.h"
+#include "common/ButtonAccessible.h"
 
 #include <QAbstractButton>
 #include <QRadioButton>

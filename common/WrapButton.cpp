@@ -1,4 +1,4 @@
-#include "panel/WrapButton.h"
+#include "common/WrapButton.h"
 
 #include <QStyleOptionButton>
 #include <QStylePainter>
