@@ -10,7 +10,6 @@
 #include "common/Clock.h"
 #include "common/Cp932.h"
 #include "common/EventLoopWait.h"
-#include "common/InstantWait.h"
 #include "common/MessageSink.h"
 #include "panel/ControlPanel.h"
 #include "panel/PanelOptionsLink.h"
@@ -25,6 +24,8 @@
 #include "sound/Announcements.h"
 #include "sound/SdlSoundPlayer.h"
 #include "sound/SpeechEngine.h"
+#include "tests/support/InstantWait.h"
+#include "tests/support/RecordingMessageSink.h"
 
 #include <QApplication>
 #include <QDir>

@@ -8,6 +8,7 @@
 #include "common/MessageSink.h"
 #include "panel/ControlPanel.h"
 #include "stopname/StopNameDisplay.h"
+#include "tests/support/RecordingMessageSink.h"
 
 #include <QAccessible>
 #include <QDir>

@@ -9,6 +9,7 @@
 #include "settings/OptionsDialog.h"
 #include "sound/SoundPlayer.h"
 #include "sound/WavData.h"
+#include "tests/support/RecordingMessageSink.h"
 
 #include <QApplication>
 #include <QDir>

@@ -8,6 +8,7 @@
 #include "options/Options.h"
 #include "panel/ControlPanel.h"
 #include "settings/BoardOptions.h"
+#include "tests/support/RecordingMessageSink.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -9,6 +9,7 @@
 #include "settings/BoardOptions.h"
 #include "settings/ColorButton.h"
 #include "settings/OptionsDialog.h"
+#include "tests/support/RecordingMessageSink.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -12,6 +12,7 @@
 #include "common/MessageSink.h"
 #include "panel/ControlPanel.h"
 #include "sound/DeferredSoundPlayer.h"
+#include "tests/support/RecordingMessageSink.h"
 
 #include <QApplication>
 #include <QStandardPaths>

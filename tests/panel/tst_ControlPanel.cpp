@@ -17,6 +17,8 @@
 #include "stopname/StopNameDisplay.h"
 #include "stopname/StopNameStrip.h"
 #include "tests/common/AtSpiAdaptor.h"
+#include "tests/support/ManualClock.h"
+#include "tests/support/RecordingMessageSink.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>

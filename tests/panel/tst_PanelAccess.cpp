@@ -5,7 +5,6 @@
 #include "board/BoardWindow.h"
 #include "board/DigitCell.h"
 #include "common/Clock.h"
-#include "common/InstantWait.h"
 #include "common/MessageSink.h"
 #include "panel/ControlPanel.h"
 #include "panel/PanelOptionsLink.h"
@@ -15,7 +14,9 @@
 #include "settings/BoardOptions.h"
 #include "settings/OptionsDialog.h"
 #include "tests/common/AccessibleAction.h"
-#include "tests/route/RouteFixture.h"
+#include "tests/support/InstantWait.h"
+#include "tests/support/RecordingMessageSink.h"
+#include "tests/support/RouteFileWriter.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -42,10 +43,10 @@ namespace {
 // A route file of count stops; stop i has ticket number i and fare
 // 100 i + k in column k.
 QByteArray routeFile(int count) {
-  RouteFixture route{int16_t(count)};
+  RouteFileWriter route{int16_t(count)};
   for (int i = 1; i <= count; ++i)
     route.stop(QStringLiteral("停留所%1").arg(i), int16_t(i), int16_t(100 * i));
-  return route.bytes;
+  return route.bytes();
 }
 
 QByteArray bmp(QColor colour) {

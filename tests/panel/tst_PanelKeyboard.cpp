@@ -2,6 +2,7 @@
 // the panel window.
 #include "common/MessageSink.h"
 #include "panel/ControlPanel.h"
+#include "tests/support/RecordingMessageSink.h"
 
 #include <QApplication>
 #include <QGroupBox>

@@ -9,6 +9,7 @@
 #include "panel/LinedGroupBox.h"
 #include "panel/NarrowScrollBar.h"
 #include "panel/TitleFaceGroupBox.h"
+#include "tests/support/RecordingMessageSink.h"
 
 #include <QApplication>
 #include <QFontDatabase>

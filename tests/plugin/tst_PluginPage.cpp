@@ -8,6 +8,7 @@
 #include "settings/PluginPage.h"
 #include "settings/SettingsFields.h"
 #include "settings/SettingsFile.h"
+#include "tests/support/RecordingMessageSink.h"
 
 #include "plugin/PluginFixture.h"
 

@@ -18,6 +18,8 @@
 #include "sound/AnnouncementData.h"
 #include "sound/Announcements.h"
 #include "sound/SdlSoundPlayer.h"
+#include "tests/support/ManualClock.h"
+#include "tests/support/RecordingMessageSink.h"
 #include "ticket/Nw7Barcode.h"
 
 #include "plugin/PluginFixture.h"

@@ -12,6 +12,7 @@
 #include "settings/SettingsFields.h"
 #include "settings/SettingsFile.h"
 #include "stopname/StopNameDisplay.h"
+#include "tests/support/RecordingMessageSink.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,4 +1,4 @@
-#include "panel/StopStep.h"
+#include "trip/StopStep.h"
 
 #include <algorithm>
 
