@@ -202,11 +202,16 @@ void TripController::step(Direction direction) {
   const int k = sounds.stepColumn + 1;
   if (!always && k >= 1 && k <= RouteStop::FareCount)
     columnValue = route.entry(route.CurStop + 1).fare(k);
-  const int box = StopStep::soundBox(always, columnValue);
-  if (box >= 0 && svc_.sound)
-    svc_.sound->PlaySoundFile(
-        box == 7 ? sounds.step : sounds.stepByColumn[size_t(box - 8)], QStringLiteral("S2"),
-        int16_t(sounds.stepTiming == Options::Sounds::Timing::Wait ? -1 : 0), 0);
+  const StopStep::Sound sound = StopStep::sound(always, columnValue);
+  if (sound != StopStep::Sound::None && svc_.sound) {
+    const QString &file =
+        sound == StopStep::Sound::Always
+            ? sounds.step
+            : sounds.stepByColumn[size_t(int(sound) - int(StopStep::Sound::Value1))];
+    svc_.sound->PlaySoundFile(file, QStringLiteral("S2"),
+                              int16_t(sounds.stepTiming == Options::Sounds::Timing::Wait ? -1 : 0),
+                              0);
+  }
 
   showCurrentStop();
 }

@@ -15,6 +15,7 @@ public:
   explicit InstantWait(ManualClock *clock = nullptr) : clock_(clock) {}
   void wait(int ms, const std::function<bool()> &until = {}) override {
     ++calls;
+    lastMs = ms;
     totalMs += ms;
     if (clock_)
       clock_->advance(ms);
@@ -25,6 +26,7 @@ public:
   }
   std::function<void(int ms)> during;
   int calls = 0;
+  int lastMs = 0;
   qint64 totalMs = 0;
 
 private:

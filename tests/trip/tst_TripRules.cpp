@@ -6,6 +6,8 @@
 
 using namespace soratobi;
 
+Q_DECLARE_METATYPE(soratobi::StopStep::Sound)
+
 // The trip's rules that need no window: the section and folders of a Reset,
 // stepping bounds and the step sound, the board update's cell writes and
 // the ticket's date.
@@ -140,22 +142,23 @@ void tst_TripRules::step() {
 }
 
 void tst_TripRules::stepSound_data() {
+  using S = StopStep::Sound;
   QTest::addColumn<bool>("always");
   QTest::addColumn<int>("value");
-  QTest::addColumn<int>("box");
-  QTest::newRow("always, any value") << true << 0 << 7;
-  QTest::newRow("column 1") << false << 1 << 8;
-  QTest::newRow("column 2") << false << 2 << 9;
-  QTest::newRow("column 3") << false << 3 << 10;
-  QTest::newRow("column 0") << false << 0 << -1;
-  QTest::newRow("column 4") << false << 4 << -1;
-  QTest::newRow("column -1") << false << -1 << -1;
+  QTest::addColumn<S>("sound");
+  QTest::newRow("always, any value") << true << 0 << S::Always;
+  QTest::newRow("column 1") << false << 1 << S::Value1;
+  QTest::newRow("column 2") << false << 2 << S::Value2;
+  QTest::newRow("column 3") << false << 3 << S::Value3;
+  QTest::newRow("column 0") << false << 0 << S::None;
+  QTest::newRow("column 4") << false << 4 << S::None;
+  QTest::newRow("column -1") << false << -1 << S::None;
 }
 
 void tst_TripRules::stepSound() {
   QFETCH(bool, always);
   QFETCH(int, value);
-  QTEST(StopStep::soundBox(always, int16_t(value)), "box");
+  QTEST(StopStep::sound(always, int16_t(value)), "sound");
 }
 
 void tst_TripRules::lateNight_data() {

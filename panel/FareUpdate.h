@@ -1,4 +1,0 @@
-#pragma once
-
-// The rule moved to the trip controller's folder.
-#include "trip/FareUpdate.h"
