@@ -8,6 +8,7 @@
 #include "common/EventLoopWait.h"
 #include "common/Logging.h"
 #include "common/MessageSink.h"
+#include "panel/BoardFareBoard.h"
 #include "panel/ControlPanel.h"
 #include "panel/PanelOptionsLink.h"
 #include "settings/BoardOptions.h"
@@ -21,6 +22,7 @@
 #include "sound/DeferredSoundPlayer.h"
 #include "sound/OpenJTalkEngine.h"
 #include "stopname/StopNameDisplay.h"
+#include "trip/TripController.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -55,7 +57,11 @@ Simulator::Simulator(QString baseName, Files files, MessageSink &messages, Sound
           [this]() -> std::unique_ptr<SpeechEngine> { return OpenJTalkEngine::create(*sound_); })),
       board_(std::make_unique<BoardWindow>(clock_)),
       panel_(std::make_unique<ControlPanel>(messages)),
-      panelLink_(std::make_unique<PanelOptionsLink>(*panel_)) {
+      panelLink_(std::make_unique<PanelOptionsLink>(*panel_)),
+      fareBoard_(std::make_unique<BoardFareBoard>(*board_)),
+      trip_(std::make_unique<TripController>(TripServices{route_, *fareBoard_, *panel_, options_,
+                                                          *wait_, clock_, messages_, sound_,
+                                                          tape_.get()})) {
   panel_->setShutdownHandler([this] { shutdown(); });
   soundWarmer_ = std::make_unique<SoundWarmer>(*sound_, [this] {
     const Options::Sounds &s = options_.sounds;
@@ -104,13 +110,10 @@ void Simulator::editOptions() { optionsDialog().exec(); }
 // the keypad shapes, the speech component) runs when it is first shown.
 void Simulator::attachPanel() {
   PanelServices s;
-  s.wait = wait_.get();
+  s.trip = trip_.get();
   s.clock = &clock_;
-  s.route = &route_;
   s.board = board_.get();
-  s.options = &options_;
   s.editOptions = [this] { editOptions(); };
-  s.sound = sound_;
   s.tape = tape_.get();
   s.baseName = baseName_;
   s.version = QCoreApplication::applicationVersion();
@@ -206,7 +209,7 @@ void Simulator::applyFirstRun() {
 void Simulator::shutdown() {
   board_->ChimeiCtl()->SetChimei(QString());
   board_->DeleteRgn();
-  panel_->ReleaseKeypadShapes();
+  panel_->releaseKeypadShapes();
   sound_->CloseSounds();
   tape_->releaseSpeech();
   if (iniIo_)

@@ -26,6 +26,8 @@ class ControlPanel;
 class IniIo;
 class OptionsDialog;
 class PanelOptionsLink;
+class BoardFareBoard;
+class TripController;
 
 // The running simulator: the process-wide state (route table, announcement
 // data, options) and the windows, brought up and taken down in the
@@ -61,6 +63,7 @@ public:
   RouteTable &route() { return route_; }
   BoardWindow &board() { return *board_; }
   ControlPanel &panel() { return *panel_; }
+  TripController &trip() { return *trip_; }
   Options &options() { return options_; }
   // The options dialog, built by this first use.
   OptionsDialog &optionsDialog();
@@ -92,6 +95,9 @@ private:
   std::unique_ptr<BoardWindow> board_;
   std::unique_ptr<ControlPanel> panel_;
   std::unique_ptr<PanelOptionsLink> panelLink_;
+  // The trip on the board window, driven from the panel.
+  std::unique_ptr<BoardFareBoard> fareBoard_;
+  std::unique_ptr<TripController> trip_;
   std::unique_ptr<OptionsDialog> optionsDialog_;
   std::unique_ptr<IniIo> iniIo_;
   // Readies the sounds the options name after loading and after OK.

@@ -15,7 +15,7 @@ void TicketPreviewLink::draw(QImage &surface, const TicketDrawing &d) {
 }
 
 void TicketPreviewLink::connect(PanelServices &services) {
-  services.drawSeiriken = [](QImage &surface, const TicketDrawing &d) { draw(surface, d); };
+  services.drawTicket = [](QImage &surface, const TicketDrawing &d) { draw(surface, d); };
 }
 
 } // namespace soratobi

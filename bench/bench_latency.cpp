@@ -6,7 +6,6 @@
 //                                about three seconds
 //   BM_ChimeLatency/first        the first play of the sample MIDI chime
 //                                after the settings named it
-#include "common/InstantWait.h"
 #include "sound/AnnouncementData.h"
 #include "sound/AnnouncementOptions.h"
 #include "sound/Announcements.h"
@@ -14,6 +13,7 @@
 #include "sound/SdlSoundPlayer.h"
 #include "sound/SoundTrim.h"
 #include "sound/SoundWarmer.h"
+#include "tests/support/InstantWait.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,10 +1,10 @@
 // Costs behind a press of the panel: loading a route's announcements at
 // Reset, rendering a MIDI chime, starting a WAV sound (reading and decoding
 // the file before it sounds), and how soon a MIDI chime sounds.
-#include "common/InstantWait.h"
 #include "sound/AnnouncementData.h"
 #include "sound/MidiRenderer.h"
 #include "sound/SdlSoundPlayer.h"
+#include "tests/support/InstantWait.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -4,6 +4,7 @@
 #include "common/Clock.h"
 #include "stopname/StopNameDisplay.h"
 #include "stopname/StopNameStrip.h"
+#include "tests/support/ManualClock.h"
 
 #include <QApplication>
 

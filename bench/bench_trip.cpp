@@ -10,8 +10,8 @@
 #include "common/Clock.h"
 #include "common/Cp932.h"
 #include "common/EventLoopWait.h"
-#include "common/InstantWait.h"
 #include "common/MessageSink.h"
+#include "panel/BoardFareBoard.h"
 #include "panel/ControlPanel.h"
 #include "panel/PanelOptionsLink.h"
 #include "route/RouteCsv.h"
@@ -25,6 +25,9 @@
 #include "sound/Announcements.h"
 #include "sound/SdlSoundPlayer.h"
 #include "sound/SpeechEngine.h"
+#include "tests/support/InstantWait.h"
+#include "tests/support/RecordingMessageSink.h"
+#include "trip/TripController.h"
 
 #include <QApplication>
 #include <QDir>
@@ -96,13 +99,14 @@ struct Windows {
     BoardSetup::showUnlitDigits(board);
     BoardSetup::applyBoardDefaults(board);
     board.setControlPanel(&panel);
+    const Clock &tripClock = panelClock ? *panelClock : clock;
+    trip = std::make_unique<TripController>(TripServices{route, fareBoard, panel, options,
+                                                         panelWait ? *panelWait : wait, tripClock,
+                                                         messages, &sound, &tape});
     PanelServices s;
-    s.wait = panelWait ? panelWait : &wait;
-    s.clock = panelClock ? panelClock : &clock;
-    s.route = &route;
+    s.trip = trip.get();
+    s.clock = &tripClock;
     s.board = &board;
-    s.options = &options;
-    s.sound = &sound;
     s.tape = &tape;
     s.baseName = QStringLiteral("472");
     s.version = QStringLiteral("4.0.0");
@@ -122,6 +126,8 @@ struct Windows {
   BoardWindow board{clock};
   ControlPanel panel{messages};
   PanelOptionsLink link{panel};
+  BoardFareBoard fareBoard{board};
+  std::unique_ptr<TripController> trip;
 };
 
 // One step of a loaded 301-stop route: the forty fares, the ticket preview
@@ -140,7 +146,7 @@ void BM_DispData(benchmark::State &state) {
 
   int n = 1;
   for (auto _ : state) {
-    if (w.panel.DispData(int16_t(n)))
+    if (w.trip->showEntry(int16_t(n)))
       std::abort();
     const QImage shot = w.board.grab().toImage();
     benchmark::DoNotOptimize(shot.constBits());
@@ -315,11 +321,11 @@ void BM_LampTestLength(benchmark::State &state) {
   w.board.show();
   w.panel.show();
   QCoreApplication::processEvents();
-  w.panel.Frame1_DblClick(0);
+  w.panel.sendEntryPanelBack(0);
   for (int key : {10, 1, 2, 0, 11, 1})
-    w.panel.CommandButton1_Click(key);
+    w.panel.pressKeypadKey(key);
   for (auto _ : state) {
-    w.panel.Command1_Click(1);
+    w.panel.resetFrom(1);
     state.SetIterationTime(lamp.seconds);
   }
   if (!w.messages.messages.isEmpty() || w.route.CurStop != 0 || lamp.seconds == 0)
@@ -366,14 +372,14 @@ void BM_StepToPaint(benchmark::State &state) {
   w.panel.activateWindow();
   QApplication::setActiveWindow(&w.panel);
   QCoreApplication::processEvents();
-  w.panel.Frame1_DblClick(0);
+  w.panel.sendEntryPanelBack(0);
   for (int key : {10, 1, 2, 0, 11, 1})
-    w.panel.CommandButton1_Click(key);
+    w.panel.pressKeypadKey(key);
   RepaintWatch watch(w.board);
   const int last = w.route.StopCount - 1;
   for (auto _ : state) {
     if (w.route.CurStop >= last) {
-      w.panel.Command1_Click(1); // Reset
+      w.panel.resetFrom(1); // Reset
       QCoreApplication::processEvents();
     }
     const int before = w.route.CurStop;

@@ -88,11 +88,12 @@ endfunction()
 
 # soratobi_add_test(NAME SOURCES... LIBS ...)
 #   One QtTest executable, registered with CTest, run offscreen with SDL's
-#   dummy audio driver so sounds really play without a device.
+#   dummy audio driver so sounds really play without a device. Every test
+#   links the shared doubles and fixtures (tests/support).
 function(soratobi_add_test name)
   cmake_parse_arguments(A "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
-  target_link_libraries(${name} PRIVATE Qt6::Test ${A_LIBS})
+  target_link_libraries(${name} PRIVATE Qt6::Test ${A_LIBS} soratobi_test_support)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   soratobi_warnings(${name})

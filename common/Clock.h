@@ -3,12 +3,10 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 
-#include <utility>
-
 namespace soratobi {
 
-// Wall time and a monotonic millisecond counter. Tests hand in a ManualClock
-// and move it by hand.
+// Wall time and a monotonic millisecond counter. Tests hand in a clock of
+// their own and move it by hand.
 class Clock {
 public:
   virtual ~Clock() = default;
@@ -24,23 +22,6 @@ public:
 
 private:
   QElapsedTimer timer_;
-};
-
-class ManualClock : public Clock {
-public:
-  explicit ManualClock(QDateTime start = QDateTime(QDate(2026, 4, 1), QTime(9, 0)))
-      : start_(std::move(start)) {}
-  QDateTime now() const override { return start_.addMSecs(ms_); }
-  qint64 elapsedMs() const override { return ms_; }
-  void advance(qint64 ms) { ms_ += ms; }
-  void setNow(const QDateTime &t) {
-    start_ = t;
-    ms_ = 0;
-  }
-
-private:
-  QDateTime start_;
-  qint64 ms_ = 0;
 };
 
 } // namespace soratobi

@@ -25,25 +25,4 @@ public:
   virtual Message::Answer show(const Message &message) = 0;
 };
 
-// Keeps every message and answers with a preset answer; used by tests and by
-// the command-line tool.
-class RecordingMessageSink : public MessageSink {
-public:
-  Message::Answer show(const Message &message) override {
-    messages.append(message);
-    if (message.buttons == Message::Buttons::YesNo)
-      return answerYesNo;
-    return Message::Answer::Ok;
-  }
-  QStringList texts() const {
-    QStringList out;
-    for (const Message &m : messages)
-      out << m.text;
-    return out;
-  }
-
-  QList<Message> messages;
-  Message::Answer answerYesNo = Message::Answer::Yes;
-};
-
 } // namespace soratobi

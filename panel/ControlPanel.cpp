@@ -5,25 +5,21 @@
 #include "board/DigitCell.h"
 #include "common/ButtonAccessible.h"
 #include "common/Clock.h"
-#include "common/Cp932.h"
 #include "common/MessageSink.h"
-#include "common/UiWait.h"
 #include "panel/FlatButton.h"
 #include "panel/LinedGroupBox.h"
 #include "panel/NarrowScrollBar.h"
 #include "panel/PanelKeyboard.h"
 #include "panel/ReverseScrollBar.h"
-#include "panel/RouteEntry.h"
-#include "panel/StopStep.h"
 #include "panel/TicketPreview.h"
 #include "panel/TitleFaceGroupBox.h"
 #include "panel/VersionDialog.h"
 #include "panel/VersionText.h"
-#include "route/RouteTable.h"
 #include "sound/AnnouncementGroupWidgets.h"
 #include "sound/Announcements.h"
-#include "sound/SoundPlayer.h"
 #include "stopname/StopNameDisplay.h"
+#include "trip/RouteEntry.h"
+#include "trip/TripController.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -35,22 +31,18 @@
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
-#include <QMouseEvent>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QScreen>
-#include <QTimer>
 #include <algorithm>
 
 namespace soratobi {
 
 namespace {
 
-constexpr int ListCount = 5;    // List2(0..4)
-constexpr int SectionLists = 3; // List3(0..2)
+constexpr int ListCount = 5;    // routeDigitList(0..4)
+constexpr int SectionLists = 3; // sectionDigitList(0..2)
 
 // Keypad places: 7 8 9 / 4 5 6 / 1 2 3 / 0 系統 区間.
 constexpr int KeyLeft = 19;
@@ -150,22 +142,12 @@ QListWidget *digitList(QWidget *parent, QRect geometry, const QPalette &palette)
 
 // An entry panel: the two lie on top of each other, in the face colour of
 // ordinary controls on the black panel.
-QGroupBox *entryPanel(QWidget *parent) {
+QGroupBox *newEntryPanel(QWidget *parent) {
   auto *f = new QGroupBox(parent);
   f->setGeometry(2, -4, 133, 175);
   setTextColour(f, Qt::black, QColor(212, 208, 200));
   return f;
 }
-
-// Clears the flag whatever way the function is left.
-class Running {
-public:
-  explicit Running(bool &flag) : flag_(flag) { flag_ = true; }
-  ~Running() { flag_ = false; }
-
-private:
-  bool &flag_;
-};
 
 } // namespace
 
@@ -183,72 +165,78 @@ ControlPanel::ControlPanel(MessageSink &messages, QWidget *parent)
   buildListPanel();
   buildKeypadPanel();
   buildTripControls();
-  buildTapeGroup();
+  buildAnnouncementGroup();
   buildBacklightGroup();
-  buildFrame6();
+  buildScrollGroup();
   buildPreviewArea();
   orderTabs();
   new PanelKeyboard(*this);
   // At a start without saved state the lists are in front.
-  frame1_[1]->hide();
-  frame1_[0]->raise();
+  entryPanels_[1]->hide();
+  entryPanels_[0]->raise();
 }
 
 ControlPanel::~ControlPanel() = default;
 
 void ControlPanel::attach(PanelServices services) {
   svc_ = std::move(services);
+  if (svc_.trip)
+    svc_.trip->setLateNight(lateNightBox_->isChecked());
   if (svc_.tape)
     svc_.tape->setGroupView(tapeGroupViewFor(
-        grpM_Tape_, {cmdTapeNext_, cmdTapeBack_, cmdTapeStop_, cmdTapeSet_}, this));
+        announcementGroup_,
+        {announceNextButton_, announceBackButton_, stopAnnouncementButton_, adjustVoiceButton_},
+        this));
 }
 
 // ---------------------------------------------------------------- layout
 
 void ControlPanel::buildListPanel() {
-  auto *f = entryPanel(this);
-  frame1_[0] = f;
+  auto *f = newEntryPanel(this);
+  entryPanels_[0] = f;
   inFace(label(f, QStringLiteral("系統設定"), {6, 8, 120, 16}), japanese_)
-      ->setObjectName(QStringLiteral("Label5"));
+      ->setObjectName(QStringLiteral("routeSetCaption"));
   inFace(label(f, QStringLiteral("系　統"), {6, 26, 120, 14}), japanese_)
-      ->setObjectName(QStringLiteral("Label6"));
+      ->setObjectName(QStringLiteral("routeCaption"));
   const QPalette listColours = ownPalette();
   for (int i = 0; i < ListCount; ++i) {
-    list2_[i] = digitList(f, {5 + i * 25, 42, 25, 24}, listColours);
-    connect(list2_[i], &QListWidget::itemClicked, this, [this, i] { List2_Click(i); });
+    routeDigitLists_[i] = digitList(f, {5 + i * 25, 42, 25, 24}, listColours);
+    connect(routeDigitLists_[i], &QListWidget::itemClicked, this,
+            [this, i] { chooseRouteDigit(i); });
   }
-  picture1_ = new QFrame(f);
-  picture1_->setGeometry(4, 70, 125, 3);
-  picture1_->setAutoFillBackground(true);
-  setTextColour(picture1_, Qt::black, Qt::black);
+  entryDivider_ = new QFrame(f);
+  entryDivider_->setGeometry(4, 70, 125, 3);
+  entryDivider_->setAutoFillBackground(true);
+  setTextColour(entryDivider_, Qt::black, Qt::black);
   inFace(label(f, QStringLiteral("区間"), {6, 78, 120, 14}), japanese_)
-      ->setObjectName(QStringLiteral("Label7"));
+      ->setObjectName(QStringLiteral("sectionCaption"));
   for (int i = 0; i < SectionLists; ++i) {
-    list3_[i] = digitList(f, {5 + i * 25, 94, 25, 24}, listColours);
-    connect(list3_[i], &QListWidget::itemClicked, this, [this, i] { List3_Click(i); });
+    sectionDigitLists_[i] = digitList(f, {5 + i * 25, 94, 25, 24}, listColours);
+    connect(sectionDigitLists_[i], &QListWidget::itemClicked, this,
+            [this, i] { chooseSectionDigit(i); });
   }
-  command1_[0] = inFace(new QPushButton(QStringLiteral("リセット"), f), japanese_);
-  command1_[0]->setGeometry(6, 132, 121, 34);
-  connect(command1_[0], &QPushButton::clicked, this, [this] { Command1_Click(0); });
+  resetButtons_[0] = inFace(new QPushButton(QStringLiteral("リセット"), f), japanese_);
+  resetButtons_[0]->setGeometry(6, 132, 121, 34);
+  connect(resetButtons_[0], &QPushButton::clicked, this, [this] { resetFrom(0); });
   f->installEventFilter(this);
 }
 
 void ControlPanel::buildKeypadPanel() {
-  auto *f = entryPanel(this);
-  frame1_[1] = f;
-  label9_ = new QLabel(f);
-  label9_->setGeometry(6, 10, 121, 22);
-  label9_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-  setTextColour(label9_, Qt::black, Qt::black);
+  auto *f = newEntryPanel(this);
+  entryPanels_[1] = f;
+  keypadWindow_ = new QLabel(f);
+  keypadWindow_->setGeometry(6, 10, 121, 22);
+  keypadWindow_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  setTextColour(keypadWindow_, Qt::black, Qt::black);
   const QColor orange(255, 128, 0);
-  label2_[0] = label(f, QString(), {9, 13, 62, 16});
-  label2_[1] = label(f, QStringLiteral("-"), {72, 13, 8, 16});
-  label2_[2] = label(f, QString(), {81, 13, 43, 16});
-  label2_[0]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  label2_[2]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  for (QLabel *l : label2_)
+  keypadTexts_[0] = label(f, QString(), {9, 13, 62, 16});
+  keypadTexts_[1] = label(f, QStringLiteral("-"), {72, 13, 8, 16});
+  keypadTexts_[2] = label(f, QString(), {81, 13, 43, 16});
+  keypadTexts_[0]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  keypadTexts_[2]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  for (QLabel *l : keypadTexts_)
     setTextColour(l, orange);
-  setTextColour(label2_[1], Qt::white);
+  setTextColour(keypadTexts_[1], Qt::white);
 
   for (int i = 0; i < KeypadKeys; ++i) {
     const bool digit = i < 10;
@@ -267,22 +255,22 @@ void ControlPanel::buildKeypadPanel() {
       inFace(key, japanese_);
     }
     key->setFocusPolicy(Qt::NoFocus);
-    connect(key, &QPushButton::clicked, this, [this, i] { CommandButton1_Click(i); });
-    keypad_[i] = key;
+    connect(key, &QPushButton::clicked, this, [this, i] { pressKeypadKey(i); });
+    keypadKeys_[i] = key;
   }
-  command1_[1] = inFace(new QPushButton(QStringLiteral("リセット"), f), japanese_);
-  command1_[1]->setGeometry(6, 148, 121, 22);
-  connect(command1_[1], &QPushButton::clicked, this, [this] { Command1_Click(1); });
+  resetButtons_[1] = inFace(new QPushButton(QStringLiteral("リセット"), f), japanese_);
+  resetButtons_[1]->setGeometry(6, 148, 121, 22);
+  connect(resetButtons_[1], &QPushButton::clicked, this, [this] { resetFrom(1); });
   f->installEventFilter(this);
 }
 
 void ControlPanel::buildTripControls() {
-  check1_ = inFace(ButtonAccessible::actAsClick(new QPushButton(this), QStringLiteral("表示消去")),
-                   japanese_);
-  check1_->setCheckable(true);
-  check1_->setGeometry(142, 5, 85, 25);
-  check1_->setEnabled(false);
-  connect(check1_, &QPushButton::clicked, this, [this] { Check1_Click(); });
+  clearDisplayButton_ = inFace(
+      ButtonAccessible::actAsClick(new QPushButton(this), QStringLiteral("表示消去")), japanese_);
+  clearDisplayButton_->setCheckable(true);
+  clearDisplayButton_->setGeometry(142, 5, 85, 25);
+  clearDisplayButton_->setEnabled(false);
+  connect(clearDisplayButton_, &QPushButton::clicked, this, [this] { toggleDisplayClear(); });
 
   const QString steps[2] = {QStringLiteral("データ戻し"), QStringLiteral("データ送り")};
   const QRect stepPlaces[2] = {{138, 33, 43, 50}, {182, 33, 46, 50}};
@@ -290,54 +278,61 @@ void ControlPanel::buildTripControls() {
     auto *step = inFace(new FlatButton(steps[i], colouredButton(StepYellow), this), japanese_);
     step->setCaptionWraps(true);
     step->setGeometry(stepPlaces[i]);
-    command2_[i] = step;
-    command2_[i]->setEnabled(false);
-    connect(command2_[i], &QPushButton::clicked, this, [this, i] { Command2_Click(i); });
+    stepButtons_[i] = step;
+    stepButtons_[i]->setEnabled(false);
+    connect(stepButtons_[i], &QPushButton::clicked, this,
+            i == 0 ? &ControlPanel::stepBack : &ControlPanel::stepForward);
   }
 
-  command4_ = inFace(new QPushButton(QStringLiteral("設定..."), this), japanese_);
-  command4_->setGeometry(230, 150, 56, 20);
-  connect(command4_, &QPushButton::clicked, this, &ControlPanel::Command4_Click);
-  command8_ = inFace(new QPushButton(QStringLiteral("ﾊﾞｰｼﾞｮﾝ"), this), japanese_);
-  command8_->setGeometry(286, 150, 58, 20);
-  connect(command8_, &QPushButton::clicked, this, &ControlPanel::Command8_Click);
+  settingsButton_ = inFace(new QPushButton(QStringLiteral("設定..."), this), japanese_);
+  settingsButton_->setGeometry(230, 150, 56, 20);
+  connect(settingsButton_, &QPushButton::clicked, this, &ControlPanel::openOptions);
+  versionButton_ = inFace(new QPushButton(QStringLiteral("ﾊﾞｰｼﾞｮﾝ"), this), japanese_);
+  versionButton_->setGeometry(286, 150, 58, 20);
+  connect(versionButton_, &QPushButton::clicked, this, &ControlPanel::showVersion);
 }
 
-void ControlPanel::buildTapeGroup() {
-  auto *tapeGroup = new TitleFaceGroupBox(Announcements::CaptionUnavailable, this);
-  tapeGroup->setTitleFamily(japanese_);
-  grpM_Tape_ = tapeGroup;
-  grpM_Tape_->setGeometry(139, 84, 86, 85);
-  setTextColour(grpM_Tape_, Qt::white);
+void ControlPanel::buildAnnouncementGroup() {
+  auto *announcementGroup = new TitleFaceGroupBox(Announcements::CaptionUnavailable, this);
+  announcementGroup->setTitleFamily(japanese_);
+  announcementGroup_ = announcementGroup;
+  announcementGroup_->setGeometry(139, 84, 86, 85);
+  setTextColour(announcementGroup_, Qt::white);
   // The buttons' dark captions are their own, not the group's white.
-  cmdTapeBack_ = inFace(
-      new FlatButton(QStringLiteral("戻し"), colouredButton(TapeGreen), grpM_Tape_), japanese_);
-  cmdTapeBack_->setGeometry(4, 18, 38, 30);
-  cmdTapeNext_ = inFace(
-      new FlatButton(QStringLiteral("送り"), colouredButton(TapeGreen), grpM_Tape_), japanese_);
-  cmdTapeNext_->setGeometry(44, 18, 38, 30);
-  cmdTapeStop_ = new FlatButton(QStringLiteral("■"), colouredButton(KeyGrey), grpM_Tape_);
-  cmdTapeStop_->setGeometry(4, 52, 38, 26);
-  cmdTapeSet_ = inFace(new FlatButton(QStringLiteral("調整"), colouredButton(KeyGrey), grpM_Tape_),
-                       japanese_);
-  cmdTapeSet_->setGeometry(44, 52, 38, 26);
-  for (QPushButton *b : {cmdTapeBack_, cmdTapeNext_, cmdTapeStop_, cmdTapeSet_})
+  announceBackButton_ =
+      inFace(new FlatButton(QStringLiteral("戻し"), colouredButton(TapeGreen), announcementGroup_),
+             japanese_);
+  announceBackButton_->setGeometry(4, 18, 38, 30);
+  announceNextButton_ =
+      inFace(new FlatButton(QStringLiteral("送り"), colouredButton(TapeGreen), announcementGroup_),
+             japanese_);
+  announceNextButton_->setGeometry(44, 18, 38, 30);
+  stopAnnouncementButton_ =
+      new FlatButton(QStringLiteral("■"), colouredButton(KeyGrey), announcementGroup_);
+  stopAnnouncementButton_->setGeometry(4, 52, 38, 26);
+  adjustVoiceButton_ =
+      inFace(new FlatButton(QStringLiteral("調整"), colouredButton(KeyGrey), announcementGroup_),
+             japanese_);
+  adjustVoiceButton_->setGeometry(44, 52, 38, 26);
+  for (QPushButton *b :
+       {announceBackButton_, announceNextButton_, stopAnnouncementButton_, adjustVoiceButton_})
     b->setEnabled(false);
-  grpM_Tape_->setEnabled(false);
-  connect(cmdTapeNext_, &QPushButton::clicked, this, &ControlPanel::cmdTapeNext_Click);
-  connect(cmdTapeBack_, &QPushButton::clicked, this, &ControlPanel::cmdTapeBack_Click);
-  connect(cmdTapeStop_, &QPushButton::clicked, this, &ControlPanel::cmdTapeStop_Click);
-  connect(cmdTapeSet_, &QPushButton::clicked, this, &ControlPanel::cmdTapeSet_Click);
+  announcementGroup_->setEnabled(false);
+  connect(announceNextButton_, &QPushButton::clicked, this, &ControlPanel::announceNext);
+  connect(announceBackButton_, &QPushButton::clicked, this, &ControlPanel::announceBack);
+  connect(stopAnnouncementButton_, &QPushButton::clicked, this, &ControlPanel::stopAnnouncement);
+  connect(adjustVoiceButton_, &QPushButton::clicked, this, &ControlPanel::adjustVoice);
 }
 
 void ControlPanel::buildBacklightGroup() {
-  auto *frame2 = new LinedGroupBox(QStringLiteral("バックライト"), QColor(0x80, 0x80, 0x80), this);
-  frame2->setTitleFamily(japanese_);
-  frame2_ = frame2;
-  frame2_->setGeometry(231, 4, 113, 48);
-  setTextColour(frame2_, Qt::white);
-  option4Group_ = new QButtonGroup(this);
-  option4Group_->setExclusive(true);
+  auto *backlightGroup =
+      new LinedGroupBox(QStringLiteral("バックライト"), QColor(0x80, 0x80, 0x80), this);
+  backlightGroup->setTitleFamily(japanese_);
+  backlightGroup_ = backlightGroup;
+  backlightGroup_->setGeometry(231, 4, 113, 48);
+  setTextColour(backlightGroup_, Qt::white);
+  backlightButtonGroup_ = new QButtonGroup(this);
+  backlightButtonGroup_->setExclusive(true);
   static const char *const Captions[3] = {"OFF", "ON1", "ON2"};
   const QColor lettering[3] = {Qt::black, Qt::red, Qt::blue};
   static const int Left[3] = {5, 41, 76};
@@ -348,29 +343,31 @@ void ControlPanel::buildBacklightGroup() {
     look.sinks = false;
     look.checkedFace = QColor(0xe8, 0xe8, 0xe8);
     look.checkedBevel = QColor(0x80, 0x80, 0x80);
-    auto *button = ButtonAccessible::actAsClick(new FlatButton(QString(), look, frame2_),
+    auto *button = ButtonAccessible::actAsClick(new FlatButton(QString(), look, backlightGroup_),
                                                 QString::fromLatin1(Captions[i]));
     button->setGeometry(Left[i], 22, 34, 22);
     button->setCheckable(true);
-    option4Group_->addButton(button, i);
-    option4_[i] = button;
+    backlightButtonGroup_->addButton(button, i);
+    backlightButtons_[i] = button;
   }
-  option4_[0]->setChecked(true);
-  connect(option4Group_, &QButtonGroup::idClicked, this, &ControlPanel::Option4_Click);
+  backlightButtons_[0]->setChecked(true);
+  connect(backlightButtonGroup_, &QButtonGroup::idClicked, this, &ControlPanel::setBacklight);
 }
 
-void ControlPanel::Option4_Click(int index) {
+void ControlPanel::setBacklight(int index) {
   if (backlight_)
     backlight_(index);
 }
 
-void ControlPanel::buildFrame6() {
-  frame6_ = new QGroupBox(this);
-  frame6_->setGeometry(230, 52, 115, 94);
-  setTextColour(frame6_, Qt::white, Qt::black);
-  label3_[0] = inFace(label(frame6_, QStringLiteral("ｽｸﾛｰﾙ速度"), {4, 10, 64, 14}), japanese_);
-  label3_[1] = inFace(label(frame6_, QStringLiteral("ｽｸﾛｰﾙ間隔"), {4, 43, 64, 14}), japanese_);
-  for (QLabel *l : label3_)
+void ControlPanel::buildScrollGroup() {
+  scrollGroup_ = new QGroupBox(this);
+  scrollGroup_->setGeometry(230, 52, 115, 94);
+  setTextColour(scrollGroup_, Qt::white, Qt::black);
+  scrollCaptions_[0] =
+      inFace(label(scrollGroup_, QStringLiteral("ｽｸﾛｰﾙ速度"), {4, 10, 64, 14}), japanese_);
+  scrollCaptions_[1] =
+      inFace(label(scrollGroup_, QStringLiteral("ｽｸﾛｰﾙ間隔"), {4, 43, 64, 14}), japanese_);
+  for (QLabel *l : scrollCaptions_)
     setTextColour(l, Qt::white);
 
   // Right to left: moving the thumb to the right lowers the value.
@@ -379,43 +376,48 @@ void ControlPanel::buildFrame6() {
   const int highest[2] = {2000, 3000};
   const QRect valuePlaces[2] = {{70, 9, 38, 16}, {70, 41, 38, 16}};
   for (int i = 0; i < 2; ++i) {
-    auto *s = new ReverseScrollBar(highest[i], lowest[i], frame6_);
+    auto *s = new ReverseScrollBar(highest[i], lowest[i], scrollGroup_);
     s->setGeometry(places[i]);
     s->setPalette(ownPalette()); // not the black of the frame
-    s->bar()->setAccessibleName(label3_[i]->text());
-    hscroll1_[i] = s;
-    label1_[i] = label(frame6_, QString::number(lowest[i]), valuePlaces[i]);
-    label1_[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    label1_[i]->setFrameStyle(QFrame::Box | QFrame::Plain);
-    setTextColour(label1_[i], Qt::black, Qt::white);
-    connect(s, &ReverseScrollBar::valueChanged, this, [this, i] { HScroll1_Change(i); });
+    s->bar()->setAccessibleName(scrollCaptions_[i]->text());
+    scrollSliders_[i] = s;
+    scrollValues_[i] = label(scrollGroup_, QString::number(lowest[i]), valuePlaces[i]);
+    scrollValues_[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    scrollValues_[i]->setFrameStyle(QFrame::Box | QFrame::Plain);
+    setTextColour(scrollValues_[i], Qt::black, Qt::white);
+    connect(s, &ReverseScrollBar::valueChanged, this, [this, i] { scrollSettingChanged(i); });
   }
 
-  check2_ = inFace(new QCheckBox(QStringLiteral("深夜料金"), frame6_), japanese_);
-  check2_->setGeometry(7, 75, 101, 18);
-  setTextColour(check2_, QColor(255, 255, 192), QColor(0, 0, 128));
+  lateNightBox_ = inFace(new QCheckBox(QStringLiteral("深夜料金"), scrollGroup_), japanese_);
+  lateNightBox_->setGeometry(7, 75, 101, 18);
+  setTextColour(lateNightBox_, QColor(255, 255, 192), QColor(0, 0, 128));
+  connect(lateNightBox_, &QCheckBox::toggled, this, [this](bool on) {
+    if (svc_.trip)
+      svc_.trip->setLateNight(on);
+  });
 }
 
 void ControlPanel::buildPreviewArea() {
-  check4_ = ButtonAccessible::actAsClick(new QPushButton(this), QStringLiteral(">>"));
-  check4_->setCheckable(true);
-  check4_->setGeometry(329, 3, 22, 20);
-  check4_->setToolTip(QStringLiteral("整理券プレビューを開きます"));
-  connect(check4_, &QPushButton::toggled, this, [this] { Check4_Click(); });
+  previewOpener_ = ButtonAccessible::actAsClick(new QPushButton(this), QStringLiteral(">>"));
+  previewOpener_->setCheckable(true);
+  previewOpener_->setGeometry(329, 3, 22, 20);
+  previewOpener_->setToolTip(QStringLiteral("整理券プレビューを開きます"));
+  connect(previewOpener_, &QPushButton::toggled, this, [this] { togglePreview(); });
 
-  label4_ = inFace(label(this, QStringLiteral("整理券プレビュー"), {358, 9, 200, 14}), japanese_);
-  setTextColour(label4_, Qt::white);
-  picSeirikenPrev_ = new TicketPreview(this);
-  picSeirikenPrev_->move(361, 26);
-  connect(picSeirikenPrev_, &TicketPreview::rightButtonPressed, this,
-          [this](const QPoint &at) { mnuHide_->popup(at); });
+  previewCaption_ =
+      inFace(label(this, QStringLiteral("整理券プレビュー"), {358, 9, 200, 14}), japanese_);
+  setTextColour(previewCaption_, Qt::white);
+  ticketPreview_ = new TicketPreview(this);
+  ticketPreview_->move(361, 26);
+  connect(ticketPreview_, &TicketPreview::rightButtonPressed, this,
+          [this](const QPoint &at) { ticketMenu_->popup(at); });
 
-  combo1_ = new QComboBox(this);
-  combo1_->setGeometry(362, 144, 200, 22);
+  companyList_ = new QComboBox(this);
+  companyList_->setGeometry(362, 144, 200, 22);
 
-  mnuHide_ = new QMenu(this);
-  mnuHideCopy_ = mnuHide_->addAction(QStringLiteral("コピー(&C)"));
-  connect(mnuHideCopy_, &QAction::triggered, this, &ControlPanel::MnuHideCopy_Click);
+  ticketMenu_ = new QMenu(this);
+  copyTicketAction_ = ticketMenu_->addAction(QStringLiteral("コピー(&C)"));
+  connect(copyTicketAction_, &QAction::triggered, this, &ControlPanel::copyTicket);
   // Beyond the closed panel's right edge: hidden, so neither Tab nor a
   // screen reader lands there.
   for (QWidget *w : previewParts())
@@ -423,7 +425,7 @@ void ControlPanel::buildPreviewArea() {
 }
 
 std::array<QWidget *, 3> ControlPanel::previewParts() const {
-  return {label4_, picSeirikenPrev_, combo1_};
+  return {previewCaption_, ticketPreview_, companyList_};
 }
 
 // Tab walks the panel as it is laid out: the entry panel in front with its
@@ -433,16 +435,17 @@ std::array<QWidget *, 3> ControlPanel::previewParts() const {
 // Hidden and disabled controls are passed over.
 void ControlPanel::orderTabs() {
   QList<QWidget *> chain;
-  for (QListWidget *l : list2_)
+  for (QListWidget *l : routeDigitLists_)
     chain << l;
-  for (QListWidget *l : list3_)
+  for (QListWidget *l : sectionDigitLists_)
     chain << l;
-  chain << command1_[0] << command1_[1] << check1_ << command2_[0] << command2_[1] << cmdTapeBack_
-        << cmdTapeNext_ << cmdTapeStop_ << cmdTapeSet_;
-  for (QPushButton *b : option4_)
+  chain << resetButtons_[0] << resetButtons_[1] << clearDisplayButton_ << stepButtons_[0]
+        << stepButtons_[1] << announceBackButton_ << announceNextButton_ << stopAnnouncementButton_
+        << adjustVoiceButton_;
+  for (QPushButton *b : backlightButtons_)
     chain << b;
-  chain << hscroll1_[0]->bar() << hscroll1_[1]->bar() << check2_ << command4_ << command8_
-        << check4_ << combo1_;
+  chain << scrollSliders_[0]->bar() << scrollSliders_[1]->bar() << lateNightBox_ << settingsButton_
+        << versionButton_ << previewOpener_ << companyList_;
   for (qsizetype i = 1; i < chain.size(); ++i)
     setTabOrder(chain[i - 1], chain[i]);
 }
@@ -454,33 +457,33 @@ void ControlPanel::showEvent(QShowEvent *event) {
   if (loaded_)
     return;
   loaded_ = true;
-  Form_Load();
+  loadOnFirstShow();
 }
 
-void ControlPanel::Form_Load() {
+void ControlPanel::loadOnFirstShow() {
   if (svc_.board)
     svc_.board->setWindowTitle(QStringLiteral("ソラトビ - 型番:") + svc_.baseName);
-  CreateKeypadShapes();
+  createKeypadShapes();
   if (svc_.tape)
     svc_.tape->initSpeech();
 }
 
 // Rounded rectangle (2, 2)-(28, 25) with a 2 x 2 corner ellipse: the inner
 // part of the key shows, its raised border is hidden.
-void ControlPanel::CreateKeypadShapes() {
+void ControlPanel::createKeypadShapes() {
   QRegion shape(QRect(2, 2, 26, 23));
   for (const QPoint corner : {QPoint(2, 2), QPoint(27, 2), QPoint(2, 24), QPoint(27, 24)})
     shape -= QRegion(corner.x(), corner.y(), 1, 1);
   for (int i = 0; i < KeypadKeys; ++i) {
     keypadShapes_[i] = shape;
-    keypad_[i]->setMask(shape);
-    keypad_[i]->update();
+    keypadKeys_[i]->setMask(shape);
+    keypadKeys_[i]->update();
   }
 }
 
-void ControlPanel::ReleaseKeypadShapes() {
+void ControlPanel::releaseKeypadShapes() {
   for (int i = 0; i < KeypadKeys; ++i) {
-    keypad_[i]->clearMask();
+    keypadKeys_[i]->clearMask();
     keypadShapes_[i] = QRegion();
   }
 }
@@ -504,8 +507,8 @@ void ControlPanel::closeEvent(QCloseEvent *event) {
 bool ControlPanel::eventFilter(QObject *watched, QEvent *event) {
   if (event->type() == QEvent::MouseButtonDblClick) {
     for (int i = 0; i < 2; ++i) {
-      if (watched == frame1_[i]) {
-        Frame1_DblClick(i);
+      if (watched == entryPanels_[i]) {
+        sendEntryPanelBack(i);
         return true;
       }
     }
@@ -515,35 +518,34 @@ bool ControlPanel::eventFilter(QObject *watched, QEvent *event) {
 
 // ---------------------------------------------------------------- route entry
 
-void ControlPanel::playS1(int soundBox) {
-  if (!attached() || !svc_.sound)
-    return;
-  const Options::Sounds &sounds = svc_.options->sounds;
-  svc_.sound->PlaySoundFile(soundBox == 0 ? sounds.routeSet : sounds.reset, QStringLiteral("S1"), 0,
-                            0);
-}
-
-void ControlPanel::CommandButton1_Click(int index) {
-  playS1(1);
+void ControlPanel::pressKeypadKey(int index) {
+  if (svc_.trip)
+    svc_.trip->playResetSound();
   keypadEntry_.press(index);
-  label2_[0]->setText(keypadEntry_.routeText());
-  label2_[2]->setText(keypadEntry_.sectionText());
+  keypadTexts_[0]->setText(keypadEntry_.routeText());
+  keypadTexts_[2]->setText(keypadEntry_.sectionText());
 }
 
-void ControlPanel::List2_Click(int) { playS1(1); }
+void ControlPanel::chooseRouteDigit(int) {
+  if (svc_.trip)
+    svc_.trip->playResetSound();
+}
 
-void ControlPanel::List3_Click(int) { playS1(0); }
+void ControlPanel::chooseSectionDigit(int) {
+  if (svc_.trip)
+    svc_.trip->playRouteSetSound();
+}
 
-int ControlPanel::frontEntryPanel() const { return frame1_[1]->isVisibleTo(this) ? 1 : 0; }
+int ControlPanel::frontEntryPanel() const { return entryPanels_[1]->isVisibleTo(this) ? 1 : 0; }
 
 // The double-clicked panel goes to the back, which brings the other one to
 // the front.
-void ControlPanel::Frame1_DblClick(int index) {
+void ControlPanel::sendEntryPanelBack(int index) {
   if (index != 0 && index != 1)
     return;
   entryPanelMode_ = int16_t(index);
-  QGroupBox *back = frame1_[index];
-  QGroupBox *front = frame1_[1 - index];
+  QGroupBox *back = entryPanels_[index];
+  QGroupBox *front = entryPanels_[1 - index];
   back->lower();
   back->hide();
   front->show();
@@ -560,248 +562,101 @@ QString ControlPanel::listDigits(std::span<QListWidget *const> lists) const {
   return RouteEntry::joinListDigits(chosen);
 }
 
-void ControlPanel::showResetMessage(const QString &text) {
-  Message m;
-  m.title = AppTitle;
-  m.text = text;
-  m.buttons = Message::Buttons::Ok;
-  m.icon = Message::Icon::None;
-  messages_.show(m);
-}
-
-void ControlPanel::reportUpdateFailure(const std::optional<QString> &failure) {
-  if (failure)
-    showResetMessage(*failure);
-}
-
-void ControlPanel::Command1_Click(int index) {
-  if (!attached() || resetRunning_)
+// Reset with what the entry panel shows: the keypad's texts, or the digits
+// chosen in the lists.
+void ControlPanel::resetFrom(int entryPanel) {
+  if (!svc_.trip)
     return;
-  const Running running(resetRunning_);
-  RouteTable &route = *svc_.route;
-  BoardWindow &board = *svc_.board;
-  const Options::Folders &folders = svc_.options->folders;
+  const bool keypad = entryPanel == 1;
+  svc_.trip->reset(keypad ? keypadTexts_[0]->text() : listDigits(routeDigitLists_),
+                   keypad ? keypadTexts_[2]->text() : listDigits(sectionDigitLists_));
+}
 
-  // The folders from the options, and the route-entry sound.
-  const QString fareDir = RouteEntry::folderWithSeparator(folders.fares);
-  const QString tapeDir = RouteEntry::folderWithSeparator(folders.announcements);
-  playS1(0);
+QString ControlPanel::routeSetDate() const {
+  return svc_.trip ? svc_.trip->routeSetDate() : QString();
+}
 
-  // The entry; the route and section are taken back if the load fails.
-  const RouteEntry::TripState before = RouteEntry::TripState::of(route);
-  route.RouteNo = index == 1 ? label2_[0]->text() : listDigits(list2_);
-  route.SectionNo =
-      RouteEntry::sectionFromText(index == 1 ? label2_[2]->text() : listDigits(list3_));
-  const QString key = route.RouteKey();
+// ---------------------------------------------------------------- trip
 
-  // The announcements, whatever becomes of the fare file.
-  if (svc_.tape)
-    svc_.tape->loadForRoute(tapeDir, key);
+void ControlPanel::stepBack() {
+  if (svc_.trip)
+    svc_.trip->stepBack();
+}
 
-  // The route fare file; a failed load says why and changes nothing else.
-  const RouteLoadResult result =
-      route.LoadRouteFile(fareDir + key + QStringLiteral(".hy3"), route.SectionNo);
-  if (result.code != RouteLoadCode::RouteLoaded) {
-    RouteEntry::restoreAfterFailedLoad(route, result.code, before);
-    showResetMessage(RouteEntry::loadFailureText(result));
+void ControlPanel::stepForward() {
+  if (svc_.trip)
+    svc_.trip->stepForward();
+}
+
+void ControlPanel::announceNext() {
+  if (svc_.trip)
+    svc_.trip->announceNext();
+}
+
+void ControlPanel::announceBack() {
+  if (svc_.trip)
+    svc_.trip->announceBack();
+}
+
+void ControlPanel::stopAnnouncement() {
+  if (svc_.trip)
+    svc_.trip->stopAnnouncement();
+}
+
+void ControlPanel::adjustVoice() {
+  if (svc_.trip)
+    svc_.trip->adjustVoice();
+}
+
+void ControlPanel::toggleDisplayClear() {
+  if (svc_.trip)
+    svc_.trip->setDisplayCleared(clearDisplayButton_->isChecked());
+}
+
+void ControlPanel::enableTripButtons() {
+  stepButtons_[0]->setEnabled(true);
+  stepButtons_[1]->setEnabled(true);
+  clearDisplayButton_->setEnabled(true);
+}
+
+void ControlPanel::lockForClearedDisplay() {
+  for (QWidget *w :
+       std::initializer_list<QWidget *>{entryPanels_[0], entryPanels_[1], stepButtons_[0],
+                                        stepButtons_[1], announcementGroup_, scrollGroup_})
+    w->setEnabled(false);
+}
+
+void ControlPanel::unlockAfterClearedDisplay(bool announcementsUsable) {
+  for (QWidget *w : std::initializer_list<QWidget *>{
+           entryPanels_[0], entryPanels_[1], stepButtons_[0], stepButtons_[1], scrollGroup_})
+    w->setEnabled(true);
+  announcementGroup_->setEnabled(announcementsUsable);
+}
+
+void ControlPanel::clearTicket() { ticketPreview_->Cls(); }
+
+void ControlPanel::drawTicket(const TicketDrawing &drawing) {
+  if (!svc_.drawTicket)
     return;
-  }
-
-  // The lamp test: every segment of every fare cell lit for three
-  // seconds while the windows keep painting and input is held back.
-  board.ChimeiCtl()->SetChimei(RouteSelecting);
-  for (int i = 1; i <= FareUpdate::FareCells; ++i)
-    board.Degit(i)->ResetDegit(true);
-  svc_.wait->wait(LampTestMs);
-  for (int i = 1; i <= FareUpdate::FareCells; ++i)
-    board.Degit(i)->setValue(QVariant(int16_t(0)));
-
-  // Stepping and display clear work from now on.
-  command2_[0]->setEnabled(true);
-  command2_[1]->setEnabled(true);
-  check1_->setEnabled(true);
-
-  // The date the ticket preview prints for this trip.
-  const TicketPreviewOptions preview = previewOptions();
-  routeSetDate_ = preview.dateMode == FareUpdate::DateMode::Fixed
-                      ? preview.fixedDate
-                      : FareUpdate::systemDate(svc_.clock->now().date());
-
-  // The section's stop on the board.
-  reportUpdateFailure(DispData(int16_t(route.CurStop + 1)));
+  svc_.drawTicket(ticketPreview_->image(), drawing);
+  ticketPreview_->update();
 }
 
-// ---------------------------------------------------------------- board update
-
-FareUpdate::InfoDigits ControlPanel::infoDigits() const {
-  const Options::Digits &o = svc_.options->digits;
-  FareUpdate::InfoDigits d;
-  d.showStopPos = o.showStopPosition;
-  d.stopPosFromZero = o.stopPositionFromZero;
-  d.stopPosCell = o.stopPositionCell;
-  d.showTicketNo = o.showTicketNumber;
-  d.ticketNoCell = o.ticketNumberCell;
-  d.showRouteNo = o.showRouteNumber;
-  d.routeNoCell = o.routeNumberCell;
-  d.showDataColumn = o.showDataColumn;
-  d.dataColumnCell = o.dataColumnCell;
-  d.dataColumn = o.dataColumn;
-  return d;
-}
-
-TicketPreviewOptions ControlPanel::previewOptions() const {
-  const Options::TicketPreview &o = svc_.options->ticketPreview;
-  TicketPreviewOptions p;
-  p.use = o.use;
-  p.pluginPath = o.pluginPath;
-  switch (o.date) {
-  case Options::TicketPreview::Date::System: p.dateMode = FareUpdate::DateMode::System; break;
-  case Options::TicketPreview::Date::KeptAtRouteSet:
-    p.dateMode = FareUpdate::DateMode::KeptAtRouteSet;
-    break;
-  // No date chosen prints the fixed date.
-  case Options::TicketPreview::Date::Fixed:
-  case Options::TicketPreview::Date::Unset: p.dateMode = FareUpdate::DateMode::Fixed; break;
-  }
-  p.fixedDate = o.fixedDate;
-  return p;
-}
-
-std::optional<QString> ControlPanel::DispData(int16_t n) {
-  if (!attached())
-    return std::nullopt;
-  if (n < 1 || n > RouteTable::MaxEntries)
-    return FareUpdate::indexText();
-  const RouteTable &route = *svc_.route;
-  BoardWindow &board = *svc_.board;
-  const RouteStop &e = route.entry(n);
-
-  // Fares, then the information digits over them.
-  const FareUpdate::Plan plan =
-      FareUpdate::plan(e, n, route.SectionNo, route.RouteNo, check2_->isChecked(), infoDigits());
-  for (const FareUpdate::CellWrite &w : plan.writes)
-    board.Degit(w.cell)->setValue(w.value);
-  if (plan.failure)
-    return plan.failure;
-
-  // The ticket preview.
-  const TicketPreviewOptions preview = previewOptions();
-  const QDateTime now = svc_.clock->now();
-  const QString date =
-      FareUpdate::ticketDate(preview.dateMode, now.date(), routeSetDate_, preview.fixedDate);
-  picSeirikenPrev_->Cls();
-  if (preview.use && svc_.drawSeiriken) {
-    TicketDrawing d;
-    d.pluginPath = preview.pluginPath;
-    d.stopName = Cp932::encode(e.StopName);
-    d.date = Cp932::encode(date);
-    d.time = Cp932::encode(FareUpdate::ticketTime(now.time()));
-    d.routeNo = RouteEntry::routeNumberValue(route.RouteNo);
-    d.ticketNo = e.TicketNo;
-    d.stopNo = n;
-    d.companyIndex = int16_t(combo1_->currentIndex());
-    svc_.drawSeiriken(picSeirikenPrev_->image(), d);
-    picSeirikenPrev_->update();
-  }
-
-  // The stop's name in the strip.
-  board.ChimeiCtl()->SetChimei(e.StopName);
-  return std::nullopt;
-}
-
-// ---------------------------------------------------------------- stepping
-
-void ControlPanel::Command2_Click(int index) {
-  if (!attached() || (index != 0 && index != 1))
-    return;
-  RouteTable &route = *svc_.route;
-  const Options::Sounds &o = svc_.options->sounds;
-  const auto dir = index == 0 ? StopStep::Direction::Back : StopStep::Direction::Forward;
-  const std::optional<int16_t> next =
-      StopStep::target(dir, route.CurStop, route.StopCount, route.storedCount());
-  if (!next)
-    return;
-  route.CurStop = *next;
-
-  const bool always = o.stepWhen == Options::Sounds::When::Always;
-  int16_t columnValue = 0;
-  const int k = o.stepColumn + 1;
-  if (!always && k >= 1 && k <= RouteStop::FareCount)
-    columnValue = route.entry(route.CurStop + 1).fare(k);
-  const int box = StopStep::soundBox(always, columnValue);
-  if (box >= 0 && svc_.sound)
-    svc_.sound->PlaySoundFile(box == 7 ? o.step : o.stepByColumn[size_t(box - 8)],
-                              QStringLiteral("S2"),
-                              int16_t(o.stepTiming == Options::Sounds::Timing::Wait ? -1 : 0), 0);
-
-  reportUpdateFailure(DispData(int16_t(route.CurStop + 1)));
-}
-
-void ControlPanel::cmdTapeNext_Click() {
-  if (!svc_.tape)
-    return;
-  svc_.tape->announceNext();
-  if (svc_.tape->linkFlag(svc_.tape->position()) == 1)
-    Command2_Click(1);
-}
-
-void ControlPanel::cmdTapeBack_Click() {
-  if (!svc_.tape)
-    return;
-  svc_.tape->announceBack();
-  if (svc_.tape->linkFlag(svc_.tape->position()) == 1)
-    Command2_Click(0);
-}
-
-void ControlPanel::cmdTapeStop_Click() {
-  if (svc_.tape)
-    svc_.tape->stopSpeaking();
-}
-
-void ControlPanel::cmdTapeSet_Click() {
-  if (svc_.tape)
-    svc_.tape->showSpeechAdjust();
-}
+int ControlPanel::ticketCompany() const { return companyList_->currentIndex(); }
 
 // ---------------------------------------------------------------- panel controls
 
-void ControlPanel::Check1_Click() {
-  if (!attached())
-    return;
-  BoardWindow &board = *svc_.board;
-  if (check1_->isChecked()) {
-    board.ChimeiCtl()->SetChimei(QString());
-    for (int i = 1; i <= FareUpdate::FareCells; ++i)
-      board.Degit(i)->ResetDegit(false);
-    board.Timer1()->stop();
-    board.TimeDegit(0)->setValue(QString());
-    board.TimeDegit(1)->setValue(QString());
-    for (QWidget *w : std::initializer_list<QWidget *>{frame1_[0], frame1_[1], command2_[0],
-                                                       command2_[1], grpM_Tape_, frame6_})
-      w->setEnabled(false);
-    return;
-  }
-  for (QWidget *w : std::initializer_list<QWidget *>{frame1_[0], frame1_[1], command2_[0],
-                                                     command2_[1], frame6_})
-    w->setEnabled(true);
-  if (board.TimeDegit(0)->isVisibleTo(&board))
-    board.Timer1()->start();
-  grpM_Tape_->setEnabled(svc_.tape && svc_.tape->SpeechAvailable());
-  reportUpdateFailure(DispData(int16_t(svc_.route->CurStop + 1)));
-}
-
-// Both values go to the stop-name display on every change of either slider.
-void ControlPanel::HScroll1_Change(int index) {
-  label1_[index]->setText(QString::number(hscroll1_[index]->value()));
+void ControlPanel::scrollSettingChanged(int index) {
+  scrollValues_[index]->setText(QString::number(scrollSliders_[index]->value()));
   if (!attached())
     return;
   StopNameDisplay *chimei = svc_.board->ChimeiCtl();
-  chimei->setSpeed(int16_t(hscroll1_[0]->value()));
-  chimei->setScrollStartWait(int32_t(hscroll1_[1]->value()));
+  chimei->setSpeed(int16_t(scrollSliders_[0]->value()));
+  chimei->setScrollStartWait(int32_t(scrollSliders_[1]->value()));
 }
 
-void ControlPanel::Check4_Click() {
-  const bool open = check4_->isChecked();
+void ControlPanel::togglePreview() {
+  const bool open = previewOpener_->isChecked();
   setPreviewOpen(open);
   keepPreviewOnScreen(open);
 }
@@ -832,20 +687,20 @@ void ControlPanel::setPreviewOpen(bool open) {
   move(at);
   for (QWidget *w : previewParts())
     w->setVisible(open);
-  check4_->setText(open ? QStringLiteral("<<") : QStringLiteral(">>"));
-  check4_->setToolTip(open ? QStringLiteral("整理券プレビューを隠します")
-                           : QStringLiteral("整理券プレビューを開きます"));
+  previewOpener_->setText(open ? QStringLiteral("<<") : QStringLiteral(">>"));
+  previewOpener_->setToolTip(open ? QStringLiteral("整理券プレビューを隠します")
+                                  : QStringLiteral("整理券プレビューを開きます"));
 }
 
-void ControlPanel::MnuHideCopy_Click() {
+void ControlPanel::copyTicket() {
   QClipboard *clipboard = QGuiApplication::clipboard();
   if (!clipboard)
     return;
   clipboard->clear();
-  clipboard->setImage(picSeirikenPrev_->image());
+  clipboard->setImage(ticketPreview_->image());
 }
 
-void ControlPanel::Command4_Click() {
+void ControlPanel::openOptions() {
   if (!attached())
     return;
   BoardWindow &board = *svc_.board;
@@ -855,14 +710,12 @@ void ControlPanel::Command4_Click() {
     svc_.editOptions();
   board.setEnabled(true);
   setEnabled(true);
-  // The stop name starts afresh in whatever the dialog set; a cleared
-  // display stays clear.
-  board.ChimeiCtl()->SetChimei(QString());
-  if (!check1_->isChecked())
-    board.ChimeiCtl()->SetChimei(svc_.route->entry(svc_.route->CurStop + 1).StopName);
+  // The stop name starts afresh in whatever the dialog set.
+  if (svc_.trip)
+    svc_.trip->restartStopName();
 }
 
-void ControlPanel::Command8_Click() {
+void ControlPanel::showVersion() {
   const int year = svc_.clock ? svc_.clock->now().date().year() : QDate::currentDate().year();
   const QString text = VersionText::build(svc_.baseName, svc_.version, year);
   if (svc_.board)
@@ -877,22 +730,22 @@ void ControlPanel::Command8_Click() {
 void ControlPanel::storeState(Options::ControlPanel &state) const {
   state.leftTwips = pos().x() * TwipsPerPixel;
   state.topTwips = pos().y() * TwipsPerPixel;
-  state.scrollSpeed = hscroll1_[0]->value();
-  state.scrollWait = hscroll1_[1]->value();
+  state.scrollSpeed = scrollSliders_[0]->value();
+  state.scrollWait = scrollSliders_[1]->value();
   state.entryPanel = entryPanelMode_;
-  state.previewOpen = check4_->isChecked();
-  state.lateNight = check2_->isChecked();
+  state.previewOpen = previewOpener_->isChecked();
+  state.lateNight = lateNightBox_->isChecked();
 }
 
 void ControlPanel::restoreState(const Options::ControlPanel &state) {
   move(qRound(state.leftTwips / double(TwipsPerPixel)),
        qRound(state.topTwips / double(TwipsPerPixel)));
-  hscroll1_[0]->setValue(int16_t(state.scrollSpeed));
-  hscroll1_[1]->setValue(int16_t(state.scrollWait));
+  scrollSliders_[0]->setValue(int16_t(state.scrollSpeed));
+  scrollSliders_[1]->setValue(int16_t(state.scrollWait));
   entryPanelMode_ = state.entryPanel == 1 ? 1 : 0;
-  check4_->setChecked(state.previewOpen);
-  check2_->setChecked(state.lateNight);
-  Frame1_DblClick(entryPanelMode_);
+  previewOpener_->setChecked(state.previewOpen);
+  lateNightBox_->setChecked(state.lateNight);
+  sendEntryPanelBack(entryPanelMode_);
 }
 
 } // namespace soratobi

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "options/Options.h"
-#include "panel/FareUpdate.h"
 #include "panel/KeypadEntry.h"
 #include "panel/ReverseScrollBar.h"
+#include "trip/TripPanel.h"
 
 #include <QRegion>
 #include <QWidget>
@@ -29,51 +29,25 @@ namespace soratobi {
 class Clock;
 class BoardWindow;
 class MessageSink;
-class RouteTable;
 class TicketPreview;
-class SoundPlayer;
-class UiWait;
+class TripController;
 class Announcements;
-
-// The options of the ticket preview page that the board update reads at
-// each drawing.
-struct TicketPreviewOptions {
-  bool use = false;                                             // chkUseSeiriPrev
-  QString pluginPath;                                           // txtSeiriPlgDir
-  FareUpdate::DateMode dateMode = FareUpdate::DateMode::System; // Option4(0..2)
-  QString fixedDate;                                            // Label10, yyyy/mm/dd
-};
-
-// What the ticket plug-in draws a ticket from; the texts are code page 932
-// byte strings.
-struct TicketDrawing {
-  QString pluginPath;
-  QByteArray stopName;
-  QByteArray date;
-  QByteArray time;
-  int32_t routeNo = 0;
-  int16_t ticketNo = 0;
-  int16_t stopNo = 0;
-  int16_t companyIndex = -1;
-};
 
 // Everything the panel works on, owned by the simulator (or by a test).
 struct PanelServices {
-  UiWait *wait = nullptr;
+  // The trip the panel's trip controls drive.
+  TripController *trip = nullptr;
   const Clock *clock = nullptr;
-  RouteTable *route = nullptr;
   BoardWindow *board = nullptr;
-  // The options the panel reads at each use; editOptions opens the options
-  // dialog over them and returns when it is closed.
-  Options *options = nullptr;
+  // Opens the options dialog and returns when it is closed.
   std::function<void()> editOptions;
-  SoundPlayer *sound = nullptr;
+  // The announcements, whose group on the panel they enable.
   Announcements *tape = nullptr;
   // The program file's base name ("472") and version ("4.0.0").
   QString baseName;
   QString version;
   // Draws a ticket into the preview's image (the plug-in's drawing call).
-  std::function<void(QImage &surface, const TicketDrawing &drawing)> drawSeiriken;
+  std::function<void(QImage &surface, const TicketDrawing &drawing)> drawTicket;
 };
 
 // The driver's control panel "集中操作盤": a fixed tool window that is not
@@ -83,7 +57,7 @@ struct PanelServices {
 // the late-night fare, the settings and version buttons and the opener of
 // the ticket preview beside the panel. Closing it asks first and then ends
 // the program.
-class ControlPanel : public QWidget {
+class ControlPanel : public QWidget, public TripPanel {
   Q_OBJECT
 public:
   static constexpr int ClientWidth = 353;
@@ -91,9 +65,6 @@ public:
   static constexpr int ClientHeight = 173;
   static constexpr int KeypadKeys = 12;
   static constexpr int TwipsPerPixel = 15;
-  static inline const QString AppTitle = QStringLiteral("ソラトビRod4");
-  static inline const QString RouteSelecting = QStringLiteral("系統選別中");
-  static constexpr int LampTestMs = 3000;
 
   explicit ControlPanel(MessageSink &messages, QWidget *parent = nullptr);
   ~ControlPanel() override;
@@ -106,71 +77,84 @@ public:
   void setShutdownHandler(std::function<void()> handler) { shutdown_ = std::move(handler); }
 
   // The backlight group "バックライト": OFF, ON1 and ON2, one always chosen.
-  QGroupBox *Frame2() const { return frame2_; }
-  QPushButton *Option4(int i) const { return option4_.at(i); }
+  QGroupBox *backlightGroup() const { return backlightGroup_; }
+  QPushButton *backlightButton(int i) const { return backlightButtons_.at(i); }
   // Applies backlight mode index (0 OFF, 1 ON1, 2 ON2) to the board; the
   // buttons and the options' apply step both come here.
-  void Option4_Click(int index);
+  void setBacklight(int index);
   void setBacklightHandler(std::function<void(int)> handler) { backlight_ = std::move(handler); }
 
-  // Entry panels: Frame1(0) the digit lists, Frame1(1) the keypad.
-  QGroupBox *Frame1(int i) const { return frame1_.at(i); }
-  QListWidget *List2(int i) const { return list2_.at(i); }
-  QListWidget *List3(int i) const { return list3_.at(i); }
-  QPushButton *CommandButton1(int i) const { return keypad_.at(i); }
-  QLabel *Label2(int i) const { return label2_.at(i); }
-  QLabel *Label9() const { return label9_; }
-  QPushButton *Command1(int i) const { return command1_.at(i); }
+  // Entry panels: entryPanel(0) the digit lists, entryPanel(1) the keypad.
+  QGroupBox *entryPanel(int i) const { return entryPanels_.at(i); }
+  QListWidget *routeDigitList(int i) const { return routeDigitLists_.at(i); }
+  QListWidget *sectionDigitList(int i) const { return sectionDigitLists_.at(i); }
+  QPushButton *keypadKey(int i) const { return keypadKeys_.at(i); }
+  // The keypad's window: keypadText(0) the route, (1) the dash, (2) the
+  // section.
+  QLabel *keypadText(int i) const { return keypadTexts_.at(i); }
+  QLabel *keypadWindow() const { return keypadWindow_; }
+  QPushButton *resetButton(int i) const { return resetButtons_.at(i); }
   // The panel in front (0 lists, 1 keypad), and the one last sent back.
   int frontEntryPanel() const;
-  int16_t EntryPanelMode() const { return entryPanelMode_; }
-  int16_t KeypadTarget() const { return keypadEntry_.target(); }
-  const QString &RouteSetDate() const { return routeSetDate_; }
-  const QRegion &KeypadShape(int i) const { return keypadShapes_.at(i); }
+  int16_t entryPanelMode() const { return entryPanelMode_; }
+  int16_t keypadTarget() const { return keypadEntry_.target(); }
+  // The date the ticket preview keeps from the last good Reset.
+  QString routeSetDate() const;
+  const QRegion &keypadShape(int i) const { return keypadShapes_.at(i); }
 
-  QPushButton *Check1() const { return check1_; }
-  QPushButton *Command2(int i) const { return command2_.at(i); }
-  QGroupBox *grpM_Tape() const { return grpM_Tape_; }
-  QPushButton *cmdTapeBack() const { return cmdTapeBack_; }
-  QPushButton *cmdTapeNext() const { return cmdTapeNext_; }
-  QPushButton *cmdTapeStop() const { return cmdTapeStop_; }
-  QPushButton *cmdTapeSet() const { return cmdTapeSet_; }
-  QGroupBox *Frame6() const { return frame6_; }
-  QLabel *Label3(int i) const { return label3_.at(i); }
-  ReverseScrollBar *HScroll1(int i) const { return hscroll1_.at(i); }
-  QLabel *Label1(int i) const { return label1_.at(i); }
-  QCheckBox *Check2() const { return check2_; }
-  QPushButton *Command4() const { return command4_; }
-  QPushButton *Command8() const { return command8_; }
-  QPushButton *Check4() const { return check4_; }
-  QLabel *Label4() const { return label4_; }
-  TicketPreview *picSeirikenPrev() const { return picSeirikenPrev_; }
-  QComboBox *Combo1() const { return combo1_; }
-  QMenu *MnuHide() const { return mnuHide_; }
-  QAction *MnuHideCopy() const { return mnuHideCopy_; }
+  QPushButton *clearDisplayButton() const { return clearDisplayButton_; }
+  QPushButton *stepBackButton() const { return stepButtons_[0]; }
+  QPushButton *stepForwardButton() const { return stepButtons_[1]; }
+  QGroupBox *announcementGroup() const { return announcementGroup_; }
+  QPushButton *announceBackButton() const { return announceBackButton_; }
+  QPushButton *announceNextButton() const { return announceNextButton_; }
+  QPushButton *stopAnnouncementButton() const { return stopAnnouncementButton_; }
+  QPushButton *adjustVoiceButton() const { return adjustVoiceButton_; }
+  QGroupBox *scrollGroup() const { return scrollGroup_; }
+  QLabel *scrollCaption(int i) const { return scrollCaptions_.at(i); }
+  ReverseScrollBar *scrollSlider(int i) const { return scrollSliders_.at(i); }
+  QLabel *scrollValue(int i) const { return scrollValues_.at(i); }
+  QCheckBox *lateNightBox() const { return lateNightBox_; }
+  QPushButton *settingsButton() const { return settingsButton_; }
+  QPushButton *versionButton() const { return versionButton_; }
+  QPushButton *previewOpener() const { return previewOpener_; }
+  QLabel *previewCaption() const { return previewCaption_; }
+  TicketPreview *ticketPreview() const { return ticketPreview_; }
+  QComboBox *companyList() const { return companyList_; }
+  QMenu *ticketMenu() const { return ticketMenu_; }
+  QAction *copyTicketAction() const { return copyTicketAction_; }
 
-  // Handlers; indexed collections share one handler that takes the index.
-  void CommandButton1_Click(int index);
-  void List2_Click(int index);
-  void List3_Click(int index);
-  void Frame1_DblClick(int index);
-  void Command1_Click(int index);
-  void Command2_Click(int index);
-  void cmdTapeNext_Click();
-  void cmdTapeBack_Click();
-  void cmdTapeStop_Click();
-  void cmdTapeSet_Click();
-  void Check1_Click();
-  void HScroll1_Change(int index);
-  void Check4_Click();
-  void MnuHideCopy_Click();
-  void Command4_Click();
-  void Command8_Click();
+  // What the controls do; the trip's controls forward to the trip
+  // controller. The keypad's key index is a digit or KeypadEntry's route and
+  // section keys; an entry panel index is 0 (lists) or 1 (keypad).
+  void pressKeypadKey(int index);
+  void chooseRouteDigit(int list);
+  void chooseSectionDigit(int list);
+  // The double-clicked panel goes to the back, the other one to the front.
+  void sendEntryPanelBack(int entryPanel);
+  void resetFrom(int entryPanel);
+  void stepBack();
+  void stepForward();
+  void announceNext();
+  void announceBack();
+  void stopAnnouncement();
+  void adjustVoice();
+  void toggleDisplayClear();
+  // Both slider values go to the stop-name display (0 speed, 1 pause).
+  void scrollSettingChanged(int slider);
+  void togglePreview();
+  void copyTicket();
+  void openOptions();
+  void showVersion();
 
-  // Brings the board up to date for RouteTable entry n (1..301). The
-  // failure's description when a late-night fare overflows or an index is
-  // out of range; the writes before it stay on the board.
-  [[nodiscard]] std::optional<QString> DispData(int16_t n);
+  // The trip controls and the ticket preview as the trip controller
+  // switches and draws them.
+  void enableTripButtons() override;
+  void lockForClearedDisplay() override;
+  void unlockAfterClearedDisplay(bool announcementsUsable) override;
+  void clearTicket() override;
+  void drawTicket(const TicketDrawing &drawing) override;
+  int ticketCompany() const override;
 
   // The panel's state that the settings file keeps, and back.
   void storeState(Options::ControlPanel &state) const;
@@ -178,9 +162,9 @@ public:
 
   // The load handler: the board's title, the keypad shapes and the speech
   // component. Runs when the panel is first shown.
-  void Form_Load();
+  void loadOnFirstShow();
   // Releases the twelve keypad shapes (shutdown).
-  void ReleaseKeypadShapes();
+  void releaseKeypadShapes();
 
 protected:
   void closeEvent(QCloseEvent *event) override;
@@ -192,19 +176,14 @@ private:
   void buildListPanel();
   void buildKeypadPanel();
   void buildTripControls();
-  void buildTapeGroup();
-  void buildFrame6();
+  void buildAnnouncementGroup();
+  void buildScrollGroup();
   void buildPreviewArea();
   void orderTabs();
-  void CreateKeypadShapes();
+  void createKeypadShapes();
 
-  bool attached() const { return svc_.route != nullptr; }
-  void playS1(int soundBox);
-  void showResetMessage(const QString &text);
-  void reportUpdateFailure(const std::optional<QString> &failure);
+  bool attached() const { return svc_.board != nullptr; }
   QString listDigits(std::span<QListWidget *const> lists) const;
-  FareUpdate::InfoDigits infoDigits() const;
-  TicketPreviewOptions previewOptions() const;
   void setPreviewOpen(bool open);
   void keepPreviewOnScreen(bool open);
   // What only the open panel shows, beyond the closed panel's right edge.
@@ -215,47 +194,45 @@ private:
   QString japanese_; // the face of the Japanese captions
   std::function<void()> shutdown_;
   bool loaded_ = false;
-  bool resetRunning_ = false;
   int previewShift_ = 0; // how far the open preview moved the panel left
 
-  QGroupBox *frame2_ = nullptr;
-  std::array<QPushButton *, 3> option4_{};
-  QButtonGroup *option4Group_ = nullptr;
+  QGroupBox *backlightGroup_ = nullptr;
+  std::array<QPushButton *, 3> backlightButtons_{};
+  QButtonGroup *backlightButtonGroup_ = nullptr;
   std::function<void(int)> backlight_;
 
-  std::array<QGroupBox *, 2> frame1_{};
-  std::array<QListWidget *, 5> list2_{};
-  std::array<QListWidget *, 3> list3_{};
-  QFrame *picture1_ = nullptr;
-  std::array<QPushButton *, 2> command1_{};
-  std::array<QPushButton *, KeypadKeys> keypad_{};
+  std::array<QGroupBox *, 2> entryPanels_{};
+  std::array<QListWidget *, 5> routeDigitLists_{};
+  std::array<QListWidget *, 3> sectionDigitLists_{};
+  QFrame *entryDivider_ = nullptr;
+  std::array<QPushButton *, 2> resetButtons_{};
+  std::array<QPushButton *, KeypadKeys> keypadKeys_{};
   std::array<QRegion, KeypadKeys> keypadShapes_;
-  std::array<QLabel *, 3> label2_{};
-  QLabel *label9_ = nullptr;
+  std::array<QLabel *, 3> keypadTexts_{};
+  QLabel *keypadWindow_ = nullptr;
   KeypadEntry keypadEntry_;
   int16_t entryPanelMode_ = 0;
-  QString routeSetDate_;
 
-  QPushButton *check1_ = nullptr;
-  std::array<QPushButton *, 2> command2_{};
-  QGroupBox *grpM_Tape_ = nullptr;
-  QPushButton *cmdTapeBack_ = nullptr;
-  QPushButton *cmdTapeNext_ = nullptr;
-  QPushButton *cmdTapeStop_ = nullptr;
-  QPushButton *cmdTapeSet_ = nullptr;
-  QGroupBox *frame6_ = nullptr;
-  std::array<QLabel *, 2> label3_{};
-  std::array<ReverseScrollBar *, 2> hscroll1_{};
-  std::array<QLabel *, 2> label1_{};
-  QCheckBox *check2_ = nullptr;
-  QPushButton *command4_ = nullptr;
-  QPushButton *command8_ = nullptr;
-  QPushButton *check4_ = nullptr;
-  QLabel *label4_ = nullptr;
-  TicketPreview *picSeirikenPrev_ = nullptr;
-  QComboBox *combo1_ = nullptr;
-  QMenu *mnuHide_ = nullptr;
-  QAction *mnuHideCopy_ = nullptr;
+  QPushButton *clearDisplayButton_ = nullptr;
+  std::array<QPushButton *, 2> stepButtons_{};
+  QGroupBox *announcementGroup_ = nullptr;
+  QPushButton *announceBackButton_ = nullptr;
+  QPushButton *announceNextButton_ = nullptr;
+  QPushButton *stopAnnouncementButton_ = nullptr;
+  QPushButton *adjustVoiceButton_ = nullptr;
+  QGroupBox *scrollGroup_ = nullptr;
+  std::array<QLabel *, 2> scrollCaptions_{};
+  std::array<ReverseScrollBar *, 2> scrollSliders_{};
+  std::array<QLabel *, 2> scrollValues_{};
+  QCheckBox *lateNightBox_ = nullptr;
+  QPushButton *settingsButton_ = nullptr;
+  QPushButton *versionButton_ = nullptr;
+  QPushButton *previewOpener_ = nullptr;
+  QLabel *previewCaption_ = nullptr;
+  TicketPreview *ticketPreview_ = nullptr;
+  QComboBox *companyList_ = nullptr;
+  QMenu *ticketMenu_ = nullptr;
+  QAction *copyTicketAction_ = nullptr;
 };
 
 } // namespace soratobi

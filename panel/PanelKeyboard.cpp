@@ -32,27 +32,27 @@ PanelKeyboard::PanelKeyboard(ControlPanel &panel) : QObject(&panel), panel_(pane
       s->setAutoRepeat(false);
       connect(s, &QShortcut::activated, this, [this, d] { typeDigit(d); });
     }
-    addKeyTip(panel_.CommandButton1(d), QString::number(d));
+    addKeyTip(panel_.keypadKey(d), QString::number(d));
   }
 
   bind({Qt::Key_Return, Qt::Key_Enter, int(Qt::KeypadModifier) | Qt::Key_Enter},
-       [this] { return panel_.Command1(panel_.frontEntryPanel()); });
-  bind({Qt::Key_Right}, [this] { return panel_.Command2(1); });
-  bind({Qt::Key_Left}, [this] { return panel_.Command2(0); });
-  bind({Qt::Key_PageDown}, [this] { return panel_.cmdTapeNext(); });
-  bind({Qt::Key_PageUp}, [this] { return panel_.cmdTapeBack(); });
-  bind({Qt::Key_Escape}, [this] { return panel_.cmdTapeStop(); });
+       [this] { return panel_.resetButton(panel_.frontEntryPanel()); });
+  bind({Qt::Key_Right}, [this] { return panel_.stepForwardButton(); });
+  bind({Qt::Key_Left}, [this] { return panel_.stepBackButton(); });
+  bind({Qt::Key_PageDown}, [this] { return panel_.announceNextButton(); });
+  bind({Qt::Key_PageUp}, [this] { return panel_.announceBackButton(); });
+  bind({Qt::Key_Escape}, [this] { return panel_.stopAnnouncementButton(); });
 
-  addKeyTip(panel_.Command1(0), QStringLiteral("Enter"));
-  addKeyTip(panel_.Command1(1), QStringLiteral("Enter"));
-  addKeyTip(panel_.Command2(1), QStringLiteral("→"));
-  addKeyTip(panel_.Command2(0), QStringLiteral("←"));
-  addKeyTip(panel_.cmdTapeNext(), QStringLiteral("Page Down"));
-  addKeyTip(panel_.cmdTapeBack(), QStringLiteral("Page Up"));
-  addKeyTip(panel_.cmdTapeStop(), QStringLiteral("Esc"));
+  addKeyTip(panel_.resetButton(0), QStringLiteral("Enter"));
+  addKeyTip(panel_.resetButton(1), QStringLiteral("Enter"));
+  addKeyTip(panel_.stepForwardButton(), QStringLiteral("→"));
+  addKeyTip(panel_.stepBackButton(), QStringLiteral("←"));
+  addKeyTip(panel_.announceNextButton(), QStringLiteral("Page Down"));
+  addKeyTip(panel_.announceBackButton(), QStringLiteral("Page Up"));
+  addKeyTip(panel_.stopAnnouncementButton(), QStringLiteral("Esc"));
 
   // Left and Right step the board: Up and Down choose the backlight.
-  new ButtonGroupKeys(*panel_.Option4(0)->group(), {Qt::Key_Up}, {Qt::Key_Down});
+  new ButtonGroupKeys(*panel_.backlightButton(0)->group(), {Qt::Key_Up}, {Qt::Key_Down});
 }
 
 void PanelKeyboard::bind(const QList<int> &keys, const std::function<QAbstractButton *()> &target) {
@@ -67,7 +67,7 @@ void PanelKeyboard::bind(const QList<int> &keys, const std::function<QAbstractBu
 void PanelKeyboard::typeDigit(int digit) {
   if (panel_.frontEntryPanel() != 1)
     return;
-  press(panel_.CommandButton1(digit));
+  press(panel_.keypadKey(digit));
 }
 
 } // namespace soratobi

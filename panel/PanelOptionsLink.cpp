@@ -11,9 +11,9 @@
 namespace soratobi {
 
 int PanelOptionsLink::backlightMode() const {
-  if (panel_.Option4(0)->isChecked())
+  if (panel_.backlightButton(0)->isChecked())
     return 0;
-  if (panel_.Option4(1)->isChecked())
+  if (panel_.backlightButton(1)->isChecked())
     return 1;
   return 2;
 }
@@ -27,11 +27,11 @@ void PanelOptionsLink::restorePanelState(const Options::ControlPanel &state) {
 }
 
 void PanelOptionsLink::ticketPluginLoaded(const QString &path, const PlgInfo &info) {
-  panel_.picSeirikenPrev()->resizePicture(info.PrevWidth, info.PrevHeight);
+  panel_.ticketPreview()->resizePicture(info.PrevWidth, info.PrevHeight);
   if (info.CorpSwitch > 0)
-    ZK4_SetCorpAddList(path, panel_.Combo1());
+    ZK4_SetCorpAddList(path, panel_.companyList());
 }
 
-void PanelOptionsLink::clearTicketCompanies() { panel_.Combo1()->clear(); }
+void PanelOptionsLink::clearTicketCompanies() { panel_.companyList()->clear(); }
 
 } // namespace soratobi

@@ -8,6 +8,7 @@
 #include "common/MessageSink.h"
 #include "panel/ControlPanel.h"
 #include "stopname/StopNameDisplay.h"
+#include "tests/support/RecordingMessageSink.h"
 
 #include <QAccessible>
 #include <QDir>
@@ -72,8 +73,8 @@ void tst_BoardAccessibility::namesFollowTheBoard() {
   ControlPanel &panel = sim.panel();
   // 系統 120, 区間 1 on the keypad, then Reset.
   for (int key : {10, 1, 2, 0, 11, 1})
-    panel.CommandButton1_Click(key);
-  panel.Command1_Click(1);
+    panel.pressKeypadKey(key);
+  panel.resetFrom(1);
   QVERIFY2(messages.messages.isEmpty(), qPrintable(messages.texts().join('\n')));
 
   // The first stop: ticket 1 pays 170 yen, the other cells are unlit.
@@ -83,7 +84,7 @@ void tst_BoardAccessibility::namesFollowTheBoard() {
   QCOMPARE(nameOf(board.ChimeiCtl()), QStringLiteral("駅"));
 
   // One stop on: the names follow.
-  panel.Command2_Click(1);
+  panel.stepForward();
   QCOMPARE(nameOf(board.Degit(1)), QStringLiteral("190"));
   QCOMPARE(nameOf(board.Degit(2)), QStringLiteral("170"));
   QCOMPARE(nameOf(board.ChimeiCtl()), QStringLiteral("ＪＲ駅北口"));

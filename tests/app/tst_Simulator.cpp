@@ -9,6 +9,7 @@
 #include "settings/OptionsDialog.h"
 #include "sound/SoundPlayer.h"
 #include "sound/WavData.h"
+#include "tests/support/RecordingMessageSink.h"
 
 #include <QApplication>
 #include <QDir>
@@ -249,15 +250,15 @@ void tst_Simulator::firstRunSoundsOfKeysAndReset() {
   ControlPanel &panel = sim.panel();
   // 系統 1 2 0, 区間 1 on the keypad, then its リセット.
   for (int key : {10, 1, 2, 0, 11, 1})
-    QTest::mouseClick(panel.CommandButton1(key), Qt::LeftButton);
+    QTest::mouseClick(panel.keypadKey(key), Qt::LeftButton);
   const qsizetype keys = sound.plays.size();
-  QTest::mouseClick(panel.Command1(1), Qt::LeftButton);
+  QTest::mouseClick(panel.resetButton(1), Qt::LeftButton);
   QVERIFY2(messages.messages.isEmpty(), qPrintable(messages.texts().join('\n')));
   QCOMPARE(sim.route().RouteNo, QStringLiteral("120"));
   // The digit lists: a route digit sounds like a key, a section digit like
   // Reset.
-  panel.List2_Click(0);
-  panel.List3_Click(0);
+  panel.chooseRouteDigit(0);
+  panel.chooseSectionDigit(0);
 
   QCOMPARE(keys, qsizetype(6));
   QCOMPARE(sound.plays.size(), keys + 3);

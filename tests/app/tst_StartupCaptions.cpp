@@ -8,6 +8,7 @@
 #include "board/BoardWindow.h"
 #include "common/MessageSink.h"
 #include "panel/ControlPanel.h"
+#include "tests/support/RecordingMessageSink.h"
 
 #include <QAbstractButton>
 #include <QGroupBox>

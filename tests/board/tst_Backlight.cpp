@@ -8,6 +8,7 @@
 #include "options/Options.h"
 #include "panel/ControlPanel.h"
 #include "settings/BoardOptions.h"
+#include "tests/support/RecordingMessageSink.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -270,15 +271,15 @@ void tst_Backlight::messageTexts() {
 void tst_Backlight::panelButtonsSwitchTheBoard() {
   ControlPanel panel(messages_);
   panel.setBacklightHandler([this](int mode) { apply(int16_t(mode)); });
-  QVERIFY(panel.Option4(0)->isChecked());
-  QCOMPARE(panel.Option4(1)->size(), QSize(34, 22));
+  QVERIFY(panel.backlightButton(0)->isChecked());
+  QCOMPARE(panel.backlightButton(1)->size(), QSize(34, 22));
   chooseUserPanel(1, write("on1.bmp", encoded(filled(50, 40, Qt::green), "BMP")));
-  QTest::mouseClick(panel.Option4(1), Qt::LeftButton);
-  QVERIFY(panel.Option4(1)->isChecked());
-  QVERIFY(!panel.Option4(0)->isChecked());
+  QTest::mouseClick(panel.backlightButton(1), Qt::LeftButton);
+  QVERIFY(panel.backlightButton(1)->isChecked());
+  QVERIFY(!panel.backlightButton(0)->isChecked());
   QCOMPARE(board_->PanelImage().size(), QSize(50, 40));
   QCOMPARE(board_->lblSeiriNum(33)->textColor(), On1Colour);
-  QTest::mouseClick(panel.Option4(0), Qt::LeftButton);
+  QTest::mouseClick(panel.backlightButton(0), Qt::LeftButton);
   QCOMPARE(board_->PanelImage(), board_->imgRes(0));
   QCOMPARE(board_->lblSeiriNum(33)->textColor(), 0x0086D1CDu);
 }

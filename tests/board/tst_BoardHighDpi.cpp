@@ -6,6 +6,7 @@
 #include "common/WindowsColor.h"
 #include "stopname/StopNameDisplay.h"
 #include "stopname/StopNameStrip.h"
+#include "tests/support/ManualClock.h"
 
 #include <QApplication>
 #include <QFrame>

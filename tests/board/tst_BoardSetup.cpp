@@ -6,6 +6,7 @@
 #include "common/LogCapture.h"
 #include "common/MessageSink.h"
 #include "settings/ColorButton.h"
+#include "tests/support/RecordingMessageSink.h"
 
 #include <QCheckBox>
 #include <QFontDatabase>

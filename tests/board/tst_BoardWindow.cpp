@@ -7,6 +7,7 @@
 #include "board/TicketNumberLabel.h"
 #include "common/Clock.h"
 #include "stopname/StopNameDisplay.h"
+#include "tests/support/ManualClock.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -9,6 +9,7 @@
 #include "settings/BoardOptions.h"
 #include "settings/ColorButton.h"
 #include "settings/OptionsDialog.h"
+#include "tests/support/RecordingMessageSink.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -134,7 +135,7 @@ void tst_TicketNumberLabel::paintedAfterOk() {
   options_->padNumbersBox()->setChecked(padded);
   options_->showTicketNumbersBox()->setChecked(labelsOn);
   options_->ticketNumberColorButton(1)->setValue(0x004040FF);
-  panel_->Option4(backlight)->setChecked(true);
+  panel_->backlightButton(backlight)->setChecked(true);
   options_->okButton()->click();
 
   const QImage picture = shown();

@@ -4,6 +4,7 @@
 #include "common/EventLoopWait.h"
 #include "common/WaitTimer.h"
 #include "tests/common/AtSpiAdaptor.h"
+#include "tests/support/ManualClock.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>

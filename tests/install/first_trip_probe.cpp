@@ -12,6 +12,7 @@
 #include "common/MessageSink.h"
 #include "panel/ControlPanel.h"
 #include "sound/DeferredSoundPlayer.h"
+#include "tests/support/RecordingMessageSink.h"
 
 #include <QApplication>
 #include <QStandardPaths>
@@ -52,10 +53,10 @@ int main(int argc, char *argv[]) {
     sim.start();
     const QString keys = QStringLiteral("R120S1");
     for (QChar c : keys)
-      sim.panel().CommandButton1_Click(c == u'R' ? 10 : c == u'S' ? 11 : c.digitValue());
-    sim.panel().Command1_Click(1);
+      sim.panel().pressKeypadKey(c == u'R' ? 10 : c == u'S' ? 11 : c.digitValue());
+    sim.panel().resetFrom(1);
     atFirst = fares(sim.board());
-    sim.panel().Command2_Click(1);
+    sim.panel().stepForward();
     atSecond = fares(sim.board());
     sim.shutdown();
   }

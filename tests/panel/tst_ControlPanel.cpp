@@ -5,6 +5,7 @@
 #include "common/EventLoopWait.h"
 #include "common/MessageSink.h"
 #include "common/UiWait.h"
+#include "panel/BoardFareBoard.h"
 #include "panel/ControlPanel.h"
 #include "panel/ReverseScrollBar.h"
 #include "panel/TicketPreview.h"
@@ -17,6 +18,11 @@
 #include "stopname/StopNameDisplay.h"
 #include "stopname/StopNameStrip.h"
 #include "tests/common/AtSpiAdaptor.h"
+#include "tests/support/InstantWait.h"
+#include "tests/support/RecordingMessageSink.h"
+#include "tests/support/RouteFileWriter.h"
+#include "tests/support/SoundFixtures.h"
+#include "trip/TripController.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
@@ -49,108 +55,27 @@ using namespace soratobi;
 
 namespace {
 
-// Returns at once; the probe sees the board as it stands during the wait.
-class ProbeWait : public UiWait {
-public:
-  void wait(int ms, const std::function<bool()> &until) override {
-    ++calls;
-    lastMs = ms;
-    if (probe)
-      probe();
-    if (until)
-      until();
-  }
-  std::function<void()> probe;
-  int calls = 0;
-  int lastMs = 0;
-};
-
-// A stop with fares base + k (k = 1..150) unless changed afterwards.
-RouteStop stop(const QString &name, int16_t ticket, int base) {
-  RouteStop s;
-  s.StopName = name;
-  s.TicketNo = ticket;
-  for (int k = 1; k <= RouteStop::FareCount; ++k)
-    s.setFare(k, int16_t(base + k));
-  return s;
-}
-
 // Stop i (1-based) is named "<prefix>i", has ticket number i and fares
 // base + 10 i + k.
 QList<RouteStop> route(int count, int base = 0, const QString &prefix = QStringLiteral("停留所")) {
-  QList<RouteStop> stops;
-  for (int i = 1; i <= count; ++i)
-    stops << stop(prefix + QString::number(i), int16_t(i), base + 10 * i);
-  return stops;
+  return RouteFileWriter::numberedStops(count, base, prefix);
 }
 
-QByteArray routeBytes(const QList<RouteStop> &stops, int count = -1) {
-  QByteArray out;
-  auto put16 = [&out](int16_t v) {
-    char b[2];
-    qToLittleEndian<qint16>(v, b);
-    out.append(b, 2);
-  };
-  put16(int16_t(count < 0 ? stops.size() : count));
-  for (const RouteStop &s : stops) {
-    const QByteArray name = Cp932::encode(s.StopName);
-    put16(int16_t(name.size()));
-    out.append(name);
-    put16(s.TicketNo);
-    for (int16_t f : s.Fares)
-      put16(f);
-  }
-  return out;
-}
-
-// A silent 16-bit mono PCM WAV of ms milliseconds.
-QByteArray wavBytes(int ms) {
-  const int rate = 8000;
-  const int samples = rate * ms / 1000;
-  QByteArray data(samples * 2, '\0');
-  QByteArray out;
-  auto put32 = [&out](quint32 v) {
-    char b[4];
-    qToLittleEndian<quint32>(v, b);
-    out.append(b, 4);
-  };
-  auto put16 = [&out](quint16 v) {
-    char b[2];
-    qToLittleEndian<quint16>(v, b);
-    out.append(b, 2);
-  };
-  out.append("RIFF");
-  put32(quint32(36 + data.size()));
-  out.append("WAVEfmt ");
-  put32(16);
-  put16(1);
-  put16(1);
-  put32(rate);
-  put32(rate * 2);
-  put16(2);
-  put16(16);
-  out.append("data");
-  put32(quint32(data.size()));
-  out.append(data);
-  return out;
-}
+QByteArray routeBytes(const QList<RouteStop> &stops) { return RouteFileWriter(stops).bytes(); }
 
 // The control panel with the real board, options dialog, sound player and
 // announcement module around it, and a folder for the route files.
 struct Rig {
   Rig() {
     PanelServices s;
-    s.wait = &wait;
+    s.trip = &trip;
     s.clock = &clock;
-    s.route = &table;
     s.board = &board;
-    s.options = &model;
     s.editOptions = [this] { options.exec(); };
-    s.sound = &sound;
     s.tape = &tape;
     s.baseName = QStringLiteral("472");
     s.version = QStringLiteral("4.0.0");
-    s.drawSeiriken = [this](QImage &surface, const TicketDrawing &d) {
+    s.drawTicket = [this](QImage &surface, const TicketDrawing &d) {
       drawings << d;
       QPainter(&surface).fillRect(QRect(0, 0, 10, 10), Qt::red);
     };
@@ -169,12 +94,12 @@ struct Rig {
   }
   void type(const QString &keys) {
     for (QChar c : keys)
-      panel.CommandButton1_Click(c == u'R' ? 10 : c == u'S' ? 11 : c.digitValue());
+      panel.pressKeypadKey(c == u'R' ? 10 : c == u'S' ? 11 : c.digitValue());
   }
   // Reset from the keypad with route and section.
   void reset(const QString &routeNo, const QString &section) {
     type(QStringLiteral("R") + routeNo + QStringLiteral("S") + section);
-    panel.Command1_Click(1);
+    panel.resetFrom(1);
   }
   QVariant cell(int i) const { return board.Degit(i)->Value(); }
   QList<QVariant> cells() const {
@@ -195,7 +120,9 @@ struct Rig {
 
   RecordingMessageSink messages;
   ManualClock clock{QDateTime(QDate(2007, 12, 19), QTime(9, 0))};
-  ProbeWait wait;
+  // Returns at once, the clock standing still; during sees the board as it
+  // stands during the wait.
+  InstantWait wait;
   RouteTable table;
   BoardWindow board;
   Options model;
@@ -206,6 +133,8 @@ struct Rig {
                      [] { return std::unique_ptr<SpeechEngine>(); },
                      [] { return QStringLiteral("Linux"); }};
   ControlPanel panel{messages};
+  BoardFareBoard fareBoard{board};
+  TripController trip{{table, fareBoard, panel, model, wait, clock, messages, &sound, &tape}};
   QTemporaryDir dir;
   Options::TicketPreview &preview = model.ticketPreview;
   QList<TicketDrawing> drawings;
@@ -302,13 +231,13 @@ void tst_ControlPanel::entryReadsTheRoute() {
     for (int i = 0; i < 8; ++i) {
       if (input[i] == u'.')
         continue;
-      QListWidget *list = i < 5 ? r.panel.List2(i) : r.panel.List3(i - 5);
+      QListWidget *list = i < 5 ? r.panel.routeDigitList(i) : r.panel.sectionDigitList(i - 5);
       list->item(input[i].digitValue())->setSelected(true);
     }
   } else {
     r.type(input);
   }
-  r.panel.Command1_Click(panel);
+  r.panel.resetFrom(panel);
   QCOMPARE(r.messages.texts(), QStringList());
   QCOMPARE(r.table.RouteNo, routeNo);
   QCOMPARE(int(r.table.SectionNo), section);
@@ -319,24 +248,25 @@ void tst_ControlPanel::entryReadsTheRoute() {
 void tst_ControlPanel::keysAndListsPlayTheirSounds() {
   Rig &r = *rig_;
   // Lengths tell the sounds apart: box 0 "系統設定時" 100 ms, box 1 "リセット時" 200 ms.
-  r.options.soundBox(0)->setText(r.write(QStringLiteral("route.wav"), wavBytes(100)));
-  r.options.soundBox(1)->setText(r.write(QStringLiteral("key.wav"), wavBytes(200)));
+  r.options.soundBox(0)->setText(
+      r.write(QStringLiteral("route.wav"), SoundFixtures::silentWav(100)));
+  r.options.soundBox(1)->setText(r.write(QStringLiteral("key.wav"), SoundFixtures::silentWav(200)));
   QCOMPARE(r.sound.isLoaded(QStringLiteral("S1")), false);
 
-  QTest::mouseClick(r.panel.CommandButton1(7), Qt::LeftButton);
+  QTest::mouseClick(r.panel.keypadKey(7), Qt::LeftButton);
   QCOMPARE(r.sound.lengthMs(QStringLiteral("S1")), 200);
-  r.panel.List3_Click(0);
+  r.panel.chooseSectionDigit(0);
   QCOMPARE(r.sound.lengthMs(QStringLiteral("S1")), 100);
-  r.panel.List2_Click(4);
+  r.panel.chooseRouteDigit(4);
   QCOMPARE(r.sound.lengthMs(QStringLiteral("S1")), 200);
-  r.panel.Command1_Click(0); // the route is missing: the sound still played
+  r.panel.resetFrom(0); // the route is missing: the sound still played
   QCOMPARE(r.sound.lengthMs(QStringLiteral("S1")), 100);
 
   // A key on a full number is ignored but still sounds.
   r.type(QStringLiteral("R12345"));
   r.sound.CloseSounds();
-  r.panel.CommandButton1_Click(6);
-  QCOMPARE(r.panel.Label2(0)->text(), QStringLiteral("12345"));
+  r.panel.pressKeypadKey(6);
+  QCOMPARE(r.panel.keypadText(0)->text(), QStringLiteral("12345"));
   QCOMPARE(r.sound.isLoaded(QStringLiteral("S1")), true);
 }
 
@@ -345,25 +275,25 @@ void tst_ControlPanel::entryPanelsSwitchByDoubleClick() {
   r.panel.show();
   QVERIFY(QTest::qWaitForWindowExposed(&r.panel));
   QCOMPARE(r.panel.frontEntryPanel(), 0);
-  QCOMPARE(r.panel.EntryPanelMode(), int16_t(0));
+  QCOMPARE(r.panel.entryPanelMode(), int16_t(0));
   // The keypad keys show only their inner part once the panel is loaded.
-  QCOMPARE(r.panel.CommandButton1(5)->mask(), r.panel.KeypadShape(5));
-  QVERIFY(r.panel.CommandButton1(5)->mask().contains(QPoint(15, 13)));
-  QVERIFY(!r.panel.CommandButton1(5)->mask().contains(QPoint(1, 1)));
-  QVERIFY(!r.panel.CommandButton1(5)->mask().contains(QPoint(28, 25)));
+  QCOMPARE(r.panel.keypadKey(5)->mask(), r.panel.keypadShape(5));
+  QVERIFY(r.panel.keypadKey(5)->mask().contains(QPoint(15, 13)));
+  QVERIFY(!r.panel.keypadKey(5)->mask().contains(QPoint(1, 1)));
+  QVERIFY(!r.panel.keypadKey(5)->mask().contains(QPoint(28, 25)));
   QCOMPARE(r.board.windowTitle(), QStringLiteral("ソラトビ - 型番:472"));
 
-  QTest::mouseDClick(r.panel.Frame1(0), Qt::LeftButton, {}, QPoint(60, 124));
+  QTest::mouseDClick(r.panel.entryPanel(0), Qt::LeftButton, {}, QPoint(60, 124));
   QCOMPARE(r.panel.frontEntryPanel(), 1);
-  QCOMPARE(r.panel.EntryPanelMode(), int16_t(0));
-  QTest::mouseClick(r.panel.CommandButton1(3), Qt::LeftButton);
-  QCOMPARE(r.panel.Label2(2)->text(), QStringLiteral("3"));
-  QTest::mouseDClick(r.panel.Frame1(1), Qt::LeftButton, {}, QPoint(4, 60));
+  QCOMPARE(r.panel.entryPanelMode(), int16_t(0));
+  QTest::mouseClick(r.panel.keypadKey(3), Qt::LeftButton);
+  QCOMPARE(r.panel.keypadText(2)->text(), QStringLiteral("3"));
+  QTest::mouseDClick(r.panel.entryPanel(1), Qt::LeftButton, {}, QPoint(4, 60));
   QCOMPARE(r.panel.frontEntryPanel(), 0);
-  QCOMPARE(r.panel.EntryPanelMode(), int16_t(1));
+  QCOMPARE(r.panel.entryPanelMode(), int16_t(1));
 
-  r.panel.ReleaseKeypadShapes();
-  QVERIFY(r.panel.CommandButton1(5)->mask().isEmpty());
+  r.panel.releaseKeypadShapes();
+  QVERIFY(r.panel.keypadKey(5)->mask().isEmpty());
 }
 
 void tst_ControlPanel::resetLampTestThenFares_data() {
@@ -383,7 +313,7 @@ void tst_ControlPanel::resetLampTestThenFares() {
 
   QList<QVariant> lamp;
   QImage lampName;
-  r.wait.probe = [&] {
+  r.wait.during = [&](int) {
     lamp = r.cells();
     lampName = r.strip();
   };
@@ -399,14 +329,14 @@ void tst_ControlPanel::resetLampTestThenFares() {
   for (int i = 15; i <= 40; ++i)
     QCOMPARE(r.cell(i), n16(150 + i));
   QCOMPARE(r.strip(), r.stripOf(QStringLiteral("停留所15")));
-  QVERIFY(r.panel.Command2(0)->isEnabled());
-  QVERIFY(r.panel.Command2(1)->isEnabled());
-  QVERIFY(r.panel.Check1()->isEnabled());
-  QCOMPARE(r.panel.RouteSetDate(), QStringLiteral("12-19-2007"));
+  QVERIFY(r.panel.stepBackButton()->isEnabled());
+  QVERIFY(r.panel.stepForwardButton()->isEnabled());
+  QVERIFY(r.panel.clearDisplayButton()->isEnabled());
+  QCOMPARE(r.panel.routeSetDate(), QStringLiteral("12-19-2007"));
 
   r.preview.date = Options::TicketPreview::Date::Fixed;
   r.reset(QStringLiteral("120"), QStringLiteral("1"));
-  QCOMPARE(r.panel.RouteSetDate(), QStringLiteral("2008/01/14"));
+  QCOMPARE(r.panel.routeSetDate(), QStringLiteral("2008/01/14"));
 }
 
 // The lamp test keeps the windows painting but takes no input: clicks on
@@ -416,26 +346,26 @@ void tst_ControlPanel::clicksDuringTheLampTestAreDropped() {
   r.write(QStringLiteral("120.hy3"), routeBytes(route(5)));
   r.panel.show();
   QVERIFY(QTest::qWaitForWindowExposed(&r.panel));
-  r.panel.Frame1_DblClick(0);
+  r.panel.sendEntryPanelBack(0);
   r.reset(QStringLiteral("120"), QStringLiteral("1"));
   int waits = 0;
-  r.wait.probe = [&] {
+  r.wait.during = [&](int) {
     ++waits;
-    postClick(r.panel.Command2(1));
-    postClick(r.panel.Command2(1));
-    postClick(r.panel.Command1(1));
+    postClick(r.panel.stepForwardButton());
+    postClick(r.panel.stepForwardButton());
+    postClick(r.panel.resetButton(1));
     EventLoopWait real;
     real.wait(30);
   };
-  r.panel.Command1_Click(1);
+  r.panel.resetFrom(1);
   QCOMPARE(waits, 1);
   QCoreApplication::processEvents();
   QCOMPARE(r.table.CurStop, int16_t(0));
   QCOMPARE(r.cell(1), n16(11));
 
   // The same click outside a wait steps.
-  r.wait.probe = {};
-  postClick(r.panel.Command2(1));
+  r.wait.during = {};
+  postClick(r.panel.stepForwardButton());
   QCoreApplication::processEvents();
   QCOMPARE(r.table.CurStop, int16_t(1));
 }
@@ -458,7 +388,7 @@ void tst_ControlPanel::inputDuringTheLampTestChangesNothing() {
   r.panel.show();
   r.panel.activateWindow();
   QVERIFY(QTest::qWaitForWindowActive(&r.panel));
-  r.panel.Frame1_DblClick(0);
+  r.panel.sendEntryPanelBack(0);
   r.reset(QStringLiteral("120"), QStringLiteral("2"));
   QCOMPARE(r.table.CurStop, int16_t(1));
   const QList<QVariant> first = r.cells();
@@ -480,41 +410,42 @@ void tst_ControlPanel::inputDuringTheLampTestChangesNothing() {
     else if (what == QLatin1String("Enter"))
       QTest::keyClick(panel, Qt::Key_Return);
     else if (what == QLatin1String("click on forward"))
-      QTest::mouseClick(r.panel.Command2(1), Qt::LeftButton);
+      QTest::mouseClick(r.panel.stepForwardButton(), Qt::LeftButton);
     else if (what == QLatin1String("double click on the keypad"))
-      QTest::mouseDClick(r.panel.Frame1(1), Qt::LeftButton, {}, QPoint(4, 60));
+      QTest::mouseDClick(r.panel.entryPanel(1), Qt::LeftButton, {}, QPoint(4, 60));
     else if (what == QLatin1String("press forward for a screen reader"))
-      press(r.panel.Command2(1));
+      press(r.panel.stepForwardButton());
     else
-      press(r.panel.Check1());
+      press(r.panel.clearDisplayButton());
   };
   int waits = 0;
   EventLoopWait real;
-  r.wait.probe = [&] {
+  r.wait.during = [&](int) {
     ++waits;
     QTimer::singleShot(0, &r.panel, act);
     real.wait(30);
   };
-  r.panel.Command1_Click(1);
-  r.wait.probe = {};
+  r.panel.resetFrom(1);
+  r.wait.during = {};
   // An animated click ends a moment later.
   QTRY_VERIFY(real.idle());
   QCoreApplication::processEvents();
   QCOMPARE(waits, 1);
   QCOMPARE(r.table.CurStop, int16_t(1));
   QCOMPARE(r.cells(), first);
-  QCOMPARE(r.panel.Label2(0)->text(), QStringLiteral("120"));
-  QCOMPARE(r.panel.Label2(2)->text(), QStringLiteral("2"));
+  QCOMPARE(r.panel.keypadText(0)->text(), QStringLiteral("120"));
+  QCOMPARE(r.panel.keypadText(2)->text(), QStringLiteral("2"));
   QCOMPARE(r.panel.frontEntryPanel(), 1);
-  QVERIFY(!r.panel.Check1()->isChecked());
+  QVERIFY(!r.panel.clearDisplayButton()->isChecked());
   QVERIFY(r.messages.messages.isEmpty());
 
   // The same input after the lamp test acts.
   const QList<QVariant> before = r.cells();
-  const QString typed = r.panel.Label2(2)->text();
+  const QString typed = r.panel.keypadText(2)->text();
   act();
-  QTRY_VERIFY(r.table.CurStop != 1 || r.cells() != before || r.panel.Label2(2)->text() != typed ||
-              r.panel.frontEntryPanel() != 1 || r.panel.Check1()->isChecked() || r.wait.calls > 2);
+  QTRY_VERIFY(r.table.CurStop != 1 || r.cells() != before ||
+              r.panel.keypadText(2)->text() != typed || r.panel.frontEntryPanel() != 1 ||
+              r.panel.clearDisplayButton()->isChecked() || r.wait.calls > 2);
 }
 
 // The window manager's close request during the lamp test is not lost: the
@@ -528,7 +459,7 @@ void tst_ControlPanel::closeDuringTheLampTestIsAskedAfterIt() {
   r.panel.show();
   QVERIFY(QTest::qWaitForWindowExposed(&r.panel));
   EventLoopWait real;
-  r.wait.probe = [&] {
+  r.wait.during = [&](int) {
     QTimer::singleShot(0, &r.panel, [&] {
       QCloseEvent close;
       QCoreApplication::sendEvent(r.panel.windowHandle(), &close);
@@ -536,7 +467,7 @@ void tst_ControlPanel::closeDuringTheLampTestIsAskedAfterIt() {
     real.wait(30);
   };
   r.reset(QStringLiteral("120"), QStringLiteral("1"));
-  r.wait.probe = {};
+  r.wait.during = {};
   QVERIFY(r.messages.messages.isEmpty());
   QCOMPARE(r.cell(1), n16(11));
   QTRY_COMPARE(r.messages.messages.size(), 1);
@@ -577,8 +508,8 @@ void tst_ControlPanel::resetFailures() {
   Rig &r = *rig_;
   r.write(QStringLiteral("120.hy3"), routeBytes(route(20)));
   r.reset(QStringLiteral("120"), QStringLiteral("1"));
-  r.panel.Command2_Click(1);
-  r.panel.Command2_Click(1);
+  r.panel.stepForward();
+  r.panel.stepForward();
   const QList<QVariant> board = r.cells();
   const QImage name = r.strip();
   r.clock.setNow(QDateTime(QDate(2007, 12, 20), QTime(9, 0)));
@@ -601,18 +532,18 @@ void tst_ControlPanel::resetFailures() {
 
   QCOMPARE(r.cells(), board);
   QCOMPARE(r.strip(), name);
-  QVERIFY(r.panel.Command2(1)->isEnabled());
-  QCOMPARE(r.panel.RouteSetDate(), QStringLiteral("12-19-2007"));
+  QVERIFY(r.panel.stepForwardButton()->isEnabled());
+  QCOMPARE(r.panel.routeSetDate(), QStringLiteral("12-19-2007"));
   QCOMPARE(r.table.RouteNo, QStringLiteral("120"));
   QCOMPARE(r.table.SectionNo, int16_t(1));
   QCOMPARE(r.table.StopCount, int16_t(20));
   QCOMPARE(r.table.CurStop, int16_t(2));
 
   // Stepping goes on along the route the board shows.
-  r.panel.Command2_Click(1);
+  r.panel.stepForward();
   QCOMPARE(r.cell(1), n16(41));
-  r.panel.Command2_Click(0);
-  r.panel.Command2_Click(0);
+  r.panel.stepBack();
+  r.panel.stepBack();
   QCOMPARE(r.cell(1), n16(21));
 }
 
@@ -626,7 +557,7 @@ void tst_ControlPanel::routeBeyondTheTableStepsOnlyThroughStoredEntries() {
   QCOMPARE(r.table.storedCount(), 301);
   QCOMPARE(r.table.CurStop, int16_t(298));
   for (int i = 0; i < 5; ++i)
-    r.panel.Command2_Click(1);
+    r.panel.stepForward();
   QCOMPARE(r.table.CurStop, int16_t(300));
   QCOMPARE(r.strip(), r.stripOf(QStringLiteral("S301")));
   QCOMPARE(r.messages.messages.size(), 1);
@@ -639,7 +570,7 @@ void tst_ControlPanel::sectionBeyondFortyWritesNoFare() {
   QCOMPARE(r.messages.texts(), QStringList());
   QCOMPARE(r.cells(), QList<QVariant>(40, n16(0)));
   QCOMPARE(r.strip(), r.stripOf(QStringLiteral("停留所41")));
-  r.panel.Command2_Click(1);
+  r.panel.stepForward();
   QCOMPARE(r.cells(), QList<QVariant>(40, n16(0)));
   QCOMPARE(r.strip(), r.stripOf(QStringLiteral("停留所42")));
 }
@@ -655,10 +586,10 @@ void tst_ControlPanel::lateNightDoubling() {
   QCOMPARE(r.cell(1), n16(230));
 
   // Only the next update takes the switch.
-  r.panel.Check2()->setChecked(true);
+  r.panel.lateNightBox()->setChecked(true);
   QCOMPARE(r.cell(1), n16(230));
-  r.panel.Command2_Click(1);
-  r.panel.Command2_Click(0);
+  r.panel.stepForward();
+  r.panel.stepBack();
   QCOMPARE(r.cell(1), n16(460));
   QCOMPARE(r.cell(2), n16(-1));
   QCOMPARE(r.cell(3), n16(0));
@@ -673,7 +604,7 @@ void tst_ControlPanel::lateNightOverflowIsReportedAndTheBoardStaysUsable() {
   stops[0].setFare(6, 16384);
   stops[2].setFare(6, 16384);
   r.write(QStringLiteral("5.hy3"), routeBytes(stops));
-  r.panel.Check2()->setChecked(true);
+  r.panel.lateNightBox()->setChecked(true);
   r.reset(QStringLiteral("5"), QStringLiteral("1"));
   const QStringList overflow{QStringLiteral("オーバーフローしました。")};
   QCOMPARE(r.messages.texts(), overflow);
@@ -681,22 +612,22 @@ void tst_ControlPanel::lateNightOverflowIsReportedAndTheBoardStaysUsable() {
   QCOMPARE(r.cell(5), n16(2 * 15));
   QCOMPARE(r.cell(6), n16(0)); // from the lamp test's end; nothing after the overflow
   QCOMPARE(r.strip(), r.stripOf(QStringLiteral("系統選別中")));
-  QVERIFY(r.panel.Command2(1)->isEnabled());
+  QVERIFY(r.panel.stepForwardButton()->isEnabled());
 
-  r.panel.Command2_Click(1); // entry 2 fits
+  r.panel.stepForward(); // entry 2 fits
   QCOMPARE(r.messages.messages.size(), 1);
   QCOMPARE(r.cell(6), n16(2 * 26));
-  r.panel.Command2_Click(1); // entry 3 overflows again
+  r.panel.stepForward(); // entry 3 overflows again
   QCOMPARE(r.messages.texts(), overflow + overflow);
   QCOMPARE(r.table.CurStop, int16_t(2));
-  r.panel.Command2_Click(1);
+  r.panel.stepForward();
   QCOMPARE(r.cell(6), n16(2 * 46));
   QCOMPARE(r.strip(), r.stripOf(QStringLiteral("停留所4")));
 
   // Releasing the display clear on an overflowing stop reports it too.
-  r.panel.Command2_Click(0);
-  r.panel.Check1()->click();
-  r.panel.Check1()->click();
+  r.panel.stepBack();
+  r.panel.clearDisplayButton()->click();
+  r.panel.clearDisplayButton()->click();
   QCOMPARE(r.messages.messages.size(), 4);
 }
 
@@ -711,7 +642,7 @@ void tst_ControlPanel::informationDigits() {
   o.infoDigitCheck(3)->setChecked(true); // data column 150 in cell 40
   o.infoDigitList(3)->setCurrentIndex(39);
   o.infoDigitList(4)->setCurrentIndex(149);
-  r.panel.Check2()->setChecked(true);
+  r.panel.lateNightBox()->setChecked(true);
   r.reset(QStringLiteral("00120"), QStringLiteral("1"));
   QCOMPARE(r.cell(5), n16(1));
   QCOMPARE(r.cell(10), QVariant(QStringLiteral("00120")));
@@ -721,10 +652,10 @@ void tst_ControlPanel::informationDigits() {
   o.infoDigitCheck(4)->setChecked(true); // "0から数える"
   o.infoDigitCheck(1)->setChecked(true); // ticket number, over the stop position
   o.infoDigitList(1)->setCurrentIndex(4);
-  r.panel.Command2_Click(1);
+  r.panel.stepForward();
   QCOMPARE(r.cell(5), n16(2));
   o.infoDigitCheck(1)->setChecked(false);
-  r.panel.Command2_Click(0);
+  r.panel.stepBack();
   QCOMPARE(r.cell(5), n16(0));
 }
 
@@ -736,10 +667,10 @@ void tst_ControlPanel::ticketPreviewDrawingAndCopy() {
 
   r.preview.use = true;
   r.preview.pluginPath = QStringLiteral("/plugins/ticket.4SP");
-  r.panel.Combo1()->addItems({QStringLiteral("東社"), QStringLiteral("西社")});
-  r.panel.Combo1()->setCurrentIndex(1);
+  r.panel.companyList()->addItems({QStringLiteral("東社"), QStringLiteral("西社")});
+  r.panel.companyList()->setCurrentIndex(1);
   r.clock.setNow(QDateTime(QDate(2008, 3, 4), QTime(17, 5, 9)));
-  r.panel.Command2_Click(1);
+  r.panel.stepForward();
   QCOMPARE(r.drawings.size(), 1);
   const TicketDrawing &d = r.drawings.first();
   QCOMPARE(d.pluginPath, QStringLiteral("/plugins/ticket.4SP"));
@@ -750,19 +681,19 @@ void tst_ControlPanel::ticketPreviewDrawingAndCopy() {
   QCOMPARE(d.ticketNo, int16_t(3));
   QCOMPARE(d.stopNo, int16_t(3));
   QCOMPARE(d.companyIndex, int16_t(1));
-  QCOMPARE(r.panel.picSeirikenPrev()->image().pixelColor(2, 2), QColor(Qt::red));
+  QCOMPARE(r.panel.ticketPreview()->image().pixelColor(2, 2), QColor(Qt::red));
 
   r.preview.date = Options::TicketPreview::Date::KeptAtRouteSet;
-  r.panel.Command2_Click(1);
+  r.panel.stepForward();
   QCOMPARE(r.drawings.last().date, QByteArray("12-19-2007"));
 
-  r.panel.MnuHideCopy()->trigger();
-  QCOMPARE(QGuiApplication::clipboard()->image(), r.panel.picSeirikenPrev()->image());
+  r.panel.copyTicketAction()->trigger();
+  QCOMPARE(QGuiApplication::clipboard()->image(), r.panel.ticketPreview()->image());
 
   // Switched off, the preview is cleared and stays blank.
   r.preview.use = false;
-  r.panel.Command2_Click(0);
-  QCOMPARE(r.panel.picSeirikenPrev()->image().pixelColor(2, 2), QColor(Qt::white));
+  r.panel.stepBack();
+  QCOMPARE(r.panel.ticketPreview()->image().pixelColor(2, 2), QColor(Qt::white));
   QCOMPARE(r.drawings.size(), 2);
 }
 
@@ -771,23 +702,23 @@ void tst_ControlPanel::ticketPreviewDrawingAndCopy() {
 void tst_ControlPanel::steppingBounds() {
   Rig &r = *rig_;
   r.write(QStringLiteral("10.hy3"), routeBytes(route(10)));
-  r.options.soundBox(7)->setText(r.write(QStringLiteral("step.wav"), wavBytes(50)));
+  r.options.soundBox(7)->setText(r.write(QStringLiteral("step.wav"), SoundFixtures::silentWav(50)));
   r.reset(QStringLiteral("10"), QStringLiteral("3"));
   QCOMPARE(r.cell(3), n16(33));
-  QTest::mouseClick(r.panel.Command2(0), Qt::LeftButton);
-  QTest::mouseClick(r.panel.Command2(0), Qt::LeftButton);
+  QTest::mouseClick(r.panel.stepBackButton(), Qt::LeftButton);
+  QTest::mouseClick(r.panel.stepBackButton(), Qt::LeftButton);
   QCOMPARE(r.table.CurStop, int16_t(0));
   QCOMPARE(r.cell(3), n16(13));
   QCOMPARE(r.cell(2), n16(0)); // below the section: never written
   r.sound.CloseSounds();
   const QList<QVariant> atFirst = r.cells();
-  r.panel.Command2_Click(0);
+  r.panel.stepBack();
   QCOMPARE(r.table.CurStop, int16_t(0));
   QCOMPARE(r.cells(), atFirst);
   QVERIFY(!r.sound.isLoaded(QStringLiteral("S2"))); // no sound either
 
   for (int i = 0; i < 12; ++i)
-    r.panel.Command2_Click(1);
+    r.panel.stepForward();
   QCOMPARE(r.table.CurStop, int16_t(9));
   QCOMPARE(r.cell(3), n16(103));
   QCOMPARE(r.strip(), r.stripOf(QStringLiteral("停留所10")));
@@ -806,18 +737,19 @@ void tst_ControlPanel::stepSoundByDataColumn() {
   OptionsDialog::setOption(r.options.stepByColumnButton(), true);
   OptionsDialog::setOption(r.options.stepAlwaysButton(), false);
   r.options.stepColumnList()->setCurrentIndex(149);
-  r.options.soundBox(7)->setText(r.write(QStringLiteral("always.wav"), wavBytes(400)));
+  r.options.soundBox(7)->setText(
+      r.write(QStringLiteral("always.wav"), SoundFixtures::silentWav(400)));
   for (int box = 8; box <= 10; ++box)
     r.options.soundBox(box)->setText(
-        r.write(QStringLiteral("b%1.wav").arg(box), wavBytes(100 * (box - 7))));
+        r.write(QStringLiteral("b%1.wav").arg(box), SoundFixtures::silentWav(100 * (box - 7))));
   r.reset(QStringLiteral("9"), QStringLiteral("1"));
 
   for (int expectMs : {100, 200, 300}) {
-    r.panel.Command2_Click(1);
+    r.panel.stepForward();
     QCOMPARE(r.sound.lengthMs(QStringLiteral("S2")), expectMs);
   }
   r.sound.CloseSounds();
-  r.panel.Command2_Click(1);
+  r.panel.stepForward();
   QVERIFY(!r.sound.isLoaded(QStringLiteral("S2")));
   QCOMPARE(r.cell(1), n16(51));
 }
@@ -825,20 +757,21 @@ void tst_ControlPanel::stepSoundByDataColumn() {
 void tst_ControlPanel::synchronousStepSoundComesBeforeTheFares() {
   Rig &r = *rig_;
   r.write(QStringLiteral("9.hy3"), routeBytes(route(5)));
-  r.options.soundBox(7)->setText(r.write(QStringLiteral("step.wav"), wavBytes(100)));
+  r.options.soundBox(7)->setText(
+      r.write(QStringLiteral("step.wav"), SoundFixtures::silentWav(100)));
   r.reset(QStringLiteral("9"), QStringLiteral("1"));
 
   QVariant duringSound;
-  r.wait.probe = [&] { duringSound = r.cell(1); };
+  r.wait.during = [&](int) { duringSound = r.cell(1); };
   r.options.stepWaitButton()->setChecked(true);
   const int before = r.wait.calls;
-  r.panel.Command2_Click(1);
+  r.panel.stepForward();
   QCOMPARE(r.wait.calls, before + 1);
   QCOMPARE(duringSound, n16(11));
   QCOMPARE(r.cell(1), n16(21));
 
   r.options.stepNoWaitButton()->setChecked(true);
-  r.panel.Command2_Click(1);
+  r.panel.stepForward();
   QCOMPARE(r.wait.calls, before + 1); // asynchronous: nothing waits
   QCOMPARE(r.cell(1), n16(31));
   QVERIFY(r.sound.isLoaded(QStringLiteral("S2")));
@@ -850,23 +783,23 @@ void tst_ControlPanel::linkedAnnouncementsStep() {
   r.write(QStringLiteral("8tp.csv"), QByteArray("a,1,0\r\nb,0,0\r\nc,1,0\r\n"));
   r.reset(QStringLiteral("8"), QStringLiteral("1"));
   QCOMPARE(r.tapeData.entryCount, 3);
-  r.panel.cmdTapeNext_Click();
+  r.panel.announceNext();
   QCOMPARE(r.table.CurStop, int16_t(0));
   QCOMPARE(r.cells(), QList<QVariant>(40, n16(0)));
 
   r.write(QStringLiteral("8.hy3"), routeBytes(route(5)));
   r.reset(QStringLiteral("8"), QStringLiteral("1"));
-  r.panel.cmdTapeNext_Click(); // a: linked
+  r.panel.announceNext(); // a: linked
   QCOMPARE(r.table.CurStop, int16_t(1));
-  r.panel.cmdTapeNext_Click(); // b
+  r.panel.announceNext(); // b
   QCOMPARE(r.table.CurStop, int16_t(1));
-  r.panel.cmdTapeNext_Click(); // c: linked
+  r.panel.announceNext(); // c: linked
   QCOMPARE(r.table.CurStop, int16_t(2));
-  r.panel.cmdTapeNext_Click(); // stays at c, still linked
+  r.panel.announceNext(); // stays at c, still linked
   QCOMPARE(r.table.CurStop, int16_t(3));
-  r.panel.cmdTapeBack_Click(); // b
+  r.panel.announceBack(); // b
   QCOMPARE(r.table.CurStop, int16_t(3));
-  r.panel.cmdTapeBack_Click(); // a: linked, back
+  r.panel.announceBack(); // a: linked, back
   QCOMPARE(r.table.CurStop, int16_t(2));
   QCOMPARE(r.cell(1), n16(31));
 }
@@ -876,68 +809,68 @@ void tst_ControlPanel::displayClearAndRelease() {
   Rig &r = *rig_;
   r.write(QStringLiteral("120.hy3"), routeBytes(route(20)));
   r.reset(QStringLiteral("120"), QStringLiteral("15"));
-  r.panel.Command2_Click(1);
+  r.panel.stepForward();
   r.panel.show();
 
-  QTest::mouseClick(r.panel.Check1(), Qt::LeftButton);
+  QTest::mouseClick(r.panel.clearDisplayButton(), Qt::LeftButton);
   QCOMPARE(r.cells(), QList<QVariant>(40, QVariant(QString())));
   for (int i = 1; i <= 40; ++i)
     QCOMPARE(r.board.Degit(i)->visibleText(), QString());
   QCOMPARE(r.strip(), r.stripOf(QString()));
-  for (QWidget *w :
-       std::initializer_list<QWidget *>{r.panel.Frame1(0), r.panel.Frame1(1), r.panel.Command2(0),
-                                        r.panel.Command2(1), r.panel.grpM_Tape(), r.panel.Frame6()})
+  for (QWidget *w : std::initializer_list<QWidget *>{
+           r.panel.entryPanel(0), r.panel.entryPanel(1), r.panel.stepBackButton(),
+           r.panel.stepForwardButton(), r.panel.announcementGroup(), r.panel.scrollGroup()})
     QVERIFY(!w->isEnabled());
-  QVERIFY(r.panel.Frame2()->isEnabled());
+  QVERIFY(r.panel.backlightGroup()->isEnabled());
   QVERIFY(!r.board.Timer1()->isActive());
   QCOMPARE(r.board.TimeDegit(0)->Value(), QVariant(QString()));
 
-  QTest::mouseClick(r.panel.Check1(), Qt::LeftButton);
+  QTest::mouseClick(r.panel.clearDisplayButton(), Qt::LeftButton);
   for (int i = 1; i <= 14; ++i)
     QCOMPARE(r.cell(i), QVariant(QString()));
   for (int i = 15; i <= 40; ++i)
     QCOMPARE(r.cell(i), n16(160 + i));
   QCOMPARE(r.strip(), r.stripOf(QStringLiteral("停留所16")));
-  for (QWidget *w :
-       std::initializer_list<QWidget *>{r.panel.Frame1(0), r.panel.Frame1(1), r.panel.Command2(0),
-                                        r.panel.Command2(1), r.panel.Frame6()})
+  for (QWidget *w : std::initializer_list<QWidget *>{
+           r.panel.entryPanel(0), r.panel.entryPanel(1), r.panel.stepBackButton(),
+           r.panel.stepForwardButton(), r.panel.scrollGroup()})
     QVERIFY(w->isEnabled());
-  QVERIFY(!r.panel.grpM_Tape()->isEnabled()); // no speech here
-  QVERIFY(!r.board.Timer1()->isActive());     // the clock cells are hidden
+  QVERIFY(!r.panel.announcementGroup()->isEnabled()); // no speech here
+  QVERIFY(!r.board.Timer1()->isActive());             // the clock cells are hidden
 
   r.board.TimeDegit(0)->setVisible(true);
-  r.panel.Check1()->click();
-  r.panel.Check1()->click();
+  r.panel.clearDisplayButton()->click();
+  r.panel.clearDisplayButton()->click();
   QVERIFY(r.board.Timer1()->isActive());
 }
 
 void tst_ControlPanel::slidersPushBothValuesOnChange() {
   Rig &r = *rig_;
   StopNameDisplay *chimei = r.board.ChimeiCtl();
-  QCOMPARE(r.panel.Label1(0)->text(), QStringLiteral("1"));
-  QCOMPARE(r.panel.Label1(1)->text(), QStringLiteral("0"));
+  QCOMPARE(r.panel.scrollValue(0)->text(), QStringLiteral("1"));
+  QCOMPARE(r.panel.scrollValue(1)->text(), QStringLiteral("0"));
   QCOMPARE(chimei->Speed(), int16_t(5));
   QCOMPARE(chimei->ScrollStartWait(), 1500);
 
-  r.panel.HScroll1(1)->setValue(1);
-  QCOMPARE(r.panel.Label1(1)->text(), QStringLiteral("1"));
+  r.panel.scrollSlider(1)->setValue(1);
+  QCOMPARE(r.panel.scrollValue(1)->text(), QStringLiteral("1"));
   QCOMPARE(chimei->Speed(), int16_t(1));
   QCOMPARE(chimei->ScrollStartWait(), 1);
 
   // Right to left: a click on the right arrow lowers the value.
   r.panel.show();
   QVERIFY(QTest::qWaitForWindowExposed(&r.panel));
-  ReverseScrollBar *speed = r.panel.HScroll1(0);
+  ReverseScrollBar *speed = r.panel.scrollSlider(0);
   speed->setValue(100);
   QCOMPARE(chimei->Speed(), int16_t(100));
   QTest::mouseClick(speed->bar(), Qt::LeftButton, {},
                     QPoint(speed->width() - 3, speed->height() / 2));
   QCOMPARE(speed->value(), 99);
-  QCOMPARE(r.panel.Label1(0)->text(), QStringLiteral("99"));
+  QCOMPARE(r.panel.scrollValue(0)->text(), QStringLiteral("99"));
   QCOMPARE(chimei->Speed(), int16_t(99));
   QCOMPARE(speed->minimum(), 1);
   QCOMPARE(speed->maximum(), 2000);
-  QCOMPARE(r.panel.HScroll1(1)->maximum(), 3000);
+  QCOMPARE(r.panel.scrollSlider(1)->maximum(), 3000);
 
   // No change, no push: the display keeps a value set on it.
   chimei->setSpeed(7);
@@ -953,16 +886,16 @@ void tst_ControlPanel::previewOpenerAndPanelState() {
   const QPoint at = r.panel.pos();
   QCOMPARE(r.panel.width(), 353);
 
-  QTest::mouseClick(r.panel.Check4(), Qt::LeftButton);
+  QTest::mouseClick(r.panel.previewOpener(), Qt::LeftButton);
   QCOMPARE(r.panel.width(), 594);
   QCOMPARE(r.panel.height(), 173);
   QCOMPARE(r.panel.pos(), at);
-  QCOMPARE(r.panel.Check4()->text(), QStringLiteral("<<"));
-  QCOMPARE(r.panel.Check4()->toolTip(), QStringLiteral("整理券プレビューを隠します"));
-  QTest::mouseClick(r.panel.Check4(), Qt::LeftButton);
+  QCOMPARE(r.panel.previewOpener()->text(), QStringLiteral("<<"));
+  QCOMPARE(r.panel.previewOpener()->toolTip(), QStringLiteral("整理券プレビューを隠します"));
+  QTest::mouseClick(r.panel.previewOpener(), Qt::LeftButton);
   QCOMPARE(r.panel.width(), 353);
-  QCOMPARE(r.panel.Check4()->text(), QStringLiteral(">>"));
-  QCOMPARE(r.panel.Check4()->toolTip(), QStringLiteral("整理券プレビューを開きます"));
+  QCOMPARE(r.panel.previewOpener()->text(), QStringLiteral(">>"));
+  QCOMPARE(r.panel.previewOpener()->toolTip(), QStringLiteral("整理券プレビューを開きます"));
 
   Options::ControlPanel saved;
   saved.entryPanel = 0;
@@ -978,7 +911,7 @@ void tst_ControlPanel::previewOpenerAndPanelState() {
   QCOMPARE(r.panel.frontEntryPanel(), 1); // a saved 0 shows the keypad
   QCOMPARE(r.board.ChimeiCtl()->Speed(), int16_t(40));
   QCOMPARE(r.board.ChimeiCtl()->ScrollStartWait(), 500);
-  QVERIFY(r.panel.Check2()->isChecked());
+  QVERIFY(r.panel.lateNightBox()->isChecked());
 
   Options::ControlPanel back;
   r.panel.storeState(back);
@@ -995,19 +928,19 @@ void tst_ControlPanel::previewOpensOnTheScreen() {
   r.panel.move(area.right() + 1 - r.panel.frameGeometry().width(), area.top() + 50);
   const QPoint flush = r.panel.pos();
 
-  QTest::mouseClick(r.panel.Check4(), Qt::LeftButton);
+  QTest::mouseClick(r.panel.previewOpener(), Qt::LeftButton);
   QCOMPARE(r.panel.width(), 594);
   QCOMPARE(r.panel.frameGeometry().right(), area.right());
   QCOMPARE(r.panel.pos().y(), flush.y());
-  QTest::mouseClick(r.panel.Check4(), Qt::LeftButton);
+  QTest::mouseClick(r.panel.previewOpener(), Qt::LeftButton);
   QCOMPARE(r.panel.width(), 353);
   QCOMPARE(r.panel.pos(), flush);
 
   // Where there is room, the left edge stays.
   r.panel.move(area.left() + 10, area.top() + 50);
-  QTest::mouseClick(r.panel.Check4(), Qt::LeftButton);
+  QTest::mouseClick(r.panel.previewOpener(), Qt::LeftButton);
   QCOMPARE(r.panel.pos(), QPoint(area.left() + 10, area.top() + 50));
-  QTest::mouseClick(r.panel.Check4(), Qt::LeftButton);
+  QTest::mouseClick(r.panel.previewOpener(), Qt::LeftButton);
 }
 
 void tst_ControlPanel::versionBox() {
@@ -1021,7 +954,7 @@ void tst_ControlPanel::versionBox() {
     boardEnabled = r.board.isEnabled();
     box->okButton()->click();
   });
-  r.panel.Command8_Click();
+  r.panel.showVersion();
   const QStringList lines = shown.split(QLatin1Char('\n'));
   QCOMPARE(lines.value(0), QStringLiteral("型番：472"));
   QCOMPARE(lines.value(1), QStringLiteral("バージョン：4.0.0"));
@@ -1045,7 +978,7 @@ void tst_ControlPanel::settingsDialogRestartsTheStopName() {
     QVERIFY(r.options.isVisible());
     r.options.hide();
   });
-  r.panel.Command4_Click();
+  r.panel.openOptions();
   QVERIFY(!boardEnabled);
   QVERIFY(!panelEnabled);
   QVERIFY(r.board.isEnabled());
@@ -1053,11 +986,11 @@ void tst_ControlPanel::settingsDialogRestartsTheStopName() {
   QCOMPARE(r.strip(), r.stripOf(QStringLiteral("停留所2")));
 
   // A cleared display keeps its name blank.
-  r.panel.Check1()->click();
+  r.panel.clearDisplayButton()->click();
   QTimer::singleShot(0, [&] { r.options.hide(); });
-  r.panel.Command4_Click();
+  r.panel.openOptions();
   QCOMPARE(r.strip(), r.stripOf(QString()));
-  QVERIFY(!r.panel.Command2(1)->isEnabled());
+  QVERIFY(!r.panel.stepForwardButton()->isEnabled());
 }
 
 void tst_ControlPanel::closeAsksFirst() {

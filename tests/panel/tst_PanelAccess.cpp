@@ -5,8 +5,8 @@
 #include "board/BoardWindow.h"
 #include "board/DigitCell.h"
 #include "common/Clock.h"
-#include "common/InstantWait.h"
 #include "common/MessageSink.h"
+#include "panel/BoardFareBoard.h"
 #include "panel/ControlPanel.h"
 #include "panel/PanelOptionsLink.h"
 #include "panel/ReverseScrollBar.h"
@@ -15,7 +15,10 @@
 #include "settings/BoardOptions.h"
 #include "settings/OptionsDialog.h"
 #include "tests/common/AccessibleAction.h"
-#include "tests/route/RouteFixture.h"
+#include "tests/support/InstantWait.h"
+#include "tests/support/RecordingMessageSink.h"
+#include "tests/support/RouteFileWriter.h"
+#include "trip/TripController.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -42,10 +45,10 @@ namespace {
 // A route file of count stops; stop i has ticket number i and fare
 // 100 i + k in column k.
 QByteArray routeFile(int count) {
-  RouteFixture route{int16_t(count)};
+  RouteFileWriter route{int16_t(count)};
   for (int i = 1; i <= count; ++i)
     route.stop(QStringLiteral("停留所%1").arg(i), int16_t(i), int16_t(100 * i));
-  return route.bytes;
+  return route.bytes();
 }
 
 QByteArray bmp(QColor colour) {
@@ -67,11 +70,9 @@ struct Rig {
       Backlight::apply(int16_t(mode), board, BoardOptions::backlightModes(model), messages);
     });
     PanelServices s;
-    s.wait = &wait;
+    s.trip = &trip;
     s.clock = &clock;
-    s.route = &table;
     s.board = &board;
-    s.options = &model;
     s.editOptions = [this] { options.exec(); };
     panel.attach(s);
     options.folderBox(0)->setText(dir.path());
@@ -87,8 +88,8 @@ struct Rig {
   }
   void reset() {
     for (int key : {10, 1, 2, 0, 11, 1})
-      panel.CommandButton1_Click(key);
-    panel.Command1_Click(1);
+      panel.pressKeypadKey(key);
+    panel.resetFrom(1);
   }
   QList<QVariant> cells() const {
     QList<QVariant> out;
@@ -106,6 +107,8 @@ struct Rig {
   OptionsDialog options{model, messages};
   ControlPanel panel{messages};
   PanelOptionsLink link{panel};
+  BoardFareBoard fareBoard{board};
+  TripController trip{{table, fareBoard, panel, model, wait, clock, messages}};
   QTemporaryDir dir;
 };
 
@@ -152,16 +155,16 @@ void tst_PanelAccess::displayClearActsAsAClick() {
   const QList<QVariant> fares = r.cells();
   QCOMPARE(fares.first(), QVariant(int16_t(101)));
 
-  QVERIFY(act(r.panel.Check1(), action));
-  QTRY_VERIFY(r.panel.Check1()->isChecked());
+  QVERIFY(act(r.panel.clearDisplayButton(), action));
+  QTRY_VERIFY(r.panel.clearDisplayButton()->isChecked());
   QCOMPARE(r.cells(), QList<QVariant>(40, QVariant(QString())));
-  QVERIFY(!r.panel.Frame1(1)->isEnabled());
-  QVERIFY(!r.panel.Command2(1)->isEnabled());
+  QVERIFY(!r.panel.entryPanel(1)->isEnabled());
+  QVERIFY(!r.panel.stepForwardButton()->isEnabled());
 
-  QVERIFY(act(r.panel.Check1(), action));
-  QTRY_VERIFY(!r.panel.Check1()->isChecked());
+  QVERIFY(act(r.panel.clearDisplayButton(), action));
+  QTRY_VERIFY(!r.panel.clearDisplayButton()->isChecked());
   QCOMPARE(r.cells(), fares);
-  QVERIFY(r.panel.Frame1(1)->isEnabled());
+  QVERIFY(r.panel.entryPanel(1)->isEnabled());
 }
 
 void tst_PanelAccess::backlightActsAsAClick_data() {
@@ -189,13 +192,13 @@ void tst_PanelAccess::backlightActsAsAClick() {
 
   // Start from another mode, chosen by a click.
   const int other = (mode + 1) % 3;
-  QTest::mouseClick(r.panel.Option4(other), Qt::LeftButton);
-  QVERIFY(r.panel.Option4(other)->isChecked());
+  QTest::mouseClick(r.panel.backlightButton(other), Qt::LeftButton);
+  QVERIFY(r.panel.backlightButton(other)->isChecked());
   const QImage before = r.board.PanelImage();
 
-  QVERIFY(act(r.panel.Option4(mode), action));
-  QTRY_VERIFY(r.panel.Option4(mode)->isChecked());
-  QVERIFY(!r.panel.Option4(other)->isChecked());
+  QVERIFY(act(r.panel.backlightButton(mode), action));
+  QTRY_VERIFY(r.panel.backlightButton(mode)->isChecked());
+  QVERIFY(!r.panel.backlightButton(other)->isChecked());
   const QImage now = r.board.PanelImage();
   QVERIFY(now != before);
   if (expected[mode].isValid())
@@ -210,15 +213,15 @@ void tst_PanelAccess::backlightActsAsAClick() {
 void tst_PanelAccess::previewOpenerActsAsAClick() {
   ControlPanel &p = rig_->panel;
   p.show();
-  QVERIFY(!p.Combo1()->isVisible());
-  QVERIFY(act(p.Check4(), QAccessibleActionInterface::pressAction()));
-  QVERIFY(p.Check4()->isChecked());
+  QVERIFY(!p.companyList()->isVisible());
+  QVERIFY(act(p.previewOpener(), QAccessibleActionInterface::pressAction()));
+  QVERIFY(p.previewOpener()->isChecked());
   QCOMPARE(p.width(), ControlPanel::ClientWidthOpen);
-  QVERIFY(p.Combo1()->isVisible() && p.picSeirikenPrev()->isVisible());
-  QCOMPARE(p.Check4()->text(), QStringLiteral("<<"));
-  QVERIFY(act(p.Check4(), QAccessibleActionInterface::toggleAction()));
+  QVERIFY(p.companyList()->isVisible() && p.ticketPreview()->isVisible());
+  QCOMPARE(p.previewOpener()->text(), QStringLiteral("<<"));
+  QVERIFY(act(p.previewOpener(), QAccessibleActionInterface::toggleAction()));
   QCOMPARE(p.width(), ControlPanel::ClientWidth);
-  QVERIFY(!p.Combo1()->isVisible() && !p.picSeirikenPrev()->isVisible());
+  QVERIFY(!p.companyList()->isVisible() && !p.ticketPreview()->isVisible());
 }
 
 void tst_PanelAccess::tabFollowsTheLayout_data() {
@@ -236,31 +239,33 @@ void tst_PanelAccess::tabFollowsTheLayout() {
   QFETCH(int, backlight);
   Rig &r = *rig_;
   ControlPanel &p = r.panel;
-  p.Option4(backlight)->click();
+  p.backlightButton(backlight)->click();
   QList<QWidget *> expected;
   if (afterReset) {
-    p.Frame1_DblClick(0); // the keypad to the front; its keys take no focus
+    p.sendEntryPanelBack(0); // the keypad to the front; its keys take no focus
     r.reset();
     // With speech, the announcement buttons are usable.
-    p.grpM_Tape()->setEnabled(true);
-    for (QPushButton *b : {p.cmdTapeBack(), p.cmdTapeNext(), p.cmdTapeStop(), p.cmdTapeSet()})
+    p.announcementGroup()->setEnabled(true);
+    for (QPushButton *b : {p.announceBackButton(), p.announceNextButton(),
+                           p.stopAnnouncementButton(), p.adjustVoiceButton()})
       b->setEnabled(true);
-    expected << p.Command1(1) << p.Check1() << p.Command2(0) << p.Command2(1) << p.cmdTapeBack()
-             << p.cmdTapeNext() << p.cmdTapeStop() << p.cmdTapeSet();
+    expected << p.resetButton(1) << p.clearDisplayButton() << p.stepBackButton()
+             << p.stepForwardButton() << p.announceBackButton() << p.announceNextButton()
+             << p.stopAnnouncementButton() << p.adjustVoiceButton();
   } else {
     for (int i = 0; i < 5; ++i)
-      expected << p.List2(i);
+      expected << p.routeDigitList(i);
     for (int i = 0; i < 3; ++i)
-      expected << p.List3(i);
-    expected << p.Command1(0);
+      expected << p.sectionDigitList(i);
+    expected << p.resetButton(0);
   }
   // The backlight buttons are one stop, at the mode chosen; the arrow keys
   // move within them.
-  expected << p.Option4(backlight) << p.HScroll1(0)->bar() << p.HScroll1(1)->bar() << p.Check2()
-           << p.Command4() << p.Command8() << p.Check4();
-  p.Check4()->setChecked(previewOpen);
+  expected << p.backlightButton(backlight) << p.scrollSlider(0)->bar() << p.scrollSlider(1)->bar()
+           << p.lateNightBox() << p.settingsButton() << p.versionButton() << p.previewOpener();
+  p.previewOpener()->setChecked(previewOpen);
   if (previewOpen)
-    expected << p.Combo1();
+    expected << p.companyList();
 
   p.show();
   QApplication::setActiveWindow(&p);
@@ -286,25 +291,25 @@ void tst_PanelAccess::tabFollowsTheLayout() {
   QCOMPARE(where(QApplication::focusWidget()), wanted.last());
 
   // Down and Up choose the next and the previous mode, round the group.
-  p.Option4(backlight)->setFocus(Qt::TabFocusReason);
+  p.backlightButton(backlight)->setFocus(Qt::TabFocusReason);
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
   const int next = (backlight + 1) % 3;
-  QVERIFY(p.Option4(next)->isChecked());
-  QCOMPARE(QApplication::focusWidget(), p.Option4(next));
+  QVERIFY(p.backlightButton(next)->isChecked());
+  QCOMPARE(QApplication::focusWidget(), p.backlightButton(next));
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
-  QVERIFY(p.Option4(backlight)->isChecked());
+  QVERIFY(p.backlightButton(backlight)->isChecked());
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-  QCOMPARE(QApplication::focusWidget(), p.HScroll1(0)->bar());
+  QCOMPARE(QApplication::focusWidget(), p.scrollSlider(0)->bar());
 
   // The sliders are named by their captions; Up raises the value.
   for (int i = 0; i < 2; ++i) {
-    QAccessibleInterface *a = QAccessible::queryAccessibleInterface(p.HScroll1(i)->bar());
-    QCOMPARE(a->text(QAccessible::Name), p.Label3(i)->text());
+    QAccessibleInterface *a = QAccessible::queryAccessibleInterface(p.scrollSlider(i)->bar());
+    QCOMPARE(a->text(QAccessible::Name), p.scrollCaption(i)->text());
   }
-  const int speed = p.HScroll1(0)->value();
+  const int speed = p.scrollSlider(0)->value();
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
-  QCOMPARE(p.HScroll1(0)->value(), speed + 1);
-  QCOMPARE(p.Label1(0)->text(), QString::number(speed + 1));
+  QCOMPARE(p.scrollSlider(0)->value(), speed + 1);
+  QCOMPARE(p.scrollValue(0)->text(), QString::number(speed + 1));
 }
 
 QTEST_MAIN(tst_PanelAccess)

@@ -2,6 +2,7 @@
 // the panel window.
 #include "common/MessageSink.h"
 #include "panel/ControlPanel.h"
+#include "tests/support/RecordingMessageSink.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -33,10 +34,11 @@ void tst_PanelKeyboard::init() {
   panel_->show();
   panel_->activateWindow();
   QVERIFY(QTest::qWaitForWindowActive(panel_.get()));
-  for (int i = 0; i < 2; ++i)
-    panel_->Command2(i)->setEnabled(true);
-  panel_->grpM_Tape()->setEnabled(true);
-  for (QPushButton *b : {panel_->cmdTapeNext(), panel_->cmdTapeBack(), panel_->cmdTapeStop()})
+  panel_->stepBackButton()->setEnabled(true);
+  panel_->stepForwardButton()->setEnabled(true);
+  panel_->announcementGroup()->setEnabled(true);
+  for (QPushButton *b : {panel_->announceNextButton(), panel_->announceBackButton(),
+                         panel_->stopAnnouncementButton()})
     b->setEnabled(true);
 }
 
@@ -44,20 +46,20 @@ void tst_PanelKeyboard::cleanup() { panel_.reset(); }
 
 QPushButton *tst_PanelKeyboard::button(const QString &name) const {
   if (name == QLatin1String("reset-lists"))
-    return panel_->Command1(0);
+    return panel_->resetButton(0);
   if (name == QLatin1String("reset-keypad"))
-    return panel_->Command1(1);
+    return panel_->resetButton(1);
   if (name == QLatin1String("forward"))
-    return panel_->Command2(1);
+    return panel_->stepForwardButton();
   if (name == QLatin1String("back"))
-    return panel_->Command2(0);
+    return panel_->stepBackButton();
   if (name == QLatin1String("tape-next"))
-    return panel_->cmdTapeNext();
+    return panel_->announceNextButton();
   if (name == QLatin1String("tape-back"))
-    return panel_->cmdTapeBack();
+    return panel_->announceBackButton();
   if (name == QLatin1String("tape-stop"))
-    return panel_->cmdTapeStop();
-  return panel_->CommandButton1(name.toInt());
+    return panel_->stopAnnouncementButton();
+  return panel_->keypadKey(name.toInt());
 }
 
 void tst_PanelKeyboard::keysPressTheirButtons_data() {
@@ -80,7 +82,7 @@ void tst_PanelKeyboard::keysPressTheirButtons() {
   QFETCH(bool, keypadInFront);
   QFETCH(QString, pressed);
   if (keypadInFront)
-    panel_->Frame1_DblClick(0);
+    panel_->sendEntryPanelBack(0);
   QCOMPARE(panel_->frontEntryPanel(), keypadInFront ? 1 : 0);
   QSignalSpy spy(button(pressed), &QPushButton::clicked);
   QTest::keyClick(panel_.get(), Qt::Key(key));
@@ -88,25 +90,25 @@ void tst_PanelKeyboard::keysPressTheirButtons() {
 }
 
 void tst_PanelKeyboard::digitsOnlyWithTheKeypadInFront() {
-  QSignalSpy spy(panel_->CommandButton1(3), &QPushButton::clicked);
+  QSignalSpy spy(panel_->keypadKey(3), &QPushButton::clicked);
   QTest::keyClick(panel_.get(), Qt::Key_3);
   QCOMPARE(spy.count(), 0);
-  panel_->Frame1_DblClick(0);
+  panel_->sendEntryPanelBack(0);
   QTest::keyClick(panel_.get(), Qt::Key_3, Qt::KeypadModifier);
   QCOMPARE(spy.count(), 1);
 }
 
 void tst_PanelKeyboard::disabledButtonsStayUnpressed() {
-  panel_->Command2(1)->setEnabled(false);
-  QSignalSpy spy(panel_->Command2(1), &QPushButton::clicked);
+  panel_->stepForwardButton()->setEnabled(false);
+  QSignalSpy spy(panel_->stepForwardButton(), &QPushButton::clicked);
   QTest::keyClick(panel_.get(), Qt::Key_Right);
   QCOMPARE(spy.count(), 0);
 }
 
 void tst_PanelKeyboard::tooltipsNameTheKeys() {
-  QVERIFY(panel_->Command2(1)->toolTip().contains(QStringLiteral("→")));
-  QVERIFY(panel_->cmdTapeStop()->toolTip().contains(QStringLiteral("Esc")));
-  QVERIFY(panel_->CommandButton1(5)->toolTip().contains(QStringLiteral("5")));
+  QVERIFY(panel_->stepForwardButton()->toolTip().contains(QStringLiteral("→")));
+  QVERIFY(panel_->stopAnnouncementButton()->toolTip().contains(QStringLiteral("Esc")));
+  QVERIFY(panel_->keypadKey(5)->toolTip().contains(QStringLiteral("5")));
 }
 
 QTEST_MAIN(tst_PanelKeyboard)

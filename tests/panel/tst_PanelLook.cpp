@@ -9,6 +9,7 @@
 #include "panel/LinedGroupBox.h"
 #include "panel/NarrowScrollBar.h"
 #include "panel/TitleFaceGroupBox.h"
+#include "tests/support/RecordingMessageSink.h"
 
 #include <QApplication>
 #include <QFontDatabase>
@@ -297,7 +298,7 @@ void tst_PanelLook::panelCaptionsNeedNoFallbackFace() {
   }
   QVERIFY(japanese >= 15);
   for (int i = 0; i < 5; ++i)
-    QCOMPARE(panel.List2(i)->verticalScrollBar()->width(), 11);
+    QCOMPARE(panel.routeDigitList(i)->verticalScrollBar()->width(), 11);
 }
 
 QTEST_MAIN(tst_PanelLook)

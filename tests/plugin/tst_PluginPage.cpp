@@ -8,6 +8,7 @@
 #include "settings/PluginPage.h"
 #include "settings/SettingsFields.h"
 #include "settings/SettingsFile.h"
+#include "tests/support/RecordingMessageSink.h"
 
 #include "plugin/PluginFixture.h"
 
@@ -133,8 +134,8 @@ void tst_PluginPage::init() {
   panel_ = std::make_unique<ControlPanel>(messages_);
   link_ = std::make_unique<PanelOptionsLink>(*panel_);
   dialog_->setHost(link_.get());
-  preview_ = panel_->picSeirikenPrev();
-  combo1_ = panel_->Combo1();
+  preview_ = panel_->ticketPreview();
+  combo1_ = panel_->companyList();
   dialog_->show();
   dialog_->showPage(5);
 }

@@ -4,9 +4,8 @@
 #include "app/TicketPreviewLink.h"
 #include "board/BoardWindow.h"
 #include "common/Clock.h"
-#include "common/Cp932.h"
 #include "common/MessageSink.h"
-#include "common/UiWait.h"
+#include "panel/BoardFareBoard.h"
 #include "panel/ControlPanel.h"
 #include "panel/PanelOptionsLink.h"
 #include "panel/TicketPreview.h"
@@ -18,7 +17,11 @@
 #include "sound/AnnouncementData.h"
 #include "sound/Announcements.h"
 #include "sound/SdlSoundPlayer.h"
+#include "tests/support/InstantWait.h"
+#include "tests/support/RecordingMessageSink.h"
+#include "tests/support/RouteFileWriter.h"
 #include "ticket/Nw7Barcode.h"
+#include "trip/TripController.h"
 
 #include "plugin/PluginFixture.h"
 
@@ -28,7 +31,6 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QtEndian>
 
 using namespace soratobi;
 
@@ -36,32 +38,15 @@ using namespace PluginFixture;
 
 namespace {
 
-class NoWait : public UiWait {
-public:
-  void wait(int, const std::function<bool()> &until) override {
-    if (until)
-      until();
-  }
-};
-
 // A route fare file of stops "停留所1".."停留所n", stop i with ticket number i.
 QByteArray routeFile(int count) {
-  QByteArray out;
-  auto put16 = [&out](int16_t v) {
-    char b[2];
-    qToLittleEndian<qint16>(v, b);
-    out.append(b, 2);
-  };
-  put16(int16_t(count));
-  for (int i = 1; i <= count; ++i) {
-    const QByteArray name = Cp932::encode(QStringLiteral("停留所") + QString::number(i));
-    put16(int16_t(name.size()));
-    out.append(name);
-    put16(int16_t(i));
+  RouteFileWriter file;
+  for (int i = 1; i <= count; ++i)
+    file.stop(QStringLiteral("停留所") + QString::number(i), int16_t(i), 0);
+  for (RouteStop &stop : file.records)
     for (int k = 1; k <= RouteStop::FareCount; ++k)
-      put16(int16_t(100 + 10 * k));
-  }
-  return out;
+      stop.setFare(k, int16_t(100 + 10 * k));
+  return file.bytes();
 }
 
 bool isBlank(const QImage &image) {
@@ -91,7 +76,7 @@ private slots:
 void tst_TicketPreview::ticketFollowsEveryStop() {
   RecordingMessageSink messages;
   ManualClock clock{QDateTime(QDate(2008, 1, 14), QTime(9, 30))};
-  NoWait wait;
+  InstantWait wait;
   RouteTable table;
   BoardWindow board;
   Options model;
@@ -106,13 +91,12 @@ void tst_TicketPreview::ticketFollowsEveryStop() {
   options.setBoard(&board);
   options.setHost(&link);
 
+  BoardFareBoard fareBoard{board};
+  TripController trip{{table, fareBoard, panel, model, wait, clock, messages, &sound, &tape}};
   PanelServices s;
-  s.wait = &wait;
+  s.trip = &trip;
   s.clock = &clock;
-  s.route = &table;
   s.board = &board;
-  s.options = &model;
-  s.sound = &sound;
   s.tape = &tape;
   TicketPreviewLink::connect(s);
   panel.attach(s);
@@ -142,31 +126,31 @@ void tst_TicketPreview::ticketFollowsEveryStop() {
   io.setHost(&link);
   io.LoadSettings();
   QVERIFY2(messages.messages.isEmpty(), qPrintable(messages.texts().join(u'\n')));
-  QCOMPARE(panel.picSeirikenPrev()->size(), QSize(220, 110));
-  QCOMPARE(panel.Combo1()->count(), 2);
-  QCOMPARE(panel.Combo1()->currentIndex(), -1);
-  panel.Combo1()->setCurrentIndex(1);
+  QCOMPARE(panel.ticketPreview()->size(), QSize(220, 110));
+  QCOMPARE(panel.companyList()->count(), 2);
+  QCOMPARE(panel.companyList()->currentIndex(), -1);
+  panel.companyList()->setCurrentIndex(1);
 
   // Reset on route 00120, section 1: the first stop's ticket.
   for (int key : {10, 0, 0, 1, 2, 0, 11, 1})
-    panel.CommandButton1_Click(key);
-  panel.Command1_Click(1);
+    panel.pressKeypadKey(key);
+  panel.resetFrom(1);
   QVERIFY2(messages.messages.isEmpty(), qPrintable(messages.texts().join(u'\n')));
-  const QImage first = panel.picSeirikenPrev()->image();
+  const QImage first = panel.ticketPreview()->image();
   QVERIFY(!isBlank(first));
   QCOMPARE(barcodeOf(first), QByteArray("A120001A"));
 
   // Every step draws the new stop's ticket.
-  panel.Command2_Click(1);
-  const QImage second = panel.picSeirikenPrev()->image();
+  panel.stepForward();
+  const QImage second = panel.ticketPreview()->image();
   QCOMPARE(barcodeOf(second), QByteArray("A120002A"));
   QVERIFY(second != first);
 
   // Switched off, the preview is cleared and stays blank.
   options.showModel(); // the dialog opened
   options.ticketPreviewPage()->useBox()->setChecked(false);
-  panel.Command2_Click(1);
-  QVERIFY(isBlank(panel.picSeirikenPrev()->image()));
+  panel.stepForward();
+  QVERIFY(isBlank(panel.ticketPreview()->image()));
 }
 
 QTEST_MAIN(tst_TicketPreview)

@@ -1,6 +1,6 @@
-#include "RouteFixture.h"
 #include "route/RouteCsv.h"
 #include "route/RouteFile.h"
+#include "tests/support/RouteFileWriter.h"
 
 #include <QTest>
 
@@ -17,12 +17,12 @@ private slots:
 };
 
 void tst_RouteCsv::roundTripThroughCsv() {
-  const QByteArray file = RouteFixture(4)
+  const QByteArray file = RouteFileWriter(4)
                               .stop(QStringLiteral("バスセンター（東口）"), 1, 160)
                               .stop(QStringLiteral("A,\"B\""), -1, -200)
                               .stop(QStringLiteral("#1番のりば"), 3)
                               .stop(QString(), 4)
-                              .bytes;
+                              .bytes();
   const RouteCsv::ParseResult r = RouteCsv::parse(RouteCsv::write(RouteFile::parse(file)));
   QVERIFY2(r.ok(), qPrintable(r.error));
   QCOMPARE(RouteFile::serialize(r.stops), file);

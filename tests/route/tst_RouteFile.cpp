@@ -1,7 +1,7 @@
 // Reading route fare files record by record: what is handed over, what the
 // reading found, and that nothing after the claimed records is read.
-#include "RouteFixture.h"
 #include "route/RouteFile.h"
+#include "tests/support/RouteFileWriter.h"
 
 #include <QBuffer>
 #include <QTest>
@@ -14,6 +14,7 @@ private slots:
   void readRecords_data();
   void readRecords();
   void readingStopsWhenAsked();
+  void serializedBytes();
 };
 
 void tst_RouteFile::readRecords_data() {
@@ -22,16 +23,17 @@ void tst_RouteFile::readRecords_data() {
   QTest::addColumn<int>("wholeRecords");
   QTest::addColumn<bool>("whole");
   QTest::addColumn<qint64>("readUpTo"); // the device position afterwards
-  const QByteArray two = RouteFixture(2).stops(2).bytes;
+  const QByteArray two = RouteFileWriter(2).stops(2).bytes();
   QTest::newRow("whole") << two << 2 << 2 << true << qint64(two.size());
   QTest::newRow("bytes after the records stay unread")
       << two + "tail" << 2 << 2 << true << qint64(two.size());
   QTest::newRow("last record cut")
-      << RouteFixture(2).stops(2).cut(3).bytes << 2 << 1 << false << qint64(two.size() - 3);
+      << RouteFileWriter(2).stops(2).cut(3).bytes() << 2 << 1 << false << qint64(two.size() - 3);
   QTest::newRow("count beyond the data")
-      << RouteFixture(32767).stops(2).bytes << 32767 << 2 << false << qint64(two.size());
+      << RouteFileWriter(32767).stops(2).bytes() << 32767 << 2 << false << qint64(two.size());
   QTest::newRow("no count") << QByteArray() << 0 << 0 << true << qint64(0);
-  QTest::newRow("negative count") << RouteFixture(-3).stops(1).bytes << 0 << 0 << true << qint64(2);
+  QTest::newRow("negative count") << RouteFileWriter(-3).stops(1).bytes() << 0 << 0 << true
+                                  << qint64(2);
 }
 
 void tst_RouteFile::readRecords() {
@@ -61,7 +63,7 @@ void tst_RouteFile::readRecords() {
 }
 
 void tst_RouteFile::readingStopsWhenAsked() {
-  QByteArray bytes = RouteFixture(5).stops(5).bytes;
+  QByteArray bytes = RouteFileWriter(5).stops(5).bytes();
   QBuffer buf(&bytes);
   QVERIFY(buf.open(QIODevice::ReadOnly));
   RouteFile::Extent extent;
@@ -69,7 +71,27 @@ void tst_RouteFile::readingStopsWhenAsked() {
   RouteFile::readRecords(buf, extent, [&handed](const RouteStop &) { return ++handed < 2; });
   QCOMPARE(handed, 2);
   QCOMPARE(extent.count, int16_t(5));
-  QCOMPARE(buf.pos(), qint64(RouteFixture(5).stops(2).bytes.size()));
+  QCOMPARE(buf.pos(), qint64(RouteFileWriter(5).stops(2).bytes().size()));
+}
+
+// The serializer's bytes, spelt out once: the tests write their route files
+// with it.
+void tst_RouteFile::serializedBytes() {
+  RouteStop s;
+  s.StopName = QStringLiteral("駅A");
+  s.TicketNo = -2;
+  s.setFare(1, 230);
+  s.setFare(150, -1);
+  QByteArray expected("\x01\x00"         // one record
+                      "\x03\x00\x89\x77" // the name's length, then "駅A" in code page 932
+                      "A"
+                      "\xfe\xff"  // ticket number -2
+                      "\xe6\x00", // value 1: 230
+                      11);
+  expected.append(QByteArray(2 * 148, '\0')); // values 2..149
+  expected.append("\xff\xff", 2);             // value 150: -1
+  QCOMPARE(RouteFile::serialize({s}), expected);
+  QCOMPARE(RouteFile::parse(expected), QList<RouteStop>{s});
 }
 
 QTEST_APPLESS_MAIN(tst_RouteFile)

@@ -1,6 +1,6 @@
-#include "RouteFixture.h"
 #include "route/RouteFile.h"
 #include "route/RouteTable.h"
+#include "tests/support/RouteFileWriter.h"
 
 #include <QDir>
 #include <QFile>
@@ -44,7 +44,7 @@ QString tst_RouteTable::write(const QString &name, const QByteArray &bytes) {
 // can be seen.
 void tst_RouteTable::init() {
   table_ = RouteTable();
-  const QString p = write(QStringLiteral("old.hy3"), RouteFixture(20).stops(20, 1000).bytes);
+  const QString p = write(QStringLiteral("old.hy3"), RouteFileWriter(20).stops(20, 1000).bytes());
   QCOMPARE(table_.LoadRouteFile(p, 3).code, RouteLoadCode::RouteLoaded);
 }
 
@@ -60,27 +60,27 @@ void tst_RouteTable::load_data() {
   const QString oldName = QStringLiteral("停留所1");
   using C = RouteLoadCode;
   QTest::newRow("ten stops, section 9")
-      << RouteFixture(10).stops(10).bytes << 9 << C::RouteLoaded << 10 << 8 << 10 << oldName;
-  QTest::newRow("ten stops, section 10")
-      << RouteFixture(10).stops(10).bytes << 10 << C::SectionBeyondData << 10 << 2 << 20 << oldName;
-  QTest::newRow("one stop accepts no section")
-      << RouteFixture(1).stops(1).bytes << 1 << C::SectionBeyondData << 1 << 2 << 20 << oldName;
-  QTest::newRow("count zero") << RouteFixture(0).bytes << 1 << C::RouteEmpty << 0 << 2 << 20
+      << RouteFileWriter(10).stops(10).bytes() << 9 << C::RouteLoaded << 10 << 8 << 10 << oldName;
+  QTest::newRow("ten stops, section 10") << RouteFileWriter(10).stops(10).bytes() << 10
+                                         << C::SectionBeyondData << 10 << 2 << 20 << oldName;
+  QTest::newRow("one stop accepts no section") << RouteFileWriter(1).stops(1).bytes() << 1
+                                               << C::SectionBeyondData << 1 << 2 << 20 << oldName;
+  QTest::newRow("count zero") << RouteFileWriter(0).bytes() << 1 << C::RouteEmpty << 0 << 2 << 20
                               << oldName;
   QTest::newRow("empty file") << QByteArray() << 1 << C::RouteEmpty << 0 << 2 << 20 << oldName;
-  QTest::newRow("negative count") << RouteFixture(-5).bytes << 1 << C::SectionBeyondData << -5 << 2
-                                  << 20 << oldName;
+  QTest::newRow("negative count") << RouteFileWriter(-5).bytes() << 1 << C::SectionBeyondData << -5
+                                  << 2 << 20 << oldName;
   QTest::newRow("count -32768 overflows")
-      << RouteFixture(-32768).bytes << 1 << C::RouteReadError << -32768 << 2 << 20 << oldName;
+      << RouteFileWriter(-32768).bytes() << 1 << C::RouteReadError << -32768 << 2 << 20 << oldName;
   QTest::newRow("302 stops: first 301 stored")
-      << RouteFixture(302).stops(302).bytes << 5 << C::RouteReadError << 302 << 4 << 301
+      << RouteFileWriter(302).stops(302).bytes() << 5 << C::RouteReadError << 302 << 4 << 301
       << QStringLiteral("停留所1");
   QTest::newRow("empty name")
-      << RouteFixture(2).stop(QString(), 7).stop(QStringLiteral("駅"), 8).bytes << 1
+      << RouteFileWriter(2).stop(QString(), 7).stop(QStringLiteral("駅"), 8).bytes() << 1
       << C::RouteLoaded << 2 << 0 << 2 << QString();
   QTest::newRow("hostile count on a tiny file")
-      << RouteFixture(32767).stop(QStringLiteral("駅"), 1).bytes << 1 << C::RouteReadError << 32767
-      << 0 << 301 << QStringLiteral("駅");
+      << RouteFileWriter(32767).stop(QStringLiteral("駅"), 1).bytes() << 1 << C::RouteReadError
+      << 32767 << 0 << 301 << QStringLiteral("駅");
 }
 
 void tst_RouteTable::load() {
@@ -128,7 +128,8 @@ void tst_RouteTable::pathFailures() {
 
 void tst_RouteTable::shorterRouteClearsTheRest() {
   QCOMPARE(
-      table_.LoadRouteFile(write(QStringLiteral("5.hy3"), RouteFixture(5).stops(5).bytes), 1).code,
+      table_.LoadRouteFile(write(QStringLiteral("5.hy3"), RouteFileWriter(5).stops(5).bytes()), 1)
+          .code,
       RouteLoadCode::RouteLoaded);
   QCOMPARE(table_.entry(5).fare(1), int16_t(51));
   for (int i = 6; i <= 20; ++i) {
@@ -139,7 +140,7 @@ void tst_RouteTable::shorterRouteClearsTheRest() {
 
 void tst_RouteTable::fileCutShortReadsZeros() {
   // Three stops announced, the third cut in the middle of its fares.
-  const QByteArray bytes = RouteFixture(3).stops(3).cut(200).bytes;
+  const QByteArray bytes = RouteFileWriter(3).stops(3).cut(200).bytes();
   QCOMPARE(table_.LoadRouteFile(write(QStringLiteral("3.hy3"), bytes), 1).code,
            RouteLoadCode::RouteLoaded);
   const RouteStop &third = table_.entry(3);
@@ -150,7 +151,7 @@ void tst_RouteTable::fileCutShortReadsZeros() {
 }
 
 void tst_RouteTable::caseInsensitiveName() {
-  write(QStringLiteral("120.HY3"), RouteFixture(4).stops(4).bytes);
+  write(QStringLiteral("120.HY3"), RouteFileWriter(4).stops(4).bytes());
   const RouteLoadResult r = table_.LoadRouteFile(dir_.filePath(QStringLiteral("120.hy3")), 2);
   QCOMPARE(r.code, RouteLoadCode::RouteLoaded);
   QCOMPARE(int(table_.CurStop), 1);

@@ -5,6 +5,7 @@
 #include "panel/VersionDialog.h"
 #include "settings/OptionsDialog.h"
 #include "settings/PluginPage.h"
+#include "tests/support/RecordingMessageSink.h"
 
 #include <QAccessible>
 #include <QApplication>

@@ -5,6 +5,7 @@
 #include "settings/GtfsImportDialog.h"
 #include "settings/OptionsDialog.h"
 #include "tests/gtfs/SampleFeed.h"
+#include "tests/support/RecordingMessageSink.h"
 
 #include <QDir>
 #include <QFile>

@@ -12,6 +12,7 @@
 #include "settings/SettingsFields.h"
 #include "settings/SettingsFile.h"
 #include "stopname/StopNameDisplay.h"
+#include "tests/support/RecordingMessageSink.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -118,8 +119,8 @@ private slots:
       p.board.Degit(7)->setZeroMode(3);
       p.board.Degit(40)->setFillZero(4);
       p.board.move(300, 150);
-      p.panel.HScroll1(1)->setValue(p.panel.HScroll1(1)->minimum() + 1);
-      p.panel.Check2()->setChecked(true);
+      p.panel.scrollSlider(1)->setValue(p.panel.scrollSlider(1)->minimum() + 1);
+      p.panel.lateNightBox()->setChecked(true);
       p.io.SaveSettings();
       QVERIFY(p.messages.messages.isEmpty());
       saved = p.optionBytes();
@@ -138,8 +139,8 @@ private slots:
     QCOMPARE(q.board.Degit(40)->FillZero(), int16_t(4));
     QCOMPARE(q.board.Degit(8)->Shift(), int16_t(0));
     QCOMPARE(q.board.pos(), QPoint(300, 150));
-    QCOMPARE(q.panel.HScroll1(1)->value(), q.panel.HScroll1(1)->minimum() + 1);
-    QVERIFY(q.panel.Check2()->isChecked());
+    QCOMPARE(q.panel.scrollSlider(1)->value(), q.panel.scrollSlider(1)->minimum() + 1);
+    QVERIFY(q.panel.lateNightBox()->isChecked());
     // Cells blank, in the restored colours; the options are on the board.
     for (int i = 1; i <= 40; ++i) {
       QCOMPARE(q.board.Degit(i)->Value().toString(), QStringLiteral(" "));
@@ -451,7 +452,7 @@ private slots:
     QVERIFY2(text.startsWith(QStringLiteral("エラー Code:380\r\n内容:")), qPrintable(text));
     // Never taken as checked.
     QVERIFY(!p.options.ticketPreviewPage()->useBox()->isChecked());
-    QVERIFY(!p.panel.Check2()->isChecked());
+    QVERIFY(!p.panel.lateNightBox()->isChecked());
   }
 
   void unchangedTextKeepsItsBytes_data() {

@@ -1,4 +1,5 @@
 #include "ScriptedPickers.h"
+#include "tests/support/RecordingMessageSink.h"
 
 #include "board/BoardWindow.h"
 #include "board/DigitCell.h"

@@ -1,4 +1,4 @@
-#include "SoundFixtures.h"
+#include "tests/support/SoundFixtures.h"
 
 #include "common/Cp932.h"
 #include "common/EventLoopWait.h"

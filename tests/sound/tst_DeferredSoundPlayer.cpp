@@ -1,11 +1,11 @@
-#include "SoundFixtures.h"
+#include "tests/support/SoundFixtures.h"
 
 #include "common/EventLoopWait.h"
-#include "common/InstantWait.h"
 #include "common/LogCapture.h"
 #include "sound/DeferredSoundPlayer.h"
 #include "sound/SoundModule.h"
 #include "sound/WavData.h"
+#include "tests/support/InstantWait.h"
 
 #include <QElapsedTimer>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "SoundFixtures.h"
+#include "tests/support/SoundFixtures.h"
 
 #include "common/EventLoopWait.h"
 #include "sound/OpenJTalkEngine.h"

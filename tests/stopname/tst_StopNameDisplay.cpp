@@ -1,4 +1,5 @@
 #include "stopname/StopNameDisplay.h"
+#include "tests/support/ManualClock.h"
 
 #include "common/Clock.h"
 #include "common/WindowsColor.h"

@@ -1,7 +1,7 @@
 // Runs the built soratobi-cli on inputs a hostile environment hands it:
 // devices, FIFOs, folders, endless standard input and a huge sparse file.
-#include "../route/RouteFixture.h"
 #include "CliRun.h"
+#include "tests/support/RouteFileWriter.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -139,7 +139,7 @@ void tst_CliInputs::hugeRouteFileIsReadOnlyAsFarAsTheTable() {
   {
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QVERIFY(f.write(RouteFixture(32767).stops(301).bytes) > 0);
+    QVERIFY(f.write(RouteFileWriter(32767).stops(301).bytes()) > 0);
     const char longName[2] = {char(0xFF), char(0xFF)};
     qint64 at = f.pos();
     for (int i = 302; i <= 32767; ++i, at += 2 + 0xFFFF + 302)

@@ -1,5 +1,5 @@
 // Runs the built soratobi-cli on route files made here byte by byte.
-#include "../route/RouteFixture.h"
+#include "tests/support/RouteFileWriter.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -52,7 +52,7 @@ QString tst_RouteCli::write(const QString &name, const QByteArray &bytes) {
 void tst_RouteCli::dumpReadsEveryRecord() {
   // 303 records, the last one cut short: all of them are listed.
   const QString path =
-      write(QStringLiteral("big.hy3"), RouteFixture(303).stops(303).cut(100).bytes);
+      write(QStringLiteral("big.hy3"), RouteFileWriter(303).stops(303).cut(100).bytes());
   const Run r = cli({QStringLiteral("route"), QStringLiteral("dump"), path});
   QCOMPARE(r.exit, 0);
   const QJsonObject o = QJsonDocument::fromJson(r.out).object();
@@ -67,7 +67,8 @@ void tst_RouteCli::dumpReadsEveryRecord() {
 void tst_RouteCli::dumpKeepsEveryCharacterOfAName() {
   const QString name = QStringLiteral("\"北\\口\"\t\n\r\b\f") + QChar(0x01) + QChar(0x1F) +
                        QChar(0) + QStringLiteral("/ｶﾅ～");
-  const QString path = write(QStringLiteral("odd-name.hy3"), RouteFixture(1).stop(name, 1).bytes);
+  const QString path =
+      write(QStringLiteral("odd-name.hy3"), RouteFileWriter(1).stop(name, 1).bytes());
   const Run r = cli({QStringLiteral("route"), QStringLiteral("dump"), path});
   QCOMPARE(r.exit, 0);
   const QJsonObject o = QJsonDocument::fromJson(r.out).object();
@@ -75,7 +76,7 @@ void tst_RouteCli::dumpKeepsEveryCharacterOfAName() {
 }
 
 void tst_RouteCli::loadRunsTheTableLoader() {
-  const QString path = write(QStringLiteral("10.hy3"), RouteFixture(10).stops(10).bytes);
+  const QString path = write(QStringLiteral("10.hy3"), RouteFileWriter(10).stops(10).bytes());
   const Run r = cli({QStringLiteral("route"), QStringLiteral("load"), path,
                      QStringLiteral("--section"), QStringLiteral("10")});
   QCOMPARE(r.exit, 1);
@@ -86,11 +87,11 @@ void tst_RouteCli::loadRunsTheTableLoader() {
 }
 
 void tst_RouteCli::csvBuildRoundTrip() {
-  const QByteArray original = RouteFixture(3)
+  const QByteArray original = RouteFileWriter(3)
                                   .stop(QStringLiteral("①番のりば"), 1, 170)
                                   .stop(QStringLiteral("ﾊﾞｽ停,\"北\""), 2, -1)
                                   .stop(QStringLiteral("～"), 3)
-                                  .bytes;
+                                  .bytes();
   const Run csv = cli(
       {QStringLiteral("route"), QStringLiteral("csv"), write(QStringLiteral("a.hy3"), original)});
   QCOMPARE(csv.exit, 0);
@@ -135,13 +136,13 @@ void tst_RouteCli::loadExitsWithOneWhenTheLoadFails_data() {
   QTest::addColumn<QByteArray>("file"); // empty: no file
   QTest::addColumn<QString>("result");
   QTest::addColumn<int>("exit");
-  QTest::newRow("loaded") << RouteFixture(3).stops(3).bytes << "RouteLoaded" << 0;
+  QTest::newRow("loaded") << RouteFileWriter(3).stops(3).bytes() << "RouteLoaded" << 0;
   QTest::newRow("missing") << QByteArray() << "RouteFileMissing" << 1;
-  QTest::newRow("empty") << RouteFixture(0).bytes << "RouteEmpty" << 1;
+  QTest::newRow("empty") << RouteFileWriter(0).bytes() << "RouteEmpty" << 1;
   QTest::newRow("section beyond the data")
-      << RouteFixture(1).stops(1).bytes << "SectionBeyondData" << 1;
+      << RouteFileWriter(1).stops(1).bytes() << "SectionBeyondData" << 1;
   QTest::newRow("more than the table holds")
-      << RouteFixture(302).stops(302).bytes << "RouteReadError" << 1;
+      << RouteFileWriter(302).stops(302).bytes() << "RouteReadError" << 1;
 }
 
 void tst_RouteCli::loadExitsWithOneWhenTheLoadFails() {
@@ -163,19 +164,19 @@ void tst_RouteCli::filesNotWholeAreSaid_data() {
   QTest::addColumn<QByteArray>("file");
   QTest::addColumn<QByteArray>("message"); // empty: nothing to say
   QTest::addColumn<int>("records");        // rows listed
-  QTest::newRow("whole") << RouteFixture(2).stops(2).bytes << QByteArray() << 2;
-  QTest::newRow("last record cut") << RouteFixture(3).stops(3).cut(1).bytes
+  QTest::newRow("whole") << RouteFileWriter(2).stops(2).bytes() << QByteArray() << 2;
+  QTest::newRow("last record cut") << RouteFileWriter(3).stops(3).cut(1).bytes()
                                    << QByteArray("3 records claimed, 2 whole records present") << 3;
   QTest::newRow("count beyond the records")
-      << RouteFixture(5).stops(2).bytes << QByteArray("5 records claimed, 2 whole records present")
-      << 5;
+      << RouteFileWriter(5).stops(2).bytes()
+      << QByteArray("5 records claimed, 2 whole records present") << 5;
   QTest::newRow("a CSV read by mistake")
       << QByteArray("# name,x") << QByteArray("8227 records claimed, 0 whole records present")
       << 8227;
-  QTest::newRow("bytes after the last record") << RouteFixture(2).stops(2).bytes + "garbage"
+  QTest::newRow("bytes after the last record") << RouteFileWriter(2).stops(2).bytes() + "garbage"
                                                << QByteArray("7 bytes after the last record") << 2;
   QTest::newRow("a negative count and data")
-      << RouteFixture(-1).stops(1).bytes << QByteArray("311 bytes after the last record") << 0;
+      << RouteFileWriter(-1).stops(1).bytes() << QByteArray("311 bytes after the last record") << 0;
 }
 
 void tst_RouteCli::filesNotWholeAreSaid() {

@@ -1,4 +1,4 @@
-#include "panel/RouteEntry.h"
+#include "trip/RouteEntry.h"
 
 namespace soratobi {
 

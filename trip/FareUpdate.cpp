@@ -1,4 +1,4 @@
-#include "panel/FareUpdate.h"
+#include "trip/FareUpdate.h"
 
 #include <limits>
 

@@ -16,10 +16,11 @@ enum class Direction { Back = 0, Forward = 1 };
 // back stops at entry 1. With no stored entries there is no step at all.
 std::optional<int16_t> target(Direction dir, int16_t curStop, int16_t stopCount, int storedCount);
 
-// The sound box (txtSelectSound index) of a step: box 7 when the sound is
-// always played, otherwise 8, 9, 10 for a data value of 1, 2, 3; -1 for no
-// sound.
-int soundBox(bool always, int16_t columnValue);
+// The sound of a step: the one step sound when it always plays, otherwise
+// the sound for a data value of 1, 2 or 3 in the chosen column; no sound
+// for any other value.
+enum class Sound { None, Always, Value1, Value2, Value3 };
+Sound sound(bool always, int16_t columnValue);
 
 } // namespace StopStep
 

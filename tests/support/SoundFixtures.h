@@ -12,7 +12,8 @@
 
 namespace soratobi {
 
-// Small sound files made in the tests.
+// Small sound files made in the tests: WAV files written by the program's
+// own WAV writer (WavData), and standard MIDI files.
 namespace SoundFixtures {
 
 // A sine tone of ms milliseconds, mono 22050 Hz.
@@ -24,6 +25,15 @@ inline QByteArray toneWav(int ms, double hz = 660.0) {
   w.samples.resize(n);
   for (int i = 0; i < n; ++i)
     w.samples[i] = int16_t(12000 * std::sin(2 * M_PI * hz * i / w.sampleRate));
+  return w.toWav();
+}
+
+// A silent 16-bit mono PCM WAV of ms milliseconds at 8000 Hz.
+inline QByteArray silentWav(int ms) {
+  WavData w;
+  w.sampleRate = 8000;
+  w.channels = 1;
+  w.samples.resize(w.sampleRate * ms / 1000);
   return w.toWav();
 }
 

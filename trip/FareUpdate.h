@@ -14,24 +14,27 @@ namespace soratobi {
 
 // The rules of one board update for a stop: which fare cell gets which
 // value, in the order the cells are written, and the texts handed to the
-// ticket preview. The panel applies the writes to the board's cells.
+// ticket preview. The trip controller applies the writes to the board's
+// cells.
 namespace FareUpdate {
 
 constexpr int FareCells = 40;
 
-// The information digits of the options ("情報用数字の設定"). Cells and the
-// data column are the 0-based list choices of their combo boxes (-1: none).
+// The information digits of the options ("情報用数字の設定"): the stop's
+// position, its ticket number, the route number and one value column of the
+// route file, each in a cell of its own. Cells and the data column are the
+// 0-based list choices of the options (-1: none).
 struct InfoDigits {
-  bool showStopPos = false;     // Check3(0)
-  bool stopPosFromZero = false; // Check3(4) "0から数える"
-  int stopPosCell = 0;          // Combo4(0)
-  bool showTicketNo = false;    // Check3(1)
-  int ticketNoCell = 0;         // Combo4(1)
-  bool showRouteNo = false;     // Check3(2)
-  int routeNoCell = 0;          // Combo4(2)
-  bool showDataColumn = false;  // Check3(3)
-  int dataColumnCell = 0;       // Combo4(3)
-  int dataColumn = 0;           // Combo4(4): value k = choice + 1
+  bool showStopPos = false;
+  bool stopPosFromZero = false; // "0から数える"
+  int stopPosCell = 0;
+  bool showTicketNo = false;
+  int ticketNoCell = 0;
+  bool showRouteNo = false;
+  int routeNoCell = 0;
+  bool showDataColumn = false;
+  int dataColumnCell = 0;
+  int dataColumn = 0; // value k = choice + 1
 };
 
 struct CellWrite {
@@ -52,7 +55,7 @@ struct Plan {
 // No value when the double does not fit.
 std::optional<int16_t> lateNightFare(int16_t v);
 
-// Step 1 and 2 of the update: fares from sectionNo to 40 (doubled when
+// The writes of one update: fares from sectionNo to 40 (doubled when
 // lateNight), then the information digits, each over whatever its cell got.
 Plan plan(const RouteStop &entry, int n, int sectionNo, const QString &routeNo, bool lateNight,
           const InfoDigits &info);

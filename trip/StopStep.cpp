@@ -1,4 +1,4 @@
-#include "panel/StopStep.h"
+#include "trip/StopStep.h"
 
 #include <algorithm>
 
@@ -25,14 +25,14 @@ std::optional<int16_t> target(Direction dir, int16_t curStop, int16_t stopCount,
   return int16_t(std::max(curStop + 1, 0));
 }
 
-int soundBox(bool always, int16_t columnValue) {
+Sound sound(bool always, int16_t columnValue) {
   if (always)
-    return 7;
+    return Sound::Always;
   switch (columnValue) {
-  case 1: return 8;
-  case 2: return 9;
-  case 3: return 10;
-  default: return -1;
+  case 1: return Sound::Value1;
+  case 2: return Sound::Value2;
+  case 3: return Sound::Value3;
+  default: return Sound::None;
   }
 }
 

@@ -1,0 +1,24 @@
+#include "tests/support/RecordingSoundPlayer.h"
+
+#include <QFileInfo>
+
+namespace soratobi {
+
+void RecordingSoundPlayer::PlaySoundFile(const QString &path, const QString &alias,
+                                         int16_t synchronous, int16_t pauseMs) {
+  QString call = alias + QLatin1Char(' ') +
+                 (path.isEmpty() ? QStringLiteral("-") : QFileInfo(path).fileName());
+  if (synchronous != 0)
+    call += QStringLiteral(" wait");
+  if (pauseMs != 0)
+    call += QStringLiteral(" +%1ms").arg(pauseMs);
+  played << call;
+}
+
+bool RecordingSoundPlayer::playSpeech(const QByteArray &, int) {
+  ++speeches;
+  speaking_ = true;
+  return true;
+}
+
+} // namespace soratobi

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "sound/SpeechEngine.h"
+
+#include <QStringList>
+
+namespace soratobi {
+
+// A speech engine that speaks nothing and keeps the texts it was given.
+class RecordingSpeechEngine : public SpeechEngine {
+public:
+  explicit RecordingSpeechEngine(QStringList &spoken) : spoken_(spoken) {}
+  bool SpeakText(const QString &text) override {
+    spoken_ << text;
+    return true;
+  }
+  bool StopSpeech() override { return true; }
+  bool SpeechState(int32_t &state) override {
+    state = Speaking;
+    return true;
+  }
+  bool ShowSettingsDialog(QWidget *, const QString &) override {
+    ++settingsDialogs;
+    return true;
+  }
+  int settingsDialogs = 0;
+
+private:
+  QStringList &spoken_;
+};
+
+} // namespace soratobi

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+namespace soratobi {
+
+// The fare board as the trip controller drives it: forty fare cells and the
+// hidden spare cell 0, the stop-name strip and the board clock. The board
+// window stands behind it in the program; tests record what it is told.
+class FareBoard {
+public:
+  static constexpr int FareCells = 40;
+
+  virtual ~FareBoard() = default;
+
+  // Cell 0..40 shows value: a 16-bit number, or a text (the route number).
+  virtual void setCell(int cell, const QVariant &value) = 0;
+  // Every segment of every fare cell lit, whatever the cells' formats: the
+  // lamp test at a Reset.
+  virtual void lightAllSegments() = 0;
+  // Every fare cell empty: the display clear.
+  virtual void blankCells() = 0;
+  // The stop-name strip shows name (empty: nothing).
+  virtual void setStopName(const QString &name) = 0;
+  // The board clock stops and its cells go blank while the display is
+  // cleared; afterwards it runs again where the board shows it.
+  virtual void stopClock() = 0;
+  virtual void resumeClock() = 0;
+};
+
+} // namespace soratobi
