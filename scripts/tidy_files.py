@@ -51,21 +51,23 @@ def arguments(entry):
 def dependencies(entry):
     """The files the compiler reads for this entry (the source first), or
     None when they cannot be listed."""
+    # The compile command without its outputs, asking for the make rule of
+    # its inputs instead.
+    with_value = ("-o", "-MF", "-MT", "-MQ")
     args = arguments(entry)
-    out = []
-    skip = False
-    for a in args:
-        if skip:
-            skip = False
+    command = []
+    i = 0
+    while i < len(args):
+        a = args[i]
+        if a in with_value:
+            i += 2
             continue
-        if a in ("-o", "-MF", "-MT", "-MQ"):
-            skip = True
+        i += 1
+        if a in ("-c", "-MD", "-MMD") or (a.startswith(with_value) and a not in with_value):
             continue
-        if a in ("-c", "-MD", "-MMD") or a.startswith(("-o", "-MF", "-MT", "-MQ")) and len(a) > 3:
-            continue
-        out.append(a)
+        command.append(a)
     try:
-        rule = subprocess.run(out + ["-M"], cwd=entry["directory"], capture_output=True,
+        rule = subprocess.run(command + ["-M"], cwd=entry["directory"], capture_output=True,
                               text=True, check=True).stdout
     except (OSError, subprocess.CalledProcessError):
         return None
@@ -105,8 +107,9 @@ def cache_key(entry, source, version):
 
 
 def check(source, db_dir, cache, version, entry):
-    """(source, findings, failure): findings are lines; failure is clang-tidy's
-    own complaint when it failed without a finding."""
+    """(source, findings, failure, remembered): the finding lines; clang-tidy's
+    own complaint when it failed without a finding; whether the file was
+    skipped as found clean before."""
     key = cache_key(entry, source, version) if cache else None
     mark = os.path.join(cache, key) if key else None
     if mark and os.path.exists(mark):
