@@ -1,5 +1,19 @@
 # Helpers shared by every subsystem's CMakeLists.txt.
 
+# Every build tree (tests, sanitizers, fuzzing, benchmarks) compiles through
+# ccache when it is installed, so the trees share one object cache: ccache's
+# own, where CCACHE_DIR and the user's ccache.conf say. A launcher given on
+# the command line wins; -DSORATOBI_CCACHE=OFF compiles without one.
+option(SORATOBI_CCACHE "Compile through ccache when it is installed" ON)
+if(SORATOBI_CCACHE)
+  find_program(SORATOBI_CCACHE_PROGRAM ccache)
+  foreach(lang C CXX)
+    if(SORATOBI_CCACHE_PROGRAM AND NOT CMAKE_${lang}_COMPILER_LAUNCHER)
+      set(CMAKE_${lang}_COMPILER_LAUNCHER ${SORATOBI_CCACHE_PROGRAM})
+    endif()
+  endforeach()
+endif()
+
 # Warnings are errors on our own code.
 function(soratobi_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
