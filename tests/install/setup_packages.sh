@@ -12,7 +12,7 @@ fail() { echo "$*" >&2; exit 1; }
 for p in cmake qt6-base-dev libsdl2-mixer-dev open-jtalk hts-voice-nitech-jp-atr503-m001 python3; do
   grep -qx "$p" <<<"$run" || fail "the run list lacks $p"
 done
-for p in clang clang-format clang-tidy libbenchmark-dev xvfb xdotool lintian; do
+for p in clang clang-format clang-tidy libbenchmark-dev xvfb xdotool lintian ccache; do
   grep -qx "$p" <<<"$run" && fail "the run list holds the test tool $p"
   grep -qx "$p" <<<"$test" || fail "the test list lacks $p"
 done
