@@ -114,7 +114,7 @@ void tst_Simulator::cleanup() { QFile::remove(settingsPath()); }
 
 void tst_Simulator::firstStartPlacesTheWindows() {
   RecordingMessageSink messages;
-  Simulator sim(baseName, files(), messages);
+  Simulator sim(baseName, {.messages = &messages, .files = files()});
   sim.start();
   QCOMPARE(sim.board().windowTitle(), QStringLiteral("ソラトビ - 型番:") + baseName);
   QCOMPARE(sim.board().size(), QSize(711, 227));
@@ -129,7 +129,7 @@ void tst_Simulator::firstStartPlacesTheWindows() {
 // shows and edits the simulator's options.
 void tst_Simulator::optionsDialogIsBuiltWhenFirstOpened() {
   RecordingMessageSink messages;
-  Simulator sim(baseName, files(), messages);
+  Simulator sim(baseName, {.messages = &messages, .files = files()});
   sim.start();
   QVERIFY(!sim.optionsDialogBuilt());
   sim.options().folders.fares = QStringLiteral("/before/opening");
@@ -153,7 +153,7 @@ void tst_Simulator::optionsDialogIsBuiltWhenFirstOpened() {
 void tst_Simulator::shutdownWritesTheStartValues() {
   RecordingMessageSink messages;
   {
-    Simulator sim(baseName, files(), messages);
+    Simulator sim(baseName, {.messages = &messages, .files = files()});
     sim.start();
     sim.shutdown();
   }
@@ -213,7 +213,7 @@ void tst_Simulator::optionSoundsArePreparedAfterLoadAndOk() {
   QVERIFY2(script.exitCode == 0, script.err.constData());
   RecordingMessageSink messages;
   RecordingSoundPlayer sound;
-  Simulator sim(baseName, files(), messages, &sound);
+  Simulator sim(baseName, {.messages = &messages, .sound = &sound, .files = files()});
   sim.start();
   QVERIFY(sound.prepared.isEmpty());
   QTRY_COMPARE(sound.prepared.size(), 1);
@@ -245,7 +245,7 @@ void tst_Simulator::firstRunSoundsOfKeysAndReset() {
 
   RecordingMessageSink messages;
   RecordingSoundPlayer sound;
-  Simulator sim(baseName, files(), messages, &sound);
+  Simulator sim(baseName, {.messages = &messages, .sound = &sound, .files = files()});
   sim.start();
   ControlPanel &panel = sim.panel();
   // 系統 1 2 0, 区間 1 on the keypad, then its リセット.
@@ -290,7 +290,7 @@ void tst_Simulator::firstRunSettingsPlaceThePanelFlush() {
   QVERIFY2(script.exitCode == 0, script.err.constData());
 
   RecordingMessageSink messages;
-  Simulator sim(baseName, files(), messages);
+  Simulator sim(baseName, {.messages = &messages, .files = files()});
   sim.start();
   QTRY_COMPARE(sim.panel().frameGeometry().bottomRight(), screen.bottomRight());
   QCOMPARE(sim.board().pos(), screen.topLeft());
@@ -326,12 +326,12 @@ void tst_Simulator::savedPlaceIsKeptOnTheScreen() {
   };
   RecordingMessageSink messages;
   {
-    Simulator first(baseName, files(), messages);
+    Simulator first(baseName, {.messages = &messages, .files = files()});
     first.start();
     first.panel().move(place(saved, first.panel().frameGeometry().size()));
     first.shutdown();
   }
-  Simulator sim(baseName, files(), messages);
+  Simulator sim(baseName, {.messages = &messages, .files = files()});
   sim.start();
   QTRY_COMPARE(sim.panel().frameGeometry().topLeft(),
                place(shown, sim.panel().frameGeometry().size()));
@@ -346,7 +346,7 @@ void tst_Simulator::firstStartWithSampleDataMatchesTheBuildTreesFirstRun() {
   const QString data = build + QStringLiteral("/data");
   RecordingMessageSink messages;
   {
-    Simulator sim(baseName, files(data), messages);
+    Simulator sim(baseName, {.messages = &messages, .files = files(data)});
     sim.start();
     QCOMPARE(sim.options().folders.fares, data + QStringLiteral("/sample"));
     sim.shutdown();
@@ -365,13 +365,13 @@ void tst_Simulator::firstStartWithSampleDataMatchesTheBuildTreesFirstRun() {
 void tst_Simulator::settingsFileKeepsItsValuesOverTheSampleData() {
   RecordingMessageSink messages;
   {
-    Simulator sim(baseName, files(), messages);
+    Simulator sim(baseName, {.messages = &messages, .files = files()});
     sim.start();
     sim.options().folders.fares = QStringLiteral("/my/fares");
     sim.shutdown();
   }
   const QString data = qEnvironmentVariable("SORATOBI_BUILD_DIR") + QStringLiteral("/data");
-  Simulator sim(baseName, files(data), messages);
+  Simulator sim(baseName, {.messages = &messages, .files = files(data)});
   sim.start();
   QCOMPARE(sim.options().folders.fares, QStringLiteral("/my/fares"));
   QCOMPARE(sim.options().sounds.reset, QString());
