@@ -36,10 +36,12 @@ class PanelOptionsLink;
 class BoardFareBoard;
 class TripController;
 
-// The running simulator: the process-wide state (route table, announcement
-// data, options) and the windows, brought up and taken down in the
-// program's fixed order. The options dialog is built the first time it is
-// opened.
+// The running simulator, and the one place that puts the program together:
+// it owns the process-wide state (route table, announcement data, options)
+// and builds the windows, the trip controller and the settings file over
+// the services it is handed (the program's own, or a test's doubles), and
+// brings them up and takes them down in the program's fixed order. The
+// options dialog is built the first time it is opened.
 class Simulator {
 public:
   // The files a program works with.
@@ -91,10 +93,6 @@ public:
 
   const QString &baseName() const { return baseName_; }
   const Files &files() const { return files_; }
-  MessageSink &messages() { return messages_; }
-  const Clock &clock() const { return clock_; }
-  UiWait &wait() { return wait_; }
-  SoundPlayer &sound() { return sound_; }
   RouteTable &route() { return route_; }
   BoardWindow &board() { return *board_; }
   ControlPanel &panel() { return *panel_; }
