@@ -39,7 +39,7 @@ SimulatorFixture::SimulatorFixture(Setup setup)
 SimulatorFixture::~SimulatorFixture() = default;
 
 QString SimulatorFixture::write(const QString &name, const QByteArray &bytes) const {
-  const QString path = dir.filePath(name);
+  QString path = dir.filePath(name);
   QFile f(path);
   if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
     return {};
