@@ -8,6 +8,8 @@
 #include "common/EventLoopWait.h"
 #include "common/Logging.h"
 #include "common/MessageSink.h"
+#include "common/Pickers.h"
+#include "common/QtMessageSink.h"
 #include "panel/BoardFareBoard.h"
 #include "panel/ControlPanel.h"
 #include "panel/PanelOptionsLink.h"
@@ -30,6 +32,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QStandardPaths>
 
 #include <algorithm>
 
@@ -46,24 +49,51 @@ Simulator::Files Simulator::filesFor(const QString &programDir, const QString &b
   return files;
 }
 
-Simulator::Simulator(QString baseName, Files files, MessageSink &messages, SoundPlayer *sound)
-    : baseName_(std::move(baseName)), files_(std::move(files)), messages_(messages),
-      options_(Options::startingOn(clock_.now().date())),
-      wait_(std::make_unique<EventLoopWait>(&clock_)),
-      moduleSound_(sound ? nullptr : std::make_unique<DeferredSoundPlayer>(*wait_)),
-      sound_(sound ? sound : moduleSound_.get()), tapeData_(std::make_unique<AnnouncementData>()),
+namespace {
+
+// The given service, or the one of the program's own made into own.
+template <typename Service, typename Own, typename Make>
+Service &givenOrOwn(Service *given, std::unique_ptr<Own> &own, Make make) {
+  if (given)
+    return *given;
+  own = make();
+  return *own;
+}
+
+} // namespace
+
+Simulator::Simulator(QString baseName, Services services)
+    : baseName_(std::move(baseName)),
+      files_(services.files ? std::move(*services.files)
+                            : filesFor(QCoreApplication::applicationDirPath(), baseName_,
+                                       QStandardPaths::writableLocation(
+                                           QStandardPaths::GenericConfigLocation))),
+      messages_(givenOrOwn(services.messages, ownMessages_,
+                           [] { return std::make_unique<QtMessageSink>(); })),
+      clock_(givenOrOwn(services.clock, ownClock_, [] { return std::make_unique<SystemClock>(); })),
+      wait_(givenOrOwn(services.wait, ownWait_,
+                       [this] { return std::make_unique<EventLoopWait>(&clock_); })),
+      sound_(givenOrOwn(services.sound, ownSound_,
+                        [this] { return std::make_unique<DeferredSoundPlayer>(wait_); })),
+      speech_(services.speech
+                  ? std::move(services.speech)
+                  : SpeechFactory([](SoundPlayer &sound) -> std::unique_ptr<SpeechEngine> {
+                      return OpenJTalkEngine::create(sound);
+                    })),
+      pickers_(services.pickers), options_(Options::startingOn(clock_.now().date())),
+      tapeData_(std::make_unique<AnnouncementData>()),
       tape_(std::make_unique<Announcements>(
-          *tapeData_, *sound_, [this] { return tapeOptions(); },
-          [this]() -> std::unique_ptr<SpeechEngine> { return OpenJTalkEngine::create(*sound_); })),
+          *tapeData_, sound_, [this] { return tapeOptions(); },
+          [this]() -> std::unique_ptr<SpeechEngine> { return speech_(sound_); })),
       board_(std::make_unique<BoardWindow>(clock_)),
-      panel_(std::make_unique<ControlPanel>(messages)),
+      panel_(std::make_unique<ControlPanel>(messages_)),
       panelLink_(std::make_unique<PanelOptionsLink>(*panel_)),
       fareBoard_(std::make_unique<BoardFareBoard>(*board_)),
       trip_(std::make_unique<TripController>(TripServices{route_, *fareBoard_, *panel_, options_,
-                                                          *wait_, clock_, messages_, sound_,
+                                                          wait_, clock_, messages_, &sound_,
                                                           tape_.get()})) {
   panel_->setShutdownHandler([this] { shutdown(); });
-  soundWarmer_ = std::make_unique<SoundWarmer>(*sound_, [this] {
+  soundWarmer_ = std::make_unique<SoundWarmer>(sound_, [this] {
     const Options::Sounds &s = options_.sounds;
     QStringList paths{s.routeSet, s.reset, s.step, s.chime};
     for (const QString &p : s.stepByColumn)
@@ -72,12 +102,14 @@ Simulator::Simulator(QString baseName, Files files, MessageSink &messages, Sound
       paths << p;
     return paths;
   });
-  board_->setClock(clock_);
   board_->setControlPanel(panel_.get());
   panel_->setBacklightHandler([this](int mode) {
     Backlight::apply(int16_t(mode), *board_, BoardOptions::backlightModes(options_), messages_);
   });
+  attachPanel(std::move(services.drawTicket));
 }
+
+Simulator::Simulator(QString baseName) : Simulator(std::move(baseName), Services{}) {}
 
 Simulator::~Simulator() = default;
 
@@ -95,6 +127,8 @@ AnnouncementOptions Simulator::tapeOptions() const {
 OptionsDialog &Simulator::optionsDialog() {
   if (!optionsDialog_) {
     optionsDialog_ = std::make_unique<OptionsDialog>(options_, messages_);
+    if (pickers_)
+      optionsDialog_->setPickers(*pickers_);
     optionsDialog_->setBoard(board_.get());
     optionsDialog_->setHost(panelLink_.get());
     // OK may have named other sounds.
@@ -106,9 +140,18 @@ OptionsDialog &Simulator::optionsDialog() {
 
 void Simulator::editOptions() { optionsDialog().exec(); }
 
+IniIo &Simulator::settingsFile() {
+  if (!iniIo_) {
+    iniIo_ = std::make_unique<IniIo>(options_, messages_, files_.settings);
+    iniIo_->setBoard(board_.get());
+    iniIo_->setHost(panelLink_.get());
+  }
+  return *iniIo_;
+}
+
 // What the control panel works on. Its load handler (the board's title,
 // the keypad shapes, the speech component) runs when it is first shown.
-void Simulator::attachPanel() {
+void Simulator::attachPanel(TicketDrawer drawTicket) {
   PanelServices s;
   s.trip = trip_.get();
   s.clock = &clock_;
@@ -117,8 +160,11 @@ void Simulator::attachPanel() {
   s.tape = tape_.get();
   s.baseName = baseName_;
   s.version = QCoreApplication::applicationVersion();
-  // The ticket preview: the plug-in draws it.
-  TicketPreviewLink::connect(s);
+  // The ticket preview: the plug-in draws it unless another drawer is given.
+  if (drawTicket)
+    s.drawTicket = std::move(drawTicket);
+  else
+    TicketPreviewLink::connect(s);
   panel_->attach(std::move(s));
 }
 
@@ -149,14 +195,9 @@ void Simulator::keepOnScreen(QWidget &window) {
 void Simulator::start() {
   // Board cells and defaults; the settings file.
   BoardSetup::showUnlitDigits(*board_);
-  if (!iniIo_) {
-    iniIo_ = std::make_unique<IniIo>(options_, messages_, files_.settings);
-    iniIo_->setBoard(board_.get());
-    iniIo_->setHost(panelLink_.get());
-  }
+  settingsFile();
   BoardSetup::applyBoardDefaults(*board_);
   // The panel, modeless and without owner; its load sets the title.
-  attachPanel();
   panel_->show();
   // On top of the stacking order, not top-most.
   panel_->raise();
@@ -167,7 +208,7 @@ void Simulator::start() {
   // the windows at their saved places. A saved place is kept whole on the
   // screen by the frame the panel really has, which the settings file
   // could not know (another screen, another frame, none at all).
-  const bool saved = iniIo_ && QFileInfo::exists(iniIo_->SettingsPath());
+  const bool saved = QFileInfo::exists(iniIo_->SettingsPath());
   framed_ = std::make_unique<FirstPaintHook>(*panel_, [this, saved] {
     if (saved)
       keepOnScreen(*panel_);
@@ -179,10 +220,9 @@ void Simulator::start() {
   board_->update();
   board_->show();
   // Settings.
-  if (iniIo_)
-    iniIo_->LoadSettings();
+  iniIo_->LoadSettings();
   // The first start of an installed copy works with its sample data.
-  if (iniIo_ && !saved && !files_.sampleData.isEmpty())
+  if (!saved && !files_.sampleData.isEmpty())
     applyFirstRun();
   soundWarmer_->schedule();
 }
@@ -210,7 +250,7 @@ void Simulator::shutdown() {
   board_->ChimeiCtl()->SetChimei(QString());
   board_->DeleteRgn();
   panel_->releaseKeypadShapes();
-  sound_->CloseSounds();
+  sound_.CloseSounds();
   tape_->releaseSpeech();
   if (iniIo_)
     iniIo_->SaveSettings();

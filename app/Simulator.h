@@ -4,11 +4,15 @@
 #include "options/Options.h"
 #include "route/RouteTable.h"
 #include "sound/SoundWarmer.h"
+#include "trip/TicketDrawing.h"
 
 #include <QString>
 
+#include <functional>
 #include <memory>
+#include <optional>
 
+class QImage;
 class QWidget;
 
 namespace soratobi {
@@ -23,16 +27,21 @@ struct AnnouncementOptions;
 class BoardWindow;
 class MessageSink;
 class ControlPanel;
+class Pickers;
+class SpeechEngine;
+class UiWait;
 class IniIo;
 class OptionsDialog;
 class PanelOptionsLink;
 class BoardFareBoard;
 class TripController;
 
-// The running simulator: the process-wide state (route table, announcement
-// data, options) and the windows, brought up and taken down in the
-// program's fixed order. The options dialog is built the first time it is
-// opened.
+// The running simulator, and the one place that puts the program together:
+// it owns the process-wide state (route table, announcement data, options)
+// and builds the windows, the trip controller and the settings file over
+// the services it is handed (the program's own, or a test's doubles), and
+// brings them up and takes them down in the program's fixed order. The
+// options dialog is built the first time it is opened.
 class Simulator {
 public:
   // The files a program works with.
@@ -47,11 +56,34 @@ public:
   static Files filesFor(const QString &programDir, const QString &baseName,
                         const QString &configDir);
 
+  // Creates the speech engine over the sound player, or returns nullptr
+  // when there is none.
+  using SpeechFactory = std::function<std::unique_ptr<SpeechEngine>(SoundPlayer &)>;
+  // Draws a ticket into the preview's image.
+  using TicketDrawer = std::function<void(QImage &surface, const TicketDrawing &drawing)>;
+
+  // What the simulator works through, handed in from outside. Whatever is
+  // not given is the program's own: message boxes, the system clock, a wait
+  // on the event loop, the sound module, Open JTalk, Qt's pickers, the
+  // program's files (filesFor its own folder) and the ticket plug-in. What
+  // is given must outlive the simulator.
+  struct Services {
+    MessageSink *messages = nullptr;
+    const Clock *clock = nullptr;
+    UiWait *wait = nullptr;
+    SoundPlayer *sound = nullptr;
+    SpeechFactory speech = {};
+    // The file, folder, colour and date pickers of the options dialog.
+    Pickers *pickers = nullptr;
+    std::optional<Files> files = {};
+    TicketDrawer drawTicket = {};
+  };
+
   // baseName is the program file's base name ("472"), which the board's
-  // title carries; files are the program's files (filesFor). Sounds go to
-  // sound when it is given (it must outlive the simulator), else to the
-  // sound module.
-  Simulator(QString baseName, Files files, MessageSink &messages, SoundPlayer *sound = nullptr);
+  // title carries. The windows are built and joined here; start() shows them.
+  Simulator(QString baseName, Services services);
+  // With the program's own services throughout.
+  explicit Simulator(QString baseName);
   ~Simulator();
 
   // The start sequence: board, panel, placement, settings.
@@ -60,6 +92,7 @@ public:
   void shutdown();
 
   const QString &baseName() const { return baseName_; }
+  const Files &files() const { return files_; }
   RouteTable &route() { return route_; }
   BoardWindow &board() { return *board_; }
   ControlPanel &panel() { return *panel_; }
@@ -71,25 +104,34 @@ public:
   // Opens the options dialog over the options and returns when it is closed.
   void editOptions();
   Announcements &tape() { return *tape_; }
+  // The settings file, over the options; made by this first use (at the
+  // latest when start() loads it).
+  IniIo &settingsFile();
 
 private:
   void placeWindows();
   // Moves window back inside the screen where its frame reaches beyond an
   // edge, flush with that edge.
   static void keepOnScreen(QWidget &window);
-  void attachPanel();
+  void attachPanel(TicketDrawer drawTicket);
   AnnouncementOptions tapeOptions() const;
   void applyFirstRun();
 
   QString baseName_;
   Files files_;
+  // The services of the program's own, made where none were given.
+  std::unique_ptr<MessageSink> ownMessages_;
+  std::unique_ptr<SystemClock> ownClock_;
+  std::unique_ptr<EventLoopWait> ownWait_;
+  std::unique_ptr<DeferredSoundPlayer> ownSound_;
   MessageSink &messages_;
-  SystemClock clock_;
+  const Clock &clock_;
+  UiWait &wait_;
+  SoundPlayer &sound_;
+  SpeechFactory speech_;
+  Pickers *pickers_;
   RouteTable route_;
   Options options_;
-  std::unique_ptr<EventLoopWait> wait_;
-  std::unique_ptr<DeferredSoundPlayer> moduleSound_;
-  SoundPlayer *sound_;
   std::unique_ptr<AnnouncementData> tapeData_;
   std::unique_ptr<Announcements> tape_;
   std::unique_ptr<BoardWindow> board_;

@@ -5,7 +5,6 @@
 #include "app/QtJapanese.h"
 #include "app/Simulator.h"
 #include "board/BoardWindow.h"
-#include "common/QtMessageSink.h"
 #include "panel/ControlPanel.h"
 
 #include <QApplication>
@@ -69,8 +68,11 @@ int main(int argc, char *argv[]) {
   // Only a confirmed close of the control panel ends the program.
   QApplication::setQuitOnLastWindowClosed(false);
 
-  QtMessageSink messages;
-  Simulator simulator(baseName, std::move(files), messages);
+  // The program's own services (message boxes, the system clock, the sound
+  // module, Open JTalk, Qt's pickers) over the files found above.
+  Simulator::Services services;
+  services.files = std::move(files);
+  Simulator simulator(baseName, std::move(services));
   simulator.start();
 
   // The start-up benchmark: quit as soon as both windows have painted.

@@ -4,6 +4,7 @@
 // count claims far more stops than the table holds; saving and
 // restoring a complete settings file; how long the lamp test of a Reset
 // really lasts; how soon the board shows a step made with the → key.
+#include "app/Simulator.h"
 #include "board/BoardSetup.h"
 #include "board/BoardWindow.h"
 #include "board/DigitCell.h"
@@ -11,18 +12,13 @@
 #include "common/Cp932.h"
 #include "common/EventLoopWait.h"
 #include "common/MessageSink.h"
-#include "panel/BoardFareBoard.h"
 #include "panel/ControlPanel.h"
-#include "panel/PanelOptionsLink.h"
 #include "route/RouteCsv.h"
 #include "route/RouteFile.h"
 #include "route/RouteTable.h"
 #include "settings/IniIo.h"
 #include "settings/OptionsDialog.h"
 #include "settings/SettingsFile.h"
-#include "sound/AnnouncementData.h"
-#include "sound/AnnouncementOptions.h"
-#include "sound/Announcements.h"
 #include "sound/SdlSoundPlayer.h"
 #include "sound/SpeechEngine.h"
 #include "tests/support/InstantWait.h"
@@ -90,44 +86,39 @@ QString sourcePath(const char *relative) {
   return QDir(QStringLiteral(SORATOBI_SOURCE_DIR)).filePath(QString::fromLatin1(relative));
 }
 
-// The board, the options and the control panel as the program puts them
-// together, with sound and announcements but without speech.
+// The board, the options and the control panel as the simulator puts them
+// together, with sound and announcements but without speech, the board set
+// up as the start sets it. Without a wait and clock of their own the trip
+// and the board wait in no time on a hand-moved clock; sounds wait in no
+// time anyway.
 struct Windows {
-  // Without a wait and clock of its own the panel waits in no time on a
-  // hand-moved clock.
-  explicit Windows(UiWait *panelWait = nullptr, const Clock *panelClock = nullptr) {
+  explicit Windows(UiWait *tripWait = nullptr, const Clock *tripClock = nullptr)
+      : sim(QStringLiteral("472"), services(tripWait, tripClock)) {
     BoardSetup::showUnlitDigits(board);
     BoardSetup::applyBoardDefaults(board);
-    board.setControlPanel(&panel);
-    const Clock &tripClock = panelClock ? *panelClock : clock;
-    trip = std::make_unique<TripController>(TripServices{route, fareBoard, panel, options,
-                                                         panelWait ? *panelWait : wait, tripClock,
-                                                         messages, &sound, &tape});
-    PanelServices s;
-    s.trip = trip.get();
-    s.clock = &tripClock;
-    s.board = &board;
-    s.tape = &tape;
-    s.baseName = QStringLiteral("472");
-    s.version = QStringLiteral("4.0.0");
-    panel.attach(std::move(s));
+  }
+  Simulator::Services services(UiWait *tripWait, const Clock *tripClock) {
+    Simulator::Services s;
+    s.messages = &messages;
+    s.clock = tripClock ? tripClock : &clock;
+    s.wait = tripWait ? tripWait : &wait;
+    s.sound = &sound;
+    s.speech = [](SoundPlayer &) { return std::unique_ptr<SpeechEngine>(); };
+    s.files = Simulator::Files{dir.filePath(QStringLiteral("472.in4")), QString()};
+    return s;
   }
 
   RecordingMessageSink messages;
   ManualClock clock{QDateTime(QDate(2026, 4, 1), QTime(9, 0))};
   InstantWait wait{&clock};
-  RouteTable route;
-  Options options = Options::startingOn(clock.now().date());
   SdlSoundPlayer sound{wait};
-  AnnouncementData tapeData;
-  Announcements tape{tapeData, sound, [] { return AnnouncementOptions{}; },
-                     [] { return std::unique_ptr<SpeechEngine>(); },
-                     [] { return QStringLiteral("Linux"); }};
-  BoardWindow board{clock};
-  ControlPanel panel{messages};
-  PanelOptionsLink link{panel};
-  BoardFareBoard fareBoard{board};
-  std::unique_ptr<TripController> trip;
+  QTemporaryDir dir;
+  Simulator sim;
+  RouteTable &route = sim.route();
+  Options &options = sim.options();
+  BoardWindow &board = sim.board();
+  ControlPanel &panel = sim.panel();
+  TripController &trip = sim.trip();
 };
 
 // One step of a loaded 301-stop route: the forty fares, the ticket preview
@@ -146,7 +137,7 @@ void BM_DispData(benchmark::State &state) {
 
   int n = 1;
   for (auto _ : state) {
-    if (w.trip->showEntry(int16_t(n)))
+    if (w.trip.showEntry(int16_t(n)))
       std::abort();
     const QImage shot = w.board.grab().toImage();
     benchmark::DoNotOptimize(shot.constBits());
@@ -249,11 +240,9 @@ void BM_SettingsRoundTrip(benchmark::State &state) {
   const SettingsFile::WriteResult file = SettingsFile::write(fullSettings(dir));
   if (!file.ok())
     std::abort();
-  const QString path = writeFile(dir, QStringLiteral("472.in4"), file.bytes);
   Windows w;
-  IniIo io(w.options, w.messages, path);
-  io.setBoard(&w.board);
-  io.setHost(&w.link);
+  writeFile(w.dir, QStringLiteral("472.in4"), file.bytes);
+  IniIo &io = w.sim.settingsFile();
   io.LoadSettings();
   for (auto _ : state) {
     io.SaveSettings();

@@ -53,7 +53,8 @@ QAccessible::Role tst_BoardAccessibility::roleOf(QWidget *widget) {
 
 void tst_BoardAccessibility::namesFollowTheBoard() {
   RecordingMessageSink messages;
-  Simulator sim(baseName, {settingsPath(), QString()}, messages);
+  Simulator sim(baseName,
+                {.messages = &messages, .files = Simulator::Files{settingsPath(), QString()}});
   sim.start();
   BoardWindow &board = sim.board();
   // Before any Reset: blank cells, numbered labels, an empty strip.

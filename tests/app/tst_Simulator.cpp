@@ -4,16 +4,25 @@
 // installed copy starts with.
 #include "app/Simulator.h"
 #include "board/BoardWindow.h"
+#include "common/Cp932.h"
 #include "common/MessageSink.h"
 #include "panel/ControlPanel.h"
+#include "settings/IniIo.h"
 #include "settings/OptionsDialog.h"
+#include "sound/Announcements.h"
 #include "sound/SoundPlayer.h"
 #include "sound/WavData.h"
+#include "tests/support/InstantWait.h"
+#include "tests/support/ManualClock.h"
 #include "tests/support/RecordingMessageSink.h"
+#include "tests/support/RecordingSpeechEngine.h"
+#include "tests/support/RouteFileWriter.h"
+#include "tests/support/ScriptedPickers.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QGroupBox>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
@@ -42,6 +51,7 @@ private slots:
   void savedPlaceIsKeptOnTheScreen();
   void firstStartWithSampleDataMatchesTheBuildTreesFirstRun();
   void settingsFileKeepsItsValuesOverTheSampleData();
+  void givenServicesAreWhatItWorksThrough();
 
 private:
   QString settingsPath() const;
@@ -114,7 +124,7 @@ void tst_Simulator::cleanup() { QFile::remove(settingsPath()); }
 
 void tst_Simulator::firstStartPlacesTheWindows() {
   RecordingMessageSink messages;
-  Simulator sim(baseName, files(), messages);
+  Simulator sim(baseName, {.messages = &messages, .files = files()});
   sim.start();
   QCOMPARE(sim.board().windowTitle(), QStringLiteral("ソラトビ - 型番:") + baseName);
   QCOMPARE(sim.board().size(), QSize(711, 227));
@@ -129,7 +139,7 @@ void tst_Simulator::firstStartPlacesTheWindows() {
 // shows and edits the simulator's options.
 void tst_Simulator::optionsDialogIsBuiltWhenFirstOpened() {
   RecordingMessageSink messages;
-  Simulator sim(baseName, files(), messages);
+  Simulator sim(baseName, {.messages = &messages, .files = files()});
   sim.start();
   QVERIFY(!sim.optionsDialogBuilt());
   sim.options().folders.fares = QStringLiteral("/before/opening");
@@ -153,7 +163,7 @@ void tst_Simulator::optionsDialogIsBuiltWhenFirstOpened() {
 void tst_Simulator::shutdownWritesTheStartValues() {
   RecordingMessageSink messages;
   {
-    Simulator sim(baseName, files(), messages);
+    Simulator sim(baseName, {.messages = &messages, .files = files()});
     sim.start();
     sim.shutdown();
   }
@@ -213,7 +223,7 @@ void tst_Simulator::optionSoundsArePreparedAfterLoadAndOk() {
   QVERIFY2(script.exitCode == 0, script.err.constData());
   RecordingMessageSink messages;
   RecordingSoundPlayer sound;
-  Simulator sim(baseName, files(), messages, &sound);
+  Simulator sim(baseName, {.messages = &messages, .sound = &sound, .files = files()});
   sim.start();
   QVERIFY(sound.prepared.isEmpty());
   QTRY_COMPARE(sound.prepared.size(), 1);
@@ -245,7 +255,7 @@ void tst_Simulator::firstRunSoundsOfKeysAndReset() {
 
   RecordingMessageSink messages;
   RecordingSoundPlayer sound;
-  Simulator sim(baseName, files(), messages, &sound);
+  Simulator sim(baseName, {.messages = &messages, .sound = &sound, .files = files()});
   sim.start();
   ControlPanel &panel = sim.panel();
   // 系統 1 2 0, 区間 1 on the keypad, then its リセット.
@@ -290,7 +300,7 @@ void tst_Simulator::firstRunSettingsPlaceThePanelFlush() {
   QVERIFY2(script.exitCode == 0, script.err.constData());
 
   RecordingMessageSink messages;
-  Simulator sim(baseName, files(), messages);
+  Simulator sim(baseName, {.messages = &messages, .files = files()});
   sim.start();
   QTRY_COMPARE(sim.panel().frameGeometry().bottomRight(), screen.bottomRight());
   QCOMPARE(sim.board().pos(), screen.topLeft());
@@ -326,12 +336,12 @@ void tst_Simulator::savedPlaceIsKeptOnTheScreen() {
   };
   RecordingMessageSink messages;
   {
-    Simulator first(baseName, files(), messages);
+    Simulator first(baseName, {.messages = &messages, .files = files()});
     first.start();
     first.panel().move(place(saved, first.panel().frameGeometry().size()));
     first.shutdown();
   }
-  Simulator sim(baseName, files(), messages);
+  Simulator sim(baseName, {.messages = &messages, .files = files()});
   sim.start();
   QTRY_COMPARE(sim.panel().frameGeometry().topLeft(),
                place(shown, sim.panel().frameGeometry().size()));
@@ -346,7 +356,7 @@ void tst_Simulator::firstStartWithSampleDataMatchesTheBuildTreesFirstRun() {
   const QString data = build + QStringLiteral("/data");
   RecordingMessageSink messages;
   {
-    Simulator sim(baseName, files(data), messages);
+    Simulator sim(baseName, {.messages = &messages, .files = files(data)});
     sim.start();
     QCOMPARE(sim.options().folders.fares, data + QStringLiteral("/sample"));
     sim.shutdown();
@@ -365,17 +375,79 @@ void tst_Simulator::firstStartWithSampleDataMatchesTheBuildTreesFirstRun() {
 void tst_Simulator::settingsFileKeepsItsValuesOverTheSampleData() {
   RecordingMessageSink messages;
   {
-    Simulator sim(baseName, files(), messages);
+    Simulator sim(baseName, {.messages = &messages, .files = files()});
     sim.start();
     sim.options().folders.fares = QStringLiteral("/my/fares");
     sim.shutdown();
   }
   const QString data = qEnvironmentVariable("SORATOBI_BUILD_DIR") + QStringLiteral("/data");
-  Simulator sim(baseName, files(data), messages);
+  Simulator sim(baseName, {.messages = &messages, .files = files(data)});
   sim.start();
   QCOMPARE(sim.options().folders.fares, QStringLiteral("/my/fares"));
   QCOMPARE(sim.options().sounds.reset, QString());
   QVERIFY2(messages.messages.isEmpty(), qPrintable(messages.texts().join('\n')));
+}
+
+// Every service handed in is the one its users work through: the board's
+// clock, the dialog's pickers, the settings file's place, the panel's
+// speech, and a Reset's sound, lamp test, ticket drawing and message.
+void tst_Simulator::givenServicesAreWhatItWorksThrough() {
+  QTemporaryDir dir;
+  RecordingMessageSink messages;
+  ManualClock clock(QDateTime(QDate(2008, 3, 4), QTime(17, 5)));
+  InstantWait wait(&clock);
+  RecordingSoundPlayer sound;
+  QStringList spoken;
+  ScriptedPickers pickers;
+  QList<TicketDrawing> drawings;
+  Simulator::Services services;
+  services.messages = &messages;
+  services.clock = &clock;
+  services.wait = &wait;
+  services.sound = &sound;
+  services.speech = [&spoken](SoundPlayer &) {
+    return std::make_unique<RecordingSpeechEngine>(spoken);
+  };
+  services.pickers = &pickers;
+  services.files = Simulator::Files{dir.filePath(QStringLiteral("given.in4")), QString()};
+  services.drawTicket = [&drawings](QImage &, const TicketDrawing &d) { drawings << d; };
+  Simulator sim(baseName, std::move(services));
+  QCOMPARE(&sim.board().clock(), static_cast<const Clock *>(&clock));
+  QCOMPARE(&sim.optionsDialog().pickers(), static_cast<Pickers *>(&pickers));
+  QCOMPARE(sim.settingsFile().SettingsPath(), dir.filePath(QStringLiteral("given.in4")));
+  sim.start();
+  QCOMPARE(sim.panel().announcementGroup()->title(), Announcements::CaptionAvailable);
+
+  RouteFileWriter(RouteFileWriter::numberedStops(3))
+      .write(QDir(dir.path()), QStringLiteral("120.hy3"));
+  QFile tape(dir.filePath(QStringLiteral("120tp.csv")));
+  QVERIFY(tape.open(QIODevice::WriteOnly));
+  tape.write(Cp932::encode(QStringLiteral("一番目のお知らせ,0,0\r\n")));
+  tape.close();
+  Options &o = sim.options();
+  o.folders.fares = dir.path();
+  o.folders.announcements = dir.path();
+  o.sounds.reset = QStringLiteral("/sounds/reset.wav");
+  o.ticketPreview.use = true;
+  o.ticketPreview.pluginPath = QStringLiteral("/plugins/ticket.4SP");
+  for (int key : {10, 1, 2, 0, 11, 1})
+    sim.panel().pressKeypadKey(key);
+  sim.panel().resetFrom(1);
+  QVERIFY2(messages.messages.isEmpty(), qPrintable(messages.texts().join('\n')));
+  QCOMPARE(wait.lastMs, 3000);
+  QVERIFY(clock.elapsedMs() >= 3000);
+  QVERIFY(std::any_of(sound.plays.cbegin(), sound.plays.cend(),
+                      [](const auto &p) { return p.path == QStringLiteral("/sounds/reset.wav"); }));
+  QCOMPARE(drawings.size(), 1);
+  QCOMPARE(drawings.first().date, QByteArray("03-04-2008"));
+  sim.panel().announceNext();
+  QCOMPARE(spoken, QStringList{QStringLiteral("一番目のお知らせ")});
+
+  // Route 77 has no fare file: the message goes to the given sink.
+  for (int key : {10, 7, 7, 11, 1})
+    sim.panel().pressKeypadKey(key);
+  sim.panel().resetFrom(1);
+  QCOMPARE(messages.messages.size(), 1);
 }
 
 QTEST_MAIN(tst_Simulator)

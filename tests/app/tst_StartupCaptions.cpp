@@ -121,8 +121,9 @@ void tst_StartupCaptions::yardstickDrawsWhatTheWindowsShow() {
   QTemporaryDir dir;
   QVERIFY(dir.isValid());
   RecordingMessageSink messages;
-  Simulator sim(QStringLiteral("tst_captions"), {dir.filePath(QStringLiteral("472.ini")), {}},
-                messages);
+  Simulator sim(QStringLiteral("tst_captions"),
+                {.messages = &messages,
+                 .files = Simulator::Files{dir.filePath(QStringLiteral("472.ini")), {}}});
   sim.start();
   QCoreApplication::processEvents();
   const QList<Shown> board = captionsOf(sim.board());

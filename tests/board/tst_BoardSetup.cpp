@@ -3,9 +3,9 @@
 #include "board/BoardWindow.h"
 #include "board/DigitCell.h"
 #include "board/TicketNumberLabel.h"
-#include "common/LogCapture.h"
 #include "common/MessageSink.h"
 #include "settings/ColorButton.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/RecordingMessageSink.h"
 
 #include <QCheckBox>

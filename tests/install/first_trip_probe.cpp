@@ -49,7 +49,7 @@ int main(int argc, char *argv[]) {
   QString atFirst;
   QString atSecond;
   {
-    Simulator sim(name, files, messages, &sound);
+    Simulator sim(name, {.messages = &messages, .sound = &sound, .files = files});
     sim.start();
     const QString keys = QStringLiteral("R120S1");
     for (QChar c : keys)

@@ -5,7 +5,6 @@
 #include "common/EventLoopWait.h"
 #include "common/MessageSink.h"
 #include "common/UiWait.h"
-#include "panel/BoardFareBoard.h"
 #include "panel/ControlPanel.h"
 #include "panel/ReverseScrollBar.h"
 #include "panel/TicketPreview.h"
@@ -18,11 +17,9 @@
 #include "stopname/StopNameDisplay.h"
 #include "stopname/StopNameStrip.h"
 #include "tests/common/AtSpiAdaptor.h"
-#include "tests/support/InstantWait.h"
-#include "tests/support/RecordingMessageSink.h"
 #include "tests/support/RouteFileWriter.h"
+#include "tests/support/SimulatorFixture.h"
 #include "tests/support/SoundFixtures.h"
-#include "trip/TripController.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
@@ -64,34 +61,26 @@ QList<RouteStop> route(int count, int base = 0, const QString &prefix = QStringL
 QByteArray routeBytes(const QList<RouteStop> &stops) { return RouteFileWriter(stops).bytes(); }
 
 // The control panel with the real board, options dialog, sound player and
-// announcement module around it, and a folder for the route files.
+// announcement module around it, as the simulator joins them, and a folder
+// for the route files. Waits return at once, the clock standing still; the
+// ticket preview's drawings are recorded.
 struct Rig {
   Rig() {
-    PanelServices s;
-    s.trip = &trip;
-    s.clock = &clock;
-    s.board = &board;
-    s.editOptions = [this] { options.exec(); };
-    s.tape = &tape;
-    s.baseName = QStringLiteral("472");
-    s.version = QStringLiteral("4.0.0");
-    s.drawTicket = [this](QImage &surface, const TicketDrawing &d) {
-      drawings << d;
-      QPainter(&surface).fillRect(QRect(0, 0, 10, 10), Qt::red);
-    };
-    panel.attach(s);
     options.folderBox(0)->setText(dir.path());
     options.folderBox(1)->setText(dir.path());
     preview.fixedDate = QStringLiteral("2008/01/14");
   }
-
-  QString write(const QString &name, const QByteArray &bytes) {
-    QString path = dir.filePath(name);
-    QFile f(path);
-    f.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    f.write(bytes);
-    return path;
+  static SimulatorFixture::Setup setup(QList<TicketDrawing> &drawings) {
+    SimulatorFixture::Setup s;
+    s.sound = [](UiWait &wait) { return std::make_unique<SdlSoundPlayer>(wait); };
+    s.drawTicket = [&drawings](QImage &surface, const TicketDrawing &d) {
+      drawings << d;
+      QPainter(&surface).fillRect(QRect(0, 0, 10, 10), Qt::red);
+    };
+    return s;
   }
+
+  QString write(const QString &name, const QByteArray &bytes) { return fixture.write(name, bytes); }
   void type(const QString &keys) {
     for (QChar c : keys)
       panel.pressKeypadKey(c == u'R' ? 10 : c == u'S' ? 11 : c.digitValue());
@@ -118,26 +107,22 @@ struct Rig {
   }
   QImage strip() const { return board.ChimeiCtl()->Picture1()->image(); }
 
-  RecordingMessageSink messages;
-  ManualClock clock{QDateTime(QDate(2007, 12, 19), QTime(9, 0))};
-  // Returns at once, the clock standing still; during sees the board as it
-  // stands during the wait.
-  InstantWait wait;
-  RouteTable table;
-  BoardWindow board;
-  Options model;
-  OptionsDialog options{model, messages};
-  SdlSoundPlayer sound{wait};
-  AnnouncementData tapeData;
-  Announcements tape{tapeData, sound, [] { return AnnouncementOptions{}; },
-                     [] { return std::unique_ptr<SpeechEngine>(); },
-                     [] { return QStringLiteral("Linux"); }};
-  ControlPanel panel{messages};
-  BoardFareBoard fareBoard{board};
-  TripController trip{{table, fareBoard, panel, model, wait, clock, messages, &sound, &tape}};
-  QTemporaryDir dir;
-  Options::TicketPreview &preview = model.ticketPreview;
   QList<TicketDrawing> drawings;
+  SimulatorFixture fixture{setup(drawings)};
+  Simulator &sim = fixture.simulator;
+  RecordingMessageSink &messages = fixture.messages;
+  ManualClock &clock = fixture.clock;
+  // during sees the board as it stands during the wait.
+  InstantWait &wait = fixture.wait;
+  const QTemporaryDir &dir = fixture.dir;
+  RouteTable &table = sim.route();
+  BoardWindow &board = sim.board();
+  Options &model = sim.options();
+  OptionsDialog &options = sim.optionsDialog();
+  SdlSoundPlayer &sound = fixture.soundAs<SdlSoundPlayer>();
+  const AnnouncementData &tapeData = sim.tape().data();
+  ControlPanel &panel = sim.panel();
+  Options::TicketPreview &preview = model.ticketPreview;
 };
 
 QVariant n16(int v) { return QVariant(int16_t(v)); }
@@ -159,6 +144,8 @@ void postClick(QWidget *button) {
 class tst_ControlPanel : public QObject {
   Q_OBJECT
 private slots:
+  // The version the version box shows, as the program sets it.
+  void initTestCase() { QCoreApplication::setApplicationVersion(QStringLiteral("4.0.0")); }
   void init() { rig_ = std::make_unique<Rig>(); }
   void cleanup() { rig_.reset(); }
 

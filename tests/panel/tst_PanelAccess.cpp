@@ -1,24 +1,17 @@
 // The control panel for a driver who works it without the mouse: actions
 // through the accessibility bus do what a click does, and Tab walks the
 // controls in the order they are laid out.
-#include "board/Backlight.h"
 #include "board/BoardWindow.h"
 #include "board/DigitCell.h"
-#include "common/Clock.h"
 #include "common/MessageSink.h"
-#include "panel/BoardFareBoard.h"
 #include "panel/ControlPanel.h"
-#include "panel/PanelOptionsLink.h"
 #include "panel/ReverseScrollBar.h"
 #include "panel/TicketPreview.h"
-#include "route/RouteTable.h"
-#include "settings/BoardOptions.h"
 #include "settings/OptionsDialog.h"
 #include "tests/common/AccessibleAction.h"
-#include "tests/support/InstantWait.h"
 #include "tests/support/RecordingMessageSink.h"
 #include "tests/support/RouteFileWriter.h"
-#include "trip/TripController.h"
+#include "tests/support/SimulatorFixture.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -61,31 +54,20 @@ QByteArray bmp(QColor colour) {
   return bytes;
 }
 
-// The panel with the real board and options dialog around it.
+// The panel with the real board and options dialog around it, as the
+// simulator joins them; each wait moves the clock on by its length.
 struct Rig {
   Rig() {
-    options.setBoard(&board);
-    options.setHost(&link);
-    panel.setBacklightHandler([this](int mode) {
-      Backlight::apply(int16_t(mode), board, BoardOptions::backlightModes(model), messages);
-    });
-    PanelServices s;
-    s.trip = &trip;
-    s.clock = &clock;
-    s.board = &board;
-    s.editOptions = [this] { options.exec(); };
-    panel.attach(s);
     options.folderBox(0)->setText(dir.path());
     options.folderBox(1)->setText(dir.path());
     write(QStringLiteral("120.hy3"), routeFile(5));
   }
-  QString write(const QString &name, const QByteArray &bytes) {
-    QString path = dir.filePath(name);
-    QFile f(path);
-    f.open(QIODevice::WriteOnly);
-    f.write(bytes);
-    return path;
+  static SimulatorFixture::Setup setup() {
+    SimulatorFixture::Setup s;
+    s.waitsMoveTheClock = true;
+    return s;
   }
+  QString write(const QString &name, const QByteArray &bytes) { return fixture.write(name, bytes); }
   void reset() {
     for (int key : {10, 1, 2, 0, 11, 1})
       panel.pressKeypadKey(key);
@@ -98,18 +80,13 @@ struct Rig {
     return out;
   }
 
-  RecordingMessageSink messages;
-  ManualClock clock{QDateTime(QDate(2007, 12, 19), QTime(9, 0))};
-  InstantWait wait{&clock};
-  RouteTable table;
-  BoardWindow board;
-  Options model;
-  OptionsDialog options{model, messages};
-  ControlPanel panel{messages};
-  PanelOptionsLink link{panel};
-  BoardFareBoard fareBoard{board};
-  TripController trip{{table, fareBoard, panel, model, wait, clock, messages}};
-  QTemporaryDir dir;
+  SimulatorFixture fixture{setup()};
+  Simulator &sim = fixture.simulator;
+  RecordingMessageSink &messages = fixture.messages;
+  const QTemporaryDir &dir = fixture.dir;
+  BoardWindow &board = sim.board();
+  OptionsDialog &options = sim.optionsDialog();
+  ControlPanel &panel = sim.panel();
 };
 
 QString nameOf(const QWidget *w) {
@@ -239,6 +216,9 @@ void tst_PanelAccess::tabFollowsTheLayout() {
   QFETCH(int, backlight);
   Rig &r = *rig_;
   ControlPanel &p = r.panel;
+  // Shown first: its load sets the announcement group by the speech there
+  // is (none here), before the group is enabled below.
+  p.show();
   p.backlightButton(backlight)->click();
   QList<QWidget *> expected;
   if (afterReset) {

@@ -1,8 +1,7 @@
 // Keyboard operation of the control panel, driven with real key presses on
 // the panel window.
-#include "common/MessageSink.h"
 #include "panel/ControlPanel.h"
-#include "tests/support/RecordingMessageSink.h"
+#include "tests/support/SimulatorFixture.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -25,15 +24,16 @@ private slots:
 
 private:
   QPushButton *button(const QString &name) const;
-  RecordingMessageSink messages_;
-  std::unique_ptr<ControlPanel> panel_;
+  std::unique_ptr<SimulatorFixture> fixture_;
+  ControlPanel *panel_ = nullptr;
 };
 
 void tst_PanelKeyboard::init() {
-  panel_ = std::make_unique<ControlPanel>(messages_);
+  fixture_ = std::make_unique<SimulatorFixture>();
+  panel_ = &fixture_->simulator.panel();
   panel_->show();
   panel_->activateWindow();
-  QVERIFY(QTest::qWaitForWindowActive(panel_.get()));
+  QVERIFY(QTest::qWaitForWindowActive(panel_));
   panel_->stepBackButton()->setEnabled(true);
   panel_->stepForwardButton()->setEnabled(true);
   panel_->announcementGroup()->setEnabled(true);
@@ -42,7 +42,10 @@ void tst_PanelKeyboard::init() {
     b->setEnabled(true);
 }
 
-void tst_PanelKeyboard::cleanup() { panel_.reset(); }
+void tst_PanelKeyboard::cleanup() {
+  panel_ = nullptr;
+  fixture_.reset();
+}
 
 QPushButton *tst_PanelKeyboard::button(const QString &name) const {
   if (name == QLatin1String("reset-lists"))
@@ -85,23 +88,23 @@ void tst_PanelKeyboard::keysPressTheirButtons() {
     panel_->sendEntryPanelBack(0);
   QCOMPARE(panel_->frontEntryPanel(), keypadInFront ? 1 : 0);
   QSignalSpy spy(button(pressed), &QPushButton::clicked);
-  QTest::keyClick(panel_.get(), Qt::Key(key));
+  QTest::keyClick(panel_, Qt::Key(key));
   QCOMPARE(spy.count(), 1);
 }
 
 void tst_PanelKeyboard::digitsOnlyWithTheKeypadInFront() {
   QSignalSpy spy(panel_->keypadKey(3), &QPushButton::clicked);
-  QTest::keyClick(panel_.get(), Qt::Key_3);
+  QTest::keyClick(panel_, Qt::Key_3);
   QCOMPARE(spy.count(), 0);
   panel_->sendEntryPanelBack(0);
-  QTest::keyClick(panel_.get(), Qt::Key_3, Qt::KeypadModifier);
+  QTest::keyClick(panel_, Qt::Key_3, Qt::KeypadModifier);
   QCOMPARE(spy.count(), 1);
 }
 
 void tst_PanelKeyboard::disabledButtonsStayUnpressed() {
   panel_->stepForwardButton()->setEnabled(false);
   QSignalSpy spy(panel_->stepForwardButton(), &QPushButton::clicked);
-  QTest::keyClick(panel_.get(), Qt::Key_Right);
+  QTest::keyClick(panel_, Qt::Key_Right);
   QCOMPARE(spy.count(), 0);
 }
 

@@ -3,13 +3,12 @@
 // own, the narrow scroll bars of the digit lists, and the faces of the
 // panel's captions.
 #include "board/BoardFaces.h"
-#include "common/MessageSink.h"
 #include "panel/ControlPanel.h"
 #include "panel/FlatButton.h"
 #include "panel/LinedGroupBox.h"
 #include "panel/NarrowScrollBar.h"
 #include "panel/TitleFaceGroupBox.h"
-#include "tests/support/RecordingMessageSink.h"
+#include "tests/support/SimulatorFixture.h"
 
 #include <QApplication>
 #include <QFontDatabase>
@@ -277,8 +276,8 @@ void tst_PanelLook::panelCaptionsNeedNoFallbackFace() {
   const QStringList faces = BoardFaces::defaultStandIns();
   if (std::none_of(faces.begin(), faces.end(), &QFontDatabase::hasFamily))
     QSKIP("no Japanese face installed (fonts-noto-cjk)");
-  RecordingMessageSink messages;
-  ControlPanel panel(messages);
+  SimulatorFixture fixture;
+  ControlPanel &panel = fixture.simulator.panel();
   panel.show();
   QVERIFY(QTest::qWaitForWindowExposed(&panel));
   int japanese = 0;

@@ -1,27 +1,16 @@
 // The ticket preview beside the control panel, end to end: the options
 // page chooses the plug-in, Reset and the step buttons draw the ticket of
 // each stop through the real board update.
-#include "app/TicketPreviewLink.h"
-#include "board/BoardWindow.h"
-#include "common/Clock.h"
-#include "common/MessageSink.h"
-#include "panel/BoardFareBoard.h"
 #include "panel/ControlPanel.h"
-#include "panel/PanelOptionsLink.h"
 #include "panel/TicketPreview.h"
-#include "route/RouteTable.h"
 #include "settings/IniIo.h"
 #include "settings/OptionsDialog.h"
 #include "settings/PluginPage.h"
 #include "settings/SettingsFile.h"
-#include "sound/AnnouncementData.h"
-#include "sound/Announcements.h"
 #include "sound/SdlSoundPlayer.h"
-#include "tests/support/InstantWait.h"
-#include "tests/support/RecordingMessageSink.h"
 #include "tests/support/RouteFileWriter.h"
+#include "tests/support/SimulatorFixture.h"
 #include "ticket/Nw7Barcode.h"
-#include "trip/TripController.h"
 
 #include "plugin/PluginFixture.h"
 
@@ -74,38 +63,15 @@ private slots:
 };
 
 void tst_TicketPreview::ticketFollowsEveryStop() {
-  RecordingMessageSink messages;
-  ManualClock clock{QDateTime(QDate(2008, 1, 14), QTime(9, 30))};
-  InstantWait wait;
-  RouteTable table;
-  BoardWindow board;
-  Options model;
-  OptionsDialog options{model, messages};
-  SdlSoundPlayer sound{wait};
-  AnnouncementData tapeData;
-  Announcements tape{tapeData, sound, [] { return AnnouncementOptions{}; },
-                     [] { return std::unique_ptr<SpeechEngine>(); },
-                     [] { return QStringLiteral("Linux"); }};
-  ControlPanel panel{messages};
-  PanelOptionsLink link{panel};
-  options.setBoard(&board);
-  options.setHost(&link);
-
-  BoardFareBoard fareBoard{board};
-  TripController trip{{table, fareBoard, panel, model, wait, clock, messages, &sound, &tape}};
-  PanelServices s;
-  s.trip = &trip;
-  s.clock = &clock;
-  s.board = &board;
-  s.tape = &tape;
-  TicketPreviewLink::connect(s);
-  panel.attach(s);
-
-  QTemporaryDir dir;
-  QFile f(dir.filePath(QStringLiteral("120.hy3")));
-  QVERIFY(f.open(QIODevice::WriteOnly));
-  f.write(routeFile(3));
-  f.close();
+  SimulatorFixture::Setup setup;
+  setup.start = QDateTime(QDate(2008, 1, 14), QTime(9, 30));
+  setup.sound = [](UiWait &wait) { return std::make_unique<SdlSoundPlayer>(wait); };
+  SimulatorFixture fixture(setup);
+  Simulator &sim = fixture.simulator;
+  RecordingMessageSink &messages = fixture.messages;
+  ControlPanel &panel = sim.panel();
+  const QTemporaryDir &dir = fixture.dir;
+  QVERIFY(!fixture.write(QStringLiteral("120.hy3"), routeFile(3)).isEmpty());
 
   // The plug-in as the settings file restores it.
   SettingsRecords records;
@@ -116,15 +82,11 @@ void tst_TicketPreview::ticketFollowsEveryStop() {
   record.SeiriPlgPath = standardPath();
   record.DateModeSystem = -1;
   record.FixedDate = QStringLiteral("2008/01/14");
-  const QString settings = dir.filePath(QStringLiteral("472.in4"));
-  QFile file(settings);
+  QFile file(sim.files().settings);
   QVERIFY(file.open(QIODevice::WriteOnly));
   file.write(SettingsFile::write(records).bytes);
   file.close();
-  IniIo io(model, messages, settings);
-  io.setBoard(&board);
-  io.setHost(&link);
-  io.LoadSettings();
+  sim.settingsFile().LoadSettings();
   QVERIFY2(messages.messages.isEmpty(), qPrintable(messages.texts().join(u'\n')));
   QCOMPARE(panel.ticketPreview()->size(), QSize(220, 110));
   QCOMPARE(panel.companyList()->count(), 2);
@@ -147,6 +109,7 @@ void tst_TicketPreview::ticketFollowsEveryStop() {
   QVERIFY(second != first);
 
   // Switched off, the preview is cleared and stays blank.
+  OptionsDialog &options = sim.optionsDialog();
   options.showModel(); // the dialog opened
   options.ticketPreviewPage()->useBox()->setChecked(false);
   panel.stepForward();

@@ -1,11 +1,11 @@
 // The import dialog behind "GTFS-JPから取り込む..." on the options dialog's
 // folders page, on the bundled sample feed.
-#include "ScriptedPickers.h"
 #include "common/MessageSink.h"
 #include "settings/GtfsImportDialog.h"
 #include "settings/OptionsDialog.h"
 #include "tests/gtfs/SampleFeed.h"
 #include "tests/support/RecordingMessageSink.h"
+#include "tests/support/ScriptedPickers.h"
 
 #include <QDir>
 #include <QFile>

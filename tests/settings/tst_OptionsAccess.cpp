@@ -1,7 +1,7 @@
 // The options dialog through the accessibility bus: its page and sound-group
 // buttons act as clicks, its colour buttons say what they colour.
-#include "ScriptedPickers.h"
 #include "tests/support/RecordingMessageSink.h"
+#include "tests/support/ScriptedPickers.h"
 
 #include "common/MessageSink.h"
 #include "settings/ColorButton.h"

@@ -1,5 +1,5 @@
-#include "ScriptedPickers.h"
 #include "tests/support/RecordingMessageSink.h"
+#include "tests/support/ScriptedPickers.h"
 
 #include "board/BoardWindow.h"
 #include "board/DigitCell.h"

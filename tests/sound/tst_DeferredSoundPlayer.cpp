@@ -1,11 +1,11 @@
 #include "tests/support/SoundFixtures.h"
 
 #include "common/EventLoopWait.h"
-#include "common/LogCapture.h"
 #include "sound/DeferredSoundPlayer.h"
 #include "sound/SoundModule.h"
 #include "sound/WavData.h"
 #include "tests/support/InstantWait.h"
+#include "tests/support/LogCapture.h"
 
 #include <QElapsedTimer>
 #include <QFile>

@@ -1,11 +1,11 @@
 #include "tests/support/SoundFixtures.h"
 
 #include "common/EventLoopWait.h"
-#include "common/LogCapture.h"
 #include "sound/MidiRenderCache.h"
 #include "sound/MidiRenderer.h"
 #include "sound/SdlSoundPlayer.h"
 #include "tests/support/InstantWait.h"
+#include "tests/support/LogCapture.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>

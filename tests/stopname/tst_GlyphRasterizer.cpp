@@ -1,6 +1,6 @@
 #include "stopname/GlyphRasterizer.h"
 
-#include "common/LogCapture.h"
+#include "tests/support/LogCapture.h"
 
 #include <QFile>
 #include <QFileInfo>
