@@ -1,6 +1,7 @@
 #include "app/ApplicationIdentity.h"
 #include "app/CommandLine.h"
 #include "app/FirstPaintWatcher.h"
+#include "app/ImageFormatWarmer.h"
 #include "app/NoDisplayGuard.h"
 #include "app/QtJapanese.h"
 #include "app/Simulator.h"
@@ -49,6 +50,8 @@ int main(int argc, char *argv[]) {
                                           QFileInfo(QString::fromLocal8Bit(argv[0])).fileName());
   QApplication app(argc, argv);
   noDisplay.reset();
+  // The image plug-ins load beside the building of the windows.
+  const ImageFormatWarmer imageFormats;
   QtJapanese::install(app);
   ApplicationIdentity::apply();
   ApplicationIdentity::applyToWindows();
