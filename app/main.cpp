@@ -50,8 +50,6 @@ int main(int argc, char *argv[]) {
                                           QFileInfo(QString::fromLocal8Bit(argv[0])).fileName());
   QApplication app(argc, argv);
   noDisplay.reset();
-  // The image plug-ins load beside the building of the windows.
-  const ImageFormatWarmer imageFormats;
   QtJapanese::install(app);
   ApplicationIdentity::apply();
   ApplicationIdentity::applyToWindows();
@@ -62,6 +60,9 @@ int main(int argc, char *argv[]) {
     CommandLine::setUp(parser, files.settings);
     CommandLine::check(parser, QCoreApplication::arguments());
   }
+  // The image plug-ins load beside the building of the windows (once the
+  // command line has been found good: a bad one ends the program at once).
+  const ImageFormatWarmer imageFormats;
   // Japanese and Latin captions need no text shaping; skipping it where a
   // script does not require it spares a pass through each face's layout
   // tables on every caption.
