@@ -1,6 +1,7 @@
 #include "app/ApplicationIdentity.h"
 #include "app/CommandLine.h"
 #include "app/FirstPaintWatcher.h"
+#include "app/ImageFormatWarmer.h"
 #include "app/NoDisplayGuard.h"
 #include "app/QtJapanese.h"
 #include "app/Simulator.h"
@@ -59,6 +60,9 @@ int main(int argc, char *argv[]) {
     CommandLine::setUp(parser, files.settings);
     CommandLine::check(parser, QCoreApplication::arguments());
   }
+  // The image plug-ins load beside the building of the windows (once the
+  // command line has been found good: a bad one ends the program at once).
+  const ImageFormatWarmer imageFormats;
   // Japanese and Latin captions need no text shaping; skipping it where a
   // script does not require it spares a pass through each face's layout
   // tables on every caption.

@@ -5,6 +5,9 @@ install(TARGETS soratobi_app soratobi_cli RUNTIME DESTINATION ${CMAKE_INSTALL_BI
 # The sound module, loaded by the program when a sound first plays; it looks
 # for it in the same folder seen from its own (SORATOBI_MODULE_DIR_FROM_BIN).
 install(TARGETS soratobi_sound_sdl LIBRARY DESTINATION ${SORATOBI_MODULE_INSTALL_DIR})
+# The GTFS-JP import module, loaded by the options dialog when the import is
+# first opened, found the same way.
+install(TARGETS soratobi_gtfs_import LIBRARY DESTINATION ${SORATOBI_MODULE_INSTALL_DIR})
 # The bundled sample data (route fare files built from CSV, announcements,
 # chimes, the sample feed, ticket plug-ins, the first-run settings), found by
 # the program under share/soratobi. Only these folders of build/data (the

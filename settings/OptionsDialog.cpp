@@ -14,7 +14,6 @@
 #include "settings/BoardOptions.h"
 #include "settings/ColorButton.h"
 #include "settings/Cp932Validator.h"
-#include "settings/GtfsImportDialog.h"
 #include "settings/OptionsHost.h"
 #include "settings/PluginPage.h"
 #include "settings/SettingsFile.h"
@@ -216,9 +215,12 @@ void OptionsDialog::buildPage1(QGroupBox *page) {
 }
 
 void OptionsDialog::openGtfsImport() {
-  auto *dialog = new GtfsImportDialog(*pickers_, messages_, this);
+  // The import and its feed reader live in a module loaded at the first use.
+  QDialog *dialog = gtfsImport_.create(*pickers_, messages_, folderBoxes_[0]->text(),
+                                       folderBoxes_[1]->text(), this);
+  if (!dialog)
+    return;
   dialog->setAttribute(Qt::WA_DeleteOnClose);
-  dialog->setFolders(folderBoxes_[0]->text(), folderBoxes_[1]->text());
   dialog->open();
 }
 

@@ -2,6 +2,7 @@
 
 #include "common/Pickers.h"
 #include "options/Options.h"
+#include "settings/GtfsImportLoader.h"
 
 #include <QDialog>
 
@@ -122,6 +123,8 @@ public:
   void setPickers(Pickers &pickers) { pickers_ = &pickers; }
   void setBoard(BoardWindow *board) { board_ = board; }
   void setHost(OptionsHost *host) { host_ = host; }
+  // Makes the GTFS-JP import dialog (from the import module).
+  GtfsImportLoader &gtfsImport() { return gtfsImport_; }
   MessageSink &messages() { return messages_; }
   Pickers &pickers() const { return *pickers_; }
   OptionsHost *host() const { return host_; }
@@ -184,6 +187,7 @@ private:
   Pickers *pickers_ = &qtPickers_;
   BoardWindow *board_ = nullptr;
   OptionsHost *host_ = nullptr;
+  GtfsImportLoader gtfsImport_;
   std::unique_ptr<PluginPage> ticketPreviewPage_;
   // True while the controls are being set from the model.
   bool showing_ = false;

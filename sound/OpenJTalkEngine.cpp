@@ -4,6 +4,9 @@
 #include "sound/SoundPlayer.h"
 #include "sound/SpeechAdjustDialog.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 namespace soratobi {
 
 OpenJTalkEngine::OpenJTalkEngine(SoundPlayer &player, OpenJTalkVoice voice, QString settingsFile,
@@ -32,18 +35,25 @@ std::unique_ptr<OpenJTalkEngine> OpenJTalkEngine::create(SoundPlayer &player, Op
                                                          QString settingsFile) {
   if (!voice.installed())
     return nullptr;
-  auto engine =
-      std::make_unique<OpenJTalkEngine>(player, std::move(voice), std::move(settingsFile));
-  if (!engine->tmp_.isValid())
+  // The syntheses' folder is made in the temporary folder at the first one.
+  const QFileInfo temp(QDir::tempPath());
+  if (!temp.isDir() || !temp.isWritable())
     return nullptr;
-  return engine;
+  return std::make_unique<OpenJTalkEngine>(player, std::move(voice), std::move(settingsFile));
+}
+
+const QTemporaryDir *OpenJTalkEngine::workDir() {
+  if (!tmp_)
+    tmp_.emplace();
+  return tmp_->isValid() ? &*tmp_ : nullptr;
 }
 
 std::unique_ptr<QObject> OpenJTalkEngine::synthesise(const SpeechPreparer::Key &key,
                                                      SpeechPreparer::Done done) {
-  if (!tmp_.isValid())
+  const QTemporaryDir *dir = workDir();
+  if (!dir)
     return nullptr;
-  const QString out = tmp_.filePath(QStringLiteral("speech%1.wav").arg(++serial_));
+  const QString out = dir->filePath(QStringLiteral("speech%1.wav").arg(++serial_));
   return std::make_unique<OpenJTalkProcess>(voice_, key.text, key.settings, out, timeoutMs_,
                                             std::move(done));
 }
@@ -64,7 +74,7 @@ bool OpenJTalkEngine::speakWith(const QString &text, const SpeechSettings &setti
   lastText_ = OpenJTalkVoice::speakableText(text);
   if (lastText_.isEmpty())
     return true;
-  if (!tmp_.isValid()) {
+  if (!workDir()) {
     failed_ = true;
     return false;
   }

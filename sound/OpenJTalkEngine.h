@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 
 #include <memory>
+#include <optional>
 
 namespace soratobi {
 
@@ -34,7 +35,7 @@ public:
   ~OpenJTalkEngine() override;
 
   // The engine, or nullptr when Open JTalk, its dictionary or voice is
-  // missing or the temporary folder cannot be made.
+  // missing or the temporary folder is not writable.
   static std::unique_ptr<OpenJTalkEngine>
   create(SoundPlayer &player, OpenJTalkVoice voice = {},
          QString settingsFile = SpeechSettings::defaultFile());
@@ -69,12 +70,16 @@ signals:
 private:
   std::unique_ptr<QObject> synthesise(const SpeechPreparer::Key &key, SpeechPreparer::Done done);
   void play(const QByteArray &wav);
+  // The folder the syntheses are written to, made at the first synthesis
+  // (a start that speaks nothing makes and removes none); nullptr when it
+  // cannot be made.
+  const QTemporaryDir *workDir();
 
   SoundPlayer &player_;
   OpenJTalkVoice voice_;
   QString settingsFile_;
   SpeechSettings settings_;
-  QTemporaryDir tmp_;
+  std::optional<QTemporaryDir> tmp_;
   int timeoutMs_ = DefaultTimeoutMs;
   QString lastText_;
   int volume_ = 100;

@@ -15,7 +15,7 @@ cpack --config "$build/CPackConfig.cmake" -G DEB -B "$out" >"$out/cpack.log" 2>&
   { cat "$out/cpack.log" >&2; exit 1; }
 deb=("$out"/soratobi_*.deb)
 contents="$(dpkg-deb -c "${deb[0]}")"
-for f in usr/bin/472 usr/share/man/man1/472.1.gz usr/share/man/man1/soratobi-cli.1.gz \
+for f in usr/bin/472 usr/lib/soratobi/modules/libsoratobi_gtfs_import.so usr/share/man/man1/472.1.gz usr/share/man/man1/soratobi-cli.1.gz \
          usr/share/doc/soratobi/copyright usr/share/doc/soratobi/changelog.gz; do
   grep -q " \./$f\$" <<<"$contents" || { echo "the package lacks $f" >&2; exit 1; }
 done
@@ -23,6 +23,12 @@ lintian --fail-on error,warning "${deb[0]}" 2> >(grep -v 'running with root priv
 echo "lintian: $(basename "${deb[0]}") is clean"
 # The package's layout: the program in usr/bin finds the sample data.
 dpkg-deb -x "${deb[0]}" "$out/root"
+# libzip comes with the import module, not with the program.
+if readelf -d "$out/root/usr/bin/472" | grep -q 'NEEDED.*libzip'; then
+  echo "the program links libzip" >&2; exit 1
+fi
+readelf -d "$out/root/usr/lib/soratobi/modules/libsoratobi_gtfs_import.so" | grep -q 'NEEDED.*libzip' ||
+  { echo "the import module does not link libzip" >&2; exit 1; }
 export HOME="$out/home" XDG_CONFIG_HOME="$out/home/.config" QT_QPA_PLATFORM=offscreen \
   SDL_AUDIODRIVER=dummy
 mkdir -p "$HOME"

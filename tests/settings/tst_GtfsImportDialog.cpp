@@ -10,14 +10,18 @@
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
+
+#include <algorithm>
 
 #include <sys/stat.h>
 
@@ -27,6 +31,8 @@ class tst_GtfsImportDialog : public QObject {
   Q_OBJECT
 private slots:
   void optionsButtonOpensItOverTheFolders();
+  void optionsButtonWithoutTheModule_data();
+  void optionsButtonWithoutTheModule();
   void listsFiltersAndImports();
   void asksBeforeOverwriting();
   void refusesWithoutRouteNumberOrFolders();
@@ -61,26 +67,69 @@ void tst_GtfsImportDialog::optionsButtonOpensItOverTheFolders() {
   Options model;
   OptionsDialog options(model, messages_);
   options.setPickers(pickers_);
+  options.gtfsImport().setModules(
+      {QStringLiteral("/nonexistent/import.so"), QStringLiteral(SORATOBI_GTFS_IMPORT_MODULE_FILE)});
   options.folderBox(0)->setText(QStringLiteral("/fares"));
   options.folderBox(1)->setText(QStringLiteral("/tapes"));
   QCOMPARE(options.gtfsImportButton()->text(), QStringLiteral("GTFS-JPから取り込む..."));
   QCOMPARE(options.gtfsImportButton()->parentWidget(), static_cast<QWidget *>(options.page(0)));
+  QCOMPARE(options.gtfsImport().state(), GtfsImportLoader::State::NotLoaded);
   options.gtfsImportButton()->click();
-  auto *d = options.findChild<GtfsImportDialog *>();
+  // The dialog comes from the module (its own copy of the class): it is
+  // found as a dialog and driven through its widgets.
+  QCOMPARE(options.gtfsImport().state(), GtfsImportLoader::State::Loaded);
+  QCOMPARE(options.gtfsImport().moduleFile(), QStringLiteral(SORATOBI_GTFS_IMPORT_MODULE_FILE));
+  auto *d = options.findChild<QDialog *>();
   QVERIFY(d);
   QVERIFY(d->isVisible());
   QCOMPARE(d->windowTitle(), QStringLiteral("GTFS-JPから取り込む"));
+  QVERIFY(d->testAttribute(Qt::WA_DeleteOnClose));
   // The zip picker's answer is read at once.
   pickers_.answer = sample(QStringLiteral("feed"));
-  QSignalSpy finished(d, &GtfsImportDialog::loadFinished);
+  QSignalSpy finished(d, SIGNAL(loadFinished()));
   const QList<QPushButton *> buttons = d->findChildren<QPushButton *>();
   for (QPushButton *b : buttons) {
     if (b->text() == QStringLiteral("フォルダー..."))
       b->click();
   }
   QVERIFY(finished.wait(10000));
-  QCOMPARE(d->patternList()->topLevelItemCount(), 3);
+  auto *list = d->findChild<QTreeWidget *>();
+  QVERIFY(list);
+  QCOMPARE(list->topLevelItemCount(), 3);
+  // The folders of the options page are the targets.
+  const QList<QLabel *> labels = d->findChildren<QLabel *>();
+  QVERIFY(std::any_of(labels.cbegin(), labels.cend(), [](const QLabel *l) {
+    return l->text().contains(QStringLiteral("/fares")) &&
+           l->text().contains(QStringLiteral("/tapes"));
+  }));
   d->reject();
+  messages_.messages.clear();
+}
+
+// Without the module (or with a file that is none) the button opens
+// nothing and says so; the options dialog itself goes on working.
+void tst_GtfsImportDialog::optionsButtonWithoutTheModule_data() {
+  QTest::addColumn<QString>("module");
+  QTest::newRow("missing") << QStringLiteral("/nonexistent/import.so");
+  QTest::newRow("not a module") << QStringLiteral(SORATOBI_SOURCE_FILE);
+}
+
+void tst_GtfsImportDialog::optionsButtonWithoutTheModule() {
+  QFETCH(QString, module);
+  Options model;
+  RecordingMessageSink messages;
+  OptionsDialog options(model, messages);
+  options.setPickers(pickers_);
+  options.gtfsImport().setModules({module});
+  QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^no GTFS-JP import: ")));
+  options.gtfsImportButton()->click();
+  QCOMPARE(options.gtfsImport().state(), GtfsImportLoader::State::Failed);
+  QVERIFY(!options.findChild<QDialog *>());
+  QCOMPARE(messages.texts(),
+           QStringList{QStringLiteral("GTFS-JPの取り込み機能が見つかりません。")});
+  // A second press tells again without trying to load once more.
+  options.gtfsImportButton()->click();
+  QCOMPARE(messages.texts().size(), 2);
 }
 
 void tst_GtfsImportDialog::listsFiltersAndImports() {

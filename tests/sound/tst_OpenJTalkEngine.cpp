@@ -6,7 +6,9 @@
 #include "sound/SpeechAdjustDialog.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QTemporaryDir>
@@ -29,6 +31,7 @@ private slots:
   void speakableText_data();
   void speakableText();
   void missingPartsMeanNoEngine();
+  void workFolderOnlyForSyntheses();
   void dialogKeepsSettings();
   void settingsReachTheProgram();
 
@@ -159,6 +162,38 @@ void tst_OpenJTalkEngine::missingPartsMeanNoEngine() {
   const OpenJTalkVoice otherDictionary{SystemPaths(environment)};
   QCOMPARE(otherDictionary.dictionary, dir_.filePath(QStringLiteral("nodic")));
   QVERIFY(!makeEngine(otherDictionary));
+}
+
+// The syntheses' folder is made in the temporary folder at the first
+// synthesis and removed with the engine; an engine that never speaks leaves
+// no trace. Without a temporary folder to write into there is no engine.
+void tst_OpenJTalkEngine::workFolderOnlyForSyntheses() {
+  const QByteArray saved = qgetenv("TMPDIR");
+  auto restore = qScopeGuard([&] { qputenv("TMPDIR", saved); });
+  const QString temp = dir_.filePath(QStringLiteral("temp"));
+  QVERIFY(QDir().mkpath(temp));
+  qputenv("TMPDIR", QFile::encodeName(temp));
+  const auto entries = [&] {
+    return QDir(temp).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size();
+  };
+  {
+    auto silent = makeEngine();
+    QVERIFY(silent);
+    QCOMPARE(entries(), 0);
+  }
+  QCOMPARE(entries(), 0);
+  {
+    auto engine = makeEngine();
+    QVERIFY(engine);
+    QSignalSpy done(engine.get(), &OpenJTalkEngine::synthesised);
+    QVERIFY(engine->SpeakText(QStringLiteral("次は、市役所前です。")));
+    QCOMPARE(entries(), 1);
+    QVERIFY(done.wait(15000));
+    engine->StopSpeech();
+  }
+  QCOMPARE(entries(), 0);
+  qputenv("TMPDIR", QFile::encodeName(dir_.filePath(QStringLiteral("no such folder"))));
+  QVERIFY(!makeEngine());
 }
 
 void tst_OpenJTalkEngine::dialogKeepsSettings() {

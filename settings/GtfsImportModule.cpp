@@ -1,0 +1,19 @@
+// The GTFS-JP import module: GtfsImportDialog behind the factory of
+// GtfsImportModule.h.
+#include "settings/GtfsImportModule.h"
+
+#include "settings/GtfsImportDialog.h"
+
+namespace soratobi {
+
+extern "C" Q_DECL_EXPORT QDialog *
+soratobi_gtfs_import_create(std::uint32_t abi, Pickers *pickers, MessageSink *messages,
+                            const QString *fareDir, const QString *tapeDir, QWidget *parent) {
+  if (abi != GtfsImportModuleAbi || !pickers || !messages || !fareDir || !tapeDir)
+    return nullptr;
+  auto *dialog = new GtfsImportDialog(*pickers, *messages, parent);
+  dialog->setFolders(*fareDir, *tapeDir);
+  return dialog;
+}
+
+} // namespace soratobi
