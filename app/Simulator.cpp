@@ -208,7 +208,7 @@ void Simulator::start() {
   // the windows at their saved places. A saved place is kept whole on the
   // screen by the frame the panel really has, which the settings file
   // could not know (another screen, another frame, none at all).
-  const bool saved = QFileInfo::exists(iniIo_->SettingsPath());
+  const bool saved = QFileInfo::exists(iniIo_->settingsPath());
   framed_ = std::make_unique<FirstPaintHook>(*panel_, [this, saved] {
     if (saved)
       keepOnScreen(*panel_);
@@ -220,7 +220,7 @@ void Simulator::start() {
   board_->update();
   board_->show();
   // Settings.
-  iniIo_->LoadSettings();
+  iniIo_->load();
   // The first start of an installed copy works with its sample data.
   if (!saved && !files_.sampleData.isEmpty())
     applyFirstRun();
@@ -239,7 +239,7 @@ void Simulator::applyFirstRun() {
     return;
   }
   const QByteArray patch = file.readAll();
-  iniIo_->ChangeSettings([&](SettingsRecords &records) {
+  iniIo_->change([&](SettingsRecords &records) {
     const QString error = SettingsPatch::apply(patch, files_.sampleData, records);
     if (!error.isEmpty())
       qCWarning(lcSettings).noquote().nospace() << path << ": " << error;
@@ -247,13 +247,13 @@ void Simulator::applyFirstRun() {
 }
 
 void Simulator::shutdown() {
-  board_->ChimeiCtl()->SetChimei(QString());
-  board_->DeleteRgn();
+  board_->stopNameDisplay()->setStopName(QString());
+  board_->releaseShape();
   panel_->releaseKeypadShapes();
-  sound_.CloseSounds();
+  sound_.closeSounds();
   tape_->releaseSpeech();
   if (iniIo_)
-    iniIo_->SaveSettings();
+    iniIo_->save();
   QCoreApplication::exit(0);
 }
 

@@ -28,7 +28,7 @@ void BM_FortyFares(benchmark::State &state) {
   int base = 0;
   for (auto _ : state) {
     for (int i = 1; i <= 40; ++i)
-      board.Degit(i)->setValue(int16_t(base + i * 10));
+      board.fareCell(i)->setValue(int16_t(base + i * 10));
     base = (base + 10) % 1000;
   }
 }
@@ -39,7 +39,7 @@ void BM_LampTest(benchmark::State &state) {
   BoardSetup::showUnlitDigits(board);
   for (auto _ : state) {
     for (int i = 1; i <= 40; ++i)
-      board.Degit(i)->ResetDegit(true);
+      board.fareCell(i)->resetDigits(true);
   }
 }
 BENCHMARK(BM_LampTest)->Unit(benchmark::kMillisecond);

@@ -131,7 +131,7 @@ struct Announcing {
     const AnnouncementEntry *e = data.entry(index);
     OpenJTalkEngine *en = engine();
     return e && en &&
-           en->preparer().isKept({OpenJTalkVoice::speakableText(e->Text), en->settings()});
+           en->preparer().isKept({OpenJTalkVoice::speakableText(e->text), en->settings()});
   }
 
   QTemporaryDir dir;
@@ -212,7 +212,7 @@ void BM_ChimeLatency(benchmark::State &state) {
     probe.waitForQuiet();
     probe.arm();
     const Clock::time_point start = Clock::now();
-    player->PlaySoundFile(chime, QStringLiteral("S3"), 0, 0);
+    player->playSoundFile(chime, QStringLiteral("S3"), 0, 0);
     const std::optional<Clock::time_point> heard = probe.wait(10000);
     FirstSoundProbe::detach();
     if (!heard) {

@@ -24,8 +24,8 @@ void BM_SetChimei(benchmark::State &state) {
   StopNameDisplay display(clock);
   const QString name = nameOf(int(state.range(0)));
   for (auto _ : state)
-    display.SetChimei(name);
-  benchmark::DoNotOptimize(display.Picture1()->image().constBits());
+    display.setStopName(name);
+  benchmark::DoNotOptimize(display.strip()->image().constBits());
 }
 BENCHMARK(BM_SetChimei)->Arg(6)->Arg(20)->Unit(benchmark::kMillisecond);
 
@@ -37,15 +37,15 @@ void BM_ScrollFrame(benchmark::State &state) {
   display.setScrollStartWait(0);
   display.setSpeed(40); // 0.2 px a pass: the strip moves every frame
   display.show();
-  display.SetChimei(nameOf(20));
+  display.setStopName(nameOf(20));
   QCoreApplication::processEvents();
-  const qint64 drawn = display.Picture1()->image().cacheKey();
+  const qint64 drawn = display.strip()->image().cacheKey();
   qint64 redrawn = 0;
   for (auto _ : state) {
     clock.advance(16);
     display.advanceScroll();
     QCoreApplication::processEvents();
-    if (display.Picture1()->image().cacheKey() != drawn)
+    if (display.strip()->image().cacheKey() != drawn)
       ++redrawn;
   }
   state.counters["dotsRedrawn"] = double(redrawn);

@@ -60,8 +60,8 @@ QString stopName(int n) {
 // that each step redraws all forty cells.
 RouteStop routeStop(int n) {
   RouteStop s;
-  s.StopName = stopName(n);
-  s.TicketNo = int16_t((n - 1) % 40 + 1);
+  s.stopName = stopName(n);
+  s.ticketNumber = int16_t((n - 1) % 40 + 1);
   for (int k = 1; k <= RouteStop::FareCount; ++k)
     s.setFare(k, int16_t(160 + 10 * ((n + 2 * k) % 45)));
   return s;
@@ -128,10 +128,10 @@ void BM_DispData(benchmark::State &state) {
   QTemporaryDir dir;
   const QString path = writeFile(dir, QStringLiteral("120.hy3"), routeFileBytes());
   Windows w;
-  if (w.route.LoadRouteFile(path, 1).code != RouteLoadCode::RouteLoaded)
+  if (w.route.load(path, 1).code != RouteLoadCode::RouteLoaded)
     std::abort();
-  w.route.RouteNo = QStringLiteral("120");
-  w.route.SectionNo = 1;
+  w.route.routeNumber = QStringLiteral("120");
+  w.route.sectionNumber = 1;
   w.board.show();
   QCoreApplication::processEvents();
 
@@ -154,12 +154,12 @@ void BM_LoadRouteFile(benchmark::State &state) {
   const QString path = writeFile(dir, QStringLiteral("120.hy3"), routeFileBytes());
   RouteTable route;
   for (auto _ : state) {
-    if (route.LoadRouteFile(path, 1).code != RouteLoadCode::RouteLoaded)
+    if (route.load(path, 1).code != RouteLoadCode::RouteLoaded)
       std::abort();
   }
   if (route.storedCount() != Stops)
     std::abort();
-  benchmark::DoNotOptimize(route.entry(Stops).StopName.constData());
+  benchmark::DoNotOptimize(route.entry(Stops).stopName.constData());
 }
 BENCHMARK(BM_LoadRouteFile)->Unit(benchmark::kMillisecond);
 
@@ -174,12 +174,12 @@ void BM_LoadRouteFileClaiming32767(benchmark::State &state) {
   const QString path = writeFile(dir, QStringLiteral("9.hy3"), RouteFile::serialize(stops));
   RouteTable route;
   for (auto _ : state) {
-    if (route.LoadRouteFile(path, 1).code != RouteLoadCode::RouteReadError)
+    if (route.load(path, 1).code != RouteLoadCode::RouteReadError)
       std::abort();
   }
   if (route.storedCount() != Stops)
     std::abort();
-  benchmark::DoNotOptimize(route.entry(Stops).StopName.constData());
+  benchmark::DoNotOptimize(route.entry(Stops).stopName.constData());
 }
 BENCHMARK(BM_LoadRouteFileClaiming32767)->Unit(benchmark::kMillisecond);
 
@@ -243,10 +243,10 @@ void BM_SettingsRoundTrip(benchmark::State &state) {
   Windows w;
   writeFile(w.dir, QStringLiteral("472.in4"), file.bytes);
   IniIo &io = w.sim.settingsFile();
-  io.LoadSettings();
+  io.load();
   for (auto _ : state) {
-    io.SaveSettings();
-    io.LoadSettings();
+    io.save();
+    io.load();
   }
   if (!w.messages.messages.isEmpty() || w.options.labels.numberingScheme != 3)
     std::abort();
@@ -272,7 +272,7 @@ public:
   explicit TimedLampTest(const Clock &clock) : real_(&clock) {}
   void wait(int ms, const std::function<bool()> &until) override {
     for (int i = 1; board && i <= 40; ++i) {
-      if (board->Degit(i)->visibleText() != QLatin1String("8888"))
+      if (board->fareCell(i)->visibleText() != QLatin1String("8888"))
         std::abort();
     }
     QElapsedTimer t;
@@ -317,7 +317,7 @@ void BM_LampTestLength(benchmark::State &state) {
     w.panel.resetFrom(1);
     state.SetIterationTime(lamp.seconds);
   }
-  if (!w.messages.messages.isEmpty() || w.route.CurStop != 0 || lamp.seconds == 0)
+  if (!w.messages.messages.isEmpty() || w.route.currentStop != 0 || lamp.seconds == 0)
     std::abort();
 }
 BENCHMARK(BM_LampTestLength)->Unit(benchmark::kMillisecond)->UseManualTime();
@@ -365,13 +365,13 @@ void BM_StepToPaint(benchmark::State &state) {
   for (int key : {10, 1, 2, 0, 11, 1})
     w.panel.pressKeypadKey(key);
   RepaintWatch watch(w.board);
-  const int last = w.route.StopCount - 1;
+  const int last = w.route.stopCount - 1;
   for (auto _ : state) {
-    if (w.route.CurStop >= last) {
+    if (w.route.currentStop >= last) {
       w.panel.resetFrom(1); // Reset
       QCoreApplication::processEvents();
     }
-    const int before = w.route.CurStop;
+    const int before = w.route.currentStop;
     QElapsedTimer t;
     t.start();
     watch.painted = false;
@@ -379,7 +379,7 @@ void BM_StepToPaint(benchmark::State &state) {
     while (!watch.painted)
       QCoreApplication::processEvents();
     state.SetIterationTime(double(t.nsecsElapsed()) / 1e9);
-    if (w.route.CurStop != before + 1)
+    if (w.route.currentStop != before + 1)
       std::abort();
   }
   if (!w.messages.messages.isEmpty())

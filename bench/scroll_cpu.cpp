@@ -29,7 +29,7 @@ int main(int argc, char *argv[]) {
   const int ms = argc > 1 ? std::atoi(argv[1]) : 5000;
   StopNameDisplay display;
   display.show();
-  display.SetChimei(QStringLiteral("次は総合運動公園北口交差点前ニュータウン"));
+  display.setStopName(QStringLiteral("次は総合運動公園北口交差点前ニュータウン"));
   QCoreApplication::processEvents();
 
   QElapsedTimer wall;

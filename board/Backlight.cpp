@@ -34,7 +34,7 @@ void applyPicture(int mode, BoardWindow &board, const Modes &modes,
   }
   const QString &path = modes.pictureFile[size_t(mode)];
   // A missing file keeps the picture as it is, without a word.
-  if (!BacklightRules::FileExists(path))
+  if (!BacklightRules::fileExists(path))
     return;
   const PanelImageReader::Result r = reader.read(path);
   if (!r.ok())

@@ -6,7 +6,7 @@ namespace soratobi {
 
 namespace BacklightRules {
 
-bool FileExists(const QString &path) {
+bool fileExists(const QString &path) {
   if (path.isEmpty())
     return false;
   const QFileInfo info(path);

@@ -23,7 +23,7 @@ enum Error {
 
 // True when an ordinary file exists at path (folders and hidden files do
 // not count).
-bool FileExists(const QString &path);
+bool fileExists(const QString &path);
 
 // Where mode's picture comes from: the user's panel file only when the
 // options say "個別に設定する" and the mode's "ユーザーパネル" is chosen.

@@ -16,8 +16,8 @@ namespace soratobi {
 // the first use of each face says so, as a warning of soratobi.fonts.
 class BoardFaces {
 public:
-  static QString Num5() { return QStringLiteral("M_Num5"); }
-  static QString PGothic() { return QStringLiteral("ＭＳ Ｐゴシック"); }
+  static QString num5() { return QStringLiteral("M_Num5"); }
+  static QString pGothic() { return QStringLiteral("ＭＳ Ｐゴシック"); }
   static QStringList defaultStandIns();
 
   explicit BoardFaces(QStringList standIns = defaultStandIns()) : standIns_(std::move(standIns)) {}

@@ -17,7 +17,7 @@ QRect twipsRect(int left, int top, int width, int height);
 // Fare cell i (1..40) and its ticket-number label i (1..40).
 QRect degitRect(int i);
 QRect labelRect(int i);
-// The hidden spare cell Degit(0), the clock cells TimeDegit(0..1) and the
+// The hidden spare cell fareCell(0), the clock cells timeCell(0..1) and the
 // hidden spare label lblSeiriNum(0).
 QRect spareDegitRect();
 QRect timeDegitRect(int i);

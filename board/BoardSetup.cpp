@@ -31,10 +31,10 @@ TicketNumberLabel *label(BoardWindow &board, int i) {
 void applyPlan(BoardWindow &board, int scheme, const Numbering::Plan &plan) {
   TicketNumberLabel *first = label(board, 1);
   if (plan.firstFace == Numbering::LabelFace::Num5) {
-    first->setFaceName(BoardFaces::Num5());
+    first->setFaceName(BoardFaces::num5());
     first->setFaceSize(12);
   } else {
-    first->setFaceName(BoardFaces::PGothic());
+    first->setFaceName(BoardFaces::pGothic());
     first->setText(Numbering::firstCellText(scheme));
     first->setFaceSize(11);
   }
@@ -48,8 +48,8 @@ void applyPlan(BoardWindow &board, int scheme, const Numbering::Plan &plan) {
 
 void showUnlitDigits(BoardWindow &board) {
   for (int i = 1; i <= 40; ++i) {
-    board.Degit(i)->setDegitStyle(2);
-    board.Degit(i)->ResetDegit(false);
+    board.fareCell(i)->setDegitStyle(2);
+    board.fareCell(i)->resetDigits(false);
   }
 }
 

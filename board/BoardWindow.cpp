@@ -48,11 +48,11 @@ void BoardWindow::build() {
   chimeiCtl_->setGeometry(BoardLayout::chimeiRect());
   // The board's stored display: flat, in the board's colours. Reading the
   // stored set keeps the frame at its full height.
-  chimeiCtl_->ReadProperties(
+  chimeiCtl_->readProperties(
       {{QStringLiteral("ForeColor"), ChimeiForeColor}, {QStringLiteral("Appearance"), 0}});
   timer1_ = new QTimer(this);
   timer1_->setInterval(1000);
-  connect(timer1_, &QTimer::timeout, this, &BoardWindow::Timer1_Timer);
+  connect(timer1_, &QTimer::timeout, this, &BoardWindow::showClock);
 }
 
 BoardWindow::~BoardWindow() = default;
@@ -62,7 +62,7 @@ void BoardWindow::createCells() {
     auto *cell = new DigitCell(cellProperties(4), this);
     cell->setGeometry(i == 0 ? BoardLayout::spareDegitRect() : BoardLayout::degitRect(i));
     cell->setVisible(i != 0);
-    connect(cell, &DigitCell::DblClick, this, [this, i] { Degit_DblClick(i); });
+    connect(cell, &DigitCell::openFormatDialog, this, [this, i] { openCellFormat(i); });
     degit_[i] = cell;
   }
   for (int i = 0; i < 2; ++i) {
@@ -78,7 +78,7 @@ void BoardWindow::createLabels() {
     auto *label = new TicketNumberLabel(faces_, this);
     if (i == 0) {
       label->setGeometry(BoardLayout::spareLabelRect());
-      label->setFaceName(BoardFaces::PGothic());
+      label->setFaceName(BoardFaces::pGothic());
       label->setFaceSize(11.25);
       label->setTextColor(0x00FFFFFF);
       label->setText(QStringLiteral("１"));
@@ -128,7 +128,7 @@ void BoardWindow::applyRoundShape() {
   update();
 }
 
-void BoardWindow::DeleteRgn() {}
+void BoardWindow::releaseShape() {}
 
 void BoardWindow::setPanelImage(const QImage &image) {
   panelImage_ = image;
@@ -144,19 +144,19 @@ void BoardWindow::moveToTwips(int left, int top) {
   move(x(), BoardLayout::toPixels(top));
 }
 
-void BoardWindow::Degit_DblClick(int index) {
-  DigitCell *cell = Degit(index);
-  if (!cell->UserSet())
+void BoardWindow::openCellFormat(int index) {
+  DigitCell *cell = fareCell(index);
+  if (!cell->userSet())
     return;
   if (controlPanel_)
     controlPanel_->setEnabled(false);
-  if (cell->ShowSetDlg() == 1) {
-    const int16_t zeroMode = cell->ZeroMode();
-    const int16_t shift = cell->Shift();
-    const int16_t fillZero = cell->FillZero();
+  if (cell->showFormatDialog() == 1) {
+    const int16_t zeroMode = cell->zeroMode();
+    const int16_t shift = cell->shift();
+    const int16_t fillZero = cell->fillZero();
     for (int i = 1; i <= FareCells; ++i) {
-      DigitCell *target = Degit(i);
-      const QVariant value = target->Value();
+      DigitCell *target = fareCell(i);
+      const QVariant value = target->value();
       target->setShift(shift);
       target->setFillZero(fillZero);
       target->setZeroMode(zeroMode);
@@ -167,10 +167,10 @@ void BoardWindow::Degit_DblClick(int index) {
     controlPanel_->setEnabled(true);
 }
 
-void BoardWindow::Timer1_Timer() {
+void BoardWindow::showClock() {
   const QString now = clock_->now().toString(QStringLiteral("HH:mm:ss"));
-  TimeDegit(0)->setValue(QVariant(int16_t(now.mid(0, 2).toShort())));
-  TimeDegit(1)->setValue(QVariant(int16_t(now.mid(3, 2).toShort())));
+  timeCell(0)->setValue(QVariant(int16_t(now.mid(0, 2).toShort())));
+  timeCell(1)->setValue(QVariant(int16_t(now.mid(3, 2).toShort())));
 }
 
 void BoardWindow::paintEvent(QPaintEvent *event) {

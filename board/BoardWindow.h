@@ -19,9 +19,9 @@ class DigitCell;
 class TicketNumberLabel;
 
 // The fare board window: borderless, 711 x 227, with rounded corners. Its
-// background is the panel picture; the forty fare cells Degit(1..40) with
+// background is the panel picture; the forty fare cells fareCell(1..40) with
 // their ticket-number labels lblSeiriNum(1..40) and the stop-name display
-// sit on it at fixed places. Degit(0), TimeDegit(0..1) and lblSeiriNum(0)
+// sit on it at fixed places. fareCell(0), timeCell(0..1) and lblSeiriNum(0)
 // are hidden spares above the top edge.
 class BoardWindow : public QWidget {
   Q_OBJECT
@@ -45,21 +45,21 @@ public:
   void applyRoundShape();
   // Called at shutdown. The shape belongs to the window and goes with it,
   // so nothing is released here.
-  void DeleteRgn();
+  void releaseShape();
 
-  DigitCell *Degit(int i) const { return degit_.at(i); }
-  DigitCell *TimeDegit(int i) const { return timeDegit_.at(i); }
+  DigitCell *fareCell(int i) const { return degit_.at(i); }
+  DigitCell *timeCell(int i) const { return timeDegit_.at(i); }
   TicketNumberLabel *lblSeiriNum(int i) const { return lblSeiriNum_.at(i); }
   // The stop-name display, and where it sits in pixels.
-  StopNameDisplay *ChimeiCtl() const { return chimeiCtl_; }
+  StopNameDisplay *stopNameDisplay() const { return chimeiCtl_; }
   static QRect chimeiPlace();
-  QTimer *Timer1() const { return timer1_; }
+  QTimer *clockTimer() const { return timer1_; }
   // Picture holders: imgRes(0) holds the built-in panel, imgRes(1) and
   // imgRes(2) the built-in pictures of ON1 and ON2.
   QImage &imgRes(int i) { return imgRes_.at(i); }
 
   // The background picture, drawn at the top-left at its natural size.
-  const QImage &PanelImage() const { return panelImage_; }
+  const QImage &panelImage() const { return panelImage_; }
   void setPanelImage(const QImage &image);
 
   // The window's position in twips (15 to the pixel), as the settings file
@@ -76,9 +76,9 @@ public:
 
   // Double-click on cell index: its settings dialog, then the chosen
   // format for all forty fare cells.
-  void Degit_DblClick(int index);
+  void openCellFormat(int index);
   // One tick of the board clock: hours and minutes into the clock cells.
-  void Timer1_Timer();
+  void showClock();
 
 protected:
   void paintEvent(QPaintEvent *event) override;

@@ -61,13 +61,13 @@ bool blank(const QString &text) {
 
 DigitCell::DigitCell(QWidget *parent) : QWidget(parent) {
   create();
-  InitProperties();
+  initProperties();
   resizeToClass();
 }
 
 DigitCell::DigitCell(const QVariantMap &properties, QWidget *parent) : QWidget(parent) {
   create();
-  ReadProperties(properties);
+  readProperties(properties);
 }
 
 bool DigitCell::isOldWindows(const QString &osName) {
@@ -84,7 +84,7 @@ void DigitCell::create() {
   setAttribute(Qt::WA_OpaquePaintEvent);
   // The system does not change while the program runs; asking once spares
   // a read of the system's release file per cell.
-  static const bool oldWindows = isOldWindows(GetOsInfo());
+  static const bool oldWindows = isOldWindows(operatingSystemName());
   if (oldWindows) {
     charExtra_ = 1;
     boldFace_ = false;
@@ -98,7 +98,7 @@ void DigitCell::create() {
   clearSurface();
 }
 
-void DigitCell::InitProperties() {
+void DigitCell::initProperties() {
   baseForeColor_ = DefaultBaseForeColor;
   degitForeColor_ = DefaultDegitForeColor;
   fillZero_ = 0;
@@ -112,7 +112,7 @@ void DigitCell::InitProperties() {
   backColor_ = DefaultBackColor;
 }
 
-void DigitCell::ReadProperties(const QVariantMap &bag) {
+void DigitCell::readProperties(const QVariantMap &bag) {
   auto read = [&bag](const char *name, const QVariant &fallback) {
     return bag.value(QLatin1String(name), fallback);
   };
@@ -132,7 +132,7 @@ void DigitCell::ReadProperties(const QVariantMap &bag) {
   update();
 }
 
-QVariantMap DigitCell::WriteProperties() const {
+QVariantMap DigitCell::writeProperties() const {
   QVariantMap bag;
   bag.insert(QStringLiteral("BaseForeColor"), baseForeColor_);
   bag.insert(QStringLiteral("DegitForeColor"), degitForeColor_);
@@ -148,7 +148,7 @@ QVariantMap DigitCell::WriteProperties() const {
   return bag;
 }
 
-int32_t DigitCell::ShowSetDlg() {
+int32_t DigitCell::showFormatDialog() {
   int16_t zeroMode = zeroMode_;
   int16_t shift = shift_;
   int16_t fillZero = fillZero_;
@@ -157,20 +157,20 @@ int32_t DigitCell::ShowSetDlg() {
   zeroMode_ = zeroMode;
   shift_ = shift;
   fillZero_ = fillZero;
-  DrawDegit();
+  drawDigits();
   return result;
 }
 
 void DigitCell::setBaseForeColor(uint32_t color) {
   baseForeColor_ = color;
   emit propertyChanged(QStringLiteral("BaseForeColor"));
-  DrawDegit();
+  drawDigits();
 }
 
 void DigitCell::setDegitForeColor(uint32_t color) {
   degitForeColor_ = color;
   emit propertyChanged(QStringLiteral("DegitForeColor"));
-  DrawDegit();
+  drawDigits();
 }
 
 void DigitCell::setFillZero(int16_t value) {
@@ -196,26 +196,26 @@ void DigitCell::setKeta(int16_t value) {
   keta_ = (value <= 0 || value >= 16) ? DefaultKeta : value;
   emit propertyChanged(QStringLiteral("Keta"));
   resizeToClass();
-  DrawDegit();
+  drawDigits();
 }
 
 void DigitCell::setDegitSize(int16_t value) {
   degitSize_ = (value == 1 || value == 2 || value == 3) ? value : int16_t(0);
   emit propertyChanged(QStringLiteral("DegitSize"));
   resizeToClass();
-  DrawDegit();
+  drawDigits();
 }
 
 void DigitCell::setDegitStyle(int16_t value) {
   degitStyle_ = value;
   emit propertyChanged(QStringLiteral("DegitStyle"));
-  DrawDegit();
+  drawDigits();
 }
 
 void DigitCell::setValue(const QVariant &value) {
   value_ = value;
   emit propertyChanged(QStringLiteral("Value"));
-  DrawDegit();
+  drawDigits();
 }
 
 void DigitCell::setUserSet(bool value) {
@@ -226,10 +226,10 @@ void DigitCell::setUserSet(bool value) {
 void DigitCell::setBackColor(uint32_t color) {
   backColor_ = color;
   emit propertyChanged(QStringLiteral("BackColor"));
-  DrawDegit();
+  drawDigits();
 }
 
-void DigitCell::ResetDegit(bool allLit) {
+void DigitCell::resetDigits(bool allLit) {
   const int16_t shift = shift_, zeroMode = zeroMode_, fillZero = fillZero_;
   setShift(0);
   setZeroMode(0);
@@ -319,7 +319,7 @@ void DigitCell::render(QImage &image, const Drawing &d) {
   face.drawText(p, d.size.width() - w, -1, d.text, toColor(d.lit), d.charExtra);
 }
 
-void DigitCell::DrawDegit() {
+void DigitCell::drawDigits() {
   ensureSurfaceSize();
   if (surface_.devicePixelRatio() != ratio_) {
     // The cell went to a screen of another density.
@@ -399,7 +399,7 @@ void DigitCell::mousePressEvent(QMouseEvent *event) {
 
 void DigitCell::mouseDoubleClickEvent(QMouseEvent *event) {
   event->accept();
-  emit DblClick();
+  emit openFormatDialog();
 }
 
 } // namespace soratobi

@@ -34,44 +34,44 @@ public:
   explicit DigitCell(const QVariantMap &properties, QWidget *parent = nullptr);
 
   // Opens the digit settings dialog; 1 means the user confirmed.
-  int32_t ShowSetDlg();
+  int32_t showFormatDialog();
 
-  uint32_t BaseForeColor() const { return baseForeColor_; }
+  uint32_t unlitColor() const { return baseForeColor_; }
   void setBaseForeColor(uint32_t color);
-  uint32_t DegitForeColor() const { return degitForeColor_; }
+  uint32_t litColor() const { return degitForeColor_; }
   void setDegitForeColor(uint32_t color);
-  int16_t FillZero() const { return fillZero_; }
+  int16_t fillZero() const { return fillZero_; }
   void setFillZero(int16_t value);
-  int16_t ZeroMode() const { return zeroMode_; }
+  int16_t zeroMode() const { return zeroMode_; }
   void setZeroMode(int16_t value);
-  int16_t Shift() const { return shift_; }
+  int16_t shift() const { return shift_; }
   void setShift(int16_t value);
-  int16_t Keta() const { return keta_; }
+  int16_t digitCount() const { return keta_; }
   void setKeta(int16_t value);
-  int16_t DegitSize() const { return degitSize_; }
+  int16_t digitSize() const { return degitSize_; }
   void setDegitSize(int16_t value);
-  int16_t DegitStyle() const { return degitStyle_; }
+  int16_t digitStyle() const { return degitStyle_; }
   void setDegitStyle(int16_t value);
-  QVariant Value() const { return value_; }
+  QVariant value() const { return value_; }
   void setValue(const QVariant &value);
   // Every segment lit (allLit) or an empty cell, whatever the formatting.
-  void ResetDegit(bool allLit);
-  bool UserSet() const { return userSet_; }
+  void resetDigits(bool allLit);
+  bool userSet() const { return userSet_; }
   void setUserSet(bool value);
   // The cell's own window, the owner of its settings dialog.
   QWidget *hwnd() { return this; }
-  uint32_t BackColor() const { return backColor_; }
+  uint32_t backColor() const { return backColor_; }
   void setBackColor(uint32_t color);
 
   // Fixed when the cell is made: extra pixels after every character, and
   // whether the digits are drawn bold.
-  int32_t CharExtra() const { return charExtra_; }
-  bool BoldFace() const { return boldFace_; }
+  int32_t charExtra() const { return charExtra_; }
+  bool boldFace() const { return boldFace_; }
 
   // The stored property set, by property name.
-  void InitProperties();
-  void ReadProperties(const QVariantMap &properties);
-  QVariantMap WriteProperties() const;
+  void initProperties();
+  void readProperties(const QVariantMap &properties);
+  QVariantMap writeProperties() const;
 
   // The text the cell shows lit at its next redraw.
   QString visibleText() const;
@@ -83,7 +83,7 @@ public:
   static bool isOldWindows(const QString &osName);
 
 signals:
-  void DblClick();
+  void openFormatDialog();
   // The property set's change mark: name was set through its setter.
   void propertyChanged(const QString &name);
 
@@ -113,7 +113,7 @@ private:
   void resizeToClass();
   void clearSurface();
   void ensureSurfaceSize();
-  void DrawDegit();
+  void drawDigits();
   Drawing currentDrawing() const;
   // Draws d onto image, which has d's size at some device pixel ratio.
   static void render(QImage &image, const Drawing &d);

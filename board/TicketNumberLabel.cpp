@@ -11,7 +11,7 @@
 namespace soratobi {
 
 TicketNumberLabel::TicketNumberLabel(BoardFaces &faces, QWidget *parent)
-    : QLabel(parent), faces_(faces), faceName_(BoardFaces::Num5()) {
+    : QLabel(parent), faces_(faces), faceName_(BoardFaces::num5()) {
   setAlignment(Qt::AlignHCenter | Qt::AlignTop);
   setAutoFillBackground(false);
   setAttribute(Qt::WA_TranslucentBackground);

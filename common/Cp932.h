@@ -29,8 +29,8 @@ QString midB(const QString &text, int start, int length);
 } // namespace Cp932
 
 // The names the rest of the program knows these by.
-inline int LenB_ASCII(const QString &text) { return Cp932::lenB(text); }
-inline QString MidB_ASCII(const QString &text, int start, int length) {
+inline int lengthInBytes(const QString &text) { return Cp932::lenB(text); }
+inline QString midBytes(const QString &text, int start, int length) {
   return Cp932::midB(text, start, length);
 }
 

@@ -4,6 +4,6 @@
 
 namespace soratobi {
 
-QString GetOsInfo() { return QSysInfo::prettyProductName(); }
+QString operatingSystemName() { return QSysInfo::prettyProductName(); }
 
 } // namespace soratobi

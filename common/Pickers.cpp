@@ -26,18 +26,18 @@ QString QtPickers::nameFilters(const QList<FileFilter> &filter) {
   return out.join(QStringLiteral(";;"));
 }
 
-QString QtPickers::Zk3FileDlg(QWidget *owner, int, const QList<FileFilter> &filter,
+QString QtPickers::chooseFile(QWidget *owner, int, const QList<FileFilter> &filter,
                               const QString &initial, const QString &title) {
   return QFileDialog::getOpenFileName(owner, title, initial, nameFilters(filter), nullptr,
                                       QFileDialog::DontUseNativeDialog);
 }
 
-QString QtPickers::Zk3FolderDlg(QWidget *owner, const QString &prompt) {
+QString QtPickers::chooseFolder(QWidget *owner, const QString &prompt) {
   return QFileDialog::getExistingDirectory(
       owner, prompt, QString(), QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
 }
 
-bool QtPickers::Zk3ChooseColor(QWidget *owner, uint32_t &colour, CustomColorTable &customColors) {
+bool QtPickers::chooseColor(QWidget *owner, uint32_t &colour, CustomColorTable &customColors) {
   // Qt keeps one custom colour table per process; load ours into it for the
   // time the dialog is open and take the user's changes back.
   const int slotCount = std::min(QColorDialog::customCount(), CustomColorCount);

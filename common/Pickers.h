@@ -28,14 +28,14 @@ public:
   virtual ~Pickers() = default;
 
   // Open-file dialog: the chosen full path, empty on cancel.
-  virtual QString Zk3FileDlg(QWidget *owner, int flags, const QList<FileFilter> &filter,
+  virtual QString chooseFile(QWidget *owner, int flags, const QList<FileFilter> &filter,
                              const QString &initial, const QString &title) = 0;
   // Folder chooser: the folder path, empty on cancel.
-  virtual QString Zk3FolderDlg(QWidget *owner, const QString &prompt) = 0;
+  virtual QString chooseFolder(QWidget *owner, const QString &prompt) = 0;
   // Colour picker preset to colour (red in the lowest byte). True when the
   // user confirmed: colour then holds the choice. The picker's custom slots
   // show the first sixteen entries of customColors and write them back.
-  virtual bool Zk3ChooseColor(QWidget *owner, uint32_t &colour, CustomColorTable &customColors) = 0;
+  virtual bool chooseColor(QWidget *owner, uint32_t &colour, CustomColorTable &customColors) = 0;
   // Date picker: true when the user confirmed, date then holds the choice.
   virtual bool Call_dlg111(QWidget *owner, QDate &date) = 0;
 };
@@ -44,10 +44,10 @@ public:
 // program's language (Japanese), not the desktop session's.
 class QtPickers : public Pickers {
 public:
-  QString Zk3FileDlg(QWidget *owner, int flags, const QList<FileFilter> &filter,
+  QString chooseFile(QWidget *owner, int flags, const QList<FileFilter> &filter,
                      const QString &initial, const QString &title) override;
-  QString Zk3FolderDlg(QWidget *owner, const QString &prompt) override;
-  bool Zk3ChooseColor(QWidget *owner, uint32_t &colour, CustomColorTable &customColors) override;
+  QString chooseFolder(QWidget *owner, const QString &prompt) override;
+  bool chooseColor(QWidget *owner, uint32_t &colour, CustomColorTable &customColors) override;
   bool Call_dlg111(QWidget *owner, QDate &date) override;
 
   // The Qt name filter of a filter list: "Waveサウンド(*.wav) (*.wav);;...".

@@ -57,7 +57,7 @@ void makeRoutes(const FeedSource &source) {
     }
     const qsizetype n = qsizetype(p.stops.size());
     if (r.stops.size() != n || r.announcements.size() != n || r.ticketNumbers < 1 ||
-        r.ticketNumbers > GtfsRouteMaker::MaxTicketNumbers || r.stops.first().TicketNo != 1)
+        r.ticketNumbers > GtfsRouteMaker::MaxTicketNumbers || r.stops.first().ticketNumber != 1)
       __builtin_trap();
     for (const RouteStop &s : r.stops) {
       for (int k = GtfsRouteMaker::BoardTicketNumbers + 1; k <= RouteStop::FareCount; ++k) {

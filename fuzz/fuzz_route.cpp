@@ -48,10 +48,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   }
   RouteTable table;
   for (int section : {1, 9, 300}) {
-    table.LoadRouteFile(path, section);
+    table.load(path, section);
     if (table.storedCount() < 0 || table.storedCount() > RouteTable::MaxEntries)
       __builtin_trap();
-    if (table.storedCount() > 0 && table.StopCount > 0 && table.storedCount() > table.StopCount)
+    if (table.storedCount() > 0 && table.stopCount > 0 && table.storedCount() > table.stopCount)
       __builtin_trap();
   }
   return 0;

@@ -167,8 +167,8 @@ GtfsMadeRoute make(const GtfsFeed &feed, const GtfsPattern &pattern) {
   out.stops.reserve(n);
   for (int j = 1; j <= n; ++j) {
     RouteStop stop;
-    stop.StopName = names[j - 1];
-    stop.TicketNo = int16_t(numbers[size_t(j - 1)]);
+    stop.stopName = names[j - 1];
+    stop.ticketNumber = int16_t(numbers[size_t(j - 1)]);
     // Values above the board's forty stay 0, free for the operator's own data.
     const int last = std::min(numbers[size_t(j - 1)], BoardTicketNumbers);
     for (int k = 1; k <= last; ++k) {

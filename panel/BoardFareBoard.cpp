@@ -9,31 +9,33 @@
 namespace soratobi {
 
 void BoardFareBoard::setCell(int cell, const QVariant &value) {
-  board_.Degit(cell)->setValue(value);
+  board_.fareCell(cell)->setValue(value);
 }
 
 void BoardFareBoard::lightAllSegments() {
   for (int i = 1; i <= FareCells; ++i)
-    board_.Degit(i)->ResetDegit(true);
+    board_.fareCell(i)->resetDigits(true);
 }
 
 void BoardFareBoard::blankCells() {
   for (int i = 1; i <= FareCells; ++i)
-    board_.Degit(i)->ResetDegit(false);
+    board_.fareCell(i)->resetDigits(false);
 }
 
-void BoardFareBoard::setStopName(const QString &name) { board_.ChimeiCtl()->SetChimei(name); }
+void BoardFareBoard::setStopName(const QString &name) {
+  board_.stopNameDisplay()->setStopName(name);
+}
 
 void BoardFareBoard::stopClock() {
-  board_.Timer1()->stop();
-  board_.TimeDegit(0)->setValue(QString());
-  board_.TimeDegit(1)->setValue(QString());
+  board_.clockTimer()->stop();
+  board_.timeCell(0)->setValue(QString());
+  board_.timeCell(1)->setValue(QString());
 }
 
 // The clock runs again only where the board shows its clock cells.
 void BoardFareBoard::resumeClock() {
-  if (board_.TimeDegit(0)->isVisibleTo(&board_))
-    board_.Timer1()->start();
+  if (board_.timeCell(0)->isVisibleTo(&board_))
+    board_.clockTimer()->start();
 }
 
 } // namespace soratobi

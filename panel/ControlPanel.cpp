@@ -633,7 +633,7 @@ void ControlPanel::unlockAfterClearedDisplay(bool announcementsUsable) {
   announcementGroup_->setEnabled(announcementsUsable);
 }
 
-void ControlPanel::clearTicket() { ticketPreview_->Cls(); }
+void ControlPanel::clearTicket() { ticketPreview_->clear(); }
 
 void ControlPanel::drawTicket(const TicketDrawing &drawing) {
   if (!svc_.drawTicket)
@@ -650,7 +650,7 @@ void ControlPanel::scrollSettingChanged(int index) {
   scrollValues_[index]->setText(QString::number(scrollSliders_[index]->value()));
   if (!attached())
     return;
-  StopNameDisplay *chimei = svc_.board->ChimeiCtl();
+  StopNameDisplay *chimei = svc_.board->stopNameDisplay();
   chimei->setSpeed(int16_t(scrollSliders_[0]->value()));
   chimei->setScrollStartWait(int32_t(scrollSliders_[1]->value()));
 }

@@ -9,7 +9,7 @@ TicketPreview::TicketPreview(QWidget *parent) : QWidget(parent) {
   resizePicture(StartWidth, StartHeight);
 }
 
-void TicketPreview::Cls() {
+void TicketPreview::clear() {
   image_.fill(backColor());
   update();
 }
@@ -19,7 +19,7 @@ void TicketPreview::resizePicture(int width, int height) {
   height = std::max(1, height);
   resize(width, height);
   image_ = QImage(width, height, QImage::Format_RGB32);
-  Cls();
+  clear();
 }
 
 void TicketPreview::paintEvent(QPaintEvent *) {

@@ -20,7 +20,7 @@ public:
   const QImage &image() const { return image_; }
   QColor backColor() const { return Qt::white; }
   // Clears the image to the background colour.
-  void Cls();
+  void clear();
   // A new size for the picture and its image (the plug-in's ticket size);
   // the image starts blank.
   void resizePicture(int width, int height);

@@ -121,8 +121,8 @@ QList<QStringList> splitRecords(const QString &text, QList<int> *lineOfRecord, i
 QString header() { return QStringLiteral("# name,ticketNo,fare1..fare150\r\n"); }
 
 QString row(const RouteStop &stop) {
-  QStringList fields{quoted(stop.StopName), QString::number(stop.TicketNo)};
-  for (int16_t v : stop.Fares)
+  QStringList fields{quoted(stop.stopName), QString::number(stop.ticketNumber)};
+  for (int16_t v : stop.fares)
     fields << QString::number(v);
   return fields.join(QLatin1Char(',')) + QStringLiteral("\r\n");
 }
@@ -158,19 +158,19 @@ ParseResult parse(const QString &text) {
     if (f.size() - 2 > RouteStop::FareCount)
       return fail(line, QStringLiteral("more than 150 fares"));
     RouteStop s;
-    s.StopName = f.value(0);
-    if (!Cp932::canEncode(s.StopName))
+    s.stopName = f.value(0);
+    if (!Cp932::canEncode(s.stopName))
       return fail(line, QStringLiteral("the name has characters code page 932 cannot hold"));
-    if (Cp932::lenB(s.StopName) > 65535)
+    if (Cp932::lenB(s.stopName) > 65535)
       return fail(line, QStringLiteral("the name is longer than 65535 bytes"));
-    if (f.size() > 1 && !parseInt16(f[1], s.TicketNo))
+    if (f.size() > 1 && !parseInt16(f[1], s.ticketNumber))
       return fail(line, QStringLiteral("ticket number is not a 16-bit integer: ") + f[1]);
     for (qsizetype k = 2; k < f.size(); ++k) {
       int16_t v = 0;
       if (!parseInt16(f[k], v))
         return fail(line,
                     QStringLiteral("fare %1 is not a 16-bit integer: %2").arg(k - 1).arg(f[k]));
-      s.Fares[size_t(k - 2)] = v;
+      s.fares[size_t(k - 2)] = v;
     }
     r.stops << s;
   }

@@ -70,15 +70,15 @@ ReadStatus readRecord(QIODevice &in, RouteStop &stop, bool *wholeOut) {
     return ReadStatus::IoError;
   whole = whole && got == name.size();
   name.truncate(got);
-  stop.StopName = Cp932::decode(name);
+  stop.stopName = Cp932::decode(name);
 
   char fixed[2 + 2 * RouteStop::FareCount];
   if (readPadded(in, fixed, sizeof fixed, whole) != ReadStatus::Ok)
     return ReadStatus::IoError;
   if (wholeOut)
     *wholeOut = whole;
-  stop.TicketNo = qFromLittleEndian<qint16>(fixed);
-  qFromLittleEndian<qint16>(fixed + 2, RouteStop::FareCount, stop.Fares.data());
+  stop.ticketNumber = qFromLittleEndian<qint16>(fixed);
+  qFromLittleEndian<qint16>(fixed + 2, RouteStop::FareCount, stop.fares.data());
   return ReadStatus::Ok;
 }
 
@@ -134,11 +134,11 @@ QByteArray serialize(const QList<RouteStop> &stops) {
   QByteArray out;
   appendInt16(out, int16_t(stops.size()));
   for (const RouteStop &s : stops) {
-    const QByteArray name = Cp932::encode(s.StopName);
+    const QByteArray name = Cp932::encode(s.stopName);
     appendInt16(out, int16_t(uint16_t(name.size())));
     out.append(name);
-    appendInt16(out, s.TicketNo);
-    for (int16_t v : s.Fares)
+    appendInt16(out, s.ticketNumber);
+    for (int16_t v : s.fares)
       appendInt16(out, v);
   }
   return out;

@@ -12,12 +12,12 @@ namespace soratobi {
 struct RouteStop {
   static constexpr int FareCount = 150;
 
-  QString StopName;
-  int16_t TicketNo = 0;
-  std::array<int16_t, FareCount> Fares{}; // Fares[k - 1] is value k
+  QString stopName;
+  int16_t ticketNumber = 0;
+  std::array<int16_t, FareCount> fares{}; // fares[k - 1] is value k
 
-  int16_t fare(int k) const { return Fares[size_t(k - 1)]; }
-  void setFare(int k, int16_t v) { Fares[size_t(k - 1)] = v; }
+  int16_t fare(int k) const { return fares[size_t(k - 1)]; }
+  void setFare(int k, int16_t v) { fares[size_t(k - 1)] = v; }
   bool operator==(const RouteStop &) const = default;
 };
 

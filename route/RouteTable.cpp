@@ -33,7 +33,7 @@ QString RouteTable::routeKeyOf(const QString &routeNo) {
   return digits.isEmpty() ? QStringLiteral("0") : digits;
 }
 
-void RouteTable::ClearRouteTable() {
+void RouteTable::clear() {
   table_.fill(RouteStop{});
   stored_ = 0;
 }
@@ -45,27 +45,27 @@ RouteStop &RouteTable::slot(int stop, int column) {
   return table_[size_t(stop - 1)];
 }
 
-void RouteTable::SetRouteField(int stop, int column, const QString &text) {
+void RouteTable::setRouteField(int stop, int column, const QString &text) {
   RouteStop &s = slot(stop, column);
   if (column == 1) {
-    s.StopName = text;
+    s.stopName = text;
     return;
   }
   bool ok = false;
   const long long v = text.trimmed().toLongLong(&ok);
-  SetRouteField(stop, column, ok ? v : 0);
+  setRouteField(stop, column, ok ? v : 0);
 }
 
-void RouteTable::SetRouteField(int stop, int column, long long value) {
+void RouteTable::setRouteField(int stop, int column, long long value) {
   RouteStop &s = slot(stop, column);
   if (column == 1) {
-    s.StopName = QString::number(value);
+    s.stopName = QString::number(value);
     return;
   }
   if (value < std::numeric_limits<int16_t>::min() || value > std::numeric_limits<int16_t>::max())
     throw RouteFieldError(RouteFieldError::Kind::Overflow, "オーバーフローしました。");
   if (column == 2)
-    s.TicketNo = int16_t(value);
+    s.ticketNumber = int16_t(value);
   else
     s.setFare(column - 2, int16_t(value));
 }
@@ -84,7 +84,7 @@ QString RouteTable::resolveCaseInsensitive(const QString &path) {
   return path;
 }
 
-RouteLoadResult RouteTable::LoadRouteFile(const QString &requestedPath, int sectionNo) {
+RouteLoadResult RouteTable::load(const QString &requestedPath, int sectionNo) {
   using C = RouteLoadCode;
   const QString path = resolveCaseInsensitive(requestedPath);
   const QFileInfo fi(path);
@@ -106,7 +106,7 @@ RouteLoadResult RouteTable::LoadRouteFile(const QString &requestedPath, int sect
   int16_t n = 0;
   if (RouteFile::readCount(file, n) != RouteFile::ReadStatus::Ok)
     return {C::RouteReadError, file.errorString()};
-  StopCount = n;
+  stopCount = n;
 
   // Nothing to load, or the section lies beyond the data.
   if (n == 0)
@@ -117,7 +117,7 @@ RouteLoadResult RouteTable::LoadRouteFile(const QString &requestedPath, int sect
     return {C::SectionBeyondData, {}};
 
   // The section's stop becomes current.
-  CurStop = int16_t(sectionNo - 1);
+  currentStop = int16_t(sectionNo - 1);
 
   // The file into a temporary list before the table is touched. Storing
   // fails at the first record beyond the table, so no record after that one
@@ -133,17 +133,17 @@ RouteLoadResult RouteTable::LoadRouteFile(const QString &requestedPath, int sect
   file.close();
 
   // The table is cleared and filled field by field.
-  ClearRouteTable();
+  clear();
   try {
     for (int i = 1; i <= int(records.size()); ++i) {
       const RouteStop &r = records[size_t(i - 1)];
       // The name through SetRouteField, which refuses an entry beyond the
       // table; the ticket number and the values were read as 16-bit values,
       // so storing them one by one could not fail and they are copied whole.
-      SetRouteField(i, 1, r.StopName);
+      setRouteField(i, 1, r.stopName);
       RouteStop &entry = table_[size_t(i - 1)];
-      entry.TicketNo = r.TicketNo;
-      entry.Fares = r.Fares;
+      entry.ticketNumber = r.ticketNumber;
+      entry.fares = r.fares;
       stored_ = i;
     }
   } catch (const RouteFieldError &e) {

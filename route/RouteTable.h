@@ -48,23 +48,23 @@ public:
 
   // RouteKey: the route number without leading zeros; empty gives "0".
   static QString routeKeyOf(const QString &routeNo);
-  QString RouteKey() const { return routeKeyOf(RouteNo); }
+  QString routeKey() const { return routeKeyOf(routeNumber); }
 
-  void ClearRouteTable();
+  void clear();
   // Column 1: name, 2: ticket number, 3..152: value column - 2.
-  void SetRouteField(int stop, int column, const QString &text);
-  void SetRouteField(int stop, int column, long long value);
+  void setRouteField(int stop, int column, const QString &text);
+  void setRouteField(int stop, int column, long long value);
 
-  RouteLoadResult LoadRouteFile(const QString &path, int sectionNo);
+  RouteLoadResult load(const QString &path, int sectionNo);
 
   // Finds path, or when it is missing a file in the same folder whose name
   // differs only in letter case (files made on Windows: 120.HY3, 120Tp.csv).
   static QString resolveCaseInsensitive(const QString &path);
 
-  int16_t StopCount = 0;
-  int16_t CurStop = 0;
-  int16_t SectionNo = 0;
-  QString RouteNo;
+  int16_t stopCount = 0;
+  int16_t currentStop = 0;
+  int16_t sectionNumber = 0;
+  QString routeNumber;
 
 private:
   RouteStop &slot(int stop, int column);

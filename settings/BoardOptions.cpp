@@ -29,7 +29,7 @@ void apply(BoardWindow &board, const Options &options, int backlightMode, Messag
   const Options::Digits &d = options.digits;
   paintCells(board, d.backColor, d.unlitColor, d.litColor);
   // Stop-name display.
-  StopNameDisplay *stopName = board.ChimeiCtl();
+  StopNameDisplay *stopName = board.stopNameDisplay();
   stopName->setBackColor(options.stopName.backColor);
   stopName->setForeColor(options.stopName.foreColor);
   stopName->setFontMode(int16_t(options.stopName.fontMode));
@@ -59,14 +59,14 @@ void paintCells(BoardWindow &board, uint32_t back, uint32_t unlit, uint32_t lit)
     cell->setDegitForeColor(lit);
   };
   for (int i = 1; i <= BoardWindow::FareCells; ++i)
-    paint(board.Degit(i));
-  paint(board.TimeDegit(0));
-  paint(board.TimeDegit(1));
+    paint(board.fareCell(i));
+  paint(board.timeCell(0));
+  paint(board.timeCell(1));
 }
 
 void applyCellFormats(BoardWindow &board, const Options &options) {
   for (int i = 1; i <= BoardWindow::FareCells; ++i) {
-    DigitCell *cell = board.Degit(i);
+    DigitCell *cell = board.fareCell(i);
     const Options::CellFormat &format = options.board.cells[size_t(i - 1)];
     cell->setZeroMode(int16_t(format.zeroMode));
     cell->setShift(int16_t(format.shift));
@@ -78,8 +78,8 @@ void applyCellFormats(BoardWindow &board, const Options &options) {
 
 void storeCellFormats(const BoardWindow &board, Options &options) {
   for (int i = 1; i <= BoardWindow::FareCells; ++i) {
-    const DigitCell *cell = board.Degit(i);
-    options.board.cells[size_t(i - 1)] = {cell->Shift(), cell->ZeroMode(), cell->FillZero()};
+    const DigitCell *cell = board.fareCell(i);
+    options.board.cells[size_t(i - 1)] = {cell->shift(), cell->zeroMode(), cell->fillZero()};
   }
 }
 

@@ -168,7 +168,7 @@ void GtfsImportDialog::setFolders(const QString &fareDir, const QString &tapeDir
 }
 
 void GtfsImportDialog::pickZip() {
-  const QString path = pickers_.Zk3FileDlg(
+  const QString path = pickers_.chooseFile(
       this, 0, {{QStringLiteral("GTFS-JP フィード(*.zip)"), QStringLiteral("*.zip")}},
       feedPath_->text(), QStringLiteral("フィードの選択"));
   if (!path.isEmpty()) {
@@ -179,7 +179,7 @@ void GtfsImportDialog::pickZip() {
 
 void GtfsImportDialog::pickFolder() {
   const QString path =
-      pickers_.Zk3FolderDlg(this, QStringLiteral("フィードを展開したフォルダーを選択してください"));
+      pickers_.chooseFolder(this, QStringLiteral("フィードを展開したフォルダーを選択してください"));
   if (!path.isEmpty()) {
     feedPath_->setText(path);
     startLoad(path);

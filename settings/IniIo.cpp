@@ -29,7 +29,7 @@ void IniIo::report(const SettingsError &error) {
   messages_.show(m);
 }
 
-void IniIo::SaveSettings() {
+void IniIo::save() {
   capture();
   const SettingsFile::WriteResult bytes =
       SettingsFile::write(records_, SettingsFile::unchangedStrings(records_, readStrings_));
@@ -49,7 +49,7 @@ void IniIo::SaveSettings() {
     report(SettingsError::saveFailed(written));
 }
 
-void IniIo::LoadSettings() {
+void IniIo::load() {
   // No file (or no valid name): nothing changes.
   const QFileInfo info(path_);
   if (path_.isEmpty() || !info.exists())
@@ -80,7 +80,7 @@ void IniIo::LoadSettings() {
     report(*error);
 }
 
-void IniIo::ChangeSettings(const std::function<void(SettingsRecords &)> &change) {
+void IniIo::change(const std::function<void(SettingsRecords &)> &change) {
   capture();
   change(records_);
   if (const std::optional<SettingsError> error = restore())
@@ -152,7 +152,7 @@ void IniIo::restoreCells() {
   const Options stored = SettingsFields::asStored(records_, options_);
   BoardOptions::paintCells(*board_, stored.digits.backColor, stored.digits.unlitColor,
                            stored.digits.litColor);
-  StopNameDisplay *stopName = board_->ChimeiCtl();
+  StopNameDisplay *stopName = board_->stopNameDisplay();
   stopName->setBackColor(stored.stopName.backColor);
   stopName->setForeColor(stored.stopName.foreColor);
 }

@@ -27,23 +27,23 @@ public:
 
   void setBoard(BoardWindow *board) { board_ = board; }
   void setHost(OptionsHost *host) { host_ = host; }
-  const QString &SettingsPath() const { return path_; }
+  const QString &settingsPath() const { return path_; }
 
   // Reads the file and restores it; a missing file is no failure. Any other
   // failure is reported once; what was restored before it stays.
-  void LoadSettings();
+  void load();
   // Captures everything and writes the file. The new file replaces the old
   // one only once it is completely written, so a failed save leaves the
   // previous settings intact; the failure is reported. A folder that takes
   // no new file has the file rewritten in place; anything that is not a
   // regular file (a device, a FIFO, a link to one) is left alone. A text
   // that was not changed since the load keeps the bytes it was read with.
-  void SaveSettings();
+  void save();
   // Changes the settings in place, as if a file had held the changed ones:
   // everything is captured as a save would, change edits the records, and
   // they are restored as a load would (a failure there is reported).
   // Nothing is written.
-  void ChangeSettings(const std::function<void(SettingsRecords &)> &change);
+  void change(const std::function<void(SettingsRecords &)> &change);
 
 private:
   // The cells, the panel and the board window into the model, the model

@@ -586,7 +586,7 @@ void OptionsDialog::connectPickers() {
 }
 
 QString OptionsDialog::askForFolder() {
-  return pickers_->Zk3FolderDlg(this, QStringLiteral("フォルダーを選択してください"));
+  return pickers_->chooseFolder(this, QStringLiteral("フォルダーを選択してください"));
 }
 
 void OptionsDialog::onFolderPicker(int i) {
@@ -599,7 +599,7 @@ void OptionsDialog::onSoundPicker(int i) {
   const QList<FileFilter> filter{{QStringLiteral("Waveサウンド(*.wav)"), QStringLiteral("*.wav")},
                                  {QStringLiteral("MIDIサウンド(*.mid)"), QStringLiteral("*.mid")}};
   const QString path =
-      pickers_->Zk3FileDlg(this, 0, filter, QString(), QStringLiteral("サウンドの選択"));
+      pickers_->chooseFile(this, 0, filter, QString(), QStringLiteral("サウンドの選択"));
   if (!path.isEmpty())
     takePath(soundBoxes_[size_t(i)], path);
 }
@@ -609,7 +609,7 @@ void OptionsDialog::onPanelPicker(int i) {
                                  {QStringLiteral("GIF画像(*.gif)"), QStringLiteral("*.gif")},
                                  {QStringLiteral("JPEG画像(*.jpg)"), QStringLiteral("*.jpg")}};
   const QString path =
-      pickers_->Zk3FileDlg(this, 0, filter, QString(), QStringLiteral("パネル画像の選択"));
+      pickers_->chooseFile(this, 0, filter, QString(), QStringLiteral("パネル画像の選択"));
   if (!path.isEmpty())
     takePath(pictureFileBoxes_[size_t(i)], path);
 }
@@ -632,7 +632,7 @@ void OptionsDialog::takePath(QLineEdit *box, const QString &path) {
 
 void OptionsDialog::chooseColor(ColorButton *button) {
   uint32_t colour = button->value();
-  if (pickers_->Zk3ChooseColor(this, colour, options_.customColors))
+  if (pickers_->chooseColor(this, colour, options_.customColors))
     button->setValue(colour);
 }
 

@@ -156,7 +156,7 @@ int32_t PluginPage::loadPlugin(const QString &path) {
 }
 
 void PluginPage::choosePlugin() {
-  const QString path = dialog_.pickers().Zk3FileDlg(
+  const QString path = dialog_.pickers().chooseFile(
       &dialog_, 0, {{QStringLiteral("整理券プラグイン(*.4SP)"), QStringLiteral("*.4SP")}},
       QString(), QStringLiteral("プラグインの選択"));
   if (path.isEmpty())

@@ -39,12 +39,12 @@ const AnnouncementEntry *AnnouncementData::entry(int32_t index) const {
 
 int16_t AnnouncementData::linkFlag(int32_t index) const {
   const AnnouncementEntry *e = entry(index);
-  return e ? e->LinkFlag : 0;
+  return e ? e->linkFlag : 0;
 }
 
 int16_t AnnouncementData::soundFlag(int32_t index) const {
   const AnnouncementEntry *e = entry(index);
-  return e ? e->SoundFlag : 0;
+  return e ? e->soundFlag : 0;
 }
 
 } // namespace soratobi

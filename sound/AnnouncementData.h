@@ -28,7 +28,7 @@ struct AnnouncementData {
   int32_t entryCount = 0;
   // 0 stands before the first announcement.
   int32_t current = 0;
-  bool SpeechAvailable = false;
+  bool speechAvailable = false;
 
   // Reads the file at path into the entries. On a failure the count, the
   // entries and the position stay as far as the read got (a missing or

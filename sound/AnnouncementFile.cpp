@@ -139,8 +139,8 @@ AnnouncementReadResult AnnouncementFile::read(const QByteArray &bytes) {
     const std::optional<QByteArray> text = in.next();
     if (!text)
       return fail(QStringLiteral("out of data"));
-    e.Text = Cp932::decode(*text);
-    for (int16_t *flag : {&e.LinkFlag, &e.SoundFlag}) {
+    e.text = Cp932::decode(*text);
+    for (int16_t *flag : {&e.linkFlag, &e.soundFlag}) {
       const std::optional<QByteArray> field = in.next();
       if (!field)
         return fail(QStringLiteral("out of data"));

@@ -22,7 +22,7 @@ Announcements::Announcements(AnnouncementData &data, SoundPlayer &player, Option
     : data_(data), player_(player), options_(std::move(options)),
       createEngine_(std::move(createEngine)), osName_(std::move(osName)) {
   if (!osName_)
-    osName_ = GetOsInfo;
+    osName_ = operatingSystemName;
 }
 
 Announcements::~Announcements() = default;
@@ -39,10 +39,10 @@ void Announcements::initSpeech() {
     engine_ = createEngine_();
   else
     engine_.reset();
-  data_.SpeechAvailable = engine_ != nullptr;
+  data_.speechAvailable = engine_ != nullptr;
   if (view_.setGroupCaption)
-    view_.setGroupCaption(data_.SpeechAvailable ? CaptionAvailable : CaptionUnavailable);
-  setGroupEnabled(data_.SpeechAvailable);
+    view_.setGroupCaption(data_.speechAvailable ? CaptionAvailable : CaptionUnavailable);
+  setGroupEnabled(data_.speechAvailable);
 }
 
 void Announcements::releaseSpeech() { engine_.reset(); }
@@ -65,7 +65,7 @@ AnnouncementLoadResult Announcements::loadForRoute(const QString &folder, const 
     setGroupEnabled(false);
     return r;
   }
-  if (data_.SpeechAvailable) {
+  if (data_.speechAvailable) {
     setGroupEnabled(true);
     if (view_.setButtonsEnabled)
       view_.setButtonsEnabled(true);
@@ -77,7 +77,7 @@ AnnouncementLoadResult Announcements::loadForRoute(const QString &folder, const 
 
 void Announcements::playChime(const QString &file, const char *alias,
                               const AnnouncementOptions &o) {
-  player_.PlaySoundFile(file, QString::fromLatin1(alias), o.chimeSynchronous ? -1 : 0, 0);
+  player_.playSoundFile(file, QString::fromLatin1(alias), o.chimeSynchronous ? -1 : 0, 0);
 }
 
 void Announcements::announceNext() {
@@ -117,7 +117,7 @@ void Announcements::prepareNeighbours() {
   QStringList texts;
   for (const int32_t index : {data_.current + 1, data_.current - 1})
     if (const AnnouncementEntry *e = data_.entry(index))
-      texts.append(e->Text);
+      texts.append(e->text);
   engine_->prepareTexts(texts);
 }
 
@@ -125,24 +125,24 @@ bool Announcements::speakEntry(int32_t index) {
   const AnnouncementEntry *e = data_.entry(index);
   if (!engine_ || !e)
     return false;
-  if (!engine_->StopSpeech() || !engine_->SpeakText(e->Text))
+  if (!engine_->stopSpeech() || !engine_->speakText(e->text))
     return false;
   int32_t state = 0;
-  if (!engine_->SpeechState(state))
+  if (!engine_->speechState(state))
     return false;
   if (state == SpeechEngine::Failed)
-    return engine_->StopSpeech();
+    return engine_->stopSpeech();
   return true;
 }
 
 void Announcements::stopSpeaking() {
   if (engine_)
-    engine_->StopSpeech();
+    engine_->stopSpeech();
 }
 
 void Announcements::showSpeechAdjust() {
   if (engine_)
-    engine_->ShowSettingsDialog(view_.owner, AdjustTitle);
+    engine_->showSettingsDialog(view_.owner, AdjustTitle);
 }
 
 } // namespace soratobi

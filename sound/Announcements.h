@@ -29,7 +29,7 @@ public:
   static inline const QString AdjustTitle = QStringLiteral("音声の調節");
 
   // options is read at every announcement step; osName defaults to
-  // GetOsInfo().
+  // operatingSystemName().
   Announcements(AnnouncementData &data, SoundPlayer &player, OptionsSource options,
                 EngineFactory createEngine, OsNameSource osName = {});
   ~Announcements();
@@ -64,7 +64,7 @@ public:
   int32_t position() const { return data_.position(); }
   int16_t linkFlag(int32_t index) const { return data_.linkFlag(index); }
   int16_t soundFlag(int32_t index) const { return data_.soundFlag(index); }
-  bool SpeechAvailable() const { return data_.SpeechAvailable; }
+  bool speechAvailable() const { return data_.speechAvailable; }
 
   SpeechEngine *engine() const { return engine_.get(); }
   const AnnouncementData &data() const { return data_; }

@@ -61,13 +61,13 @@ SoundPlayer *DeferredSoundPlayer::load() {
   return player_.get();
 }
 
-void DeferredSoundPlayer::PlaySoundFile(const QString &path, const QString &alias,
+void DeferredSoundPlayer::playSoundFile(const QString &path, const QString &alias,
                                         int16_t synchronous, int16_t pauseMs) {
   // No file: the channel plays on, and there is nothing to load for.
   if (path.isEmpty() || !QFileInfo(path).isFile())
     return;
   if (SoundPlayer *player = load()) {
-    player->PlaySoundFile(path, alias, synchronous, pauseMs);
+    player->playSoundFile(path, alias, synchronous, pauseMs);
     return;
   }
   // Without the module, as without an audio device: nothing plays, but a
@@ -88,9 +88,9 @@ void DeferredSoundPlayer::prepareSounds(const QStringList &paths) {
     player->prepareSounds(paths);
 }
 
-void DeferredSoundPlayer::CloseSounds() {
+void DeferredSoundPlayer::closeSounds() {
   if (player_)
-    player_->CloseSounds();
+    player_->closeSounds();
 }
 
 bool DeferredSoundPlayer::playSpeech(const QByteArray &wav, int volumePercent) {

@@ -15,9 +15,9 @@ class UiWait;
 
 // The program's sound player. The SDL player lives in the sound module
 // (SoundModule.h), which is loaded only when a sound really plays or is
-// made ready: a PlaySoundFile of an existing plain file, playSpeech or
+// made ready: a playSoundFile of an existing plain file, playSpeech or
 // prepareSpeech, a prepareSounds naming a sound file. Before that nothing
-// plays, so CloseSounds and stopSpeech have nothing to do and no speech is
+// plays, so closeSounds and stopSpeech have nothing to do and no speech is
 // playing; the audio libraries stay out of the program's start.
 //
 // When the module cannot be found or loaded, or is not of this program's
@@ -40,9 +40,9 @@ public:
   DeferredSoundPlayer(const DeferredSoundPlayer &) = delete;
   DeferredSoundPlayer &operator=(const DeferredSoundPlayer &) = delete;
 
-  void PlaySoundFile(const QString &path, const QString &alias, int16_t synchronous,
+  void playSoundFile(const QString &path, const QString &alias, int16_t synchronous,
                      int16_t pauseMs) override;
-  void CloseSounds() override;
+  void closeSounds() override;
   // Loads the module when one of paths is a sound file to prepare.
   void prepareSounds(const QStringList &paths) override;
 

@@ -67,10 +67,10 @@ void OpenJTalkEngine::play(const QByteArray &wav) {
   emit synthesised(wav);
 }
 
-bool OpenJTalkEngine::SpeakText(const QString &text) { return speakWith(text, settings_); }
+bool OpenJTalkEngine::speakText(const QString &text) { return speakWith(text, settings_); }
 
 bool OpenJTalkEngine::speakWith(const QString &text, const SpeechSettings &settings) {
-  StopSpeech();
+  stopSpeech();
   lastText_ = OpenJTalkVoice::speakableText(text);
   if (lastText_.isEmpty())
     return true;
@@ -94,14 +94,14 @@ void OpenJTalkEngine::prepareTexts(const QStringList &texts) {
   preparer_.prepare(keys);
 }
 
-bool OpenJTalkEngine::StopSpeech() {
+bool OpenJTalkEngine::stopSpeech() {
   preparer_.cancelRequest();
   player_.stopSpeech();
   failed_ = false;
   return true;
 }
 
-bool OpenJTalkEngine::SpeechState(int32_t &state) {
+bool OpenJTalkEngine::speechState(int32_t &state) {
   if (failed_)
     state = Failed;
   else if (preparer_.waiting())
@@ -122,13 +122,13 @@ bool OpenJTalkEngine::setSettings(const SpeechSettings &settings) {
   return settings_.save(settingsFile_);
 }
 
-bool OpenJTalkEngine::ShowSettingsDialog(QWidget *owner, const QString &title) {
+bool OpenJTalkEngine::showSettingsDialog(QWidget *owner, const QString &title) {
   SpeechAdjustDialog dialog(settings_, owner);
   dialog.setWindowTitle(title);
   connect(&dialog, &SpeechAdjustDialog::tryOut, this,
           [this](const SpeechSettings &s) { speakWith(SampleText, s); });
   const bool accepted = dialog.exec() == QDialog::Accepted;
-  StopSpeech();
+  stopSpeech();
   if (accepted)
     setSettings(dialog.settings());
   return true;

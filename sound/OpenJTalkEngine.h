@@ -40,11 +40,11 @@ public:
   create(SoundPlayer &player, OpenJTalkVoice voice = {},
          QString settingsFile = SpeechSettings::defaultFile());
 
-  bool SpeakText(const QString &text) override;
-  bool StopSpeech() override;
-  bool SpeechState(int32_t &state) override;
+  bool speakText(const QString &text) override;
+  bool stopSpeech() override;
+  bool speechState(int32_t &state) override;
   void prepareTexts(const QStringList &texts) override;
-  bool ShowSettingsDialog(QWidget *owner, const QString &title) override;
+  bool showSettingsDialog(QWidget *owner, const QString &title) override;
 
   // Speaks text with settings other than the stored ones (the dialog's
   // test button).

@@ -180,7 +180,7 @@ void SdlSoundPlayer::startWhenRendered(int channel) {
   startRendered(channel, *sound);
 }
 
-void SdlSoundPlayer::PlaySoundFile(const QString &path, const QString &alias, int16_t synchronous,
+void SdlSoundPlayer::playSoundFile(const QString &path, const QString &alias, int16_t synchronous,
                                    int16_t pauseMs) {
   // No file: the channel plays on.
   if (path.isEmpty() || !QFileInfo(path).isFile())
@@ -297,7 +297,7 @@ MidiRenderCache::Sound SdlSoundPlayer::preparedWav(const QString &path) const {
   return {};
 }
 
-void SdlSoundPlayer::CloseSounds() {
+void SdlSoundPlayer::closeSounds() {
   for (int c = 0; c < 4; ++c)
     close(c);
 }

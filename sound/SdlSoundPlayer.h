@@ -27,7 +27,7 @@ class UiWait;
 // MIDI files are rendered on a thread of their own and kept for the next
 // play (MidiRenderCache). A MIDI sound that is still rendering holds its
 // channel as a sound would: it starts when it is ready, unless another
-// sound or CloseSounds took the channel meanwhile. A play that does not
+// sound or closeSounds took the channel meanwhile. A play that does not
 // wait returns at once; one that waits, waits through the rendering too.
 //
 // SDL's mixer is one per process: keep one player alive at a time.
@@ -52,9 +52,9 @@ public:
   SdlSoundPlayer(const SdlSoundPlayer &) = delete;
   SdlSoundPlayer &operator=(const SdlSoundPlayer &) = delete;
 
-  void PlaySoundFile(const QString &path, const QString &alias, int16_t synchronous,
+  void playSoundFile(const QString &path, const QString &alias, int16_t synchronous,
                      int16_t pauseMs) override;
-  void CloseSounds() override;
+  void closeSounds() override;
   // Opens the device, decodes the WAV files and has the MIDI files
   // rendered. The decoded WAV sounds of earlier calls are let go.
   void prepareSounds(const QStringList &paths) override;

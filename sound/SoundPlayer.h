@@ -26,10 +26,10 @@ public:
   //   moment to prepare: it then starts when it is ready, unless another
   //   sound has taken the channel meanwhile.
   // A file that cannot be decoded plays nothing; nothing is ever reported.
-  virtual void PlaySoundFile(const QString &path, const QString &alias, int16_t synchronous,
+  virtual void playSoundFile(const QString &path, const QString &alias, int16_t synchronous,
                              int16_t pauseMs) = 0;
   // Stops and releases the sounds of all four channels.
-  virtual void CloseSounds() = 0;
+  virtual void closeSounds() = 0;
   // Gets the sound files at paths ready to play (read and decoded, or
   // rendered in the background), so that their first play starts as soon
   // as a later one; what was prepared for other paths may be let go.

@@ -7,7 +7,7 @@
 
 namespace soratobi {
 
-// The names SoundPlayer::PlaySoundFile goes by, the same for every player:
+// The names SoundPlayer::playSoundFile goes by, the same for every player:
 // the channel an alias names and the kind of sound a path's ending chooses.
 namespace SoundRules {
 

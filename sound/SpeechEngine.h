@@ -18,15 +18,15 @@ public:
 
   virtual ~SpeechEngine() = default;
   // Starts speaking text; returns at once while the words are spoken.
-  virtual bool SpeakText(const QString &text) = 0;
+  virtual bool speakText(const QString &text) = 0;
   // Stops any speech in progress.
-  virtual bool StopSpeech() = 0;
-  virtual bool SpeechState(int32_t &state) = 0;
+  virtual bool stopSpeech() = 0;
+  virtual bool speechState(int32_t &state) = 0;
   // The texts likely to be spoken next, made ready in the background by an
   // engine that can; the others forget what they prepared before.
   virtual void prepareTexts(const QStringList &) {}
   // The engine's own dialog for adjusting the voice, modal over owner.
-  virtual bool ShowSettingsDialog(QWidget *owner, const QString &title) = 0;
+  virtual bool showSettingsDialog(QWidget *owner, const QString &title) = 0;
 };
 
 } // namespace soratobi

@@ -80,7 +80,7 @@ void StopNameDisplay::setForeColor(uint32_t value) {
   markChanged("ForeColor");
 }
 
-void StopNameDisplay::Refresh() { strip_->update(); }
+void StopNameDisplay::refresh() { strip_->update(); }
 
 void StopNameDisplay::setSpeed(int16_t value) {
   speed_ = value;
@@ -116,7 +116,7 @@ void StopNameDisplay::setFontBold(bool value) {
   markChanged("FontBold");
 }
 
-void StopNameDisplay::DrawDot16(int32_t X, int32_t Y, const QString &strText) {
+void StopNameDisplay::drawDots(int32_t X, int32_t Y, const QString &strText) {
   if (strText.isEmpty())
     return;
   const GlyphRules::GlyphShape spec = GlyphRules::lookup(strText, fontMode_);
@@ -140,7 +140,7 @@ void StopNameDisplay::DrawDot16(int32_t X, int32_t Y, const QString &strText) {
   strip_->update();
 }
 
-void StopNameDisplay::SetChimei(const QString &strText) {
+void StopNameDisplay::setStopName(const QString &strText) {
   // The dots are all the board keeps of the name; a screen reader is told
   // the name itself.
   if (accessibleName() != strText)
@@ -161,7 +161,7 @@ void StopNameDisplay::SetChimei(const QString &strText) {
     strip_->move(strip_->x(), 0);
   const QStringList cells = StopNameLayout::cellTexts(strText);
   for (int i = 0; i < cells.size(); ++i)
-    DrawDot16(DotLeft, layout.cellTop(i), cells.at(i));
+    drawDots(DotLeft, layout.cellTop(i), cells.at(i));
 
   scrollStop_ = -1;
   scroll_.stop();
@@ -173,7 +173,7 @@ void StopNameDisplay::SetChimei(const QString &strText) {
 }
 
 void StopNameDisplay::startScroll() {
-  Refresh();
+  refresh();
   frame_->update();
   scroll_.start(clock_->elapsedMs());
   timer_->start();
@@ -195,7 +195,7 @@ int StopNameDisplay::frameHeight() const { return frame_->height(); }
 
 int StopNameDisplay::stripHeight() const { return strip_->height(); }
 
-void StopNameDisplay::InitProperties() {
+void StopNameDisplay::initProperties() {
   speed_ = DefaultSpeed;
   scrollStartWait_ = DefaultScrollStartWait;
   mode_ = DefaultMode;
@@ -203,7 +203,7 @@ void StopNameDisplay::InitProperties() {
   fontBold_ = false;
 }
 
-void StopNameDisplay::ReadProperties(const QVariantMap &bag) {
+void StopNameDisplay::readProperties(const QVariantMap &bag) {
   backColor_ = bag.value(QStringLiteral("BackColor"), StoredBackColor).toUInt();
   strip_->setBackground(toQColor(backColor_));
   applyBackColorToFrame();
@@ -216,7 +216,7 @@ void StopNameDisplay::ReadProperties(const QVariantMap &bag) {
   fontBold_ = bag.value(QStringLiteral("FontBold"), false).toBool();
 }
 
-void StopNameDisplay::WriteProperties(QVariantMap &bag) const {
+void StopNameDisplay::writeProperties(QVariantMap &bag) const {
   // Like the stored set it came from, a value equal to its default is left
   // out.
   auto put = [&bag](const char *name, const QVariant &value, const QVariant &fallback) {

@@ -58,43 +58,43 @@ public:
   explicit StopNameDisplay(const Clock &clock, QWidget *parent = nullptr);
   ~StopNameDisplay() override;
 
-  uint32_t BackColor() const { return backColor_; }
+  uint32_t backColor() const { return backColor_; }
   void setBackColor(uint32_t value);
-  uint32_t ForeColor() const { return foreColor_; }
+  uint32_t foreColor() const { return foreColor_; }
   void setForeColor(uint32_t value);
 
   // Repaints the strip from its persistent image.
-  void Refresh();
+  void refresh();
 
-  int16_t Speed() const { return speed_; }
+  int16_t speed() const { return speed_; }
   void setSpeed(int16_t value);
-  int32_t ScrollStartWait() const { return scrollStartWait_; }
+  int32_t scrollStartWait() const override { return scrollStartWait_; }
   void setScrollStartWait(int32_t value);
 
   // Draws one cell's glyph with its top-left dot at (X, Y) on the strip.
-  void DrawDot16(int32_t X, int32_t Y, const QString &strText);
+  void drawDots(int32_t X, int32_t Y, const QString &strText);
   // Shows strText as the stop name; "" clears the display. Returns at
   // once: a long name's scroll runs on the widget's timer.
-  void SetChimei(const QString &strText);
+  void setStopName(const QString &strText);
 
-  int16_t Mode() const { return mode_; }
+  int16_t mode() const { return mode_; }
   void setMode(int16_t value);
-  int16_t Appearance() const { return appearance_; }
+  int16_t appearance() const { return appearance_; }
   void setAppearance(int16_t value);
-  int16_t FontMode() const { return fontMode_; }
+  int16_t fontMode() const { return fontMode_; }
   void setFontMode(int16_t value);
-  bool FontBold() const { return fontBold_; }
+  bool fontBold() const { return fontBold_; }
   void setFontBold(bool value);
 
   // The stored property set, by property name.
-  void InitProperties();
-  void ReadProperties(const QVariantMap &bag);
-  void WriteProperties(QVariantMap &bag) const;
+  void initProperties();
+  void readProperties(const QVariantMap &bag);
+  void writeProperties(QVariantMap &bag) const;
 
   // What the display holds, for the board and for checks.
-  QFrame *Picture2() const { return frame_; }
-  StopNameStrip *Picture1() const { return strip_; }
-  int16_t ScrollStop() const { return scrollStop_; }
+  QFrame *frame() const { return frame_; }
+  StopNameStrip *strip() const { return strip_; }
+  int16_t scrollStop() const { return scrollStop_; }
   bool isScrolling() const { return scroll_.running(); }
 
   // Runs the scroll passes due by the clock's time and moves the strip.
@@ -114,7 +114,6 @@ private:
   // What the scroll reads back.
   int16_t scrollSpeed() const override { return speed_; }
   void setScrollSpeed(int16_t value) override { setSpeed(value); }
-  int32_t scrollStartWait() const override { return scrollStartWait_; }
   int frameHeight() const override;
   int stripHeight() const override;
 

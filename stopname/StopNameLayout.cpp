@@ -21,13 +21,13 @@ StopNameLayout StopNameLayout::forCells(int n, int mode) {
   }
 }
 
-int StopNameLayout::cellCount(const QString &name) { return LenB_ASCII(name) / 2; }
+int StopNameLayout::cellCount(const QString &name) { return lengthInBytes(name) / 2; }
 
 QStringList StopNameLayout::cellTexts(const QString &name) {
-  const int length = LenB_ASCII(name);
+  const int length = lengthInBytes(name);
   QStringList cells;
   for (int i = 1; i <= (length + 1) / 2; ++i)
-    cells << MidB_ASCII(name, 2 * i - 1, 2);
+    cells << midBytes(name, 2 * i - 1, 2);
   return cells;
 }
 

@@ -13,7 +13,7 @@ namespace {
 // the load gave, also when it failed (exit code 1 then).
 int dump(const CliArgs &a) {
   AnnouncementData data;
-  data.SpeechAvailable = true;
+  data.speechAvailable = true;
   const AnnouncementLoadResult r = data.load(a.positional[0]);
   JsonWriter json;
   json.beginObject();
@@ -22,9 +22,9 @@ int dump(const CliArgs &a) {
   json.key(QLatin1StringView("entries")).beginArray();
   for (const AnnouncementEntry &e : data.entries) {
     json.beginObject();
-    json.key(QLatin1StringView("text")).value(e.Text);
-    json.key(QLatin1StringView("link")).value(int(e.LinkFlag));
-    json.key(QLatin1StringView("sound")).value(int(e.SoundFlag));
+    json.key(QLatin1StringView("text")).value(e.text);
+    json.key(QLatin1StringView("link")).value(int(e.linkFlag));
+    json.key(QLatin1StringView("sound")).value(int(e.soundFlag));
     json.endObject();
   }
   json.endArray();

@@ -22,10 +22,10 @@ constexpr qint64 MaxCsvBytes = 64 << 20;
 
 void writeStop(JsonWriter &json, const RouteStop &s) {
   json.beginObject();
-  json.key(QLatin1StringView("name")).value(s.StopName);
-  json.key(QLatin1StringView("ticketNo")).value(int(s.TicketNo));
+  json.key(QLatin1StringView("name")).value(s.stopName);
+  json.key(QLatin1StringView("ticketNo")).value(int(s.ticketNumber));
   json.key(QLatin1StringView("fares")).beginInlineArray();
-  for (int16_t v : s.Fares)
+  for (int16_t v : s.fares)
     json.value(int(v));
   json.endArray();
   json.endObject();
@@ -97,14 +97,14 @@ int load(const CliArgs &a) {
   if (!ok)
     throw CliError(QStringLiteral("--section needs a number, not '%1'").arg(section));
   RouteTable table;
-  const RouteLoadResult r = table.LoadRouteFile(a.positional[0], std::clamp(s, 1, 300));
+  const RouteLoadResult r = table.load(a.positional[0], std::clamp(s, 1, 300));
   JsonWriter json;
   json.beginObject();
   json.key(QLatin1StringView("result")).value(RouteLoadResult::codeName(r.code));
   if (!r.description.isEmpty())
     json.key(QLatin1StringView("description")).value(r.description);
-  json.key(QLatin1StringView("stopCount")).value(int(table.StopCount));
-  json.key(QLatin1StringView("curStop")).value(int(table.CurStop));
+  json.key(QLatin1StringView("stopCount")).value(int(table.stopCount));
+  json.key(QLatin1StringView("curStop")).value(int(table.currentStop));
   json.key(QLatin1StringView("storedCount")).value(table.storedCount());
   json.key(QLatin1StringView("table")).beginArray();
   for (int i = 1; i <= RouteTable::MaxEntries; ++i)

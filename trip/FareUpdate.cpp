@@ -58,7 +58,7 @@ Plan plan(const RouteStop &entry, int n, int sectionNo, const QString &routeNo, 
   if (info.showStopPos &&
       !add(info.stopPosCell, QVariant(int16_t(info.stopPosFromZero ? n - 1 : n))))
     return p;
-  if (info.showTicketNo && !add(info.ticketNoCell, QVariant(entry.TicketNo)))
+  if (info.showTicketNo && !add(info.ticketNoCell, QVariant(entry.ticketNumber)))
     return p;
   if (info.showRouteNo && !add(info.routeNoCell, QVariant(routeNo)))
     return p;

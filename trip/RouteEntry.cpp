@@ -44,7 +44,7 @@ int32_t RouteEntry::routeNumberValue(const QString &routeNo) {
 }
 
 RouteEntry::TripState RouteEntry::TripState::of(const RouteTable &table) {
-  return {table.RouteNo, table.SectionNo, table.StopCount, table.CurStop};
+  return {table.routeNumber, table.sectionNumber, table.stopCount, table.currentStop};
 }
 
 void RouteEntry::restoreAfterFailedLoad(RouteTable &table, RouteLoadCode code,
@@ -52,14 +52,14 @@ void RouteEntry::restoreAfterFailedLoad(RouteTable &table, RouteLoadCode code,
   if (code == RouteLoadCode::RouteLoaded)
     return;
   const bool replaced = code == RouteLoadCode::RouteReadError &&
-                        table.StopCount > RouteTable::MaxEntries &&
+                        table.stopCount > RouteTable::MaxEntries &&
                         table.storedCount() == RouteTable::MaxEntries;
   if (replaced)
     return;
-  table.RouteNo = before.routeNo;
-  table.SectionNo = before.sectionNo;
-  table.StopCount = before.stopCount;
-  table.CurStop = before.curStop;
+  table.routeNumber = before.routeNo;
+  table.sectionNumber = before.sectionNo;
+  table.stopCount = before.stopCount;
+  table.currentStop = before.curStop;
 }
 
 QString RouteEntry::loadFailureText(const RouteLoadResult &result) {

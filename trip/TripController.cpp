@@ -72,7 +72,7 @@ void TripController::tell(const QString &text) {
 
 void TripController::playOnEntryChannel(const QString &path) {
   if (svc_.sound)
-    svc_.sound->PlaySoundFile(path, QStringLiteral("S1"), 0, 0);
+    svc_.sound->playSoundFile(path, QStringLiteral("S1"), 0, 0);
 }
 
 void TripController::playResetSound() { playOnEntryChannel(svc_.options.sounds.reset); }
@@ -95,9 +95,9 @@ void TripController::reset(const QString &routeNo, const QString &sectionDigits)
 
   // The entry; the route and section are taken back if the load fails.
   const RouteEntry::TripState before = RouteEntry::TripState::of(route);
-  route.RouteNo = routeNo;
-  route.SectionNo = RouteEntry::sectionFromText(sectionDigits);
-  const QString key = route.RouteKey();
+  route.routeNumber = routeNo;
+  route.sectionNumber = RouteEntry::sectionFromText(sectionDigits);
+  const QString key = route.routeKey();
 
   // The announcements, whatever becomes of the fare file.
   if (svc_.announcements)
@@ -105,7 +105,7 @@ void TripController::reset(const QString &routeNo, const QString &sectionDigits)
 
   // The route fare file; a failed load says why and changes nothing else.
   const RouteLoadResult result =
-      route.LoadRouteFile(fareDir + key + QStringLiteral(".hy3"), route.SectionNo);
+      route.load(fareDir + key + QStringLiteral(".hy3"), route.sectionNumber);
   if (result.code != RouteLoadCode::RouteLoaded) {
     RouteEntry::restoreAfterFailedLoad(route, result.code, before);
     tell(RouteEntry::loadFailureText(result));
@@ -143,8 +143,8 @@ std::optional<QString> TripController::showEntry(int16_t n) {
   const RouteStop &e = route.entry(n);
 
   // Fares, then the information digits over them.
-  const FareUpdate::Plan plan = FareUpdate::plan(e, n, route.SectionNo, route.RouteNo, lateNight_,
-                                                 infoDigits(svc_.options.digits));
+  const FareUpdate::Plan plan = FareUpdate::plan(e, n, route.sectionNumber, route.routeNumber,
+                                                 lateNight_, infoDigits(svc_.options.digits));
   for (const FareUpdate::CellWrite &w : plan.writes)
     svc_.board.setCell(w.cell, w.value);
   if (plan.failure)
@@ -159,23 +159,23 @@ std::optional<QString> TripController::showEntry(int16_t n) {
   if (preview.use) {
     TicketDrawing d;
     d.pluginPath = preview.pluginPath;
-    d.stopName = Cp932::encode(e.StopName);
+    d.stopName = Cp932::encode(e.stopName);
     d.date = Cp932::encode(date);
     d.time = Cp932::encode(FareUpdate::ticketTime(now.time()));
-    d.routeNo = RouteEntry::routeNumberValue(route.RouteNo);
-    d.ticketNo = e.TicketNo;
+    d.routeNo = RouteEntry::routeNumberValue(route.routeNumber);
+    d.ticketNo = e.ticketNumber;
     d.stopNo = n;
     d.companyIndex = int16_t(svc_.panel.ticketCompany());
     svc_.panel.drawTicket(d);
   }
 
   // The stop's name in the strip.
-  svc_.board.setStopName(e.StopName);
+  svc_.board.setStopName(e.stopName);
   return std::nullopt;
 }
 
 void TripController::showCurrentStop() {
-  if (const std::optional<QString> failure = showEntry(int16_t(svc_.route.CurStop + 1)))
+  if (const std::optional<QString> failure = showEntry(int16_t(svc_.route.currentStop + 1)))
     tell(*failure);
 }
 
@@ -190,10 +190,10 @@ void TripController::step(Direction direction) {
   const Options::Sounds &sounds = svc_.options.sounds;
   const std::optional<int16_t> next = StopStep::target(
       direction == Direction::Back ? StopStep::Direction::Back : StopStep::Direction::Forward,
-      route.CurStop, route.StopCount, route.storedCount());
+      route.currentStop, route.stopCount, route.storedCount());
   if (!next)
     return;
-  route.CurStop = *next;
+  route.currentStop = *next;
 
   // The step sound: always the one sound, or the one the chosen column of
   // the new stop asks for.
@@ -201,14 +201,14 @@ void TripController::step(Direction direction) {
   int16_t columnValue = 0;
   const int k = sounds.stepColumn + 1;
   if (!always && k >= 1 && k <= RouteStop::FareCount)
-    columnValue = route.entry(route.CurStop + 1).fare(k);
+    columnValue = route.entry(route.currentStop + 1).fare(k);
   const StopStep::Sound sound = StopStep::sound(always, columnValue);
   if (sound != StopStep::Sound::None && svc_.sound) {
     const QString &file =
         sound == StopStep::Sound::Always
             ? sounds.step
             : sounds.stepByColumn[size_t(int(sound) - int(StopStep::Sound::Value1))];
-    svc_.sound->PlaySoundFile(file, QStringLiteral("S2"),
+    svc_.sound->playSoundFile(file, QStringLiteral("S2"),
                               int16_t(sounds.stepTiming == Options::Sounds::Timing::Wait ? -1 : 0),
                               0);
   }
@@ -258,7 +258,7 @@ void TripController::setDisplayCleared(bool cleared) {
     svc_.panel.lockForClearedDisplay();
     return;
   }
-  svc_.panel.unlockAfterClearedDisplay(svc_.announcements && svc_.announcements->SpeechAvailable());
+  svc_.panel.unlockAfterClearedDisplay(svc_.announcements && svc_.announcements->speechAvailable());
   board.resumeClock();
   showCurrentStop();
 }
@@ -266,7 +266,7 @@ void TripController::setDisplayCleared(bool cleared) {
 void TripController::restartStopName() {
   svc_.board.setStopName(QString());
   if (!displayCleared_)
-    svc_.board.setStopName(svc_.route.entry(svc_.route.CurStop + 1).StopName);
+    svc_.board.setStopName(svc_.route.entry(svc_.route.currentStop + 1).stopName);
 }
 
 } // namespace soratobi

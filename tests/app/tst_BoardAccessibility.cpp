@@ -58,14 +58,14 @@ void tst_BoardAccessibility::namesFollowTheBoard() {
   sim.start();
   BoardWindow &board = sim.board();
   // Before any Reset: blank cells, numbered labels, an empty strip.
-  QCOMPARE(nameOf(board.Degit(1)), QString());
+  QCOMPARE(nameOf(board.fareCell(1)), QString());
   QCOMPARE(nameOf(board.lblSeiriNum(1)), QStringLiteral("１"));
   QCOMPARE(nameOf(board.lblSeiriNum(40)), QStringLiteral("４０"));
-  QCOMPARE(nameOf(board.ChimeiCtl()), QString());
+  QCOMPARE(nameOf(board.stopNameDisplay()), QString());
   // Each of them is read as text.
-  QCOMPARE(roleOf(board.Degit(1)), QAccessible::StaticText);
+  QCOMPARE(roleOf(board.fareCell(1)), QAccessible::StaticText);
   QCOMPARE(roleOf(board.lblSeiriNum(1)), QAccessible::StaticText);
-  QCOMPARE(roleOf(board.ChimeiCtl()), QAccessible::StaticText);
+  QCOMPARE(roleOf(board.stopNameDisplay()), QAccessible::StaticText);
 
   const QString sample =
       qEnvironmentVariable("SORATOBI_BUILD_DIR") + QStringLiteral("/data/sample");
@@ -79,16 +79,16 @@ void tst_BoardAccessibility::namesFollowTheBoard() {
   QVERIFY2(messages.messages.isEmpty(), qPrintable(messages.texts().join('\n')));
 
   // The first stop: ticket 1 pays 170 yen, the other cells are unlit.
-  QCOMPARE(nameOf(board.Degit(1)), QStringLiteral("170"));
-  QCOMPARE(nameOf(board.Degit(2)), QString());
+  QCOMPARE(nameOf(board.fareCell(1)), QStringLiteral("170"));
+  QCOMPARE(nameOf(board.fareCell(2)), QString());
   QCOMPARE(nameOf(board.lblSeiriNum(1)), QStringLiteral("１"));
-  QCOMPARE(nameOf(board.ChimeiCtl()), QStringLiteral("駅"));
+  QCOMPARE(nameOf(board.stopNameDisplay()), QStringLiteral("駅"));
 
   // One stop on: the names follow.
   panel.stepForward();
-  QCOMPARE(nameOf(board.Degit(1)), QStringLiteral("190"));
-  QCOMPARE(nameOf(board.Degit(2)), QStringLiteral("170"));
-  QCOMPARE(nameOf(board.ChimeiCtl()), QStringLiteral("ＪＲ駅北口"));
+  QCOMPARE(nameOf(board.fareCell(1)), QStringLiteral("190"));
+  QCOMPARE(nameOf(board.fareCell(2)), QStringLiteral("170"));
+  QCOMPARE(nameOf(board.stopNameDisplay()), QStringLiteral("ＪＲ駅北口"));
   sim.shutdown();
 }
 

@@ -117,18 +117,18 @@ void tst_JapaneseDialogs::pickersReadJapanese() {
   case 0: {
     uint32_t colour = 0x0000ff;
     Pickers::CustomColorTable custom{};
-    QVERIFY(!pickers.Zk3ChooseColor(nullptr, colour, custom));
+    QVERIFY(!pickers.chooseColor(nullptr, colour, custom));
     break;
   }
   case 1:
     QVERIFY(pickers
-                .Zk3FileDlg(nullptr, 0, {{QStringLiteral("Waveサウンド(*.wav)"), "*.wav"}},
+                .chooseFile(nullptr, 0, {{QStringLiteral("Waveサウンド(*.wav)"), "*.wav"}},
                             QString(), QStringLiteral("サウンドの選択"))
                 .isEmpty());
     break;
   case 2:
     QVERIFY(
-        pickers.Zk3FolderDlg(nullptr, QStringLiteral("フォルダーを選択してください")).isEmpty());
+        pickers.chooseFolder(nullptr, QStringLiteral("フォルダーを選択してください")).isEmpty());
     break;
   default: {
     QDate date(2008, 1, 14);

@@ -192,11 +192,11 @@ public:
     QString path, alias;
     int16_t synchronous;
   };
-  void PlaySoundFile(const QString &path, const QString &alias, int16_t synchronous,
+  void playSoundFile(const QString &path, const QString &alias, int16_t synchronous,
                      int16_t) override {
     plays << Play{path, alias, synchronous};
   }
-  void CloseSounds() override {}
+  void closeSounds() override {}
   bool playSpeech(const QByteArray &, int) override { return false; }
   void stopSpeech() override {}
   bool speechPlaying() const override { return false; }
@@ -264,7 +264,7 @@ void tst_Simulator::firstRunSoundsOfKeysAndReset() {
   const qsizetype keys = sound.plays.size();
   QTest::mouseClick(panel.resetButton(1), Qt::LeftButton);
   QVERIFY2(messages.messages.isEmpty(), qPrintable(messages.texts().join('\n')));
-  QCOMPARE(sim.route().RouteNo, QStringLiteral("120"));
+  QCOMPARE(sim.route().routeNumber, QStringLiteral("120"));
   // The digit lists: a route digit sounds like a key, a section digit like
   // Reset.
   panel.chooseRouteDigit(0);
@@ -414,7 +414,7 @@ void tst_Simulator::givenServicesAreWhatItWorksThrough() {
   Simulator sim(baseName, std::move(services));
   QCOMPARE(&sim.board().clock(), static_cast<const Clock *>(&clock));
   QCOMPARE(&sim.optionsDialog().pickers(), static_cast<Pickers *>(&pickers));
-  QCOMPARE(sim.settingsFile().SettingsPath(), dir.filePath(QStringLiteral("given.in4")));
+  QCOMPARE(sim.settingsFile().settingsPath(), dir.filePath(QStringLiteral("given.in4")));
   sim.start();
   QCOMPARE(sim.panel().announcementGroup()->title(), Announcements::CaptionAvailable);
 

@@ -132,11 +132,11 @@ void tst_Backlight::builtInPictureWhenAutomatic() {
   // automatic: per-mode choices do not count
   options_.labels.placement = Labels::Placement::Automatic;
   apply(1);
-  QCOMPARE(board_->PanelImage(), board_->imgRes(1));
+  QCOMPARE(board_->panelImage(), board_->imgRes(1));
   QCOMPARE(board_->lblSeiriNum(1)->textColor(), On1Colour);
   QCOMPARE(board_->lblSeiriNum(40)->textColor(), On1Colour);
   apply(0);
-  QCOMPARE(board_->PanelImage(), board_->imgRes(0));
+  QCOMPARE(board_->panelImage(), board_->imgRes(0));
   QCOMPARE(board_->lblSeiriNum(40)->textColor(), options_.labels.ticketNumberColor[0]);
   QVERIFY(messages_.messages.isEmpty());
 }
@@ -145,26 +145,26 @@ void tst_Backlight::userPanelPerMode() {
   chooseUserPanel(2, write("on2.jpg", encoded(filled(30, 20, Qt::blue), "JPEG")));
   chooseUserPanel(1, write("on1.gif", tinyGif()));
   apply(2);
-  QCOMPARE(board_->PanelImage().size(), QSize(30, 20));
-  QVERIFY(qBlue(board_->PanelImage().pixel(15, 10)) > 200);
+  QCOMPARE(board_->panelImage().size(), QSize(30, 20));
+  QVERIFY(qBlue(board_->panelImage().pixel(15, 10)) > 200);
   apply(1);
-  QCOMPARE(board_->PanelImage().size(), QSize(1, 1));
+  QCOMPARE(board_->panelImage().size(), QSize(1, 1));
   // OFF keeps its built-in picture: its own choice is still "内蔵".
   apply(0);
-  QCOMPARE(board_->PanelImage(), board_->imgRes(0));
+  QCOMPARE(board_->panelImage(), board_->imgRes(0));
   QVERIFY(messages_.messages.isEmpty());
 }
 
 void tst_Backlight::missingUserPanelKeepsPictureSilently() {
-  const QImage before = board_->PanelImage();
+  const QImage before = board_->panelImage();
   chooseUserPanel(1, dir_.filePath("nothing-here.bmp"));
   apply(1);
-  QCOMPARE(board_->PanelImage(), before);
+  QCOMPARE(board_->panelImage(), before);
   QCOMPARE(board_->lblSeiriNum(20)->textColor(), On1Colour);
   // A folder is no panel file either.
   chooseUserPanel(1, dir_.path());
   apply(1);
-  QCOMPARE(board_->PanelImage(), before);
+  QCOMPARE(board_->panelImage(), before);
   QVERIFY(messages_.messages.isEmpty());
 }
 
@@ -187,7 +187,7 @@ void tst_Backlight::unusablePictures_data() {
 void tst_Backlight::unusablePictures() {
   QFETCH(QByteArray, bytes);
   QFETCH(int, error);
-  const QImage before = board_->PanelImage();
+  const QImage before = board_->panelImage();
   chooseUserPanel(1, write("bad.bmp", bytes));
   apply(1);
   QCOMPARE(messages_.messages.size(), 1);
@@ -195,7 +195,7 @@ void tst_Backlight::unusablePictures() {
   QCOMPARE(m.title, QStringLiteral("エラー"));
   QCOMPARE(m.icon, Message::Icon::Critical);
   QCOMPARE(m.text, BacklightRules::errorMessageText(error));
-  QCOMPARE(board_->PanelImage(), before);
+  QCOMPARE(board_->panelImage(), before);
   QCOMPARE(board_->lblSeiriNum(1)->textColor(), On1Colour);
   QCOMPARE(board_->lblSeiriNum(40)->textColor(), On1Colour);
 }
@@ -233,10 +233,10 @@ void tst_Backlight::readerErrors() {
   // The memory limit counts decoded pixels, not the file's size.
   const PanelImageReader tight(8 * 8 * 4 - 1);
   QCOMPARE(tight.read(good).error.value_or(Error{}).code, 7);
-  QVERIFY(!BacklightRules::FileExists(dir_.path()));
-  QVERIFY(!BacklightRules::FileExists(QString()));
-  QVERIFY(BacklightRules::FileExists(good));
-  QVERIFY(!BacklightRules::FileExists(write(".hidden.bmp", "x")));
+  QVERIFY(!BacklightRules::fileExists(dir_.path()));
+  QVERIFY(!BacklightRules::fileExists(QString()));
+  QVERIFY(BacklightRules::fileExists(good));
+  QVERIFY(!BacklightRules::fileExists(write(".hidden.bmp", "x")));
 }
 
 void tst_Backlight::messageTexts_data() {
@@ -277,10 +277,10 @@ void tst_Backlight::panelButtonsSwitchTheBoard() {
   QTest::mouseClick(panel.backlightButton(1), Qt::LeftButton);
   QVERIFY(panel.backlightButton(1)->isChecked());
   QVERIFY(!panel.backlightButton(0)->isChecked());
-  QCOMPARE(board_->PanelImage().size(), QSize(50, 40));
+  QCOMPARE(board_->panelImage().size(), QSize(50, 40));
   QCOMPARE(board_->lblSeiriNum(33)->textColor(), On1Colour);
   QTest::mouseClick(panel.backlightButton(0), Qt::LeftButton);
-  QCOMPARE(board_->PanelImage(), board_->imgRes(0));
+  QCOMPARE(board_->panelImage(), board_->imgRes(0));
   QCOMPARE(board_->lblSeiriNum(33)->textColor(), 0x0086D1CDu);
 }
 

@@ -127,9 +127,9 @@ void tst_BoardHighDpi::screenIsOfRatioTwo() {
   const QImage shot = picture(*board_, 2, true);
   QCOMPARE(shot.size(), QSize(2 * BoardWindow::ClientWidth, 2 * BoardWindow::ClientHeight));
   // The cells keep their surfaces at the screen's density.
-  board_->Degit(1)->setValue(5);
-  QCOMPARE(board_->Degit(1)->surface().devicePixelRatio(), 2.0);
-  QCOMPARE(board_->Degit(1)->surface().size(), 2 * board_->Degit(1)->size());
+  board_->fareCell(1)->setValue(5);
+  QCOMPARE(board_->fareCell(1)->surface().devicePixelRatio(), 2.0);
+  QCOMPARE(board_->fareCell(1)->surface().size(), 2 * board_->fareCell(1)->size());
 }
 
 void tst_BoardHighDpi::litSegmentsHaveHardEdges_data() { addRatioRows(); }
@@ -139,12 +139,12 @@ void tst_BoardHighDpi::litSegmentsHaveHardEdges_data() { addRatioRows(); }
 void tst_BoardHighDpi::litSegmentsHaveHardEdges() {
   QFETCH(double, ratio);
   QFETCH(bool, grab);
-  DigitCell *cell = board_->Degit(1);
-  cell->ResetDegit(true);
+  DigitCell *cell = board_->fareCell(1);
+  cell->resetDigits(true);
   const QImage image = picture(*board_, ratio, grab);
   const QRect cellRect = devicePixels(cell->geometry(), ratio);
-  const QSet<QRgb> expected{windowsColor(cell->BackColor()).rgb(),
-                            windowsColor(cell->DegitForeColor()).rgb()};
+  const QSet<QRgb> expected{windowsColor(cell->backColor()).rgb(),
+                            windowsColor(cell->litColor()).rgb()};
   for (int y : barRows(cell->geometry(), ratio)) {
     const QSet<QRgb> seen = rowColours(image, y, cellRect.left(), cellRect.right());
     QVERIFY2(seen == expected, qPrintable(QStringLiteral("row %1: %2").arg(y).arg(describe(seen))));
@@ -157,12 +157,12 @@ void tst_BoardHighDpi::unlitEightsHaveHardEdges_data() { addRatioRows(); }
 void tst_BoardHighDpi::unlitEightsHaveHardEdges() {
   QFETCH(double, ratio);
   QFETCH(bool, grab);
-  DigitCell *cell = board_->Degit(12);
-  cell->ResetDegit(false);
+  DigitCell *cell = board_->fareCell(12);
+  cell->resetDigits(false);
   const QImage image = picture(*board_, ratio, grab);
   const QRect cellRect = devicePixels(cell->geometry(), ratio);
-  const QSet<QRgb> expected{windowsColor(cell->BackColor()).rgb(),
-                            windowsColor(cell->BaseForeColor()).rgb()};
+  const QSet<QRgb> expected{windowsColor(cell->backColor()).rgb(),
+                            windowsColor(cell->unlitColor()).rgb()};
   for (int y : barRows(cell->geometry(), ratio)) {
     const QSet<QRgb> seen = rowColours(image, y, cellRect.left(), cellRect.right());
     QVERIFY2(seen == expected, qPrintable(QStringLiteral("row %1: %2").arg(y).arg(describe(seen))));
@@ -176,16 +176,16 @@ void tst_BoardHighDpi::stopNameDotsAreSolidBlocks_data() { addRatioRows(); }
 void tst_BoardHighDpi::stopNameDotsAreSolidBlocks() {
   QFETCH(double, ratio);
   QFETCH(bool, grab);
-  StopNameDisplay *chimei = board_->ChimeiCtl();
-  chimei->SetChimei(QStringLiteral("東京駅"));
+  StopNameDisplay *chimei = board_->stopNameDisplay();
+  chimei->setStopName(QStringLiteral("東京駅"));
   const QImage image = picture(*board_, ratio, grab);
   // What shows of the frame: the display clips it to its own size.
-  const QRect frame = QRect(chimei->mapTo(board_.get(), chimei->Picture2()->geometry().topLeft()),
-                            chimei->Picture2()->size()) &
+  const QRect frame = QRect(chimei->mapTo(board_.get(), chimei->frame()->geometry().topLeft()),
+                            chimei->frame()->size()) &
                       chimei->geometry();
   const QRect area = devicePixels(frame, ratio);
-  const QRgb back = chimei->Picture1()->background().rgb();
-  const QRgb ink = windowsColor(chimei->ForeColor()).rgb();
+  const QRgb back = chimei->strip()->background().rgb();
+  const QRgb ink = windowsColor(chimei->foreColor()).rgb();
   int inkPixels = 0;
   for (int y = area.top(); y <= area.bottom(); ++y) {
     for (int x = area.left(); x <= area.right(); ++x) {
@@ -221,7 +221,7 @@ void tst_BoardHighDpi::panelPictureIsEnlargedWithoutBlur() {
   QFETCH(double, ratio);
   QFETCH(bool, grab);
   const QImage image = picture(*board_, ratio, grab);
-  const QImage panel = board_->PanelImage().convertToFormat(QImage::Format_RGB32);
+  const QImage panel = board_->panelImage().convertToFormat(QImage::Format_RGB32);
   QRegion covered;
   for (QWidget *child : board_->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
     if (child->isVisible())
@@ -254,12 +254,12 @@ void tst_BoardHighDpi::panelPictureIsEnlargedWithoutBlur() {
 // bars keep their places and their weight, within the device pixel they
 // snap by.
 void tst_BoardHighDpi::sameShapesAtEveryRatio() {
-  DigitCell *cell = board_->Degit(5);
+  DigitCell *cell = board_->fareCell(5);
   cell->setValue(2468);
   const QImage one = picture(*board_, 1, false);
   const QImage two = picture(*board_, 2, false);
-  const QColor lit = windowsColor(cell->DegitForeColor());
-  const QColor back = windowsColor(cell->BackColor());
+  const QColor lit = windowsColor(cell->litColor());
+  const QColor back = windowsColor(cell->backColor());
   // How much of a pixel is lit, by its red channel (the unlit eights
   // under the digits count a little at both ratios alike).
   auto litness = [&](QRgb c) { return double(qRed(c) - back.red()) / (lit.red() - back.red()); };

@@ -37,7 +37,7 @@ void tst_BoardSetup::numberingSchemes_data() {
   QTest::addColumn<QString>("tenth");
   QTest::addColumn<QString>("last");
 
-  const QString num5 = BoardFaces::Num5(), pg = BoardFaces::PGothic();
+  const QString num5 = BoardFaces::num5(), pg = BoardFaces::pGothic();
   QTest::newRow("0") << 0 << 0 << "１" << num5 << 12.0 << "２"
                      << "１０"
                      << "４０";
@@ -108,7 +108,7 @@ void tst_BoardSetup::numberingSchemes() {
   QCOMPARE(board.lblSeiriNum(10)->text(), tenth);
   QCOMPARE(board.lblSeiriNum(40)->text(), last);
   // Labels 2..40 keep their own face.
-  QCOMPARE(board.lblSeiriNum(2)->faceName(), BoardFaces::Num5());
+  QCOMPARE(board.lblSeiriNum(2)->faceName(), BoardFaces::num5());
   QCOMPARE(board.lblSeiriNum(40)->faceSize(), 12.0);
   QVERIFY(messages.messages.isEmpty());
 }
@@ -119,28 +119,28 @@ void tst_BoardSetup::schemeSwitchBackRestoresFirstLabel() {
   BoardSetup::setTicketNumberCaptions(board, messages, 5, 0);
   BoardSetup::setTicketNumberCaptions(board, messages, 0, 0);
   QCOMPARE(board.lblSeiriNum(1)->text(), QStringLiteral("１"));
-  QCOMPARE(board.lblSeiriNum(1)->faceName(), BoardFaces::Num5());
+  QCOMPARE(board.lblSeiriNum(1)->faceName(), BoardFaces::num5());
   QCOMPARE(board.lblSeiriNum(1)->faceSize(), 12.0);
   // The hidden spare label is never touched.
   QCOMPARE(board.lblSeiriNum(0)->text(), QStringLiteral("１"));
-  QCOMPARE(board.lblSeiriNum(0)->faceName(), BoardFaces::PGothic());
+  QCOMPARE(board.lblSeiriNum(0)->faceName(), BoardFaces::pGothic());
 }
 
 void tst_BoardSetup::initBoardDigitsShowsBlankBoardFace() {
   BoardWindow board;
-  board.Degit(0)->setValue(5);
-  board.Degit(7)->setValue(120);
-  board.Degit(7)->setZeroMode(3);
+  board.fareCell(0)->setValue(5);
+  board.fareCell(7)->setValue(120);
+  board.fareCell(7)->setZeroMode(3);
   BoardSetup::showUnlitDigits(board);
   for (int i = 1; i <= 40; ++i) {
-    QCOMPARE(board.Degit(i)->DegitStyle(), int16_t(2));
-    QCOMPARE(board.Degit(i)->Value().toString(), QString());
-    QCOMPARE(board.Degit(i)->visibleText(), i == 7 ? QStringLiteral("0") : QString());
+    QCOMPARE(board.fareCell(i)->digitStyle(), int16_t(2));
+    QCOMPARE(board.fareCell(i)->value().toString(), QString());
+    QCOMPARE(board.fareCell(i)->visibleText(), i == 7 ? QStringLiteral("0") : QString());
   }
   // The spare and the clock cells keep their face.
-  QCOMPARE(board.Degit(0)->DegitStyle(), int16_t(0));
-  QCOMPARE(board.TimeDegit(0)->DegitStyle(), int16_t(0));
-  QCOMPARE(board.Degit(0)->Value().toInt(), 5);
+  QCOMPARE(board.fareCell(0)->digitStyle(), int16_t(0));
+  QCOMPARE(board.timeCell(0)->digitStyle(), int16_t(0));
+  QCOMPARE(board.fareCell(0)->value().toInt(), 5);
 }
 
 void tst_BoardSetup::boardDefaults() {
@@ -148,8 +148,8 @@ void tst_BoardSetup::boardDefaults() {
   RecordingMessageSink messages;
   board.imgRes(1) = QImage(10, 10, QImage::Format_RGB32);
   BoardSetup::applyBoardDefaults(board);
-  QCOMPARE(board.PanelImage().size(), QSize(711, 226));
-  QCOMPARE(board.PanelImage(), board.imgRes(0));
+  QCOMPARE(board.panelImage().size(), QSize(711, 226));
+  QCOMPARE(board.panelImage(), board.imgRes(0));
   QCOMPARE(board.imgRes(1), board.imgRes(0));
   QCOMPARE(board.imgRes(2), board.imgRes(0));
 }
@@ -169,8 +169,8 @@ void tst_BoardSetup::labelFaceStandIns() {
   {
     // The preferred stand-in draws the board's faces without a word.
     BoardFaces faces(BoardFaces::defaultStandIns());
-    QCOMPARE(faces.family(BoardFaces::Num5()), noto);
-    const QFont f = faces.font(BoardFaces::Num5(), 12, true);
+    QCOMPARE(faces.family(BoardFaces::num5()), noto);
+    const QFont f = faces.font(BoardFaces::num5(), 12, true);
     QCOMPARE(f.pixelSize(), 16);
     QVERIFY(f.bold());
     QVERIFY(faces.noted().isEmpty());
@@ -178,14 +178,14 @@ void tst_BoardSetup::labelFaceStandIns() {
   {
     // A lesser stand-in is noted once per face.
     BoardFaces faces({QStringLiteral("No Such Family"), noto});
-    QCOMPARE(faces.family(BoardFaces::Num5()), noto);
-    faces.family(BoardFaces::Num5());
+    QCOMPARE(faces.family(BoardFaces::num5()), noto);
+    faces.family(BoardFaces::num5());
     QCOMPARE(faces.noted().size(), 1);
   }
   {
     BoardFaces faces({QStringLiteral("No Such Family")});
-    QCOMPARE(faces.family(BoardFaces::PGothic()), QString());
-    faces.font(BoardFaces::PGothic(), 11, false);
+    QCOMPARE(faces.family(BoardFaces::pGothic()), QString());
+    faces.font(BoardFaces::pGothic(), 11, false);
   }
   const QStringList &said = log.warnings();
   QCOMPARE(said.size(), 2);

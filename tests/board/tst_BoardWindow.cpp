@@ -80,27 +80,27 @@ void tst_BoardWindow::layoutInPixels() {
   QFETCH(QRect, cell);
   QFETCH(QRect, label);
   BoardWindow board;
-  QCOMPARE(board.Degit(index)->geometry(), cell);
+  QCOMPARE(board.fareCell(index)->geometry(), cell);
   QCOMPARE(board.lblSeiriNum(index)->geometry(), label);
-  QCOMPARE(board.Degit(index)->Keta(), int16_t(4));
+  QCOMPARE(board.fareCell(index)->digitCount(), int16_t(4));
   QCOMPARE(board.lblSeiriNum(index)->textColor(), BoardWindow::LabelColor);
 }
 
 void tst_BoardWindow::hiddenSparesAndStopNamePlace() {
   BoardWindow board;
   board.show();
-  QVERIFY(!board.Degit(0)->isVisible());
-  QVERIFY(!board.TimeDegit(0)->isVisible());
-  QVERIFY(!board.TimeDegit(1)->isVisible());
+  QVERIFY(!board.fareCell(0)->isVisible());
+  QVERIFY(!board.timeCell(0)->isVisible());
+  QVERIFY(!board.timeCell(1)->isVisible());
   QVERIFY(!board.lblSeiriNum(0)->isVisible());
-  QVERIFY(board.Degit(40)->isVisible());
-  QCOMPARE(board.TimeDegit(1)->Keta(), int16_t(2));
-  QCOMPARE(board.TimeDegit(0)->geometry(), QRect(363, -7, 26, 20));
-  QCOMPARE(board.ChimeiCtl()->geometry(), QRect(34, 18, 35, 192));
-  QCOMPARE(board.ChimeiCtl()->ForeColor(), BoardWindow::ChimeiForeColor);
+  QVERIFY(board.fareCell(40)->isVisible());
+  QCOMPARE(board.timeCell(1)->digitCount(), int16_t(2));
+  QCOMPARE(board.timeCell(0)->geometry(), QRect(363, -7, 26, 20));
+  QCOMPARE(board.stopNameDisplay()->geometry(), QRect(34, 18, 35, 192));
+  QCOMPARE(board.stopNameDisplay()->foreColor(), BoardWindow::ChimeiForeColor);
   QCOMPARE(board.size(), QSize(711, 227));
-  QVERIFY(!board.Timer1()->isActive());
-  QCOMPARE(board.Timer1()->interval(), 1000);
+  QVERIFY(!board.clockTimer()->isActive());
+  QCOMPARE(board.clockTimer()->interval(), 1000);
 }
 
 // The picture drawn at build time and shown at start is the one the board
@@ -141,8 +141,8 @@ void tst_BoardWindow::confirmedDialogSpreadsToAllFareCells() {
   board.show();
   QVERIFY(QTest::qWaitForWindowExposed(&board));
   for (int i = 1; i <= 40; ++i)
-    board.Degit(i)->setValue(i * 10);
-  board.Degit(0)->setValue(7);
+    board.fareCell(i)->setValue(i * 10);
+  board.fareCell(0)->setValue(7);
   bool panelWasDisabled = false;
   answerDialog([&](DigitFormatDialog &dialog) {
     panelWasDisabled = !panel.isEnabled();
@@ -151,21 +151,21 @@ void tst_BoardWindow::confirmedDialogSpreadsToAllFareCells() {
     dialog.fillZeroBox()->setValue(3);
     dialog.accept();
   });
-  QTest::mouseDClick(board.Degit(17), Qt::LeftButton);
+  QTest::mouseDClick(board.fareCell(17), Qt::LeftButton);
   QVERIFY(dialogSeen_);
   QVERIFY(panelWasDisabled);
   QVERIFY(panel.isEnabled());
   for (int i = 1; i <= 40; ++i) {
-    QCOMPARE(board.Degit(i)->Shift(), int16_t(1));
-    QCOMPARE(board.Degit(i)->FillZero(), int16_t(3));
-    QCOMPARE(board.Degit(i)->ZeroMode(), int16_t(3));
+    QCOMPARE(board.fareCell(i)->shift(), int16_t(1));
+    QCOMPARE(board.fareCell(i)->fillZero(), int16_t(3));
+    QCOMPARE(board.fareCell(i)->zeroMode(), int16_t(3));
   }
   // Redrawn at once: every value moved one position to the left.
-  QCOMPARE(board.Degit(1)->visibleText(), QStringLiteral("010 "));
-  QCOMPARE(board.Degit(40)->visibleText(), QStringLiteral("400 "));
+  QCOMPARE(board.fareCell(1)->visibleText(), QStringLiteral("010 "));
+  QCOMPARE(board.fareCell(40)->visibleText(), QStringLiteral("400 "));
   // The spare cell keeps its own format.
-  QCOMPARE(board.Degit(0)->Shift(), int16_t(0));
-  QCOMPARE(board.Degit(0)->visibleText(), QStringLiteral("7"));
+  QCOMPARE(board.fareCell(0)->shift(), int16_t(0));
+  QCOMPARE(board.fareCell(0)->visibleText(), QStringLiteral("7"));
 }
 
 void tst_BoardWindow::cancelledDialogChangesNothing() {
@@ -174,21 +174,21 @@ void tst_BoardWindow::cancelledDialogChangesNothing() {
   board.setControlPanel(&panel);
   board.show();
   QVERIFY(QTest::qWaitForWindowExposed(&board));
-  board.Degit(17)->setZeroMode(1);
-  board.Degit(17)->setValue(0);
-  const QImage before = board.Degit(17)->surface();
+  board.fareCell(17)->setZeroMode(1);
+  board.fareCell(17)->setValue(0);
+  const QImage before = board.fareCell(17)->surface();
   answerDialog([](DigitFormatDialog &dialog) {
     dialog.shiftBox()->setValue(2);
     dialog.zeroModeButton(0)->click();
     dialog.reject();
   });
-  QTest::mouseDClick(board.Degit(17), Qt::LeftButton);
+  QTest::mouseDClick(board.fareCell(17), Qt::LeftButton);
   QVERIFY(dialogSeen_);
   QVERIFY(panel.isEnabled());
-  QCOMPARE(board.Degit(17)->ZeroMode(), int16_t(1));
-  QCOMPARE(board.Degit(17)->Shift(), int16_t(0));
-  QCOMPARE(board.Degit(17)->surface(), before);
-  QCOMPARE(board.Degit(3)->ZeroMode(), int16_t(0));
+  QCOMPARE(board.fareCell(17)->zeroMode(), int16_t(1));
+  QCOMPARE(board.fareCell(17)->shift(), int16_t(0));
+  QCOMPARE(board.fareCell(17)->surface(), before);
+  QCOMPARE(board.fareCell(3)->zeroMode(), int16_t(0));
 
   // Call_dlg100 hands the values back as they came, also ones the dialog
   // could not show.
@@ -204,9 +204,9 @@ void tst_BoardWindow::cellWithoutUserSetOpensNoDialog() {
   BoardWindow board;
   QWidget panel;
   board.setControlPanel(&panel);
-  board.Degit(5)->setUserSet(false);
+  board.fareCell(5)->setUserSet(false);
   answerDialog([](DigitFormatDialog &dialog) { dialog.reject(); });
-  board.Degit_DblClick(5);
+  board.openCellFormat(5);
   QTest::qWait(20);
   QVERIFY(!dialogSeen_);
   QVERIFY(panel.isEnabled());
@@ -234,9 +234,9 @@ void tst_BoardWindow::clockTick() {
   BoardWindow board;
   ManualClock clock(QDateTime(QDate(2026, 4, 1), time));
   board.setClock(clock);
-  board.Timer1_Timer();
-  QCOMPARE(board.TimeDegit(0)->visibleText(), hours);
-  QCOMPARE(board.TimeDegit(1)->visibleText(), minutes);
+  board.showClock();
+  QCOMPARE(board.timeCell(0)->visibleText(), hours);
+  QCOMPARE(board.timeCell(1)->visibleText(), minutes);
 }
 
 void tst_BoardWindow::formInfoRoundTrip() {
@@ -262,9 +262,9 @@ void tst_BoardWindow::leftDragMovesRightButtonDoesNot() {
   QTest::mouseRelease(&board, Qt::RightButton, {}, background + QPoint(30, 20));
   QCOMPARE(board.pos(), QPoint(100, 100));
   // A press on a cell belongs to the cell.
-  QTest::mousePress(board.Degit(1), Qt::LeftButton);
-  QTest::mouseMove(board.Degit(1), QPoint(40, 15));
-  QTest::mouseRelease(board.Degit(1), Qt::LeftButton);
+  QTest::mousePress(board.fareCell(1), Qt::LeftButton);
+  QTest::mouseMove(board.fareCell(1), QPoint(40, 15));
+  QTest::mouseRelease(board.fareCell(1), Qt::LeftButton);
   QCOMPARE(board.pos(), QPoint(100, 100));
   // The offscreen platform has no window manager: the board follows by hand.
   QTest::mousePress(&board, Qt::LeftButton, {}, background);

@@ -79,22 +79,22 @@ void tst_DigitCell::setterRanges() {
   int got = 0;
   if (property == QLatin1String("Keta")) {
     cell.setKeta(v);
-    got = cell.Keta();
+    got = cell.digitCount();
   } else if (property == QLatin1String("DegitSize")) {
     cell.setDegitSize(v);
-    got = cell.DegitSize();
+    got = cell.digitSize();
   } else if (property == QLatin1String("FillZero")) {
     cell.setFillZero(v);
-    got = cell.FillZero();
+    got = cell.fillZero();
   } else if (property == QLatin1String("ZeroMode")) {
     cell.setZeroMode(v);
-    got = cell.ZeroMode();
+    got = cell.zeroMode();
   } else if (property == QLatin1String("Shift")) {
     cell.setShift(v);
-    got = cell.Shift();
+    got = cell.shift();
   } else {
     cell.setDegitStyle(v);
-    got = cell.DegitStyle();
+    got = cell.digitStyle();
   }
   QCOMPARE(got, expected);
   QCOMPARE(marks.count(), 1);
@@ -163,15 +163,15 @@ void tst_DigitCell::lampTestLightsEverySegmentAndKeepsFormat() {
   DigitCell cell;
   cell.setDegitStyle(int16_t(style));
   cell.setDegitSize(int16_t(degitSize));
-  const int pitch = cell.width() / cell.Keta();
+  const int pitch = cell.width() / cell.digitCount();
   cell.setFillZero(3);
   cell.setShift(1);
   cell.setZeroMode(2);
-  cell.ResetDegit(true);
-  QCOMPARE(cell.Value().toString(), QStringLiteral("8888"));
-  QCOMPARE(cell.FillZero(), int16_t(3));
-  QCOMPARE(cell.Shift(), int16_t(1));
-  QCOMPARE(cell.ZeroMode(), int16_t(2));
+  cell.resetDigits(true);
+  QCOMPARE(cell.value().toString(), QStringLiteral("8888"));
+  QCOMPARE(cell.fillZero(), int16_t(3));
+  QCOMPARE(cell.shift(), int16_t(1));
+  QCOMPARE(cell.zeroMode(), int16_t(2));
   const QImage img = cell.surface();
   // Every position lit, exactly over its eight: no pixel is left in the
   // pure unlit colour.
@@ -188,9 +188,9 @@ void tst_DigitCell::emptyResetShowsOnlyUnlitEights() {
   DigitCell cell;
   cell.setZeroMode(3); // would show 0 for an empty value
   cell.setValue(5);
-  cell.ResetDegit(false);
-  QCOMPARE(cell.Value().toString(), QString());
-  QVERIFY(cell.Value().typeId() == QMetaType::QString);
+  cell.resetDigits(false);
+  QCOMPARE(cell.value().toString(), QString());
+  QVERIFY(cell.value().typeId() == QMetaType::QString);
   for (int pos = 0; pos < 4; ++pos) {
     QCOMPARE(countIn(cell.surface(), pos, 13, Lit), 0);
     QVERIFY(countIn(cell.surface(), pos, 13, Unlit) > 20);
@@ -207,14 +207,14 @@ void tst_DigitCell::formatTakesEffectAtNextRedraw() {
   cell.setFillZero(3);
   cell.setShift(1);
   QCOMPARE(cell.surface(), before);
-  cell.setValue(cell.Value());
+  cell.setValue(cell.value());
   QCOMPARE(cell.visibleText(), QStringLiteral("007 "));
   QVERIFY(cell.surface() != before);
 }
 
 void tst_DigitCell::propertySetRoundTripAndDefaults() {
   DigitCell fresh;
-  const QVariantMap defaults = fresh.WriteProperties();
+  const QVariantMap defaults = fresh.writeProperties();
   QCOMPARE(defaults.value("BaseForeColor").toUInt(), 0x00969696u);
   QCOMPARE(defaults.value("DegitForeColor").toUInt(), 0x0072D2F8u);
   QCOMPARE(defaults.value("BackColor").toUInt(), 0x00808080u);
@@ -232,16 +232,16 @@ void tst_DigitCell::propertySetRoundTripAndDefaults() {
                            {"BackColor", 0x000000FFu},
                            {"Value", QStringLiteral("12")}};
   DigitCell read(stored);
-  QCOMPARE(read.Keta(), int16_t(20));
-  QCOMPARE(read.Shift(), int16_t(9));
-  QCOMPARE(read.ZeroMode(), int16_t(5));
-  QCOMPARE(read.UserSet(), false);
-  QCOMPARE(read.BaseForeColor(), 0x00969696u); // absent: its default
+  QCOMPARE(read.digitCount(), int16_t(20));
+  QCOMPARE(read.shift(), int16_t(9));
+  QCOMPARE(read.zeroMode(), int16_t(5));
+  QCOMPARE(read.userSet(), false);
+  QCOMPARE(read.unlitColor(), 0x00969696u); // absent: its default
   // Plain background until the first redraw.
   QCOMPARE(read.surface().pixel(0, 0), qRgb(255, 0, 0));
-  const QVariantMap written = read.WriteProperties();
+  const QVariantMap written = read.writeProperties();
   DigitCell again(written);
-  QCOMPARE(again.WriteProperties(), written);
+  QCOMPARE(again.writeProperties(), written);
 }
 
 void tst_DigitCell::doubleClickRaisesEventAndPressStaysInCell() {
@@ -251,7 +251,7 @@ void tst_DigitCell::doubleClickRaisesEventAndPressStaysInCell() {
   cell->move(10, 10);
   window.show();
   QVERIFY(QTest::qWaitForWindowExposed(&window));
-  QSignalSpy dbl(cell, &DigitCell::DblClick);
+  QSignalSpy dbl(cell, &DigitCell::openFormatDialog);
   QTest::mouseDClick(cell, Qt::LeftButton);
   QCOMPARE(dbl.count(), 1);
 }

@@ -154,9 +154,9 @@ void tst_TicketNumberLabel::captionSitsInsideItsLabel_data() {
   QTest::addColumn<QString>("caption");
   QTest::addColumn<QString>("face");
   QTest::addColumn<double>("size");
-  QTest::newRow("digits") << QStringLiteral("４０") << BoardFaces::Num5() << 12.0;
-  QTest::newRow("kana") << QStringLiteral("な し") << BoardFaces::PGothic() << 11.0;
-  QTest::newRow("kanji") << QStringLiteral("券無し") << BoardFaces::PGothic() << 11.0;
+  QTest::newRow("digits") << QStringLiteral("４０") << BoardFaces::num5() << 12.0;
+  QTest::newRow("kana") << QStringLiteral("な し") << BoardFaces::pGothic() << 11.0;
+  QTest::newRow("kanji") << QStringLiteral("券無し") << BoardFaces::pGothic() << 11.0;
 }
 
 namespace {

@@ -65,8 +65,8 @@ void tst_Cp932::byteLengthAndSlices() {
   QFETCH(int, length);
   QFETCH(int, lenB);
   QFETCH(QString, slice);
-  QCOMPARE(LenB_ASCII(text), lenB);
-  QCOMPARE(MidB_ASCII(text, start, length), slice);
+  QCOMPARE(lengthInBytes(text), lenB);
+  QCOMPARE(midBytes(text, start, length), slice);
 }
 
 QTEST_APPLESS_MAIN(tst_Cp932)

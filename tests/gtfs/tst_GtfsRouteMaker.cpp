@@ -82,11 +82,11 @@ void tst_GtfsRouteMaker::rowsCarryTheFirstStopsFares() {
       {2, 200, 150, 0}, // the last stop keeps the number before it
   };
   for (int j = 0; j < 4; ++j) {
-    QCOMPARE(int(r.stops[j].TicketNo), expected[j][0]);
+    QCOMPARE(int(r.stops[j].ticketNumber), expected[j][0]);
     for (int k = 1; k <= 3; ++k)
       QCOMPARE(int(r.stops[j].fare(k)), expected[j][k]);
   }
-  QCOMPARE(r.stops[0].StopName, QStringLiteral("停留所1"));
+  QCOMPARE(r.stops[0].stopName, QStringLiteral("停留所1"));
   QCOMPARE(r.missingFares, 0);
   QVERIFY(r.warnings.isEmpty());
 }
@@ -99,7 +99,7 @@ void tst_GtfsRouteMaker::boardShowsForty() {
   QCOMPARE(r.warnings.size(), 1);
   QVERIFY(r.warnings[0].contains(QStringLiteral("40")));
   const RouteStop &last = r.stops.last();
-  QCOMPARE(int(last.TicketNo), 44);
+  QCOMPARE(int(last.ticketNumber), 44);
   QCOMPARE(int(last.fare(1)), 100 + 10 * 44);
   QCOMPARE(int(last.fare(40)), 100 + 10 * 5);
   for (int k = 41; k <= RouteStop::FareCount; ++k)
@@ -189,7 +189,7 @@ void tst_GtfsRouteMaker::publishedFareShapes() {
   QVERIFY2(r.ok(), qPrintable(r.error.text()));
   QStringList got;
   for (const RouteStop &s : r.stops)
-    got << QStringLiteral("%1:%2 %3").arg(s.TicketNo).arg(s.fare(1)).arg(s.fare(2));
+    got << QStringLiteral("%1:%2 %3").arg(s.ticketNumber).arg(s.fare(1)).arg(s.fare(2));
   QCOMPARE(got, rows);
   QCOMPARE(r.missingFares, 0);
   QCOMPARE(r.ambiguousFares, 0);
@@ -237,7 +237,7 @@ void tst_GtfsRouteMaker::jisFormsBecomeCodePage932s() {
   f.set("translations.txt", "trans_id,lang,translation\n丙,ja-Hrkt," + written.toUtf8() + "\n");
   const GtfsMadeRoute r = make(f);
   QVERIFY2(r.ok(), qPrintable(r.error.text()));
-  QCOMPARE(r.stops[1].StopName, stored);
+  QCOMPARE(r.stops[1].stopName, stored);
   QCOMPARE(r.announcements[1], QStringLiteral("次は、%1です。,1,1").arg(stored));
   QCOMPARE(r.announcements[2], QStringLiteral("次は、終点、%1です。,1,1").arg(stored));
   QCOMPARE(Cp932::decode(r.announcementFile()), r.announcements.join(QStringLiteral("\r\n")));

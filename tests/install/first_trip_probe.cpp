@@ -24,7 +24,8 @@ using namespace soratobi;
 namespace {
 
 QString fares(const BoardWindow &board) {
-  return board.Degit(1)->Value().toString() + QLatin1Char(' ') + board.Degit(2)->Value().toString();
+  return board.fareCell(1)->value().toString() + QLatin1Char(' ') +
+         board.fareCell(2)->value().toString();
 }
 
 } // namespace

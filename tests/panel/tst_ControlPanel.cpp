@@ -90,7 +90,7 @@ struct Rig {
     type(QStringLiteral("R") + routeNo + QStringLiteral("S") + section);
     panel.resetFrom(1);
   }
-  QVariant cell(int i) const { return board.Degit(i)->Value(); }
+  QVariant cell(int i) const { return board.fareCell(i)->value(); }
   QList<QVariant> cells() const {
     QList<QVariant> out;
     for (int i = 1; i <= 40; ++i)
@@ -100,12 +100,12 @@ struct Rig {
   // The stop-name strip as it shows text.
   QImage stripOf(const QString &text) {
     StopNameDisplay reference;
-    reference.setBackColor(board.ChimeiCtl()->BackColor());
-    reference.setForeColor(board.ChimeiCtl()->ForeColor());
-    reference.SetChimei(text);
-    return reference.Picture1()->image();
+    reference.setBackColor(board.stopNameDisplay()->backColor());
+    reference.setForeColor(board.stopNameDisplay()->foreColor());
+    reference.setStopName(text);
+    return reference.strip()->image();
   }
-  QImage strip() const { return board.ChimeiCtl()->Picture1()->image(); }
+  QImage strip() const { return board.stopNameDisplay()->strip()->image(); }
 
   QList<TicketDrawing> drawings;
   SimulatorFixture fixture{setup(drawings)};
@@ -190,7 +190,7 @@ void tst_ControlPanel::entryReadsTheRoute_data() {
   QTest::addColumn<QString>("input");
   QTest::addColumn<QString>("routeNo");
   QTest::addColumn<int>("section");
-  QTest::addColumn<int>("firstFare"); // Degit(section) after the Reset
+  QTest::addColumn<int>("firstFare"); // fareCell(section) after the Reset
   QTest::newRow("lists without a choice read 0.hy3 at section 1") << 0 << "........"
                                                                   << "" << 1 << 1011;
   QTest::newRow("lists 00120 and 015") << 0 << "00120015"
@@ -226,9 +226,9 @@ void tst_ControlPanel::entryReadsTheRoute() {
   }
   r.panel.resetFrom(panel);
   QCOMPARE(r.messages.texts(), QStringList());
-  QCOMPARE(r.table.RouteNo, routeNo);
-  QCOMPARE(int(r.table.SectionNo), section);
-  QCOMPARE(int(r.table.CurStop), section - 1);
+  QCOMPARE(r.table.routeNumber, routeNo);
+  QCOMPARE(int(r.table.sectionNumber), section);
+  QCOMPARE(int(r.table.currentStop), section - 1);
   QCOMPARE(r.cell(section), n16(firstFare));
 }
 
@@ -251,7 +251,7 @@ void tst_ControlPanel::keysAndListsPlayTheirSounds() {
 
   // A key on a full number is ignored but still sounds.
   r.type(QStringLiteral("R12345"));
-  r.sound.CloseSounds();
+  r.sound.closeSounds();
   r.panel.pressKeypadKey(6);
   QCOMPARE(r.panel.keypadText(0)->text(), QStringLiteral("12345"));
   QCOMPARE(r.sound.isLoaded(QStringLiteral("S1")), true);
@@ -296,7 +296,7 @@ void tst_ControlPanel::resetLampTestThenFares() {
   Rig &r = *rig_;
   r.write(QStringLiteral("120.hy3"), routeBytes(route(20)));
   for (int i = 1; i <= 40; ++i)
-    r.board.Degit(i)->setZeroMode(int16_t(zeroMode));
+    r.board.fareCell(i)->setZeroMode(int16_t(zeroMode));
 
   QList<QVariant> lamp;
   QImage lampName;
@@ -311,7 +311,7 @@ void tst_ControlPanel::resetLampTestThenFares() {
   QCOMPARE(lampName, r.stripOf(QStringLiteral("系統選別中")));
   for (int i = 1; i <= 14; ++i) {
     QCOMPARE(r.cell(i), n16(0));
-    QCOMPARE(r.board.Degit(i)->visibleText(), zeroShows);
+    QCOMPARE(r.board.fareCell(i)->visibleText(), zeroShows);
   }
   for (int i = 15; i <= 40; ++i)
     QCOMPARE(r.cell(i), n16(150 + i));
@@ -347,14 +347,14 @@ void tst_ControlPanel::clicksDuringTheLampTestAreDropped() {
   r.panel.resetFrom(1);
   QCOMPARE(waits, 1);
   QCoreApplication::processEvents();
-  QCOMPARE(r.table.CurStop, int16_t(0));
+  QCOMPARE(r.table.currentStop, int16_t(0));
   QCOMPARE(r.cell(1), n16(11));
 
   // The same click outside a wait steps.
   r.wait.during = {};
   postClick(r.panel.stepForwardButton());
   QCoreApplication::processEvents();
-  QCOMPARE(r.table.CurStop, int16_t(1));
+  QCOMPARE(r.table.currentStop, int16_t(1));
 }
 
 void tst_ControlPanel::inputDuringTheLampTestChangesNothing_data() {
@@ -377,7 +377,7 @@ void tst_ControlPanel::inputDuringTheLampTestChangesNothing() {
   QVERIFY(QTest::qWaitForWindowActive(&r.panel));
   r.panel.sendEntryPanelBack(0);
   r.reset(QStringLiteral("120"), QStringLiteral("2"));
-  QCOMPARE(r.table.CurStop, int16_t(1));
+  QCOMPARE(r.table.currentStop, int16_t(1));
   const QList<QVariant> first = r.cells();
   AtSpiAdaptor bridge;
   auto press = [&](QObject *button) {
@@ -418,7 +418,7 @@ void tst_ControlPanel::inputDuringTheLampTestChangesNothing() {
   QTRY_VERIFY(real.idle());
   QCoreApplication::processEvents();
   QCOMPARE(waits, 1);
-  QCOMPARE(r.table.CurStop, int16_t(1));
+  QCOMPARE(r.table.currentStop, int16_t(1));
   QCOMPARE(r.cells(), first);
   QCOMPARE(r.panel.keypadText(0)->text(), QStringLiteral("120"));
   QCOMPARE(r.panel.keypadText(2)->text(), QStringLiteral("2"));
@@ -430,7 +430,7 @@ void tst_ControlPanel::inputDuringTheLampTestChangesNothing() {
   const QList<QVariant> before = r.cells();
   const QString typed = r.panel.keypadText(2)->text();
   act();
-  QTRY_VERIFY(r.table.CurStop != 1 || r.cells() != before ||
+  QTRY_VERIFY(r.table.currentStop != 1 || r.cells() != before ||
               r.panel.keypadText(2)->text() != typed || r.panel.frontEntryPanel() != 1 ||
               r.panel.clearDisplayButton()->isChecked() || r.wait.calls > 2);
 }
@@ -521,10 +521,10 @@ void tst_ControlPanel::resetFailures() {
   QCOMPARE(r.strip(), name);
   QVERIFY(r.panel.stepForwardButton()->isEnabled());
   QCOMPARE(r.panel.routeSetDate(), QStringLiteral("12-19-2007"));
-  QCOMPARE(r.table.RouteNo, QStringLiteral("120"));
-  QCOMPARE(r.table.SectionNo, int16_t(1));
-  QCOMPARE(r.table.StopCount, int16_t(20));
-  QCOMPARE(r.table.CurStop, int16_t(2));
+  QCOMPARE(r.table.routeNumber, QStringLiteral("120"));
+  QCOMPARE(r.table.sectionNumber, int16_t(1));
+  QCOMPARE(r.table.stopCount, int16_t(20));
+  QCOMPARE(r.table.currentStop, int16_t(2));
 
   // Stepping goes on along the route the board shows.
   r.panel.stepForward();
@@ -542,10 +542,10 @@ void tst_ControlPanel::routeBeyondTheTableStepsOnlyThroughStoredEntries() {
   r.reset(QStringLiteral("4"), QStringLiteral("299"));
   QCOMPARE(r.messages.messages.size(), 1);
   QCOMPARE(r.table.storedCount(), 301);
-  QCOMPARE(r.table.CurStop, int16_t(298));
+  QCOMPARE(r.table.currentStop, int16_t(298));
   for (int i = 0; i < 5; ++i)
     r.panel.stepForward();
-  QCOMPARE(r.table.CurStop, int16_t(300));
+  QCOMPARE(r.table.currentStop, int16_t(300));
   QCOMPARE(r.strip(), r.stripOf(QStringLiteral("S301")));
   QCOMPARE(r.messages.messages.size(), 1);
 }
@@ -606,7 +606,7 @@ void tst_ControlPanel::lateNightOverflowIsReportedAndTheBoardStaysUsable() {
   QCOMPARE(r.cell(6), n16(2 * 26));
   r.panel.stepForward(); // entry 3 overflows again
   QCOMPARE(r.messages.texts(), overflow + overflow);
-  QCOMPARE(r.table.CurStop, int16_t(2));
+  QCOMPARE(r.table.currentStop, int16_t(2));
   r.panel.stepForward();
   QCOMPARE(r.cell(6), n16(2 * 46));
   QCOMPARE(r.strip(), r.stripOf(QStringLiteral("停留所4")));
@@ -694,19 +694,19 @@ void tst_ControlPanel::steppingBounds() {
   QCOMPARE(r.cell(3), n16(33));
   QTest::mouseClick(r.panel.stepBackButton(), Qt::LeftButton);
   QTest::mouseClick(r.panel.stepBackButton(), Qt::LeftButton);
-  QCOMPARE(r.table.CurStop, int16_t(0));
+  QCOMPARE(r.table.currentStop, int16_t(0));
   QCOMPARE(r.cell(3), n16(13));
   QCOMPARE(r.cell(2), n16(0)); // below the section: never written
-  r.sound.CloseSounds();
+  r.sound.closeSounds();
   const QList<QVariant> atFirst = r.cells();
   r.panel.stepBack();
-  QCOMPARE(r.table.CurStop, int16_t(0));
+  QCOMPARE(r.table.currentStop, int16_t(0));
   QCOMPARE(r.cells(), atFirst);
   QVERIFY(!r.sound.isLoaded(QStringLiteral("S2"))); // no sound either
 
   for (int i = 0; i < 12; ++i)
     r.panel.stepForward();
-  QCOMPARE(r.table.CurStop, int16_t(9));
+  QCOMPARE(r.table.currentStop, int16_t(9));
   QCOMPARE(r.cell(3), n16(103));
   QCOMPARE(r.strip(), r.stripOf(QStringLiteral("停留所10")));
 }
@@ -735,7 +735,7 @@ void tst_ControlPanel::stepSoundByDataColumn() {
     r.panel.stepForward();
     QCOMPARE(r.sound.lengthMs(QStringLiteral("S2")), expectMs);
   }
-  r.sound.CloseSounds();
+  r.sound.closeSounds();
   r.panel.stepForward();
   QVERIFY(!r.sound.isLoaded(QStringLiteral("S2")));
   QCOMPARE(r.cell(1), n16(51));
@@ -771,23 +771,23 @@ void tst_ControlPanel::linkedAnnouncementsStep() {
   r.reset(QStringLiteral("8"), QStringLiteral("1"));
   QCOMPARE(r.tapeData.entryCount, 3);
   r.panel.announceNext();
-  QCOMPARE(r.table.CurStop, int16_t(0));
+  QCOMPARE(r.table.currentStop, int16_t(0));
   QCOMPARE(r.cells(), QList<QVariant>(40, n16(0)));
 
   r.write(QStringLiteral("8.hy3"), routeBytes(route(5)));
   r.reset(QStringLiteral("8"), QStringLiteral("1"));
   r.panel.announceNext(); // a: linked
-  QCOMPARE(r.table.CurStop, int16_t(1));
+  QCOMPARE(r.table.currentStop, int16_t(1));
   r.panel.announceNext(); // b
-  QCOMPARE(r.table.CurStop, int16_t(1));
+  QCOMPARE(r.table.currentStop, int16_t(1));
   r.panel.announceNext(); // c: linked
-  QCOMPARE(r.table.CurStop, int16_t(2));
+  QCOMPARE(r.table.currentStop, int16_t(2));
   r.panel.announceNext(); // stays at c, still linked
-  QCOMPARE(r.table.CurStop, int16_t(3));
+  QCOMPARE(r.table.currentStop, int16_t(3));
   r.panel.announceBack(); // b
-  QCOMPARE(r.table.CurStop, int16_t(3));
+  QCOMPARE(r.table.currentStop, int16_t(3));
   r.panel.announceBack(); // a: linked, back
-  QCOMPARE(r.table.CurStop, int16_t(2));
+  QCOMPARE(r.table.currentStop, int16_t(2));
   QCOMPARE(r.cell(1), n16(31));
 }
 
@@ -802,15 +802,15 @@ void tst_ControlPanel::displayClearAndRelease() {
   QTest::mouseClick(r.panel.clearDisplayButton(), Qt::LeftButton);
   QCOMPARE(r.cells(), QList<QVariant>(40, QVariant(QString())));
   for (int i = 1; i <= 40; ++i)
-    QCOMPARE(r.board.Degit(i)->visibleText(), QString());
+    QCOMPARE(r.board.fareCell(i)->visibleText(), QString());
   QCOMPARE(r.strip(), r.stripOf(QString()));
   for (QWidget *w : std::initializer_list<QWidget *>{
            r.panel.entryPanel(0), r.panel.entryPanel(1), r.panel.stepBackButton(),
            r.panel.stepForwardButton(), r.panel.announcementGroup(), r.panel.scrollGroup()})
     QVERIFY(!w->isEnabled());
   QVERIFY(r.panel.backlightGroup()->isEnabled());
-  QVERIFY(!r.board.Timer1()->isActive());
-  QCOMPARE(r.board.TimeDegit(0)->Value(), QVariant(QString()));
+  QVERIFY(!r.board.clockTimer()->isActive());
+  QCOMPARE(r.board.timeCell(0)->value(), QVariant(QString()));
 
   QTest::mouseClick(r.panel.clearDisplayButton(), Qt::LeftButton);
   for (int i = 1; i <= 14; ++i)
@@ -823,38 +823,38 @@ void tst_ControlPanel::displayClearAndRelease() {
            r.panel.stepForwardButton(), r.panel.scrollGroup()})
     QVERIFY(w->isEnabled());
   QVERIFY(!r.panel.announcementGroup()->isEnabled()); // no speech here
-  QVERIFY(!r.board.Timer1()->isActive());             // the clock cells are hidden
+  QVERIFY(!r.board.clockTimer()->isActive());         // the clock cells are hidden
 
-  r.board.TimeDegit(0)->setVisible(true);
+  r.board.timeCell(0)->setVisible(true);
   r.panel.clearDisplayButton()->click();
   r.panel.clearDisplayButton()->click();
-  QVERIFY(r.board.Timer1()->isActive());
+  QVERIFY(r.board.clockTimer()->isActive());
 }
 
 void tst_ControlPanel::slidersPushBothValuesOnChange() {
   Rig &r = *rig_;
-  StopNameDisplay *chimei = r.board.ChimeiCtl();
+  StopNameDisplay *chimei = r.board.stopNameDisplay();
   QCOMPARE(r.panel.scrollValue(0)->text(), QStringLiteral("1"));
   QCOMPARE(r.panel.scrollValue(1)->text(), QStringLiteral("0"));
-  QCOMPARE(chimei->Speed(), int16_t(5));
-  QCOMPARE(chimei->ScrollStartWait(), 1500);
+  QCOMPARE(chimei->speed(), int16_t(5));
+  QCOMPARE(chimei->scrollStartWait(), 1500);
 
   r.panel.scrollSlider(1)->setValue(1);
   QCOMPARE(r.panel.scrollValue(1)->text(), QStringLiteral("1"));
-  QCOMPARE(chimei->Speed(), int16_t(1));
-  QCOMPARE(chimei->ScrollStartWait(), 1);
+  QCOMPARE(chimei->speed(), int16_t(1));
+  QCOMPARE(chimei->scrollStartWait(), 1);
 
   // Right to left: a click on the right arrow lowers the value.
   r.panel.show();
   QVERIFY(QTest::qWaitForWindowExposed(&r.panel));
   ReverseScrollBar *speed = r.panel.scrollSlider(0);
   speed->setValue(100);
-  QCOMPARE(chimei->Speed(), int16_t(100));
+  QCOMPARE(chimei->speed(), int16_t(100));
   QTest::mouseClick(speed->bar(), Qt::LeftButton, {},
                     QPoint(speed->width() - 3, speed->height() / 2));
   QCOMPARE(speed->value(), 99);
   QCOMPARE(r.panel.scrollValue(0)->text(), QStringLiteral("99"));
-  QCOMPARE(chimei->Speed(), int16_t(99));
+  QCOMPARE(chimei->speed(), int16_t(99));
   QCOMPARE(speed->minimum(), 1);
   QCOMPARE(speed->maximum(), 2000);
   QCOMPARE(r.panel.scrollSlider(1)->maximum(), 3000);
@@ -862,7 +862,7 @@ void tst_ControlPanel::slidersPushBothValuesOnChange() {
   // No change, no push: the display keeps a value set on it.
   chimei->setSpeed(7);
   speed->setValue(99);
-  QCOMPARE(chimei->Speed(), int16_t(7));
+  QCOMPARE(chimei->speed(), int16_t(7));
 }
 
 void tst_ControlPanel::previewOpenerAndPanelState() {
@@ -896,8 +896,8 @@ void tst_ControlPanel::previewOpenerAndPanelState() {
   QCOMPARE(r.panel.width(), 594);
   QCOMPARE(r.panel.pos(), QPoint(100, 200));
   QCOMPARE(r.panel.frontEntryPanel(), 1); // a saved 0 shows the keypad
-  QCOMPARE(r.board.ChimeiCtl()->Speed(), int16_t(40));
-  QCOMPARE(r.board.ChimeiCtl()->ScrollStartWait(), 500);
+  QCOMPARE(r.board.stopNameDisplay()->speed(), int16_t(40));
+  QCOMPARE(r.board.stopNameDisplay()->scrollStartWait(), 500);
   QVERIFY(r.panel.lateNightBox()->isChecked());
 
   Options::ControlPanel back;
@@ -956,7 +956,7 @@ void tst_ControlPanel::settingsDialogRestartsTheStopName() {
   Rig &r = *rig_;
   r.write(QStringLiteral("120.hy3"), routeBytes(route(5)));
   r.reset(QStringLiteral("120"), QStringLiteral("2"));
-  r.board.ChimeiCtl()->SetChimei(QStringLiteral("別名"));
+  r.board.stopNameDisplay()->setStopName(QStringLiteral("別名"));
   bool boardEnabled = true;
   bool panelEnabled = true;
   QTimer::singleShot(0, [&] {

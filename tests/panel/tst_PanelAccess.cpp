@@ -76,7 +76,7 @@ struct Rig {
   QList<QVariant> cells() const {
     QList<QVariant> out;
     for (int i = 1; i <= 40; ++i)
-      out << board.Degit(i)->Value();
+      out << board.fareCell(i)->value();
     return out;
   }
 
@@ -171,12 +171,12 @@ void tst_PanelAccess::backlightActsAsAClick() {
   const int other = (mode + 1) % 3;
   QTest::mouseClick(r.panel.backlightButton(other), Qt::LeftButton);
   QVERIFY(r.panel.backlightButton(other)->isChecked());
-  const QImage before = r.board.PanelImage();
+  const QImage before = r.board.panelImage();
 
   QVERIFY(act(r.panel.backlightButton(mode), action));
   QTRY_VERIFY(r.panel.backlightButton(mode)->isChecked());
   QVERIFY(!r.panel.backlightButton(other)->isChecked());
-  const QImage now = r.board.PanelImage();
+  const QImage now = r.board.panelImage();
   QVERIFY(now != before);
   if (expected[mode].isValid())
     QCOMPARE(now.pixelColor(5, 5), expected[mode]);

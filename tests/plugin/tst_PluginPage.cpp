@@ -34,14 +34,14 @@ namespace {
 // and remembers how it was asked.
 class ScriptedPickers : public Pickers {
 public:
-  QString Zk3FileDlg(QWidget *, int, const QList<FileFilter> &filter, const QString &,
+  QString chooseFile(QWidget *, int, const QList<FileFilter> &filter, const QString &,
                      const QString &title) override {
     lastFilter = filter;
     lastTitle = title;
     return file;
   }
-  QString Zk3FolderDlg(QWidget *, const QString &) override { return {}; }
-  bool Zk3ChooseColor(QWidget *, uint32_t &, CustomColorTable &) override { return false; }
+  QString chooseFolder(QWidget *, const QString &) override { return {}; }
+  bool chooseColor(QWidget *, uint32_t &, CustomColorTable &) override { return false; }
   bool Call_dlg111(QWidget *, QDate &d) override {
     if (!date.isValid())
       return false;
@@ -110,7 +110,7 @@ private:
     file.close();
     IniIo io(model_, messages_, path);
     io.setHost(link_.get());
-    io.LoadSettings();
+    io.load();
     dialog_->showModel();
   }
 

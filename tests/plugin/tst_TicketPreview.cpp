@@ -86,7 +86,7 @@ void tst_TicketPreview::ticketFollowsEveryStop() {
   QVERIFY(file.open(QIODevice::WriteOnly));
   file.write(SettingsFile::write(records).bytes);
   file.close();
-  sim.settingsFile().LoadSettings();
+  sim.settingsFile().load();
   QVERIFY2(messages.messages.isEmpty(), qPrintable(messages.texts().join(u'\n')));
   QCOMPARE(panel.ticketPreview()->size(), QSize(220, 110));
   QCOMPARE(panel.companyList()->count(), 2);

@@ -70,7 +70,7 @@ void tst_RouteCsv::parse() {
   QCOMPARE(r.errorLine, errorLine);
   QCOMPARE(r.stops.size(), stops);
   if (stops > 0) {
-    QCOMPARE(r.stops.first().StopName, firstName);
+    QCOMPARE(r.stops.first().stopName, firstName);
     QCOMPARE(int(r.stops.first().fare(150)), lastFare);
   }
 }
@@ -99,7 +99,7 @@ void tst_RouteCsv::parseUtf8() {
   QCOMPARE(r.error, error);
   QCOMPARE(r.stops.size(), stops);
   if (stops > 0)
-    QCOMPARE(r.stops.first().StopName, QStringLiteral("駅"));
+    QCOMPARE(r.stops.first().stopName, QStringLiteral("駅"));
 }
 
 QTEST_APPLESS_MAIN(tst_RouteCsv)

@@ -57,8 +57,8 @@ void tst_RouteFile::readRecords() {
   QCOMPARE(extent.whole(), whole);
   QCOMPARE(buf.pos(), readUpTo);
   if (handed > 1) {
-    QCOMPARE(stops[1].StopName, QStringLiteral("停留所2"));
-    QCOMPARE(stops.last().StopName, handed > 2 ? QString() : QStringLiteral("停留所2"));
+    QCOMPARE(stops[1].stopName, QStringLiteral("停留所2"));
+    QCOMPARE(stops.last().stopName, handed > 2 ? QString() : QStringLiteral("停留所2"));
   }
 }
 
@@ -78,8 +78,8 @@ void tst_RouteFile::readingStopsWhenAsked() {
 // with it.
 void tst_RouteFile::serializedBytes() {
   RouteStop s;
-  s.StopName = QStringLiteral("駅A");
-  s.TicketNo = -2;
+  s.stopName = QStringLiteral("駅A");
+  s.ticketNumber = -2;
   s.setFare(1, 230);
   s.setFare(150, -1);
   QByteArray expected("\x01\x00"         // one record

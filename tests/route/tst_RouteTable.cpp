@@ -45,7 +45,7 @@ QString tst_RouteTable::write(const QString &name, const QByteArray &bytes) {
 void tst_RouteTable::init() {
   table_ = RouteTable();
   const QString p = write(QStringLiteral("old.hy3"), RouteFileWriter(20).stops(20, 1000).bytes());
-  QCOMPARE(table_.LoadRouteFile(p, 3).code, RouteLoadCode::RouteLoaded);
+  QCOMPARE(table_.load(p, 3).code, RouteLoadCode::RouteLoaded);
 }
 
 void tst_RouteTable::load_data() {
@@ -92,12 +92,12 @@ void tst_RouteTable::load() {
   QFETCH(int, stored);
   QFETCH(QString, firstName);
 
-  const RouteLoadResult r = table_.LoadRouteFile(write(QStringLiteral("1.hy3"), bytes), section);
+  const RouteLoadResult r = table_.load(write(QStringLiteral("1.hy3"), bytes), section);
   QCOMPARE(r.code, code);
-  QCOMPARE(int(table_.StopCount), stopCount);
-  QCOMPARE(int(table_.CurStop), curStop);
+  QCOMPARE(int(table_.stopCount), stopCount);
+  QCOMPARE(int(table_.currentStop), curStop);
   QCOMPARE(table_.storedCount(), stored);
-  QCOMPARE(table_.entry(1).StopName, firstName);
+  QCOMPARE(table_.entry(1).stopName, firstName);
   if (code == RouteLoadCode::RouteReadError)
     QVERIFY(!r.description.isEmpty());
   // Nothing is ever addressable beyond what was stored.
@@ -119,18 +119,16 @@ void tst_RouteTable::pathFailures() {
   QFETCH(QString, relPath);
   QFETCH(RouteLoadCode, code);
   QDir(dir_.path()).mkdir(QStringLiteral("sub.hy3"));
-  const RouteLoadResult r = table_.LoadRouteFile(dir_.filePath(relPath), 1);
+  const RouteLoadResult r = table_.load(dir_.filePath(relPath), 1);
   QCOMPARE(r.code, code);
-  QCOMPARE(int(table_.StopCount), 20);
-  QCOMPARE(int(table_.CurStop), 2);
+  QCOMPARE(int(table_.stopCount), 20);
+  QCOMPARE(int(table_.currentStop), 2);
   QCOMPARE(table_.storedCount(), 20);
 }
 
 void tst_RouteTable::shorterRouteClearsTheRest() {
-  QCOMPARE(
-      table_.LoadRouteFile(write(QStringLiteral("5.hy3"), RouteFileWriter(5).stops(5).bytes()), 1)
-          .code,
-      RouteLoadCode::RouteLoaded);
+  QCOMPARE(table_.load(write(QStringLiteral("5.hy3"), RouteFileWriter(5).stops(5).bytes()), 1).code,
+           RouteLoadCode::RouteLoaded);
   QCOMPARE(table_.entry(5).fare(1), int16_t(51));
   for (int i = 6; i <= 20; ++i) {
     QCOMPARE(table_.entry(i), RouteStop{});
@@ -141,10 +139,9 @@ void tst_RouteTable::shorterRouteClearsTheRest() {
 void tst_RouteTable::fileCutShortReadsZeros() {
   // Three stops announced, the third cut in the middle of its fares.
   const QByteArray bytes = RouteFileWriter(3).stops(3).cut(200).bytes();
-  QCOMPARE(table_.LoadRouteFile(write(QStringLiteral("3.hy3"), bytes), 1).code,
-           RouteLoadCode::RouteLoaded);
+  QCOMPARE(table_.load(write(QStringLiteral("3.hy3"), bytes), 1).code, RouteLoadCode::RouteLoaded);
   const RouteStop &third = table_.entry(3);
-  QCOMPARE(third.StopName, QStringLiteral("停留所3"));
+  QCOMPARE(third.stopName, QStringLiteral("停留所3"));
   QCOMPARE(third.fare(1), int16_t(31));
   QCOMPARE(third.fare(150), int16_t(0));
   QCOMPARE(table_.entry(2).fare(150), int16_t(170));
@@ -152,9 +149,9 @@ void tst_RouteTable::fileCutShortReadsZeros() {
 
 void tst_RouteTable::caseInsensitiveName() {
   write(QStringLiteral("120.HY3"), RouteFileWriter(4).stops(4).bytes());
-  const RouteLoadResult r = table_.LoadRouteFile(dir_.filePath(QStringLiteral("120.hy3")), 2);
+  const RouteLoadResult r = table_.load(dir_.filePath(QStringLiteral("120.hy3")), 2);
   QCOMPARE(r.code, RouteLoadCode::RouteLoaded);
-  QCOMPARE(int(table_.CurStop), 1);
+  QCOMPARE(int(table_.currentStop), 1);
 }
 
 void tst_RouteTable::routeKey_data() {
@@ -174,14 +171,14 @@ void tst_RouteTable::routeKey() {
 
 void tst_RouteTable::setRouteFieldBounds() {
   RouteTable t;
-  t.SetRouteField(301, 152, 7LL);
+  t.setRouteField(301, 152, 7LL);
   QCOMPARE(t.entry(301).fare(150), int16_t(7));
-  QVERIFY_THROWS_EXCEPTION(RouteFieldError, t.SetRouteField(302, 1, QStringLiteral("x")));
-  QVERIFY_THROWS_EXCEPTION(RouteFieldError, t.SetRouteField(1, 153, 1LL));
-  QVERIFY_THROWS_EXCEPTION(RouteFieldError, t.SetRouteField(1, 0, 1LL));
-  QVERIFY_THROWS_EXCEPTION(RouteFieldError, t.SetRouteField(1, 2, 32768LL));
-  t.SetRouteField(1, 2, -32768LL);
-  QCOMPARE(t.entry(1).TicketNo, int16_t(-32768));
+  QVERIFY_THROWS_EXCEPTION(RouteFieldError, t.setRouteField(302, 1, QStringLiteral("x")));
+  QVERIFY_THROWS_EXCEPTION(RouteFieldError, t.setRouteField(1, 153, 1LL));
+  QVERIFY_THROWS_EXCEPTION(RouteFieldError, t.setRouteField(1, 0, 1LL));
+  QVERIFY_THROWS_EXCEPTION(RouteFieldError, t.setRouteField(1, 2, 32768LL));
+  t.setRouteField(1, 2, -32768LL);
+  QCOMPARE(t.entry(1).ticketNumber, int16_t(-32768));
 }
 
 QTEST_GUILESS_MAIN(tst_RouteTable)

@@ -41,7 +41,7 @@ struct Program {
     io.setBoard(&board);
   }
   void load() {
-    io.LoadSettings();
+    io.load();
     options.showModel();
   }
   // Records 1 to 6 of the model, in the file's form.
@@ -115,13 +115,13 @@ private slots:
       p.options.chimeNoWaitButton()->setChecked(true);
       p.options.soundBox(5)->setText(QStringLiteral("/s/t2.mid"));
       p.model.customColors[16] = 0x7F7F7F;
-      p.board.Degit(7)->setShift(2);
-      p.board.Degit(7)->setZeroMode(3);
-      p.board.Degit(40)->setFillZero(4);
+      p.board.fareCell(7)->setShift(2);
+      p.board.fareCell(7)->setZeroMode(3);
+      p.board.fareCell(40)->setFillZero(4);
       p.board.move(300, 150);
       p.panel.scrollSlider(1)->setValue(p.panel.scrollSlider(1)->minimum() + 1);
       p.panel.lateNightBox()->setChecked(true);
-      p.io.SaveSettings();
+      p.io.save();
       QVERIFY(p.messages.messages.isEmpty());
       saved = p.optionBytes();
     }
@@ -129,28 +129,28 @@ private slots:
     QVERIFY(file.size() > SettingsFile::EmptyFileSize);
 
     Program q(path);
-    q.board.Degit(3)->setValue(123);
+    q.board.fareCell(3)->setValue(123);
     q.load();
     QVERIFY(q.messages.messages.isEmpty());
     QCOMPARE(q.optionBytes(), saved);
     QCOMPARE(q.model.customColors[16], 0x7F7F7F);
-    QCOMPARE(q.board.Degit(7)->Shift(), int16_t(2));
-    QCOMPARE(q.board.Degit(7)->ZeroMode(), int16_t(3));
-    QCOMPARE(q.board.Degit(40)->FillZero(), int16_t(4));
-    QCOMPARE(q.board.Degit(8)->Shift(), int16_t(0));
+    QCOMPARE(q.board.fareCell(7)->shift(), int16_t(2));
+    QCOMPARE(q.board.fareCell(7)->zeroMode(), int16_t(3));
+    QCOMPARE(q.board.fareCell(40)->fillZero(), int16_t(4));
+    QCOMPARE(q.board.fareCell(8)->shift(), int16_t(0));
     QCOMPARE(q.board.pos(), QPoint(300, 150));
     QCOMPARE(q.panel.scrollSlider(1)->value(), q.panel.scrollSlider(1)->minimum() + 1);
     QVERIFY(q.panel.lateNightBox()->isChecked());
     // Cells blank, in the restored colours; the options are on the board.
     for (int i = 1; i <= 40; ++i) {
-      QCOMPARE(q.board.Degit(i)->Value().toString(), QStringLiteral(" "));
-      QCOMPARE(q.board.Degit(i)->DegitForeColor(), 0x00FF00u);
+      QCOMPARE(q.board.fareCell(i)->value().toString(), QStringLiteral(" "));
+      QCOMPARE(q.board.fareCell(i)->litColor(), 0x00FF00u);
     }
-    QCOMPARE(q.board.TimeDegit(1)->DegitForeColor(), 0x00FF00u);
-    QCOMPARE(q.board.ChimeiCtl()->ForeColor(), 0x123456u);
-    QCOMPARE(q.board.ChimeiCtl()->FontMode(), int16_t(4));
+    QCOMPARE(q.board.timeCell(1)->litColor(), 0x00FF00u);
+    QCOMPARE(q.board.stopNameDisplay()->foreColor(), 0x123456u);
+    QCOMPARE(q.board.stopNameDisplay()->fontMode(), int16_t(4));
     // Saved again unchanged, the file is the same to the byte.
-    q.io.SaveSettings();
+    q.io.save();
     QCOMPARE(readFile(path), file);
   }
 
@@ -159,7 +159,7 @@ private slots:
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("472.in4"));
     Program p(path);
-    p.io.SaveSettings();
+    p.io.save();
     QCOMPARE(readFile(path).size(), SettingsFile::EmptyFileSize + 10);
   }
 
@@ -183,8 +183,8 @@ private slots:
     // The rest reads as zero: black cells, nothing chosen, no shift.
     QCOMPARE(p.options.digitColorButton(2)->value(), 0u);
     QCOMPARE(p.options.stopNameColorButton(0)->value(), 0u);
-    QCOMPARE(p.board.Degit(1)->Shift(), int16_t(0));
-    QCOMPARE(p.board.ChimeiCtl()->BackColor(), 0u);
+    QCOMPARE(p.board.fareCell(1)->shift(), int16_t(0));
+    QCOMPARE(p.board.stopNameDisplay()->backColor(), 0u);
     QVERIFY(!p.options.stepWaitButton()->isChecked() && !p.options.stepNoWaitButton()->isChecked());
   }
 
@@ -209,9 +209,9 @@ private slots:
     QCOMPARE(m.icon, Message::Icon::None);
     // Restored before the failure: the cells, the stop-name colours and the
     // options up to the numbering list.
-    QCOMPARE(p.board.Degit(5)->ZeroMode(), int16_t(2));
-    QCOMPARE(p.board.Degit(5)->BackColor(), 0x0000FFu);
-    QCOMPARE(p.board.ChimeiCtl()->ForeColor(), 0x00FF00u);
+    QCOMPARE(p.board.fareCell(5)->zeroMode(), int16_t(2));
+    QCOMPARE(p.board.fareCell(5)->backColor(), 0x0000FFu);
+    QCOMPARE(p.board.stopNameDisplay()->foreColor(), 0x00FF00u);
     QCOMPARE(p.options.folderBox(1)->text(), QStringLiteral("/tape"));
     // After it: defaults.
     QCOMPARE(p.options.numberingList()->currentIndex(), 0);
@@ -249,7 +249,7 @@ private slots:
     p.load();
     QVERIFY(p.messages.messages.isEmpty());
     QCOMPARE(p.options.folderBox(0)->text(), QStringLiteral("/f"));
-    p.io.SaveSettings();
+    p.io.save();
     QVERIFY(readFile(path).size() < exact.size() + 100);
     QVERIFY(!readFile(path).endsWith('x'));
   }
@@ -273,20 +273,20 @@ private slots:
     const QString path = dir.filePath(QStringLiteral("472.in4"));
     Program p(path);
     p.options.folderBox(0)->setText(QStringLiteral("/before"));
-    p.io.SaveSettings();
+    p.io.save();
     const QByteArray before = readFile(path);
 
     // A text the 16-bit byte count cannot hold.
     p.options.folderBox(0)->setMaxLength(40000);
     p.options.folderBox(0)->setText(QString(40000, QChar(0x3042)));
-    p.io.SaveSettings();
+    p.io.save();
     QCOMPARE(p.messages.messages.size(), 1);
     QVERIFY(p.messages.messages.first().text.startsWith(QStringLiteral("エラー Code:")));
     QCOMPARE(readFile(path), before);
 
     // A folder that cannot be created.
     Program q(dir.filePath(QStringLiteral("472.in4/sub/472.in4")));
-    q.io.SaveSettings();
+    q.io.save();
     QCOMPARE(q.messages.messages.size(), 1);
     QCOMPARE(q.messages.messages.first().title, QStringLiteral("ソラトビRod4"));
   }
@@ -300,7 +300,7 @@ private slots:
     QVERIFY(QDir().mkdir(folder));
     Program p(path);
     p.options.folderBox(0)->setText(QStringLiteral("/before"));
-    p.io.SaveSettings();
+    p.io.save();
     Fixtures::handOver(dir.path());
     Fixtures::handOver(folder);
     Fixtures::handOver(path);
@@ -308,7 +308,7 @@ private slots:
     p.options.folderBox(0)->setText(QStringLiteral("/after"));
     {
       Fixtures::Unprivileged user;
-      p.io.SaveSettings();
+      p.io.save();
     }
     QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QVERIFY(p.messages.messages.isEmpty());
@@ -328,7 +328,7 @@ private slots:
     const QString path = folder + QStringLiteral("/472.in4");
     QVERIFY(QDir().mkdir(folder));
     Program p(path);
-    p.io.SaveSettings();
+    p.io.save();
     const QByteArray before = readFile(path);
     Fixtures::handOver(folder);
     Fixtures::handOver(path);
@@ -337,7 +337,7 @@ private slots:
     p.options.folderBox(0)->setText(QString(20000, QLatin1Char('a')));
     {
       Fixtures::Unprivileged user;
-      p.io.SaveSettings();
+      p.io.save();
     }
     QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QCOMPARE(p.messages.messages.size(), 1);
@@ -353,13 +353,13 @@ private slots:
     const QString path = fs.filePath(QStringLiteral("472.in4"));
     Program p(path);
     p.options.folderBox(0)->setText(QStringLiteral("/before"));
-    p.io.SaveSettings();
+    p.io.save();
     const QByteArray before = readFile(path);
     QVERIFY(before.size() > SettingsFile::EmptyFileSize);
     QVERIFY(fs.fill());
 
     p.options.folderBox(0)->setText(QStringLiteral("/after"));
-    p.io.SaveSettings();
+    p.io.save();
     QCOMPARE(p.messages.messages.size(), 1);
     const Message &m = p.messages.messages.first();
     QVERIFY2(m.text.startsWith(QStringLiteral("エラー Code:61\r\n内容:")), qPrintable(m.text));
@@ -387,7 +387,7 @@ private slots:
     QVERIFY(QFile::link(target, path));
     const mode_t targetKind = Fixtures::kindOf(target);
     Program p(path);
-    p.io.SaveSettings();
+    p.io.save();
     QCOMPARE(p.messages.messages.size(), 1);
     const QString text = p.messages.messages.first().text;
     QVERIFY2(text.startsWith(QStringLiteral("エラー Code:75\r\n内容:")), qPrintable(text));
@@ -403,7 +403,7 @@ private slots:
     QVERIFY(QFile::link(target, path));
     Program p(path);
     p.options.folderBox(1)->setText(QStringLiteral("/tape"));
-    p.io.SaveSettings();
+    p.io.save();
     QVERIFY(p.messages.messages.isEmpty());
     QCOMPARE(Fixtures::kindOf(path), mode_t(S_IFLNK));
     Program q(target);
@@ -481,7 +481,7 @@ private slots:
       Program p(path);
       p.load();
       QVERIFY(p.messages.messages.isEmpty());
-      p.io.SaveSettings();
+      p.io.save();
       QVERIFY(p.messages.messages.isEmpty());
     }
     auto stringsOf = [](const QByteArray &bytes) {
@@ -493,7 +493,7 @@ private slots:
     Program q(path);
     q.load();
     q.options.folderBox(0)->setText(QStringLiteral("/edited"));
-    q.io.SaveSettings();
+    q.io.save();
     const QList<QByteArray> saved = stringsOf(readFile(path));
     QCOMPARE(saved.value(0), QByteArray("/edited"));
     if (index != 0)

@@ -153,9 +153,9 @@ private slots:
     QCOMPARE(d.digitColorButton(0)->value(), rgb(128, 128, 128));
     QCOMPARE(d.digitColorButton(1)->value(), rgb(150, 150, 150));
     QCOMPARE(d.digitColorButton(2)->value(), rgb(248, 210, 114));
-    QCOMPARE(d.previewDigit()->DegitSize(), int16_t(0));
-    QCOMPARE(d.previewDigit()->Value().toString(), QStringLiteral("123"));
-    QCOMPARE(d.previewDigit()->DegitForeColor(), rgb(248, 210, 114));
+    QCOMPARE(d.previewDigit()->digitSize(), int16_t(0));
+    QCOMPARE(d.previewDigit()->value().toString(), QStringLiteral("123"));
+    QCOMPARE(d.previewDigit()->litColor(), rgb(248, 210, 114));
     for (int i = 0; i < 5; ++i) {
       QVERIFY(!d.infoDigitCheck(i)->isChecked());
       QVERIFY(!d.infoDigitList(i)->isEnabled());
@@ -350,7 +350,7 @@ private slots:
     pickers.chosenColour = rgb(1, 2, 3);
     d.digitColorButton(1)->click();
     QCOMPARE(d.digitColorButton(1)->value(), rgb(1, 2, 3));
-    QCOMPARE(d.previewDigit()->BaseForeColor(), rgb(1, 2, 3));
+    QCOMPARE(d.previewDigit()->unlitColor(), rgb(1, 2, 3));
     d.ticketNumberColorButton(2)->click();
     QCOMPARE(d.ticketNumberColorButton(2)->value(), rgb(1, 2, 3));
     d.stopNameColorButton(0)->click();
@@ -398,7 +398,7 @@ private slots:
     QVERIFY(!d.ticketNumberGroup()->isEnabled());
     QVERIFY(!d.modePictureGroup(1)->isHidden());
     QVERIFY(d.infoDigitList(2)->isEnabled());
-    QCOMPARE(d.previewDigit()->BackColor(), 0x111111u);
+    QCOMPARE(d.previewDigit()->backColor(), 0x111111u);
     // A pair held as "neither selected" stays so.
     QVERIFY(d.userPictureButton(1)->isChecked() && !d.builtInPictureButton(1)->isChecked());
     QVERIFY(!d.builtInPictureButton(2)->isChecked() && !d.userPictureButton(2)->isChecked());
@@ -484,7 +484,7 @@ private slots:
     d.showOnBoard();
     for (int i = 1; i <= 40; ++i)
       QCOMPARE(board.lblSeiriNum(i)->textColor(), uint32_t(mode + 1));
-    QCOMPARE(board.PanelImage(), board.imgRes(mode));
+    QCOMPARE(board.panelImage(), board.imgRes(mode));
   }
 
   void setPropReachesTheBoard() {
@@ -502,25 +502,25 @@ private slots:
     d.stopNameColorButton(1)->setValue(0x0D0E0F);
     d.boldBox()->setChecked(true);
     // Nothing reaches the board before OK.
-    QVERIFY(board.Degit(1)->BackColor() != 0x010203u);
+    QVERIFY(board.fareCell(1)->backColor() != 0x010203u);
     d.okButton()->click();
     for (int i = 1; i <= 40; ++i) {
       QVERIFY(board.lblSeiriNum(i)->isHidden());
-      QCOMPARE(board.Degit(i)->BackColor(), 0x010203u);
-      QCOMPARE(board.Degit(i)->BaseForeColor(), 0x040506u);
-      QCOMPARE(board.Degit(i)->DegitForeColor(), 0x070809u);
+      QCOMPARE(board.fareCell(i)->backColor(), 0x010203u);
+      QCOMPARE(board.fareCell(i)->unlitColor(), 0x040506u);
+      QCOMPARE(board.fareCell(i)->litColor(), 0x070809u);
     }
     for (int i = 0; i < 2; ++i) {
-      QCOMPARE(board.TimeDegit(i)->BackColor(), 0x010203u);
-      QCOMPARE(board.TimeDegit(i)->DegitForeColor(), 0x070809u);
+      QCOMPARE(board.timeCell(i)->backColor(), 0x010203u);
+      QCOMPARE(board.timeCell(i)->litColor(), 0x070809u);
     }
     QCOMPARE(board.lblSeiriNum(1)->text(), QStringLiteral("な し"));
     QCOMPARE(board.lblSeiriNum(2)->text(), QStringLiteral("２"));
-    QCOMPARE(board.ChimeiCtl()->BackColor(), 0x0A0B0Cu);
-    QCOMPARE(board.ChimeiCtl()->ForeColor(), 0x0D0E0Fu);
+    QCOMPARE(board.stopNameDisplay()->backColor(), 0x0A0B0Cu);
+    QCOMPARE(board.stopNameDisplay()->foreColor(), 0x0D0E0Fu);
     // No font option chosen: -1.
-    QCOMPARE(board.ChimeiCtl()->FontMode(), int16_t(-1));
-    QVERIFY(board.ChimeiCtl()->FontBold());
+    QCOMPARE(board.stopNameDisplay()->fontMode(), int16_t(-1));
+    QVERIFY(board.stopNameDisplay()->fontBold());
     QVERIFY(messages.messages.isEmpty());
 
     d.showTicketNumbersBox()->setChecked(true);
@@ -529,7 +529,7 @@ private slots:
     d.showOnBoard();
     QVERIFY(!board.lblSeiriNum(40)->isHidden());
     QCOMPARE(board.lblSeiriNum(1)->text(), QStringLiteral("１"));
-    QCOMPARE(board.ChimeiCtl()->FontMode(), int16_t(2));
+    QCOMPARE(board.stopNameDisplay()->fontMode(), int16_t(2));
   }
 };
 

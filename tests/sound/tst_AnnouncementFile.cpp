@@ -22,7 +22,7 @@ QByteArray sj(const char *utf8) { return Cp932::encode(QString::fromUtf8(utf8));
 QStringList describe(const QList<AnnouncementEntry> &entries) {
   QStringList out;
   for (const AnnouncementEntry &e : entries)
-    out << QStringLiteral("%1|%2|%3").arg(e.Text).arg(e.LinkFlag).arg(e.SoundFlag);
+    out << QStringLiteral("%1|%2|%3").arg(e.text).arg(e.linkFlag).arg(e.soundFlag);
   return out;
 }
 

@@ -122,7 +122,7 @@ QString tst_Announcements::spoken() const {
 int32_t tst_Announcements::state() const {
   int32_t s = -2;
   if (tape_->engine())
-    tape_->engine()->SpeechState(s);
+    tape_->engine()->speechState(s);
   return s;
 }
 
@@ -181,14 +181,14 @@ namespace {
 class PreparingEngine : public SpeechEngine {
 public:
   explicit PreparingEngine(QList<QStringList> &asked) : asked_(asked) {}
-  bool SpeakText(const QString &) override { return true; }
-  bool StopSpeech() override { return true; }
-  bool SpeechState(int32_t &state) override {
+  bool speakText(const QString &) override { return true; }
+  bool stopSpeech() override { return true; }
+  bool speechState(int32_t &state) override {
     state = Idle;
     return true;
   }
   void prepareTexts(const QStringList &texts) override { asked_ << texts; }
-  bool ShowSettingsDialog(QWidget *, const QString &) override { return true; }
+  bool showSettingsDialog(QWidget *, const QString &) override { return true; }
 
 private:
   QList<QStringList> &asked_;
@@ -271,7 +271,7 @@ void tst_Announcements::chimesForward() {
   QVERIFY(tape_->loadForRoute(dir_.path(), QStringLiteral("3")).ok);
   // Always mode: every forward announcement chimes box 3, on S3.
   for (int i = 0; i < 3; ++i) {
-    player_->CloseSounds();
+    player_->closeSounds();
     tape_->announceNext();
     QCOMPARE(player_->lengthMs(QStringLiteral("S3")), 200);
     QVERIFY(!player_->isLoaded(QStringLiteral("S2")));
@@ -283,7 +283,7 @@ void tst_Announcements::chimesBackUseTheStepChannel() {
   tape_->announceNext();
   tape_->announceNext();
   tape_->announceNext();
-  player_->CloseSounds();
+  player_->closeSounds();
   // Back to entry 2 (flag 2): its own chime, on S2, even in always mode.
   tape_->announceBack();
   QCOMPARE(player_->lengthMs(QStringLiteral("S2")), 400);
@@ -351,7 +351,7 @@ void tst_Announcements::failedLoads() {
   QVERIFY(!group_->isEnabled());
   QCOMPARE(buttonStates(), enabled);
   QCOMPARE(tape_->count(), 3);
-  QCOMPARE(data_.entries[0].Text, QStringLiteral("一番目です。"));
+  QCOMPARE(data_.entries[0].text, QStringLiteral("一番目です。"));
 
   // A trailing empty line: the count and the position stay where the read
   // stopped.
@@ -378,7 +378,7 @@ void tst_Announcements::failedLoads() {
 
 void tst_Announcements::withoutEngine() {
   makeTape([] { return std::unique_ptr<SpeechEngine>(); });
-  QVERIFY(!tape_->SpeechAvailable());
+  QVERIFY(!tape_->speechAvailable());
   QCOMPARE(group_->title(), Announcements::CaptionUnavailable);
   QVERIFY(!group_->isEnabled());
   // The file still loads, but nothing is enabled and nothing spoken.
@@ -397,12 +397,12 @@ void tst_Announcements::withoutEngine() {
   makeTape([&]() -> std::unique_ptr<SpeechEngine> {
     return OpenJTalkEngine::create(*player_, missing);
   });
-  QVERIFY(!tape_->SpeechAvailable());
+  QVERIFY(!tape_->speechAvailable());
 }
 
 void tst_Announcements::onVista() {
   makeTape({}, [] { return QStringLiteral("Windows Vista"); });
-  QVERIFY(!tape_->SpeechAvailable());
+  QVERIFY(!tape_->speechAvailable());
   QVERIFY(!tape_->engine());
   QCOMPARE(group_->title(), Announcements::CaptionUnavailable);
   group_->setEnabled(true);

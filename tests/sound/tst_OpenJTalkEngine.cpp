@@ -39,7 +39,7 @@ private:
   std::unique_ptr<OpenJTalkEngine> makeEngine(OpenJTalkVoice voice = {});
   int32_t state(SpeechEngine &e) {
     int32_t s = -2;
-    e.SpeechState(s);
+    e.speechState(s);
     return s;
   }
 
@@ -65,7 +65,7 @@ void tst_OpenJTalkEngine::speaksJapanese() {
   auto engine = makeEngine();
   QVERIFY(engine);
   QSignalSpy done(engine.get(), &OpenJTalkEngine::synthesised);
-  QVERIFY(engine->SpeakText(QStringLiteral("次は、市役所前です。")));
+  QVERIFY(engine->speakText(QStringLiteral("次は、市役所前です。")));
   QCOMPARE(state(*engine), int32_t(SpeechEngine::Synthesising));
   QVERIFY(done.wait(15000));
 
@@ -79,16 +79,16 @@ void tst_OpenJTalkEngine::speaksJapanese() {
 void tst_OpenJTalkEngine::stopEndsSynthesisAndSound() {
   auto engine = makeEngine();
   QSignalSpy done(engine.get(), &OpenJTalkEngine::synthesised);
-  QVERIFY(engine->SpeakText(QStringLiteral("次は、バスセンター東口です。")));
-  QVERIFY(engine->StopSpeech());
+  QVERIFY(engine->speakText(QStringLiteral("次は、バスセンター東口です。")));
+  QVERIFY(engine->stopSpeech());
   QCOMPARE(state(*engine), int32_t(SpeechEngine::Idle));
   QTest::qWait(800);
   QCOMPARE(done.count(), 0);
 
-  QVERIFY(engine->SpeakText(QStringLiteral("次は、県庁前です。")));
+  QVERIFY(engine->speakText(QStringLiteral("次は、県庁前です。")));
   QVERIFY(done.wait(15000));
   QVERIFY(player_->speechPlaying());
-  QVERIFY(engine->StopSpeech());
+  QVERIFY(engine->stopSpeech());
   QVERIFY(!player_->speechPlaying());
   QCOMPARE(state(*engine), int32_t(SpeechEngine::Idle));
 }
@@ -100,10 +100,10 @@ void tst_OpenJTalkEngine::failuresReportFailedState() {
   auto engine = makeEngine(failing);
   QVERIFY(engine);
   QSignalSpy failed(engine.get(), &OpenJTalkEngine::failed);
-  QVERIFY(engine->SpeakText(QStringLiteral("駅前")));
+  QVERIFY(engine->speakText(QStringLiteral("駅前")));
   QVERIFY(failed.wait(5000));
   QCOMPARE(state(*engine), int32_t(SpeechEngine::Failed));
-  QVERIFY(engine->StopSpeech());
+  QVERIFY(engine->stopSpeech());
   QCOMPARE(state(*engine), int32_t(SpeechEngine::Idle));
 
   OpenJTalkVoice hanging;
@@ -111,7 +111,7 @@ void tst_OpenJTalkEngine::failuresReportFailedState() {
   engine = makeEngine(hanging);
   engine->setTimeoutMs(300);
   QSignalSpy timedOut(engine.get(), &OpenJTalkEngine::failed);
-  QVERIFY(engine->SpeakText(QStringLiteral("駅前")));
+  QVERIFY(engine->speakText(QStringLiteral("駅前")));
   QVERIFY(timedOut.wait(5000));
   QCOMPARE(state(*engine), int32_t(SpeechEngine::Failed));
 }
@@ -186,10 +186,10 @@ void tst_OpenJTalkEngine::workFolderOnlyForSyntheses() {
     auto engine = makeEngine();
     QVERIFY(engine);
     QSignalSpy done(engine.get(), &OpenJTalkEngine::synthesised);
-    QVERIFY(engine->SpeakText(QStringLiteral("次は、市役所前です。")));
+    QVERIFY(engine->speakText(QStringLiteral("次は、市役所前です。")));
     QCOMPARE(entries(), 1);
     QVERIFY(done.wait(15000));
-    engine->StopSpeech();
+    engine->stopSpeech();
   }
   QCOMPARE(entries(), 0);
   qputenv("TMPDIR", QFile::encodeName(dir_.filePath(QStringLiteral("no such folder"))));
@@ -212,13 +212,13 @@ void tst_OpenJTalkEngine::dialogKeepsSettings() {
   };
   QWidget owner;
   drive(false);
-  QVERIFY(engine->ShowSettingsDialog(&owner, QStringLiteral("音声の調節")));
+  QVERIFY(engine->showSettingsDialog(&owner, QStringLiteral("音声の調節")));
   QCOMPARE(engine->settings(), SpeechSettings{});
   // The test button spoke the sample.
   QCOMPARE(engine->lastText(), OpenJTalkEngine::SampleText);
 
   drive(true);
-  QVERIFY(engine->ShowSettingsDialog(&owner, QStringLiteral("音声の調節")));
+  QVERIFY(engine->showSettingsDialog(&owner, QStringLiteral("音声の調節")));
   const SpeechSettings want{1.5, -3.0, 70};
   QCOMPARE(engine->settings(), want);
   // Kept for the next run.

@@ -75,9 +75,9 @@ void tst_SdlSoundPlayer::initTestCase() {
 void tst_SdlSoundPlayer::init() {
   player_ = std::make_unique<SdlSoundPlayer>(wait_);
   // Open the device up front so timings below do not include it.
-  player_->PlaySoundFile(short_, QStringLiteral("S4"), 0, 0);
+  player_->playSoundFile(short_, QStringLiteral("S4"), 0, 0);
   QVERIFY(player_->deviceOpen());
-  player_->CloseSounds();
+  player_->closeSounds();
 }
 
 void tst_SdlSoundPlayer::cleanup() { player_.reset(); }
@@ -85,14 +85,14 @@ void tst_SdlSoundPlayer::cleanup() { player_.reset(); }
 void tst_SdlSoundPlayer::synchronousWaitsForTheEnd() {
   QElapsedTimer t;
   t.start();
-  player_->PlaySoundFile(short_, QStringLiteral("S2"), -1, 0);
+  player_->playSoundFile(short_, QStringLiteral("S2"), -1, 0);
   QVERIFY2(t.elapsed() >= 290, qPrintable(QString::number(t.elapsed())));
   QVERIFY(!player_->isPlaying(QStringLiteral("S2")));
   // A finished sound keeps its channel until the next sound or the end.
   QVERIFY(player_->isLoaded(QStringLiteral("S2")));
 
   t.restart();
-  player_->PlaySoundFile(short_, QStringLiteral("S2"), 1, 200);
+  player_->playSoundFile(short_, QStringLiteral("S2"), 1, 200);
   QVERIFY2(t.elapsed() >= 490, qPrintable(QString::number(t.elapsed())));
 }
 
@@ -111,7 +111,7 @@ void tst_SdlSoundPlayer::asynchronousReturnsAtOnce() {
   SdlSoundPlayer player(wait);
   const QString path =
       midi ? write(dir_.path(), QStringLiteral("async.mid"), oneNoteMidi()) : long_;
-  player.PlaySoundFile(path, QStringLiteral("S2"), 0, 0);
+  player.playSoundFile(path, QStringLiteral("S2"), 0, 0);
   QCOMPARE(wait.calls, 0);
   if (midi) {
     // It renders while the program goes on, and starts when it is ready.
@@ -127,8 +127,8 @@ void tst_SdlSoundPlayer::asynchronousReturnsAtOnce() {
 }
 
 void tst_SdlSoundPlayer::newSoundCutsTheChannel() {
-  player_->PlaySoundFile(long_, QStringLiteral("S2"), 0, 0);
-  player_->PlaySoundFile(short_, QStringLiteral("S2"), 0, 0);
+  player_->playSoundFile(long_, QStringLiteral("S2"), 0, 0);
+  player_->playSoundFile(short_, QStringLiteral("S2"), 0, 0);
   QCOMPARE(player_->lengthMs(QStringLiteral("S2")), 300);
   // The long sound would still be playing had it not been cut.
   QTest::qWait(600);
@@ -136,12 +136,12 @@ void tst_SdlSoundPlayer::newSoundCutsTheChannel() {
 }
 
 void tst_SdlSoundPlayer::channelsOverlap() {
-  player_->PlaySoundFile(long_, QStringLiteral("S2"), 0, 0);
-  player_->PlaySoundFile(long_, QStringLiteral("S3"), 0, 0);
+  player_->playSoundFile(long_, QStringLiteral("S2"), 0, 0);
+  player_->playSoundFile(long_, QStringLiteral("S3"), 0, 0);
   QTest::qWait(100);
   QVERIFY(player_->isPlaying(QStringLiteral("S2")));
   QVERIFY(player_->isPlaying(QStringLiteral("S3")));
-  player_->PlaySoundFile(short_, QStringLiteral("S1"), 0, 0);
+  player_->playSoundFile(short_, QStringLiteral("S1"), 0, 0);
   QVERIFY(player_->isPlaying(QStringLiteral("S2")));
 }
 
@@ -168,8 +168,8 @@ void tst_SdlSoundPlayer::names() {
   QFETCH(bool, oldGoesOn);
   QFETCH(qint64, newLengthMs);
   const QString path = name.isEmpty() ? name : dir_.filePath(name);
-  player_->PlaySoundFile(long_, QStringLiteral("S2"), 0, 0);
-  player_->PlaySoundFile(path, QStringLiteral("S2"), 0, 0);
+  player_->playSoundFile(long_, QStringLiteral("S2"), 0, 0);
+  player_->playSoundFile(path, QStringLiteral("S2"), 0, 0);
   // A MIDI sound plays once it is rendered.
   QTRY_VERIFY_WITH_TIMEOUT(!player_->isRendering(QStringLiteral("S2")), 60000);
   const qint64 length = player_->lengthMs(QStringLiteral("S2"));
@@ -206,7 +206,7 @@ void tst_SdlSoundPlayer::badFilesPlayNothing() {
   QFETCH(QString, name);
   QFETCH(QByteArray, bytes);
   const QString path = write(dir_.path(), name, bytes);
-  player_->PlaySoundFile(path, QStringLiteral("S3"), -1, 0);
+  player_->playSoundFile(path, QStringLiteral("S3"), -1, 0);
   // Back with nothing on the channel: there was no sound to wait for.
   QVERIFY(!player_->isRendering(QStringLiteral("S3")));
   QVERIFY(!player_->isLoaded(QStringLiteral("S3")));
@@ -311,7 +311,7 @@ void tst_SdlSoundPlayer::midiRendersOncePerFile() {
   QFETCH(QString, change);
   QFETCH(int, renders);
   const QString path = write(dir_.path(), QStringLiteral("once.mid"), oneNoteMidi());
-  player_->PlaySoundFile(path, QStringLiteral("S1"), -1, 0);
+  player_->playSoundFile(path, QStringLiteral("S1"), -1, 0);
   QCOMPARE(player_->midiRenders(), 1);
   QVERIFY(player_->isLoaded(QStringLiteral("S1")));
 
@@ -328,7 +328,7 @@ void tst_SdlSoundPlayer::midiRendersOncePerFile() {
     QFile::remove(again);
     QVERIFY(QFile::copy(path, again));
   }
-  player_->PlaySoundFile(again, QStringLiteral("S1"), 0, 0);
+  player_->playSoundFile(again, QStringLiteral("S1"), 0, 0);
   if (renders == 1) {
     // Kept from the first play: it sounds at once.
     QVERIFY(!player_->isRendering(QStringLiteral("S1")));
@@ -352,10 +352,10 @@ void tst_SdlSoundPlayer::preparedSoundsStartAtOnce() {
   QTRY_COMPARE_WITH_TIMEOUT(player_->midiRenders(), 1, 60000);
   QVERIFY(!player_->isLoaded(QStringLiteral("S1")));
 
-  player_->PlaySoundFile(midi, QStringLiteral("S1"), 0, 0);
+  player_->playSoundFile(midi, QStringLiteral("S1"), 0, 0);
   QVERIFY(!player_->isRendering(QStringLiteral("S1")));
   QVERIFY(player_->isPlaying(QStringLiteral("S1")));
-  player_->PlaySoundFile(short_, QStringLiteral("S2"), 0, 0);
+  player_->playSoundFile(short_, QStringLiteral("S2"), 0, 0);
   QVERIFY(player_->isPlaying(QStringLiteral("S2")));
   QCOMPARE(player_->lengthMs(QStringLiteral("S2")), qint64(300));
   QCOMPARE(player_->midiRenders(), 1);
@@ -370,7 +370,7 @@ void tst_SdlSoundPlayer::preparedWavFollowsItsFile() {
   player_->prepareSounds({path});
   QCOMPARE(player_->preparedWavs(), 1);
   write(dir_.path(), QStringLiteral("changing.wav"), toneWav(600));
-  player_->PlaySoundFile(path, QStringLiteral("S3"), 0, 0);
+  player_->playSoundFile(path, QStringLiteral("S3"), 0, 0);
   QCOMPARE(player_->lengthMs(QStringLiteral("S3")), qint64(600));
 }
 
@@ -387,14 +387,14 @@ void tst_SdlSoundPlayer::midiRenderingGivesWayToTheNextSound() {
   QFETCH(QString, next);
   QFETCH(qint64, lengthAfter);
   const QString mid = write(dir_.path(), QStringLiteral("later.mid"), oneNoteMidi());
-  player_->PlaySoundFile(mid, QStringLiteral("S2"), 0, 0);
+  player_->playSoundFile(mid, QStringLiteral("S2"), 0, 0);
   QVERIFY(player_->isRendering(QStringLiteral("S2")));
   if (next == QLatin1String("close"))
-    player_->CloseSounds();
+    player_->closeSounds();
   else if (next == QLatin1String("S3"))
-    player_->PlaySoundFile(long_, QStringLiteral("S3"), 0, 0);
+    player_->playSoundFile(long_, QStringLiteral("S3"), 0, 0);
   else
-    player_->PlaySoundFile(dir_.filePath(next), QStringLiteral("S2"), 0, 0);
+    player_->playSoundFile(dir_.filePath(next), QStringLiteral("S2"), 0, 0);
   QCOMPARE(player_->isRendering(QStringLiteral("S2")), lengthAfter == 0);
 
   // The rendering finishes and its news arrives all the same.
@@ -410,7 +410,7 @@ void tst_SdlSoundPlayer::midiRenderingGivesWayToTheNextSound() {
     QVERIFY(player_->lengthMs(QStringLiteral("S2")) < 8000);
   }
   // Kept all the same: the next play sounds at once.
-  player_->PlaySoundFile(mid, QStringLiteral("S2"), 0, 0);
+  player_->playSoundFile(mid, QStringLiteral("S2"), 0, 0);
   QVERIFY(player_->isPlaying(QStringLiteral("S2")));
   QCOMPARE(player_->midiRenders(), 1);
 }
@@ -434,7 +434,7 @@ void tst_SdlSoundPlayer::synchronousMidiWaitsThroughItsRendering() {
   QList<bool> renderingAtEachWait;
   wait.watch = [&] { renderingAtEachWait << player.isRendering(QStringLiteral("S3")); };
   const QString mid = write(dir_.path(), QStringLiteral("sync.mid"), oneNoteMidi());
-  player.PlaySoundFile(mid, QStringLiteral("S3"), -1, 0);
+  player.playSoundFile(mid, QStringLiteral("S3"), -1, 0);
   // First through the rendering, then through the sound.
   QCOMPARE(renderingAtEachWait, QList<bool>({true, false}));
   QVERIFY(player.isLoaded(QStringLiteral("S3")));
@@ -486,10 +486,10 @@ void tst_SdlSoundPlayer::renderedSoundsLeaveTheCacheOldestFirst() {
 
 void tst_SdlSoundPlayer::midiPlaysOnAChannel() {
   const QString mid = dir_.filePath(QStringLiteral("song.mid"));
-  player_->PlaySoundFile(long_, QStringLiteral("S2"), 0, 0);
+  player_->playSoundFile(long_, QStringLiteral("S2"), 0, 0);
   QElapsedTimer t;
   t.start();
-  player_->PlaySoundFile(mid, QStringLiteral("S3"), -1, 0);
+  player_->playSoundFile(mid, QStringLiteral("S3"), -1, 0);
   QVERIFY(t.elapsed() >= player_->lengthMs(QStringLiteral("S3")) - 10);
   QVERIFY(player_->isPlaying(QStringLiteral("S2")));
 }
@@ -516,9 +516,9 @@ void tst_SdlSoundPlayer::preparedSpeechPlaysFromItsBytes() {
 
 void tst_SdlSoundPlayer::closeSoundsLeavesSpeech() {
   for (const char *c : {"S1", "S2", "S3", "S4"})
-    player_->PlaySoundFile(long_, QString::fromLatin1(c), 0, 0);
+    player_->playSoundFile(long_, QString::fromLatin1(c), 0, 0);
   QVERIFY(player_->playSpeech(toneWav(2000), 100));
-  player_->CloseSounds();
+  player_->closeSounds();
   for (const char *c : {"S1", "S2", "S3", "S4"})
     QVERIFY(!player_->isLoaded(QString::fromLatin1(c)));
   QVERIFY(player_->speechPlaying());
@@ -534,15 +534,15 @@ void tst_SdlSoundPlayer::withoutDeviceNothingPlays() {
   {
     InstantWait wait;
     SdlSoundPlayer player(wait);
-    player.PlaySoundFile(long_, QStringLiteral("S2"), -1, 0);
-    player.PlaySoundFile(dir_.filePath(QStringLiteral("song.mid")), QStringLiteral("S3"), -1, 0);
+    player.playSoundFile(long_, QStringLiteral("S2"), -1, 0);
+    player.playSoundFile(dir_.filePath(QStringLiteral("song.mid")), QStringLiteral("S3"), -1, 0);
     // Nothing to wait for.
     QCOMPARE(wait.calls, 0);
     QVERIFY(!player.deviceOpen());
     QVERIFY(!player.isRendering(QStringLiteral("S3")));
     QVERIFY(!player.isPlaying(QStringLiteral("S2")));
     QVERIFY(!player.playSpeech(toneWav(300), 100));
-    player.CloseSounds();
+    player.closeSounds();
   }
   qputenv("SDL_AUDIODRIVER", driver);
 }
@@ -559,7 +559,7 @@ void tst_SdlSoundPlayer::bundledSoundsPlay() {
   const QString path =
       qEnvironmentVariable("SORATOBI_SOURCE_DIR") + QStringLiteral("/data/sample/sounds/") + name;
   QVERIFY(QFileInfo(path).isFile());
-  player_->PlaySoundFile(path, QStringLiteral("S1"), 0, 0);
+  player_->playSoundFile(path, QStringLiteral("S1"), 0, 0);
   // Decoded onto the channel (the click may be over already).
   QTRY_VERIFY_WITH_TIMEOUT(player_->isLoaded(QStringLiteral("S1")), 60000);
   // Short enough for a synchronous step or chime.

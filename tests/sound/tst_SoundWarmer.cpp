@@ -9,8 +9,8 @@ namespace {
 // Records what it is asked to prepare.
 class PreparingPlayer : public SoundPlayer {
 public:
-  void PlaySoundFile(const QString &, const QString &, int16_t, int16_t) override {}
-  void CloseSounds() override {}
+  void playSoundFile(const QString &, const QString &, int16_t, int16_t) override {}
+  void closeSounds() override {}
   bool playSpeech(const QByteArray &, int) override { return false; }
   void stopSpeech() override {}
   bool speechPlaying() const override { return false; }

@@ -67,8 +67,8 @@ void tst_SampleStopNames::bundledNamesShowWhole_data() {
     const RouteCsv::ParseResult parsed = RouteCsv::parse(QString::fromUtf8(f.readAll()));
     QVERIFY2(parsed.ok(), qPrintable(file + QStringLiteral(": ") + parsed.error));
     for (const RouteStop &stop : parsed.stops)
-      QTest::addRow("%s %d %s", qPrintable(file), int(stop.TicketNo), qPrintable(stop.StopName))
-          << stop.StopName;
+      QTest::addRow("%s %d %s", qPrintable(file), int(stop.ticketNumber), qPrintable(stop.stopName))
+          << stop.stopName;
   }
 }
 

@@ -20,8 +20,8 @@ QRgb rgbOf(uint32_t colorref) { return WindowsColor::toQRgb(colorref); }
 
 // The lit dots of the strip: every pixel in the foreground colour.
 Dots dotsOf(const StopNameDisplay &ctl) {
-  const QImage &img = ctl.Picture1()->image();
-  const QRgb ink = rgbOf(ctl.ForeColor());
+  const QImage &img = ctl.strip()->image();
+  const QRgb ink = rgbOf(ctl.foreColor());
   Dots dots;
   for (int y = 0; y < img.height(); ++y)
     for (int x = 0; x < img.width(); ++x)
@@ -80,43 +80,43 @@ void tst_StopNameDisplay::initTestCase() { glyphs_ = std::make_unique<GlyphRaste
 
 void tst_StopNameDisplay::creationAndStoredDefaults() {
   StopNameDisplay fresh;
-  QCOMPARE(fresh.BackColor(), 0x00404040u);
-  QCOMPARE(fresh.ForeColor(), 0x0080C0FFu);
-  QCOMPARE(fresh.Speed(), int16_t(5));
-  QCOMPARE(fresh.ScrollStartWait(), 1500);
-  QCOMPARE(fresh.Mode(), int16_t(2));
-  QCOMPARE(fresh.Appearance(), int16_t(1));
-  QCOMPARE(fresh.FontMode(), int16_t(0));
-  QCOMPARE(fresh.FontBold(), false);
+  QCOMPARE(fresh.backColor(), 0x00404040u);
+  QCOMPARE(fresh.foreColor(), 0x0080C0FFu);
+  QCOMPARE(fresh.speed(), int16_t(5));
+  QCOMPARE(fresh.scrollStartWait(), 1500);
+  QCOMPARE(fresh.mode(), int16_t(2));
+  QCOMPARE(fresh.appearance(), int16_t(1));
+  QCOMPARE(fresh.fontMode(), int16_t(0));
+  QCOMPARE(fresh.fontBold(), false);
   QCOMPARE(fresh.size(), QSize(35, 192));
-  QCOMPARE(fresh.Picture2()->geometry(), QRect(0, 0, 36, 192));
-  QCOMPARE(fresh.Picture1()->geometry(), QRect(0, 0, 37, 192));
-  QCOMPARE(fresh.Picture2()->palette().color(QPalette::Window), QColor(64, 64, 64));
+  QCOMPARE(fresh.frame()->geometry(), QRect(0, 0, 36, 192));
+  QCOMPARE(fresh.strip()->geometry(), QRect(0, 0, 37, 192));
+  QCOMPARE(fresh.frame()->palette().color(QPalette::Window), QColor(64, 64, 64));
   QVERIFY(!fresh.isScrolling());
 
   // The board's instance: fore colour and a flat frame stored, the rest at
   // the stored defaults; reading does not resize the frame.
   StopNameDisplay board;
-  board.ReadProperties({{"ForeColor", 0x0080C0FFu}, {"Appearance", 0}});
-  QCOMPARE(board.BackColor(), 0x00808080u);
-  QCOMPARE(board.ForeColor(), 0x0080C0FFu);
-  QCOMPARE(board.Appearance(), int16_t(0));
-  QCOMPARE(board.Picture2()->size(), QSize(36, 192));
-  QCOMPARE(board.Picture2()->palette().color(QPalette::Window), QColor(128, 128, 128));
-  QCOMPARE(board.Picture1()->image().pixel(5, 5), qRgb(128, 128, 128));
+  board.readProperties({{"ForeColor", 0x0080C0FFu}, {"Appearance", 0}});
+  QCOMPARE(board.backColor(), 0x00808080u);
+  QCOMPARE(board.foreColor(), 0x0080C0FFu);
+  QCOMPARE(board.appearance(), int16_t(0));
+  QCOMPARE(board.frame()->size(), QSize(36, 192));
+  QCOMPARE(board.frame()->palette().color(QPalette::Window), QColor(128, 128, 128));
+  QCOMPARE(board.strip()->image().pixel(5, 5), qRgb(128, 128, 128));
 
   StopNameDisplay empty;
-  empty.ReadProperties({});
-  QCOMPARE(empty.ForeColor(), 0x0000BEFFu);
-  QCOMPARE(empty.Speed(), int16_t(5));
-  QCOMPARE(empty.Appearance(), int16_t(1));
+  empty.readProperties({});
+  QCOMPARE(empty.foreColor(), 0x0000BEFFu);
+  QCOMPARE(empty.speed(), int16_t(5));
+  QCOMPARE(empty.appearance(), int16_t(1));
 }
 
 void tst_StopNameDisplay::storedPropertiesRoundTrip() {
   StopNameDisplay a;
-  a.ReadProperties({});
+  a.readProperties({});
   QVariantMap bag;
-  a.WriteProperties(bag);
+  a.writeProperties(bag);
   QVERIFY2(bag.isEmpty(), "values at their defaults are not written");
 
   a.setBackColor(0x00112233);
@@ -127,42 +127,42 @@ void tst_StopNameDisplay::storedPropertiesRoundTrip() {
   a.setAppearance(0);
   a.setFontMode(-1);
   a.setFontBold(true);
-  a.WriteProperties(bag);
+  a.writeProperties(bag);
   QCOMPARE(bag.size(), 8);
 
   StopNameDisplay b;
-  b.ReadProperties(bag);
-  QCOMPARE(b.BackColor(), 0x00112233u);
-  QCOMPARE(b.ForeColor(), 0x00445566u);
-  QCOMPARE(b.Speed(), int16_t(-7));
-  QCOMPARE(b.ScrollStartWait(), 70000);
-  QCOMPARE(b.Mode(), int16_t(0));
-  QCOMPARE(b.Appearance(), int16_t(0));
-  QCOMPARE(b.FontMode(), int16_t(-1));
-  QCOMPARE(b.FontBold(), true);
+  b.readProperties(bag);
+  QCOMPARE(b.backColor(), 0x00112233u);
+  QCOMPARE(b.foreColor(), 0x00445566u);
+  QCOMPARE(b.speed(), int16_t(-7));
+  QCOMPARE(b.scrollStartWait(), 70000);
+  QCOMPARE(b.mode(), int16_t(0));
+  QCOMPARE(b.appearance(), int16_t(0));
+  QCOMPARE(b.fontMode(), int16_t(-1));
+  QCOMPARE(b.fontBold(), true);
 }
 
 void tst_StopNameDisplay::setterSideEffects() {
   StopNameDisplay ctl;
   QSignalSpy changed(&ctl, &StopNameDisplay::propertyChanged);
-  ctl.SetChimei("駅前");
+  ctl.setStopName("駅前");
   QVERIFY(!stripIsBlank(ctl));
 
   // A new fore colour leaves the drawn dots as they are.
   const Dots before = dotsOf(ctl);
-  const uint32_t oldInk = ctl.ForeColor();
+  const uint32_t oldInk = ctl.foreColor();
   ctl.setForeColor(0x0000FF00);
-  QCOMPARE(ctl.Picture1()->image().pixel(*before.begin()), rgbOf(oldInk));
+  QCOMPARE(ctl.strip()->image().pixel(*before.begin()), rgbOf(oldInk));
 
   // A new back colour erases the strip and colours the frame.
   ctl.setBackColor(0x00000080);
-  QCOMPARE(ctl.Picture1()->image().pixel(*before.begin()), qRgb(0x80, 0, 0));
-  QCOMPARE(ctl.Picture2()->palette().color(QPalette::Window), QColor(0x80, 0, 0));
+  QCOMPARE(ctl.strip()->image().pixel(*before.begin()), qRgb(0x80, 0, 0));
+  QCOMPARE(ctl.frame()->palette().color(QPalette::Window), QColor(0x80, 0, 0));
 
   ctl.setAppearance(0);
-  QCOMPARE(ctl.Picture2()->size(), QSize(35, 185));
+  QCOMPARE(ctl.frame()->size(), QSize(35, 185));
   ctl.setAppearance(1);
-  QCOMPARE(ctl.Picture2()->size(), QSize(37, 195));
+  QCOMPARE(ctl.frame()->size(), QSize(37, 195));
   QCOMPARE(changed.size(), 4);
   QCOMPARE(changed.at(1).at(0).toString(), QStringLiteral("BackColor"));
 }
@@ -170,17 +170,17 @@ void tst_StopNameDisplay::setterSideEffects() {
 void tst_StopNameDisplay::emptyNameClears() {
   ManualClock clock;
   StopNameDisplay ctl(clock);
-  ctl.SetChimei("市役所前");
-  ctl.SetChimei("");
+  ctl.setStopName("市役所前");
+  ctl.setStopName("");
   QVERIFY(stripIsBlank(ctl));
-  QCOMPARE(ctl.Picture1()->y(), 0);
-  QCOMPARE(ctl.Picture1()->height(), 192);
+  QCOMPARE(ctl.strip()->y(), 0);
+  QCOMPARE(ctl.strip()->height(), 192);
   // Also while a long name waits below the window.
-  ctl.SetChimei("一二三四五六七");
-  QCOMPARE(ctl.Picture1()->y(), 192);
-  ctl.SetChimei("");
+  ctl.setStopName("一二三四五六七");
+  QCOMPARE(ctl.strip()->y(), 192);
+  ctl.setStopName("");
   QVERIFY(stripIsBlank(ctl));
-  QCOMPARE(ctl.Picture1()->y(), 0);
+  QCOMPARE(ctl.strip()->y(), 0);
 }
 
 void tst_StopNameDisplay::namesLandOnTheirCells_data() {
@@ -211,20 +211,20 @@ void tst_StopNameDisplay::namesLandOnTheirCells() {
   QFETCH(QList<int>, tops);
   StopNameDisplay ctl;
   ctl.setMode(int16_t(mode));
-  ctl.SetChimei(name);
+  ctl.setStopName(name);
   Dots expected;
   for (int i = 0; i < cells.size(); ++i)
     expected +=
         dotsOf(glyphs_->render(cells.at(i), GlyphRules::Face::Gothic, false), 2, tops.at(i));
   QCOMPARE(dotsOf(ctl), expected);
-  QCOMPARE(ctl.Picture1()->y(), 0);
+  QCOMPARE(ctl.strip()->y(), 0);
   QVERIFY(!ctl.isScrolling());
-  QCOMPARE(ctl.ScrollStop(), int16_t(-1));
+  QCOMPARE(ctl.scrollStop(), int16_t(-1));
 }
 
 void tst_StopNameDisplay::longVowelAndBracketsTurn() {
   StopNameDisplay ctl;
-  ctl.SetChimei("（ー）");
+  ctl.setStopName("（ー）");
   const Glyph16 open = glyphs_->render("（", GlyphRules::Face::Gothic, false);
   const Glyph16 close = glyphs_->render("）", GlyphRules::Face::Gothic, false);
   const Glyph16 stroke = glyphs_->render("丨", GlyphRules::Face::Gothic, false);
@@ -236,7 +236,7 @@ void tst_StopNameDisplay::longVowelAndBracketsTurn() {
 
 void tst_StopNameDisplay::fullStopSitsUpperRight() {
   StopNameDisplay ctl;
-  ctl.SetChimei("。");
+  ctl.setStopName("。");
   const Dots dots = dotsOf(ctl);
   QVERIFY(!dots.isEmpty());
   for (const QPoint &p : dots) {
@@ -265,8 +265,8 @@ void tst_StopNameDisplay::yamaShiftPerFontMode() {
   ctl.setFontMode(int16_t(fontMode));
   reference.setFontMode(int16_t(sameFaceUnshifted));
   for (const QString &name : {QStringLiteral("山"), QStringLiteral("申")}) {
-    ctl.SetChimei(name);
-    reference.SetChimei(name);
+    ctl.setStopName(name);
+    reference.setStopName(name);
     QCOMPARE(dotsOf(ctl), moved(dotsOf(reference), shift, 0));
   }
 }
@@ -275,12 +275,12 @@ void tst_StopNameDisplay::faceChoicePerCell() {
   using Face = GlyphRules::Face;
   StopNameDisplay ctl;
   ctl.setFontMode(4);
-  ctl.SetChimei("Ａ駅");
+  ctl.setStopName("Ａ駅");
   QCOMPARE(dotsOf(ctl), dotsOf(glyphs_->render("Ａ", Face::Gothic, false), 2, 48) +
                             dotsOf(glyphs_->render("駅", Face::Mincho, false), 2, 112));
   ctl.setFontMode(3);
   ctl.setFontBold(true);
-  ctl.SetChimei("駅は");
+  ctl.setStopName("駅は");
   QCOMPARE(dotsOf(ctl), dotsOf(glyphs_->render("駅", Face::Mincho, true), 2, 48) +
                             dotsOf(glyphs_->render("は", Face::Gothic, true), 2, 112));
 }
@@ -292,44 +292,44 @@ void tst_StopNameDisplay::scrollSequence() {
   ManualClock clock;
   StopNameDisplay ctl(clock);
   ctl.setSpeed(200);
-  ctl.SetChimei("次は　市役所前");
-  QCOMPARE(ctl.Picture1()->height(), 224);
-  QCOMPARE(ctl.Picture1()->y(), 192);
+  ctl.setStopName("次は　市役所前");
+  QCOMPARE(ctl.strip()->height(), 224);
+  QCOMPARE(ctl.strip()->y(), 192);
   QVERIFY(ctl.isScrolling());
-  QCOMPARE(ctl.ScrollStop(), int16_t(0));
+  QCOMPARE(ctl.scrollStop(), int16_t(0));
 
   clock.advance(1499);
   ctl.advanceScroll();
-  QCOMPARE(ctl.Picture1()->y(), 192);
+  QCOMPARE(ctl.strip()->y(), 192);
   clock.advance(1);
   ctl.advanceScroll();
-  QCOMPARE(ctl.Picture1()->y(), 191);
+  QCOMPARE(ctl.strip()->y(), 191);
 
   const Dots drawn = dotsOf(ctl);
   for (int ms = 0; ms < 606; ms += 6) {
     clock.advance(6);
     ctl.advanceScroll();
   }
-  QCOMPARE(ctl.Picture1()->y(), 191 - 606);
+  QCOMPARE(ctl.strip()->y(), 191 - 606);
   QCOMPARE(dotsOf(ctl), drawn);
   clock.advance(1);
   ctl.advanceScroll();
-  QCOMPARE(ctl.Picture1()->y(), 192);
+  QCOMPARE(ctl.strip()->y(), 192);
 
   clock.advance(1500);
   ctl.advanceScroll();
-  QCOMPARE(ctl.Picture1()->y(), 192);
+  QCOMPARE(ctl.strip()->y(), 192);
   clock.advance(51); // passes resume one millisecond after the pause
   ctl.advanceScroll();
-  QCOMPARE(ctl.Picture1()->y(), 141);
+  QCOMPARE(ctl.strip()->y(), 141);
 
-  ctl.SetChimei("市役所前");
-  QCOMPARE(ctl.Picture1()->y(), 0);
-  QCOMPARE(ctl.Picture1()->height(), 192);
+  ctl.setStopName("市役所前");
+  QCOMPARE(ctl.strip()->y(), 0);
+  QCOMPARE(ctl.strip()->height(), 192);
   QVERIFY(!ctl.isScrolling());
   clock.advance(5000);
   ctl.advanceScroll();
-  QCOMPARE(ctl.Picture1()->y(), 0);
+  QCOMPARE(ctl.strip()->y(), 0);
 }
 
 void tst_StopNameDisplay::newNamesEndOrReplaceTheScroll() {
@@ -337,31 +337,31 @@ void tst_StopNameDisplay::newNamesEndOrReplaceTheScroll() {
   StopNameDisplay ctl(clock);
   ctl.setSpeed(0);
   ctl.setScrollStartWait(0);
-  ctl.SetChimei("一二三四五六七");
+  ctl.setStopName("一二三四五六七");
   clock.advance(1000);
   ctl.advanceScroll();
-  QCOMPARE(ctl.Speed(), int16_t(1));
-  QVERIFY(ctl.Picture1()->y() < 192);
+  QCOMPARE(ctl.speed(), int16_t(1));
+  QVERIFY(ctl.strip()->y() < 192);
 
   // A longer name starts its own scroll from below the window.
   ctl.setScrollStartWait(300);
-  ctl.SetChimei("一二三四五六七八九");
-  QCOMPARE(ctl.Picture1()->height(), 288);
-  QCOMPARE(ctl.Picture1()->y(), 192);
+  ctl.setStopName("一二三四五六七八九");
+  QCOMPARE(ctl.strip()->height(), 288);
+  QCOMPARE(ctl.strip()->y(), 192);
   clock.advance(299);
   ctl.advanceScroll();
-  QCOMPARE(ctl.Picture1()->y(), 192);
+  QCOMPARE(ctl.strip()->y(), 192);
   clock.advance(100);
   ctl.advanceScroll();
-  QCOMPARE(ctl.Picture1()->y(), 192); // 100 passes at Speed 1: half a pixel
+  QCOMPARE(ctl.strip()->y(), 192); // 100 passes at Speed 1: half a pixel
   clock.advance(2);
   ctl.advanceScroll();
-  QCOMPARE(ctl.Picture1()->y(), 191);
+  QCOMPARE(ctl.strip()->y(), 191);
 
   // A six-cell name stands still at Top 0.
-  ctl.SetChimei("一二三四五六");
+  ctl.setStopName("一二三四五六");
   QVERIFY(!ctl.isScrolling());
-  QCOMPARE(ctl.Picture1()->y(), 0);
+  QCOMPARE(ctl.strip()->y(), 0);
 }
 
 void tst_StopNameDisplay::clearingKeepsTheScrollRunning() {
@@ -369,62 +369,62 @@ void tst_StopNameDisplay::clearingKeepsTheScrollRunning() {
   StopNameDisplay ctl(clock);
   ctl.setSpeed(200);
   ctl.setScrollStartWait(10);
-  ctl.SetChimei("一二三四五六七");
+  ctl.setStopName("一二三四五六七");
   clock.advance(20);
   ctl.advanceScroll();
-  const int top = ctl.Picture1()->y();
+  const int top = ctl.strip()->y();
   QCOMPARE(top, 181);
 
-  ctl.SetChimei("");
+  ctl.setStopName("");
   QVERIFY(stripIsBlank(ctl));
   QVERIFY(ctl.isScrolling());
-  QCOMPARE(ctl.ScrollStop(), int16_t(0));
+  QCOMPARE(ctl.scrollStop(), int16_t(0));
   clock.advance(10);
   ctl.advanceScroll();
-  QCOMPARE(ctl.Picture1()->y(), top - 10);
-  QCOMPARE(ctl.Picture1()->height(), 224);
+  QCOMPARE(ctl.strip()->y(), top - 10);
+  QCOMPARE(ctl.strip()->height(), 224);
   // The blank strip wraps and pauses like the name did: 587 more passes
   // reach Top -416 (at 617 ms); the pause holds until the pass at 628.
   for (int i = 0; i < 587; i += 7) {
     clock.advance(7);
     ctl.advanceScroll();
   }
-  QCOMPARE(ctl.Picture1()->y(), 192);
+  QCOMPARE(ctl.strip()->y(), 192);
   clock.advance(9);
   ctl.advanceScroll();
-  QCOMPARE(ctl.Picture1()->y(), 192);
+  QCOMPARE(ctl.strip()->y(), 192);
   clock.advance(3);
   ctl.advanceScroll();
-  QCOMPARE(ctl.Picture1()->y(), 189);
-  ctl.SetChimei("駅");
+  QCOMPARE(ctl.strip()->y(), 189);
+  ctl.setStopName("駅");
   QVERIFY(!ctl.isScrolling());
-  QCOMPARE(ctl.Picture1()->y(), 0);
+  QCOMPARE(ctl.strip()->y(), 0);
 }
 
-// SetChimei returns at once; the widget's own timer moves the strip while
+// setStopName returns at once; the widget's own timer moves the strip while
 // the event loop runs.
 void tst_StopNameDisplay::timerDrivesTheScroll() {
   SystemClock clock;
   StopNameDisplay ctl(clock);
   ctl.setSpeed(2000);
   ctl.setScrollStartWait(0);
-  ctl.SetChimei("一二三四五六七八九十");
-  QCOMPARE(ctl.Picture1()->y(), 192);
-  QTRY_VERIFY(ctl.Picture1()->y() < 150);
-  ctl.SetChimei("");
-  QTRY_VERIFY(ctl.Picture1()->y() < 0);
-  ctl.SetChimei("駅");
+  ctl.setStopName("一二三四五六七八九十");
+  QCOMPARE(ctl.strip()->y(), 192);
+  QTRY_VERIFY(ctl.strip()->y() < 150);
+  ctl.setStopName("");
+  QTRY_VERIFY(ctl.strip()->y() < 0);
+  ctl.setStopName("駅");
   QTest::qWait(50);
-  QCOMPARE(ctl.Picture1()->y(), 0);
+  QCOMPARE(ctl.strip()->y(), 0);
 }
 
 void tst_StopNameDisplay::grabShowsDotsInTheWindow() {
   StopNameDisplay ctl;
-  ctl.ReadProperties({{"ForeColor", 0x0080C0FFu}, {"Appearance", 0}});
+  ctl.readProperties({{"ForeColor", 0x0080C0FFu}, {"Appearance", 0}});
   ctl.show();
   QVERIFY(QTest::qWaitForWindowExposed(&ctl));
-  ctl.SetChimei("バスセンター（東口）");
-  ctl.SetChimei("市役所");
+  ctl.setStopName("バスセンター（東口）");
+  ctl.setStopName("市役所");
   const QImage shot = ctl.grab().toImage();
   QCOMPARE(shot.size(), QSize(35, 192));
   const Dots dots = dotsOf(ctl);

@@ -4,7 +4,7 @@
 
 namespace soratobi {
 
-void RecordingSoundPlayer::PlaySoundFile(const QString &path, const QString &alias,
+void RecordingSoundPlayer::playSoundFile(const QString &path, const QString &alias,
                                          int16_t synchronous, int16_t pauseMs) {
   QString call = alias + QLatin1Char(' ') +
                  (path.isEmpty() ? QStringLiteral("-") : QFileInfo(path).fileName());

@@ -11,9 +11,9 @@ namespace soratobi {
 // (the file name only; an empty path reads "-").
 class RecordingSoundPlayer : public SoundPlayer {
 public:
-  void PlaySoundFile(const QString &path, const QString &alias, int16_t synchronous,
+  void playSoundFile(const QString &path, const QString &alias, int16_t synchronous,
                      int16_t pauseMs) override;
-  void CloseSounds() override { ++closes; }
+  void closeSounds() override { ++closes; }
   bool playSpeech(const QByteArray &wav, int volumePercent) override;
   void stopSpeech() override { speaking_ = false; }
   bool speechPlaying() const override { return speaking_; }

@@ -10,16 +10,16 @@ namespace soratobi {
 class RecordingSpeechEngine : public SpeechEngine {
 public:
   explicit RecordingSpeechEngine(QStringList &spoken) : spoken_(spoken) {}
-  bool SpeakText(const QString &text) override {
+  bool speakText(const QString &text) override {
     spoken_ << text;
     return true;
   }
-  bool StopSpeech() override { return true; }
-  bool SpeechState(int32_t &state) override {
+  bool stopSpeech() override { return true; }
+  bool speechState(int32_t &state) override {
     state = Speaking;
     return true;
   }
-  bool ShowSettingsDialog(QWidget *, const QString &) override {
+  bool showSettingsDialog(QWidget *, const QString &) override {
     ++settingsDialogs;
     return true;
   }

@@ -9,8 +9,8 @@ namespace soratobi {
 
 RouteStop RouteFileWriter::stopOf(const QString &name, int16_t ticket, int base) {
   RouteStop s;
-  s.StopName = name;
-  s.TicketNo = ticket;
+  s.stopName = name;
+  s.ticketNumber = ticket;
   for (int k = 1; k <= RouteStop::FareCount; ++k)
     s.setFare(k, int16_t(base + k));
   return s;

@@ -10,17 +10,17 @@ namespace soratobi {
 // what each dialog would have shown.
 class ScriptedPickers : public Pickers {
 public:
-  QString Zk3FileDlg(QWidget *, int, const QList<FileFilter> &filter, const QString &,
+  QString chooseFile(QWidget *, int, const QList<FileFilter> &filter, const QString &,
                      const QString &title) override {
     titles << title;
     filters << filter;
     return answer;
   }
-  QString Zk3FolderDlg(QWidget *, const QString &prompt) override {
+  QString chooseFolder(QWidget *, const QString &prompt) override {
     titles << prompt;
     return answer;
   }
-  bool Zk3ChooseColor(QWidget *, uint32_t &colour, CustomColorTable &customColors) override {
+  bool chooseColor(QWidget *, uint32_t &colour, CustomColorTable &customColors) override {
     shownColours << colour;
     customColors[0] = customColour;
     if (!colourChosen)

@@ -251,7 +251,7 @@ void tst_TripController::resetRunsTheLampTestFirst() {
     after << QStringLiteral("cell %1 = %2").arg(i).arg(150 + i);
   after << QStringLiteral("name 停留所15");
   QCOMPARE(t.board.log.mid(2), after);
-  QCOMPARE(t.route.CurStop, int16_t(14));
+  QCOMPARE(t.route.currentStop, int16_t(14));
   // The date is taken when the lamp test is over.
   QCOMPARE(t.clock.now(), QDateTime(QDate(2007, 12, 19), QTime(9, 0, 3)));
   QCOMPARE(t.trip.routeSetDate(), QStringLiteral("12-19-2007"));
@@ -272,7 +272,7 @@ void tst_TripController::resetDuringTheLampTestIsDropped() {
   };
   t.trip.reset(QStringLiteral("120"), QStringLiteral("1"));
   QCOMPARE(t.wait.calls, 1);
-  QCOMPARE(t.route.RouteNo, QStringLiteral("120"));
+  QCOMPARE(t.route.routeNumber, QStringLiteral("120"));
   QCOMPARE(t.board.shown(), QStringLiteral("停留所1 | 11 12 13 14"));
   QCOMPARE(t.sound.played, QStringList{"S1 route-set.wav"});
 }
@@ -331,10 +331,10 @@ void tst_TripController::resetFailuresKeepTheTrip() {
   QCOMPARE(t.board.log, log); // no lamp test, nothing written
   QCOMPARE(t.wait.calls, 1);
   QCOMPARE(t.trip.routeSetDate(), QStringLiteral("12-19-2007"));
-  QCOMPARE(t.route.RouteNo, QStringLiteral("120"));
-  QCOMPARE(t.route.SectionNo, int16_t(1));
-  QCOMPARE(t.route.StopCount, int16_t(20));
-  QCOMPARE(t.route.CurStop, int16_t(2));
+  QCOMPARE(t.route.routeNumber, QStringLiteral("120"));
+  QCOMPARE(t.route.sectionNumber, int16_t(1));
+  QCOMPARE(t.route.stopCount, int16_t(20));
+  QCOMPARE(t.route.currentStop, int16_t(2));
   // The route-set sound played all the same.
   QCOMPARE(t.sound.played.last(), QStringLiteral("S1 route-set.wav"));
 
@@ -352,9 +352,9 @@ void tst_TripController::routeBeyondTheTableStepsOnlyThroughStoredEntries() {
   t.trip.reset(QStringLiteral("4"), QStringLiteral("299"));
   QCOMPARE(t.messages.messages.size(), 1);
   QCOMPARE(t.route.storedCount(), 301);
-  QCOMPARE(t.route.CurStop, int16_t(298));
+  QCOMPARE(t.route.currentStop, int16_t(298));
   t.press(QStringLiteral("> > > > >"));
-  QCOMPARE(t.route.CurStop, int16_t(300));
+  QCOMPARE(t.route.currentStop, int16_t(300));
   QCOMPARE(t.board.stopName, QStringLiteral("S301"));
   QCOMPARE(t.messages.messages.size(), 1);
 }
@@ -413,7 +413,7 @@ void tst_TripController::announcementChimesAndVoice() {
   t.press(QStringLiteral("reset:120/1 next next back"));
   QCOMPARE(t.sound.played, (QStringList{"S1 route-set.wav", "S3 flag2.wav", "S2 flag2.wav"}));
   QCOMPARE(t.spoken, (QStringList{"一", "二", "一"}));
-  QCOMPARE(t.route.CurStop, int16_t(0));
+  QCOMPARE(t.route.currentStop, int16_t(0));
   t.trip.stopAnnouncement();
   t.trip.adjustVoice();
   QCOMPARE(static_cast<RecordingSpeechEngine *>(t.announcements.engine())->settingsDialogs, 1);
@@ -431,7 +431,7 @@ void tst_TripController::displayClearLocksThePanel() {
   QCOMPARE(t.board.cells(), QStringList(40, QString()).join(u' '));
   QVERIFY(t.panel.locked);
   QVERIFY(!t.panel.announcementGroup);
-  QCOMPARE(t.route.CurStop, int16_t(15)); // the stop stays where it is
+  QCOMPARE(t.route.currentStop, int16_t(15)); // the stop stays where it is
 
   t.board.log.clear();
   t.trip.setDisplayCleared(false);
@@ -444,7 +444,7 @@ void tst_TripController::displayClearLocksThePanel() {
 
   // Without speech the announcement group stays off.
   t.announcements.releaseSpeech();
-  t.announcementData.SpeechAvailable = false;
+  t.announcementData.speechAvailable = false;
   t.trip.setDisplayCleared(true);
   t.trip.setDisplayCleared(false);
   QVERIFY(!t.panel.announcementGroup);
@@ -468,7 +468,7 @@ void tst_TripController::lateNightOverflowIsToldAndTheTripGoesOn() {
       t.press(QStringLiteral("> > >")),
       (QStringList{"停留所2 | 42 44 46 48", "停留所2 | 62 64 46 48", "停留所4 | 82 84 86 88"}));
   QCOMPARE(t.messages.texts(), (QStringList{overflowText, overflowText}));
-  QCOMPARE(t.route.CurStop, int16_t(3));
+  QCOMPARE(t.route.currentStop, int16_t(3));
 
   // Releasing the display clear on an overflowing stop tells it too.
   t.press(QStringLiteral("< clear release"));

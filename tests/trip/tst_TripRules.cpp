@@ -73,30 +73,30 @@ void tst_TripRules::folder() {
 // the table keeps the new values.
 void tst_TripRules::failedLoadKeepsPosition() {
   RouteTable t;
-  t.RouteNo = QStringLiteral("120");
-  t.SectionNo = 1;
-  t.StopCount = 28;
-  t.CurStop = 9;
+  t.routeNumber = QStringLiteral("120");
+  t.sectionNumber = 1;
+  t.stopCount = 28;
+  t.currentStop = 9;
   const RouteEntry::TripState before = RouteEntry::TripState::of(t);
 
-  t.RouteNo = QStringLiteral("5"); // what a 5-record file with section 9 left behind
-  t.SectionNo = 9;
-  t.StopCount = 5;
+  t.routeNumber = QStringLiteral("5"); // what a 5-record file with section 9 left behind
+  t.sectionNumber = 9;
+  t.stopCount = 5;
   RouteEntry::restoreAfterFailedLoad(t, RouteLoadCode::SectionBeyondData, before);
-  QCOMPARE(t.RouteNo, QStringLiteral("120"));
-  QCOMPARE(t.SectionNo, int16_t(1));
-  QCOMPARE(t.StopCount, int16_t(28));
-  QCOMPARE(t.CurStop, int16_t(9));
+  QCOMPARE(t.routeNumber, QStringLiteral("120"));
+  QCOMPARE(t.sectionNumber, int16_t(1));
+  QCOMPARE(t.stopCount, int16_t(28));
+  QCOMPARE(t.currentStop, int16_t(9));
 
-  t.StopCount = 0;
+  t.stopCount = 0;
   RouteEntry::restoreAfterFailedLoad(t, RouteLoadCode::RouteEmpty, before);
-  QCOMPARE(t.StopCount, int16_t(28));
+  QCOMPARE(t.stopCount, int16_t(28));
 
-  t.StopCount = 7;
-  t.CurStop = 2;
+  t.stopCount = 7;
+  t.currentStop = 2;
   RouteEntry::restoreAfterFailedLoad(t, RouteLoadCode::RouteLoaded, before);
-  QCOMPARE(t.StopCount, int16_t(7));
-  QCOMPARE(t.CurStop, int16_t(2));
+  QCOMPARE(t.stopCount, int16_t(7));
+  QCOMPARE(t.currentStop, int16_t(2));
 }
 
 void tst_TripRules::loadFailureText() {
@@ -184,8 +184,8 @@ namespace {
 
 RouteStop stopWithFares(int16_t base) {
   RouteStop s;
-  s.StopName = QStringLiteral("市役所前");
-  s.TicketNo = 7;
+  s.stopName = QStringLiteral("市役所前");
+  s.ticketNumber = 7;
   for (int k = 1; k <= RouteStop::FareCount; ++k)
     s.setFare(k, int16_t(base + k));
   return s;
