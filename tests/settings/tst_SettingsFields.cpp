@@ -1,6 +1,7 @@
 #include "options/Options.h"
 #include "settings/SettingsFields.h"
 #include "settings/SettingsFile.h"
+#include "tests/support/ChangedOptions.h"
 
 #include <QtTest>
 
@@ -61,47 +62,7 @@ SettingsRecords saved(const Options &o) {
 // The ON2 picture pair holds a state a user cannot click (neither selected).
 SettingsRecords changedRecords() {
   SettingsRecords r;
-  OptionInfo &o = r.option;
-  o.dataDir = {QStringLiteral("/srv/運賃"), QStringLiteral("/srv/tape")};
-  o.panel = {0,
-             0x0000FF,
-             0x00FF00,
-             0xFF0000,
-             11,
-             1,
-             0,
-             -1,
-             0,
-             -1,
-             0,
-             -1,
-             0,
-             0,
-             QStringLiteral("/p/off.bmp"),
-             QStringLiteral("/p/on1.gif"),
-             QStringLiteral("/p/on2.jpg")};
-  o.degitColor = {0x111111, 0x222222, 0x333333, 1, 39, 1, 1, 20, 1, 2, 1, 149, 7};
-  o.chimei = {0x444444, 0x555555, 4, 1};
-  o.sound = {QStringLiteral("/s/route.wav"),
-             QStringLiteral("/s/reset.wav"),
-             0,
-             -1,
-             -1,
-             0,
-             QStringLiteral("/s/step.wav"),
-             9,
-             QStringLiteral("/s/1.wav"),
-             QStringLiteral("/s/2.wav"),
-             QStringLiteral("/s/3.wav"),
-             0,
-             -1,
-             0,
-             -1,
-             QStringLiteral("/s/t.wav"),
-             QStringLiteral("/s/t1.mid"),
-             QStringLiteral("/s/t2.mid"),
-             QStringLiteral("/s/t3.mid")};
-  o.seiriPrev = {1, QStringLiteral("/plugins/t.4SP"), 0, 0, -1, QStringLiteral("2008/01/04")};
+  r.option = changedOptionInfo(QStringLiteral("/plugins/t.4SP"));
   r.ctrlData = {1, 40, 500, 1, 1, 1500, 3000};
   r.form = {300, 450};
   r.CustomColors[3] = 0x7F7F7F;
