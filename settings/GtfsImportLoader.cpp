@@ -12,46 +12,25 @@
 
 namespace soratobi {
 
-GtfsImportLoader::GtfsImportLoader(QStringList modules) : modules_(std::move(modules)) {}
+GtfsImportLoader::GtfsImportLoader(QStringList modules)
+    : module_(QStringLiteral("import"), std::move(modules)) {}
 
 QStringList GtfsImportLoader::defaultModules(const QString &programDir) {
-  const QDir dir(programDir);
-  const QString name = QStringLiteral(SORATOBI_GTFS_IMPORT_MODULE);
-  return {QDir::cleanPath(dir.filePath(name)),
-          QDir::cleanPath(dir.filePath(QStringLiteral(SORATOBI_MODULE_DIR_FROM_BIN "/") + name))};
+  return ModuleLibrary::candidatesFor(programDir, QStringLiteral(SORATOBI_GTFS_IMPORT_MODULE));
 }
 
 void GtfsImportLoader::giveUp(const QString &why) {
-  state_ = State::Failed;
+  module_.fail(why);
   qCWarning(lcSettings).noquote() << QStringLiteral("no GTFS-JP import:") << why;
 }
 
 bool GtfsImportLoader::load() {
-  if (state_ != State::NotLoaded)
-    return state_ == State::Loaded;
-  QString file;
-  for (const QString &m : std::as_const(modules_))
-    if (QFileInfo(m).isFile()) {
-      file = m;
-      break;
-    }
-  if (file.isEmpty()) {
-    giveUp(QStringLiteral("no import module (%1)").arg(modules_.join(QStringLiteral(", "))));
-    return false;
-  }
-  library_.setFileName(file);
-  if (!library_.load()) {
-    giveUp(QStringLiteral("the import module does not load: %1").arg(library_.errorString()));
-    return false;
-  }
-  create_ = library_.resolve(GtfsImportModuleFactoryName);
-  if (!create_) {
-    giveUp(QStringLiteral("%1 is not an import module of this program").arg(file));
-    return false;
-  }
-  moduleFile_ = file;
-  state_ = State::Loaded;
-  return true;
+  if (module_.state() != ModuleLibrary::State::NotLoaded)
+    return module_.state() == ModuleLibrary::State::Loaded;
+  create_ = module_.resolve(GtfsImportModuleFactoryName);
+  if (!create_)
+    giveUp(module_.reason());
+  return create_ != nullptr;
 }
 
 QDialog *GtfsImportLoader::create(Pickers &pickers, MessageSink &messages, const QString &fareDir,
@@ -61,7 +40,7 @@ QDialog *GtfsImportLoader::create(Pickers &pickers, MessageSink &messages, const
     const auto factory = reinterpret_cast<GtfsImportModuleFactory>(create_);
     dialog = factory(GtfsImportModuleAbi, &pickers, &messages, &fareDir, &tapeDir, parent);
     if (!dialog)
-      giveUp(QStringLiteral("%1 is not an import module of this program").arg(moduleFile_));
+      giveUp(QStringLiteral("%1 is not an import module of this program").arg(module_.file()));
   }
   if (!dialog) {
     Message m;

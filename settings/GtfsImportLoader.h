@@ -1,7 +1,8 @@
 #pragma once
 
+#include "common/ModuleLibrary.h"
+
 #include <QCoreApplication>
-#include <QLibrary>
 #include <QString>
 #include <QStringList>
 
@@ -41,21 +42,18 @@ public:
                   const QString &tapeDir, QWidget *parent);
 
   // The candidates; setting them again is only of use before the first load.
-  void setModules(QStringList modules) { modules_ = std::move(modules); }
-  State state() const { return state_; }
+  void setModules(QStringList modules) { module_.setCandidates(std::move(modules)); }
+  State state() const { return State(module_.state()); }
   // The module file loaded; empty before loading and when none could be.
-  const QString &moduleFile() const { return moduleFile_; }
+  const QString &moduleFile() const { return module_.file(); }
 
 private:
   bool load();
   void giveUp(const QString &why);
 
-  QStringList modules_;
-  State state_ = State::NotLoaded;
-  QString moduleFile_;
   // The module stays loaded to the end of the process: the dialogs it made
   // may outlive the loader.
-  QLibrary library_;
+  ModuleLibrary module_;
   QFunctionPointer create_ = nullptr;
 };
 

@@ -14,50 +14,32 @@
 namespace soratobi {
 
 DeferredSoundPlayer::DeferredSoundPlayer(UiWait &wait, QStringList modules)
-    : wait_(wait), modules_(std::move(modules)) {}
+    : wait_(wait), module_(QStringLiteral("sound"), std::move(modules)) {}
 
 DeferredSoundPlayer::~DeferredSoundPlayer() = default;
 
 QStringList DeferredSoundPlayer::defaultModules(const QString &programDir) {
-  const QDir dir(programDir);
-  const QString name = QStringLiteral(SORATOBI_SOUND_MODULE);
-  return {QDir::cleanPath(dir.filePath(name)),
-          QDir::cleanPath(dir.filePath(QStringLiteral(SORATOBI_MODULE_DIR_FROM_BIN "/") + name))};
+  return ModuleLibrary::candidatesFor(programDir, QStringLiteral(SORATOBI_SOUND_MODULE));
 }
 
 void DeferredSoundPlayer::giveUp(const QString &why) {
-  state_ = State::Failed;
+  module_.fail(why);
   qCWarning(lcSound).noquote() << QStringLiteral("sounds are silent:") << why;
 }
 
 SoundPlayer *DeferredSoundPlayer::load() {
-  if (state_ != State::NotLoaded)
+  if (module_.state() != ModuleLibrary::State::NotLoaded)
     return player_.get();
-  QString file;
-  for (const QString &m : std::as_const(modules_))
-    if (QFileInfo(m).isFile()) {
-      file = m;
-      break;
-    }
-  if (file.isEmpty()) {
-    giveUp(QStringLiteral("no sound module (%1)").arg(modules_.join(QStringLiteral(", "))));
+  const auto create = reinterpret_cast<SoundModuleFactory>(module_.resolve(SoundModuleFactoryName));
+  if (!create) {
+    giveUp(module_.reason());
     return nullptr;
   }
-  library_.setFileName(file);
-  if (!library_.load()) {
-    giveUp(QStringLiteral("the sound module does not load: %1").arg(library_.errorString()));
-    return nullptr;
-  }
-  const auto create =
-      reinterpret_cast<SoundModuleFactory>(library_.resolve(SoundModuleFactoryName));
-  if (create)
-    player_.reset(create(SoundModuleAbi, &wait_));
+  player_.reset(create(SoundModuleAbi, &wait_));
   if (!player_) {
-    giveUp(QStringLiteral("%1 is not a sound module of this program").arg(file));
+    giveUp(QStringLiteral("%1 is not a sound module of this program").arg(module_.file()));
     return nullptr;
   }
-  moduleFile_ = file;
-  state_ = State::Loaded;
   return player_.get();
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "common/ModuleLibrary.h"
 #include "sound/SoundPlayer.h"
 
 #include <QCoreApplication>
-#include <QLibrary>
 #include <QString>
 #include <QStringList>
 
@@ -51,9 +51,9 @@ public:
   void stopSpeech() override;
   bool speechPlaying() const override;
 
-  State state() const { return state_; }
+  State state() const { return State(module_.state()); }
   // The module file loaded; empty before loading and when none could be.
-  const QString &moduleFile() const { return moduleFile_; }
+  const QString &moduleFile() const { return module_.file(); }
 
 private:
   // The module's player, loading it at the first call; nullptr when it
@@ -62,12 +62,9 @@ private:
   void giveUp(const QString &why);
 
   UiWait &wait_;
-  QStringList modules_;
-  State state_ = State::NotLoaded;
-  QString moduleFile_;
   // The module stays loaded to the end of the process; the player goes
   // first.
-  QLibrary library_;
+  ModuleLibrary module_;
   std::unique_ptr<SoundPlayer> player_;
 };
 
