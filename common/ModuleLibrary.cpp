@@ -12,9 +12,9 @@ ModuleLibrary::ModuleLibrary(QString kind, QStringList candidates)
 
 QStringList ModuleLibrary::candidatesFor(const QString &programDir, const QString &fileName) {
   const QDir dir(programDir);
-  return {QDir::cleanPath(dir.filePath(fileName)),
-          QDir::cleanPath(
-              dir.filePath(QStringLiteral(SORATOBI_MODULE_DIR_FROM_BIN "/") + fileName))};
+  return {
+      QDir::cleanPath(dir.filePath(fileName)),
+      QDir::cleanPath(dir.filePath(QStringLiteral(SORATOBI_MODULE_DIR_FROM_BIN "/") + fileName))};
 }
 
 void ModuleLibrary::fail(const QString &why) {
@@ -43,7 +43,8 @@ QFunctionPointer ModuleLibrary::resolve(const char *factory) {
   }
   factory_ = library_.resolve(factory);
   if (!factory_) {
-    const QString article = QStringLiteral("aeiou").contains(kind_.left(1)) ? QStringLiteral("an") : QStringLiteral("a");
+    const QString article = QStringLiteral("aeiou").contains(kind_.left(1)) ? QStringLiteral("an")
+                                                                            : QStringLiteral("a");
     fail(QStringLiteral("%1 is not %2 %3 module of this program").arg(found, article, kind_));
     return nullptr;
   }
