@@ -287,6 +287,18 @@ private:
   EventLoopWait real_;
 };
 
+// The sample route 120's fare file into dir, built from its source as the
+// program's data folder has it.
+void writeSampleRoute120(const QTemporaryDir &dir) {
+  QFile csv(sourcePath("data/sample/120.csv"));
+  if (!csv.open(QIODevice::ReadOnly))
+    std::abort();
+  const RouteCsv::ParseResult sample = RouteCsv::parse(QString::fromUtf8(csv.readAll()));
+  if (!sample.ok())
+    std::abort();
+  writeFile(dir, QStringLiteral("120.hy3"), RouteFile::serialize(sample.stops));
+}
+
 // A Reset of the sample route 120 from the keypad on the shown windows, as
 // the driver makes it: the lamp test is meant to last three seconds and end
 // within a frame of them.
@@ -295,16 +307,8 @@ void BM_LampTestLength(benchmark::State &state) {
   TimedLampTest lamp(clock);
   Windows w(&lamp, &clock);
   lamp.board = &w.board;
-  // The sample route's fare file, built from its source as the program's
-  // data folder has it.
-  QFile csv(sourcePath("data/sample/120.csv"));
-  if (!csv.open(QIODevice::ReadOnly))
-    std::abort();
-  const RouteCsv::ParseResult sample = RouteCsv::parse(QString::fromUtf8(csv.readAll()));
-  if (!sample.ok())
-    std::abort();
   QTemporaryDir dir;
-  writeFile(dir, QStringLiteral("120.hy3"), RouteFile::serialize(sample.stops));
+  writeSampleRoute120(dir);
   w.options.folders.fares = dir.path();
   w.options.folders.announcements = sourcePath("data/sample");
   w.board.show();
@@ -347,14 +351,8 @@ private:
 // the key press to the end of the board's repaint that shows the next stop.
 void BM_StepToPaint(benchmark::State &state) {
   Windows w;
-  QFile csv(sourcePath("data/sample/120.csv"));
-  if (!csv.open(QIODevice::ReadOnly))
-    std::abort();
-  const RouteCsv::ParseResult sample = RouteCsv::parse(QString::fromUtf8(csv.readAll()));
-  if (!sample.ok())
-    std::abort();
   QTemporaryDir dir;
-  writeFile(dir, QStringLiteral("120.hy3"), RouteFile::serialize(sample.stops));
+  writeSampleRoute120(dir);
   w.options.folders.fares = dir.path();
   w.board.show();
   w.panel.show();
