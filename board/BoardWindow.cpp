@@ -9,6 +9,8 @@
 #include "stopname/StopNameDisplay.h"
 
 #include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
@@ -225,5 +227,27 @@ void BoardWindow::mouseReleaseEvent(QMouseEvent *event) {
 }
 
 void BoardWindow::closeEvent(QCloseEvent *event) { event->ignore(); }
+
+void BoardWindow::addMenuPart(MenuPart fill) { menuParts_.push_back(std::move(fill)); }
+
+std::unique_ptr<QMenu> BoardWindow::buildMenu() {
+  auto menu = std::make_unique<QMenu>(this);
+  for (const MenuPart &fill : menuParts_) {
+    if (!menu->isEmpty())
+      menu->addSeparator();
+    fill(*menu);
+  }
+  return menu;
+}
+
+void BoardWindow::contextMenuEvent(QContextMenuEvent *event) {
+  std::unique_ptr<QMenu> menu = buildMenu();
+  if (menu->isEmpty()) {
+    event->ignore();
+    return;
+  }
+  event->accept();
+  menu->exec(event->globalPos());
+}
 
 } // namespace soratobi

@@ -9,7 +9,11 @@
 #include <QWidget>
 
 #include <array>
+#include <functional>
+#include <memory>
+#include <vector>
 
+class QMenu;
 class QTimer;
 
 namespace soratobi {
@@ -80,6 +84,14 @@ public:
   // One tick of the board clock: hours and minutes into the clock cells.
   void showClock();
 
+  // Adds a part to the board's context menu (a right-click on the board):
+  // fill is called with the menu each time it opens, after the parts added
+  // before it and a separator between parts.
+  using MenuPart = std::function<void(QMenu &menu)>;
+  void addMenuPart(MenuPart fill);
+  // The context menu as it opens now, for checks.
+  std::unique_ptr<QMenu> buildMenu();
+
 protected:
   void paintEvent(QPaintEvent *event) override;
   void mousePressEvent(QMouseEvent *event) override;
@@ -88,6 +100,7 @@ protected:
   // The board has no close of its own (the panel's close question ends the
   // program): Alt+F4 or the window manager's close leaves it up.
   void closeEvent(QCloseEvent *event) override;
+  void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
   void build();
@@ -108,6 +121,7 @@ private:
   // A drag the window manager would not take: moved by hand.
   bool manualDrag_ = false;
   QPoint dragOffset_;
+  std::vector<MenuPart> menuParts_;
 };
 
 } // namespace soratobi
