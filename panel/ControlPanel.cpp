@@ -217,7 +217,10 @@ void ControlPanel::buildListPanel() {
   }
   resetButtons_[0] = inFace(new QPushButton(QStringLiteral("リセット"), f), japanese_);
   resetButtons_[0]->setGeometry(6, 132, 121, 34);
-  connect(resetButtons_[0], &QPushButton::clicked, this, [this] { resetFrom(0); });
+  connect(resetButtons_[0], &QPushButton::clicked, this, [this] {
+    tell(resetEntered(0));
+    resetFrom(0);
+  });
   f->installEventFilter(this);
 }
 
@@ -260,7 +263,10 @@ void ControlPanel::buildKeypadPanel() {
   }
   resetButtons_[1] = inFace(new QPushButton(QStringLiteral("リセット"), f), japanese_);
   resetButtons_[1]->setGeometry(6, 148, 121, 22);
-  connect(resetButtons_[1], &QPushButton::clicked, this, [this] { resetFrom(1); });
+  connect(resetButtons_[1], &QPushButton::clicked, this, [this] {
+    tell(resetEntered(1));
+    resetFrom(1);
+  });
   f->installEventFilter(this);
 }
 
@@ -270,7 +276,7 @@ void ControlPanel::buildTripControls() {
   clearDisplayButton_->setCheckable(true);
   clearDisplayButton_->setGeometry(142, 5, 85, 25);
   clearDisplayButton_->setEnabled(false);
-  connect(clearDisplayButton_, &QPushButton::clicked, this, [this] { toggleDisplayClear(); });
+  onPress(clearDisplayButton_, TripAction::Kind::ClearDisplay, [this] { toggleDisplayClear(); });
 
   const QString steps[2] = {QStringLiteral("データ戻し"), QStringLiteral("データ送り")};
   const QRect stepPlaces[2] = {{138, 33, 43, 50}, {182, 33, 46, 50}};
@@ -280,8 +286,10 @@ void ControlPanel::buildTripControls() {
     step->setGeometry(stepPlaces[i]);
     stepButtons_[i] = step;
     stepButtons_[i]->setEnabled(false);
-    connect(stepButtons_[i], &QPushButton::clicked, this,
-            i == 0 ? &ControlPanel::stepBack : &ControlPanel::stepForward);
+    if (i == 0)
+      onPress(step, TripAction::Kind::StepBack, [this] { stepBack(); });
+    else
+      onPress(step, TripAction::Kind::StepForward, [this] { stepForward(); });
   }
 
   settingsButton_ = inFace(new QPushButton(QStringLiteral("設定..."), this), japanese_);
@@ -318,9 +326,9 @@ void ControlPanel::buildAnnouncementGroup() {
        {announceBackButton_, announceNextButton_, stopAnnouncementButton_, adjustVoiceButton_})
     b->setEnabled(false);
   announcementGroup_->setEnabled(false);
-  connect(announceNextButton_, &QPushButton::clicked, this, &ControlPanel::announceNext);
-  connect(announceBackButton_, &QPushButton::clicked, this, &ControlPanel::announceBack);
-  connect(stopAnnouncementButton_, &QPushButton::clicked, this, &ControlPanel::stopAnnouncement);
+  onPress(announceNextButton_, TripAction::Kind::AnnounceNext, [this] { announceNext(); });
+  onPress(announceBackButton_, TripAction::Kind::AnnounceBack, [this] { announceBack(); });
+  onPress(stopAnnouncementButton_, TripAction::Kind::AnnounceStop, [this] { stopAnnouncement(); });
   connect(adjustVoiceButton_, &QPushButton::clicked, this, &ControlPanel::adjustVoice);
 }
 
@@ -351,7 +359,13 @@ void ControlPanel::buildBacklightGroup() {
     backlightButtons_[i] = button;
   }
   backlightButtons_[0]->setChecked(true);
-  connect(backlightButtonGroup_, &QButtonGroup::idClicked, this, &ControlPanel::setBacklight);
+  connect(backlightButtonGroup_, &QButtonGroup::idClicked, this, [this](int mode) {
+    TripAction chosen;
+    chosen.kind = TripAction::Kind::Backlight;
+    chosen.backlight = mode;
+    tell(chosen);
+    setBacklight(mode);
+  });
 }
 
 void ControlPanel::setBacklight(int index) {
@@ -391,10 +405,12 @@ void ControlPanel::buildScrollGroup() {
   lateNightBox_ = inFace(new QCheckBox(QStringLiteral("深夜料金"), scrollGroup_), japanese_);
   lateNightBox_->setGeometry(7, 75, 101, 18);
   setTextColour(lateNightBox_, QColor(255, 255, 192), QColor(0, 0, 128));
+  // Restored settings switch it too, but only a click is the driver's.
   connect(lateNightBox_, &QCheckBox::toggled, this, [this](bool on) {
     if (svc_.trip)
       svc_.trip->setLateNight(on);
   });
+  connect(lateNightBox_, &QCheckBox::clicked, this, [this] { tell(TripAction::Kind::LateNight); });
 }
 
 void ControlPanel::buildPreviewArea() {
@@ -574,6 +590,137 @@ void ControlPanel::resetFrom(int entryPanel) {
 
 QString ControlPanel::routeSetDate() const {
   return svc_.trip ? svc_.trip->routeSetDate() : QString();
+}
+
+// ---------------------------------------------------------------- trip actions
+
+void ControlPanel::onPress(QAbstractButton *button, TripAction::Kind kind,
+                           std::function<void()> handler) {
+  connect(button, &QAbstractButton::clicked, this, [this, kind, handler = std::move(handler)] {
+    tell(kind);
+    handler();
+  });
+}
+
+void ControlPanel::tell(const TripAction &action) const {
+  if (observer_)
+    observer_(action);
+}
+
+void ControlPanel::tell(TripAction::Kind kind) const {
+  TripAction action;
+  action.kind = kind;
+  tell(action);
+}
+
+TripAction ControlPanel::resetEntered(int entryPanel) const {
+  const bool keypad = entryPanel == 1;
+  TripAction reset;
+  reset.kind = TripAction::Kind::Reset;
+  reset.route = keypad ? keypadTexts_[0]->text() : listDigits(routeDigitLists_);
+  reset.section = RouteEntry::sectionFromText(keypad ? keypadTexts_[2]->text()
+                                                     : listDigits(sectionDigitLists_));
+  return reset;
+}
+
+void ControlPanel::perform(const TripAction &action) {
+  // The lamp test holds back the driver's input.
+  if (svc_.trip && svc_.trip->resetRunning())
+    return;
+  using Kind = TripAction::Kind;
+  switch (action.kind) {
+  case Kind::Reset: performReset(action); break;
+  case Kind::StepForward: stepButtons_[1]->click(); break;
+  case Kind::StepBack: stepButtons_[0]->click(); break;
+  case Kind::AnnounceNext: announceNextButton_->click(); break;
+  case Kind::AnnounceBack: announceBackButton_->click(); break;
+  case Kind::AnnounceStop: stopAnnouncementButton_->click(); break;
+  case Kind::ClearDisplay: clearDisplayButton_->click(); break;
+  case Kind::Backlight:
+    if (action.backlight >= 0 && action.backlight < int(backlightButtons_.size()))
+      backlightButtons_[size_t(action.backlight)]->click();
+    break;
+  case Kind::LateNight: lateNightBox_->click(); break;
+  case Kind::End: break;
+  }
+}
+
+namespace {
+
+// What the entry panels can take: up to five route digits, up to three
+// section digits.
+bool enterable(const TripAction &reset) {
+  if (reset.route) {
+    if (reset.route->size() > KeypadEntry::RouteDigits)
+      return false;
+    for (QChar c : *reset.route)
+      if (c < u'0' || c > u'9')
+        return false;
+  }
+  return !reset.section || (*reset.section >= 0 && *reset.section <= 999);
+}
+
+} // namespace
+
+// Route and section are entered on the panel in front, as the driver would
+// there, and its Reset pressed; a panel that takes no input (the display
+// cleared) is left as it is, and so is one given what it cannot take.
+void ControlPanel::performReset(const TripAction &action) {
+  const int front = frontEntryPanel();
+  QPushButton *reset = resetButtons_[size_t(front)];
+  if (!reset->isEnabled() || !enterable(action))
+    return;
+  if (action.route)
+    enterRoute(front, *action.route);
+  if (action.section)
+    enterSection(front, *action.section);
+  reset->click();
+}
+
+void ControlPanel::enterRoute(int entryPanel, const QString &route) {
+  if (entryPanel == 0) {
+    if (listDigits(routeDigitLists_) != route)
+      chooseDigits(routeDigitLists_, route, [this](int list) { chooseRouteDigit(list); });
+    return;
+  }
+  if (keypadEntry_.routeText() == route)
+    return;
+  keypadKeys_[KeypadEntry::RouteKey]->click();
+  for (QChar digit : route)
+    keypadKeys_[size_t(digit.digitValue())]->click();
+}
+
+void ControlPanel::enterSection(int entryPanel, int section) {
+  const QString digits = QString::number(section);
+  if (entryPanel == 0) {
+    if (RouteEntry::sectionFromText(listDigits(sectionDigitLists_)) != section)
+      chooseDigits(sectionDigitLists_, digits, [this](int list) { chooseSectionDigit(list); });
+    return;
+  }
+  if (RouteEntry::sectionFromText(keypadEntry_.sectionText()) == section)
+    return;
+  keypadKeys_[KeypadEntry::SectionKey]->click();
+  for (QChar digit : digits)
+    keypadKeys_[size_t(digit.digitValue())]->click();
+}
+
+void ControlPanel::chooseDigits(std::span<QListWidget *const> lists, const QString &digits,
+                                const std::function<void(int list)> &chosen) {
+  const qsizetype blank = qsizetype(lists.size()) - digits.size();
+  for (qsizetype i = 0; i < qsizetype(lists.size()); ++i) {
+    QListWidget *list = lists[size_t(i)];
+    QListWidgetItem *wanted = i < blank ? nullptr : list->item(digits[i - blank].digitValue());
+    const QList<QListWidgetItem *> now = list->selectedItems();
+    if (now.isEmpty() ? wanted == nullptr : now.first() == wanted)
+      continue;
+    if (wanted) {
+      list->setCurrentItem(wanted);
+    } else {
+      list->clearSelection();
+      list->setCurrentItem(nullptr);
+    }
+    chosen(int(i));
+  }
 }
 
 // ---------------------------------------------------------------- trip

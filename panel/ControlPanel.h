@@ -3,6 +3,7 @@
 #include "options/Options.h"
 #include "panel/KeypadEntry.h"
 #include "panel/ReverseScrollBar.h"
+#include "trip/TripAction.h"
 #include "trip/TripPanel.h"
 
 #include <QRegion>
@@ -13,6 +14,7 @@
 #include <optional>
 #include <span>
 
+class QAbstractButton;
 class QAction;
 class QButtonGroup;
 class QCheckBox;
@@ -147,6 +149,23 @@ public:
   void openOptions();
   void showVersion();
 
+  // Presses what the driver presses for action, through the same button or
+  // key as the driver would, so a press the panel would not take (a
+  // disabled button, anything during a Reset's lamp test) changes nothing.
+  // A Reset enters its route and section on the entry panel in front
+  // first, as digits chosen in the lists or typed on the keypad (without
+  // them it resets with what is entered); the toggles press their switch,
+  // the backlight its mode's button. End presses nothing.
+  void perform(const TripAction &action);
+  // Told of every press of the driver's that a trip action stands for, as
+  // it is made (before anything it starts waits), however it was made
+  // (click, key, assistive action, perform()); a Reset with the route and
+  // section entered. The time of the action is left at 0. Steps an
+  // announcement makes by itself and presses the panel does not take are
+  // not told.
+  using ActionObserver = std::function<void(const TripAction &action)>;
+  void setActionObserver(ActionObserver observer) { observer_ = std::move(observer); }
+
   // The trip controls and the ticket preview as the trip controller
   // switches and draws them.
   void enableTripButtons() override;
@@ -183,6 +202,20 @@ private:
   void createKeypadShapes();
 
   bool attached() const { return svc_.board != nullptr; }
+  // A click on button tells the observer of kind before the handler runs.
+  void onPress(QAbstractButton *button, TripAction::Kind kind, std::function<void()> handler);
+  void tell(const TripAction &action) const;
+  void tell(TripAction::Kind kind) const;
+  // What a Reset from entry panel would take, as its action.
+  TripAction resetEntered(int entryPanel) const;
+  void performReset(const TripAction &action);
+  void enterRoute(int entryPanel, const QString &route);
+  void enterSection(int entryPanel, int section);
+  // Chooses digits in lists, the last digit in the last list, the lists
+  // before them without a choice; each list changed runs chosen(list) as a
+  // click on it would.
+  static void chooseDigits(std::span<QListWidget *const> lists, const QString &digits,
+                           const std::function<void(int list)> &chosen);
   QString listDigits(std::span<QListWidget *const> lists) const;
   void setPreviewOpen(bool open);
   void keepPreviewOnScreen(bool open);
@@ -193,6 +226,7 @@ private:
   PanelServices svc_;
   QString japanese_; // the face of the Japanese captions
   std::function<void()> shutdown_;
+  ActionObserver observer_;
   bool loaded_ = false;
   int previewShift_ = 0; // how far the open preview moved the panel left
 

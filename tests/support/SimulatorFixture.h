@@ -21,7 +21,7 @@ class SoundPlayer;
 // but not started: nothing is shown and no settings file is read. Messages
 // are recorded and answered with a preset answer, the clock moves only when
 // told (or with the waits, when set up so), waits return at once, there is
-// no speech, and the settings file, the fare files and the announcement
+// no speech (unless set up), and the settings file, the fare files and the announcement
 // files live in a folder of the fixture's own.
 class SimulatorFixture {
 public:
@@ -35,6 +35,8 @@ public:
     std::function<std::unique_ptr<SoundPlayer>(UiWait &)> sound = {};
     // Draws the ticket preview; none: the plug-in.
     Simulator::TicketDrawer drawTicket = {};
+    // Makes the speech engine; none: no speech.
+    Simulator::SpeechFactory speech = {};
   };
 
   SimulatorFixture() : SimulatorFixture(Setup{}) {}

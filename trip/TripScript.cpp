@@ -1,0 +1,337 @@
+#include "trip/TripScript.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonParseError>
+#include <QJsonValue>
+#include <QStringList>
+
+#include <cmath>
+
+namespace soratobi {
+
+QString TripScriptError::text() const {
+  if (action < 0)
+    return reason;
+  return QStringLiteral("操作 %1: %2").arg(action).arg(reason);
+}
+
+namespace {
+
+using Kind = TripAction::Kind;
+
+// Seconds as a script shows them: "12.0", "12.25", "0.001".
+QString seconds(qint64 ms) {
+  QString s = QString::number(double(ms) / 1000.0, 'f', 3);
+  while (s.endsWith(QLatin1Char('0')) && !s.endsWith(QLatin1String(".0")))
+    s.chop(1);
+  return s;
+}
+
+// Seconds as the file holds them: whole seconds without a point.
+QString secondsInFile(qint64 ms) {
+  QString s = seconds(ms);
+  if (s.endsWith(QLatin1String(".0")))
+    s.chop(2);
+  return s;
+}
+
+QString quoted(const QString &name) { return QLatin1Char('"') + name + QLatin1Char('"'); }
+
+// A JSON string literal, escaped as JSON wants it.
+QByteArray jsonString(const QString &text) {
+  QByteArray array = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
+  return array.mid(1, array.size() - 2);
+}
+
+// A JSON number literal, as short as reads back the same.
+QByteArray jsonNumber(double value) {
+  const QByteArray array = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
+  return array.mid(1, array.size() - 2);
+}
+
+// A whole number in [lowest, highest], or nothing.
+std::optional<int> wholeIn(const QJsonValue &v, int lowest, int highest) {
+  if (!v.isDouble())
+    return std::nullopt;
+  const double d = v.toDouble();
+  if (!std::isfinite(d) || d != std::floor(d) || d < lowest || d > highest)
+    return std::nullopt;
+  return int(d);
+}
+
+// A route number as the entry panels take it: up to five digits.
+bool isRouteNumber(const QString &route) {
+  if (route.size() > TripScript::RouteDigits)
+    return false;
+  for (QChar c : route)
+    if (c < u'0' || c > u'9')
+      return false;
+  return true;
+}
+
+QString unknownField(const QString &key) {
+  return QStringLiteral("知らない項目 %1 があります").arg(quoted(key));
+}
+
+const QString RouteReason = QStringLiteral("\"route\" は 5 桁までの数字の文字列です (例: \"120\")");
+const QString SectionReason = QStringLiteral("\"section\" は 1 から 300 までの整数です");
+
+class Reader {
+public:
+  std::variant<TripScript, TripScriptError> read(const QByteArray &json);
+
+private:
+  std::optional<TripScriptError> readHeader(const QJsonObject &root);
+  std::optional<TripScriptError> readAuto(const QJsonValue &value);
+  std::optional<TripScriptError> readActions(const QJsonValue &value);
+  std::optional<QString> readAction(const QJsonValue &value, TripAction &action);
+  std::optional<QString> readReset(const QJsonObject &object, TripAction &action);
+
+  TripScript script_;
+};
+
+std::variant<TripScript, TripScriptError> Reader::read(const QByteArray &json) {
+  QJsonParseError parseError;
+  const QJsonDocument doc = QJsonDocument::fromJson(json, &parseError);
+  if (parseError.error != QJsonParseError::NoError)
+    return TripScriptError{-1, QStringLiteral("JSON として読めません (%1 バイト目: %2)")
+                                   .arg(parseError.offset)
+                                   .arg(parseError.errorString())};
+  if (!doc.isObject())
+    return TripScriptError{-1, QStringLiteral("全体が JSON のオブジェクト {...} ではありません")};
+  const QJsonObject root = doc.object();
+  if (std::optional<TripScriptError> error = readHeader(root))
+    return *error;
+
+  const bool hasActions = root.contains(QLatin1String("actions"));
+  const bool hasAuto = root.contains(QLatin1String("auto"));
+  if (hasActions && hasAuto)
+    return TripScriptError{-1, QStringLiteral("\"actions\" と \"auto\" は一緒に書けません")};
+  if (!hasActions && !hasAuto)
+    return TripScriptError{
+        -1, QStringLiteral("\"actions\" (操作の一覧) か \"auto\" (自動運行) が必要です")};
+  std::optional<TripScriptError> error = hasAuto
+                                             ? readAuto(root.value(QLatin1String("auto")))
+                                             : readActions(root.value(QLatin1String("actions")));
+  if (error)
+    return *error;
+  return script_;
+}
+
+std::optional<TripScriptError> Reader::readHeader(const QJsonObject &root) {
+  static const QStringList Known{QStringLiteral("settings"), QStringLiteral("route"),
+                                 QStringLiteral("section"),  QStringLiteral("fps"),
+                                 QStringLiteral("scale"),    QStringLiteral("actions"),
+                                 QStringLiteral("auto")};
+  for (const QString &key : root.keys())
+    if (!Known.contains(key))
+      return TripScriptError{-1, unknownField(key)};
+
+  if (const QJsonValue v = root.value(QLatin1String("settings")); !v.isUndefined()) {
+    if (!v.isString() || v.toString().isEmpty())
+      return TripScriptError{
+          -1, QStringLiteral("\"settings\" は設定ファイル (.in4) の名前の文字列です")};
+    script_.settings = v.toString();
+  }
+  if (const QJsonValue v = root.value(QLatin1String("route")); !v.isUndefined()) {
+    if (!v.isString() || v.toString().isEmpty() || !isRouteNumber(v.toString()))
+      return TripScriptError{-1, RouteReason};
+    script_.route = v.toString();
+  }
+  if (const QJsonValue v = root.value(QLatin1String("section")); !v.isUndefined()) {
+    const std::optional<int> section = wholeIn(v, 1, TripScript::LastSection);
+    if (!section)
+      return TripScriptError{-1, SectionReason};
+    script_.section = *section;
+  }
+  if (const QJsonValue v = root.value(QLatin1String("fps")); !v.isUndefined()) {
+    const std::optional<int> fps = wholeIn(v, 1, TripScript::MaxFps);
+    if (!fps)
+      return TripScriptError{-1, QStringLiteral("\"fps\" は 1 から 60 までの整数です")};
+    script_.fps = *fps;
+  }
+  if (const QJsonValue v = root.value(QLatin1String("scale")); !v.isUndefined()) {
+    const std::optional<int> scale = wholeIn(v, 1, TripScript::MaxScale);
+    if (!scale)
+      return TripScriptError{-1, QStringLiteral("\"scale\" は 1 から 4 までの整数です")};
+    script_.scale = *scale;
+  }
+  return std::nullopt;
+}
+
+std::optional<TripScriptError> Reader::readAuto(const QJsonValue &value) {
+  const QString shape = QStringLiteral("\"auto\" は {\"dwell\": 秒数} のオブジェクトです");
+  if (!value.isObject())
+    return TripScriptError{-1, shape};
+  const QJsonObject object = value.toObject();
+  for (const QString &key : object.keys())
+    if (key != QLatin1String("dwell"))
+      return TripScriptError{-1, unknownField(key)};
+  const QJsonValue dwell = object.value(QLatin1String("dwell"));
+  if (dwell.isUndefined())
+    return TripScriptError{-1, shape};
+  const double d = dwell.toDouble(-1);
+  if (!dwell.isDouble() || !std::isfinite(d) || d <= 0)
+    return TripScriptError{-1, QStringLiteral("\"dwell\" は 0 より大きい秒数です")};
+  if (script_.route.isEmpty())
+    return TripScriptError{-1, QStringLiteral("\"auto\" で走る系統 \"route\" がありません")};
+  script_.autoDwellSeconds = d;
+  return std::nullopt;
+}
+
+std::optional<TripScriptError> Reader::readActions(const QJsonValue &value) {
+  if (!value.isArray())
+    return TripScriptError{-1, QStringLiteral("\"actions\" は操作の配列 [...] です")};
+  const QJsonArray list = value.toArray();
+  if (list.isEmpty())
+    return TripScriptError{-1, QStringLiteral("\"actions\" に操作がありません")};
+  for (int i = 0; i < int(list.size()); ++i) {
+    TripAction action;
+    if (std::optional<QString> reason = readAction(list.at(i), action))
+      return TripScriptError{i, *reason};
+    if (!script_.actions.empty()) {
+      const TripAction &before = script_.actions.back();
+      if (before.kind == Kind::End)
+        return TripScriptError{i, QStringLiteral("\"end\" の後に操作があります")};
+      if (action.atMs < before.atMs)
+        return TripScriptError{i, QStringLiteral("時刻が前の操作より前です (%1 秒 < %2 秒)")
+                                      .arg(seconds(action.atMs), seconds(before.atMs))};
+    }
+    script_.actions.push_back(action);
+  }
+  return std::nullopt;
+}
+
+std::optional<QString> Reader::readAction(const QJsonValue &value, TripAction &action) {
+  if (!value.isObject())
+    return QStringLiteral("操作は {\"at\": 秒数, \"do\": 操作名} のオブジェクトです");
+  const QJsonObject object = value.toObject();
+
+  const QJsonValue at = object.value(QLatin1String("at"));
+  if (at.isUndefined())
+    return QStringLiteral("時刻 \"at\" (秒数) がありません");
+  const double s = at.toDouble(-1);
+  // Within a year, so the milliseconds always fit.
+  if (!at.isDouble() || !std::isfinite(s) || s < 0 || s > 366.0 * 24 * 3600)
+    return QStringLiteral("\"at\" は 0 以上の秒数です");
+  action.atMs = std::llround(s * 1000.0);
+
+  const QJsonValue name = object.value(QLatin1String("do"));
+  if (name.isUndefined())
+    return QStringLiteral("操作名 \"do\" がありません");
+  const std::optional<Kind> kind = TripAction::kindNamed(name.toString());
+  if (!name.isString() || !kind)
+    return QStringLiteral("知らない操作 %1 です").arg(quoted(name.toVariant().toString()));
+  action.kind = *kind;
+
+  for (const QString &key : object.keys()) {
+    if (key == QLatin1String("at") || key == QLatin1String("do"))
+      continue;
+    const bool belongs = (action.kind == Kind::Backlight && key == QLatin1String("mode")) ||
+                         (action.kind == Kind::Reset &&
+                          (key == QLatin1String("route") || key == QLatin1String("section")));
+    if (belongs)
+      continue;
+    const bool knownElsewhere = key == QLatin1String("mode") || key == QLatin1String("route") ||
+                                key == QLatin1String("section");
+    if (!knownElsewhere)
+      return unknownField(key);
+    return QStringLiteral("%1 は %2 の操作には書けません")
+        .arg(quoted(key), quoted(TripAction::nameOf(action.kind)));
+  }
+
+  if (action.kind == Kind::Backlight) {
+    const QString modes = QStringLiteral("\"off\"、\"on1\"、\"on2\"");
+    const QJsonValue mode = object.value(QLatin1String("mode"));
+    if (mode.isUndefined())
+      return QStringLiteral("バックライトの \"mode\" (%1) がありません").arg(modes);
+    const std::optional<int> m = TripAction::backlightNamed(mode.toString());
+    if (!mode.isString() || !m)
+      return QStringLiteral("\"mode\" は %1 のどれかです").arg(modes);
+    action.backlight = *m;
+  }
+  if (action.kind == Kind::Reset)
+    return readReset(object, action);
+  return std::nullopt;
+}
+
+// A Reset's own route and section. A route of its own may be empty: the
+// entry with no digit chosen, as a recording keeps it.
+std::optional<QString> Reader::readReset(const QJsonObject &object, TripAction &action) {
+  if (const QJsonValue v = object.value(QLatin1String("route")); !v.isUndefined()) {
+    if (!v.isString() || !isRouteNumber(v.toString()))
+      return RouteReason;
+    action.route = v.toString();
+  }
+  if (const QJsonValue v = object.value(QLatin1String("section")); !v.isUndefined()) {
+    const std::optional<int> section = wholeIn(v, 1, TripScript::LastSection);
+    if (!section)
+      return SectionReason;
+    action.section = *section;
+  }
+  if (!action.route && script_.route.isEmpty())
+    return QStringLiteral(
+        "系統がありません (\"route\" をこの操作かスクリプト全体に書いてください)");
+  return std::nullopt;
+}
+
+QByteArray actionLine(const TripAction &a) {
+  QByteArray line = "{\"at\": " + secondsInFile(a.atMs).toLatin1() +
+                    ", \"do\": " + jsonString(TripAction::nameOf(a.kind));
+  if (a.kind == Kind::Backlight)
+    line += ", \"mode\": " + jsonString(TripAction::backlightName(a.backlight));
+  if (a.kind == Kind::Reset) {
+    if (a.route)
+      line += ", \"route\": " + jsonString(*a.route);
+    if (a.section)
+      line += ", \"section\": " + QByteArray::number(*a.section);
+  }
+  return line + '}';
+}
+
+} // namespace
+
+std::variant<TripScript, TripScriptError> TripScript::parse(const QByteArray &json) {
+  return Reader().read(json);
+}
+
+QByteArray TripScript::toJson() const {
+  QByteArray out = "{\n";
+  if (!settings.isEmpty())
+    out += "  \"settings\": " + jsonString(settings) + ",\n";
+  if (!route.isEmpty())
+    out += "  \"route\": " + jsonString(route) + ",\n";
+  out += "  \"section\": " + QByteArray::number(section) + ",\n";
+  out += "  \"fps\": " + QByteArray::number(fps) + ",\n";
+  out += "  \"scale\": " + QByteArray::number(scale) + ",\n";
+  if (autoDwellSeconds) {
+    out += "  \"auto\": {\"dwell\": " + jsonNumber(*autoDwellSeconds) + "}\n}\n";
+    return out;
+  }
+  out += "  \"actions\": [";
+  for (size_t i = 0; i < actions.size(); ++i)
+    out += (i == 0 ? "\n    " : ",\n    ") + actionLine(actions[i]);
+  out += "\n  ]\n}\n";
+  return out;
+}
+
+qint64 TripScript::endMs() const {
+  if (autoDwellSeconds)
+    return -1;
+  return actions.empty() ? 0 : actions.back().atMs;
+}
+
+TripAction TripScript::resolved(const TripAction &action) const {
+  TripAction a = action;
+  if (a.kind != Kind::Reset)
+    return a;
+  if (!a.route)
+    a.route = route;
+  if (!a.section)
+    a.section = section;
+  return a;
+}
+
+} // namespace soratobi

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "trip/TripAction.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+#include <variant>
+#include <vector>
+
+namespace soratobi {
+
+// Why a trip script was refused: the action concerned, by its index in the
+// "actions" list counted from 0 (-1: the script as a whole), and the reason
+// in Japanese.
+struct TripScriptError {
+  int action = -1;
+  QString reason;
+
+  // "操作 3: 時刻が前の操作より前です (12.0 秒 < 15.0 秒)", or the reason
+  // alone for the script as a whole.
+  QString text() const;
+
+  friend bool operator==(const TripScriptError &, const TripScriptError &) = default;
+};
+
+// A trip to play on the simulator, as a JSON file:
+//
+//   {"settings": "472.in4", "route": "120", "section": 1, "fps": 30, "scale": 2,
+//    "actions": [{"at": 0, "do": "reset"}, {"at": 6, "do": "announce-next"},
+//                {"at": 24, "do": "step-forward"}, {"at": 30, "do": "end"}]}
+//
+// "at" is in seconds from the start (fractions allowed, kept to the
+// millisecond), never earlier than the action before it. Instead of the
+// actions, "auto": {"dwell": 8} drives the whole route: Reset, then 送り
+// each dwell seconds after the previous announcement ended.
+struct TripScript {
+  static constexpr int DefaultFps = 30;
+  static constexpr int MaxFps = 60;
+  static constexpr int MaxScale = 4;
+  static constexpr int RouteDigits = 5;
+  static constexpr int LastSection = 300;
+
+  // The settings file (.in4), relative to the script's folder; empty: the
+  // program's start values with its sample data.
+  QString settings;
+  // The route and section a Reset enters when it has none of its own; an
+  // empty route is none.
+  QString route;
+  int section = 1;
+  int fps = DefaultFps;
+  int scale = 1;
+  std::vector<TripAction> actions;
+  std::optional<double> autoDwellSeconds;
+
+  friend bool operator==(const TripScript &, const TripScript &) = default;
+
+  // Reads a script, refusing it at its first fault: not JSON, an unknown or
+  // ill-typed field, an unknown action, a field the action does not take,
+  // a time earlier than the one before, an action after "end", a Reset with
+  // no route anywhere.
+  static std::variant<TripScript, TripScriptError> parse(const QByteArray &json);
+  // The script as parse() reads it back: the fields in the order above, one
+  // action a line; fields at their defaults are written too, an empty
+  // settings file and route are left out.
+  QByteArray toJson() const;
+
+  // When the trip ends: the time of its "end", or of its last action when it
+  // has none; -1 for a driven route, whose end only playing it tells.
+  qint64 endMs() const;
+
+  // The action as the panel is to perform it: a Reset with the script's
+  // route and section where it has none of its own.
+  TripAction resolved(const TripAction &action) const;
+};
+
+} // namespace soratobi
