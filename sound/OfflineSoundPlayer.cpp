@@ -35,8 +35,8 @@ std::shared_ptr<const std::vector<int16_t>> toSamples(const QByteArray &bytes) {
   const qsizetype frames = bytes.size() / qsizetype(OfflineSoundPlayer::OutputChannels * 2);
   if (frames <= 0)
     return {};
-  auto samples = std::make_shared<std::vector<int16_t>>(
-      size_t(frames) * OfflineSoundPlayer::OutputChannels);
+  auto samples =
+      std::make_shared<std::vector<int16_t>>(size_t(frames) * OfflineSoundPlayer::OutputChannels);
   std::memcpy(samples->data(), bytes.constData(), samples->size() * sizeof(int16_t));
   return samples;
 }
@@ -88,8 +88,7 @@ OfflineSoundPlayer::Samples OfflineSoundPlayer::decodeFile(const QString &path) 
   ++decodes_;
   const SdlPcm::Format device = SdlPcm::deviceFormat();
   if (SoundRules::kindOf(path) == Kind::Wav)
-    return toSamples(
-        SdlPcm::decodeWav(readFile(path, SdlSoundPlayer::MaxFileBytes), device));
+    return toSamples(SdlPcm::decodeWav(readFile(path, SdlSoundPlayer::MaxFileBytes), device));
   // MIDI as the live player's render cache reads, renders and converts it.
   const WavData pcm = midi_->render(readFile(path, MidiRenderCache::MaxFileBytes));
   if (pcm.samples.isEmpty())

@@ -57,7 +57,8 @@ public:
 
   // wait holds the trip during synchronous sounds; clock is the virtual
   // time. midi renders MIDI files (the system's soundfont when not given).
-  OfflineSoundPlayer(UiWait &wait, const Clock &clock, std::unique_ptr<MidiRenderer> midi = nullptr);
+  OfflineSoundPlayer(UiWait &wait, const Clock &clock,
+                     std::unique_ptr<MidiRenderer> midi = nullptr);
   ~OfflineSoundPlayer() override;
   OfflineSoundPlayer(const OfflineSoundPlayer &) = delete;
   OfflineSoundPlayer &operator=(const OfflineSoundPlayer &) = delete;

@@ -35,7 +35,8 @@ public:
   static constexpr int DefaultKept = 16;
 
   // settingsFile: the voice settings the live program saved.
-  OfflineSpeechEngine(OfflineSoundPlayer &player, OpenJTalkVoice voice, const QString &settingsFile);
+  OfflineSpeechEngine(OfflineSoundPlayer &player, OpenJTalkVoice voice,
+                      const QString &settingsFile);
   // Waits for the syntheses still running.
   ~OfflineSpeechEngine() override;
   OfflineSpeechEngine(const OfflineSpeechEngine &) = delete;

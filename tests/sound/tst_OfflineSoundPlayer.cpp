@@ -169,8 +169,10 @@ void tst_OfflineSoundPlayer::timeline_data() {
                                                        << "0 dc2 0 2400";
   QTest::newRow("an undecodable file cuts and plays nothing") << "0 S1 dc2; 50 S1 broken.wav"
                                                               << "0 dc2 0 2400";
-  QTest::newRow("an unknown alias plays nothing") << "0 S5 dc; 0 speech2 dc" << "";
-  QTest::newRow("aliases in any case") << "0 s3 dc" << "2 dc 0 4800";
+  QTest::newRow("an unknown alias plays nothing") << "0 S5 dc; 0 speech2 dc"
+                                                  << "";
+  QTest::newRow("aliases in any case") << "0 s3 dc"
+                                       << "2 dc 0 4800";
   QTest::newRow("a cut after the end changes nothing") << "0 S1 dc; 500 S1 dc"
                                                        << "0 dc 0 4800; 0 dc 24000 4800";
   QTest::newRow("closing cuts the four channels, not speech")
