@@ -93,8 +93,9 @@ private:
     return dir_.filePath(name.contains(QLatin1Char('.')) ? name : name + QStringLiteral(".wav"));
   }
   // Runs a script of "ms what [file]" steps separated by ";": "S1".."S4"
-  // (or any alias) play the file, "speech" plays it as speech at 100 %,
-  // "close" closes the sounds, "stop" stops the speech.
+  // (or any alias) play the file, "speech" plays it as speech (at the
+  // volume after it, 100 % when none), "close" closes the sounds, "stop"
+  // stops the speech.
   void run(OfflineSoundPlayer &player, const QString &script);
   // "channel name startFrame frames" for each placed sound, ";"-separated.
   static QString describe(const OfflineSoundPlayer &player);
@@ -135,7 +136,7 @@ void tst_OfflineSoundPlayer::run(OfflineSoundPlayer &player, const QString &scri
     else if (w[1] == QLatin1String("speech")) {
       QFile f(file);
       QVERIFY(f.open(QIODevice::ReadOnly));
-      player.playSpeech(f.readAll(), 100);
+      QVERIFY(player.playSpeech(f.readAll(), w.size() > 3 ? w[3].toInt() : 100));
     } else
       player.playSoundFile(file, w[1], 0, 0);
   }
@@ -195,45 +196,32 @@ void tst_OfflineSoundPlayer::timeline() {
 // towards zero and clipping after each channel in the mixer's order.
 void tst_OfflineSoundPlayer::mixedLevels_data() {
   QTest::addColumn<QString>("script");
-  QTest::addColumn<int>("volume");
   QTest::addColumn<int>("frame");
   QTest::addColumn<int>("left");
   QTest::addColumn<int>("right");
-  QTest::newRow("before the onset") << "10 S1 dc" << 100 << 479 << 0 << 0;
-  QTest::newRow("from the onset on") << "10 S1 dc" << 100 << 480 << 1000 << -1000;
-  QTest::newRow("last frame of the sound") << "10 S1 dc" << 100 << 5279 << 1000 << -1000;
-  QTest::newRow("after its end") << "10 S1 dc" << 100 << 5280 << 0 << 0;
-  QTest::newRow("where it was cut") << "0 S1 dc; 50 S1 sound.mp3" << 100 << 2400 << 0 << 0;
-  QTest::newRow("two channels add") << "0 S1 dc; 0 S2 dc2" << 100 << 100 << 3000 << -3000;
-  QTest::newRow("speech at half volume") << "0 speech dc" << 50 << 100 << 500 << -500;
+  QTest::newRow("before the onset") << "10 S1 dc" << 479 << 0 << 0;
+  QTest::newRow("from the onset on") << "10 S1 dc" << 480 << 1000 << -1000;
+  QTest::newRow("last frame of the sound") << "10 S1 dc" << 5279 << 1000 << -1000;
+  QTest::newRow("after its end") << "10 S1 dc" << 5280 << 0 << 0;
+  QTest::newRow("where it was cut") << "0 S1 dc; 50 S1 sound.mp3" << 2400 << 0 << 0;
+  QTest::newRow("two channels add") << "0 S1 dc; 0 S2 dc2" << 100 << 3000 << -3000;
+  QTest::newRow("speech at half volume") << "0 speech dc 50" << 100 << 500 << -500;
   // 33 % is 42 of 128: 1000 * 42 / 128 = 328.1, -328.1 truncated to -328.
-  QTest::newRow("volume truncates towards zero") << "0 speech dc" << 33 << 100 << 328 << -328;
-  QTest::newRow("silent speech") << "0 speech dc" << 0 << 100 << 0 << 0;
-  QTest::newRow("volume above 100 is full") << "0 speech dc" << 250 << 100 << 1000 << -1000;
-  QTest::newRow("clipped") << "0 S1 loud; 0 S2 loud" << 100 << 100 << 32767 << -32768;
+  QTest::newRow("volume truncates towards zero") << "0 speech dc 33" << 100 << 328 << -328;
+  QTest::newRow("silent speech") << "0 speech dc 0" << 100 << 0 << 0;
+  QTest::newRow("volume above 100 is full") << "0 speech dc 250" << 100 << 1000 << -1000;
+  QTest::newRow("clipped") << "0 S1 loud; 0 S2 loud" << 100 << 32767 << -32768;
   // S1 + S2 clip at 32767 before speech takes 30000 off again.
   QTest::newRow("clipped after each channel")
-      << "0 S1 loud; 0 S2 loud; 0 speech quiet" << 100 << 100 << 2767 << -2768;
+      << "0 S1 loud; 0 S2 loud; 0 speech quiet" << 100 << 2767 << -2768;
 }
 
 void tst_OfflineSoundPlayer::mixedLevels() {
   QFETCH(QString, script);
-  QFETCH(int, volume);
   QFETCH(int, frame);
   QFETCH(int, left);
   QFETCH(int, right);
-  const QStringList steps = script.split(QLatin1Char(';'));
-  for (const QString &step : steps) {
-    const QStringList w = step.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    if (w[1] != QLatin1String("speech")) {
-      run(*player_, step);
-      continue;
-    }
-    clock_.advance(w[0].toLongLong() - clock_.elapsedMs());
-    QFile f(fixture(w[2]));
-    QVERIFY(f.open(QIODevice::ReadOnly));
-    QVERIFY(player_->playSpeech(f.readAll(), volume));
-  }
+  run(*player_, script);
   const WavData track = player_->mix(500);
   QCOMPARE(track.sampleRate, 48000);
   QCOMPARE(track.channels, 2);
