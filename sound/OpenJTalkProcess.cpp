@@ -2,8 +2,10 @@
 
 #include "sound/SoundTrim.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 
+#include <algorithm>
 #include <utility>
 
 namespace soratobi {
@@ -55,6 +57,39 @@ OpenJTalkProcess::~OpenJTalkProcess() {
     process_.waitForFinished(1000);
   }
   QFile::remove(outWav_);
+}
+
+QByteArray OpenJTalkProcess::synthesise(const OpenJTalkVoice &voice, const QString &text,
+                                        const SpeechSettings &settings, const QString &outWav,
+                                        int timeoutMs) {
+  QFile::remove(outWav);
+  const QString program = voice.programPath();
+  if (program.isEmpty())
+    return {};
+  QElapsedTimer timer;
+  timer.start();
+  QProcess process;
+  process.setStandardOutputFile(QProcess::nullDevice());
+  process.setStandardErrorFile(QProcess::nullDevice());
+  process.start(program, voice.arguments(settings, outWav));
+  QByteArray wav;
+  if (process.waitForStarted(timeoutMs)) {
+    process.write(text.toUtf8() + '\n');
+    process.closeWriteChannel();
+    const int left = int(std::max<qint64>(0, timeoutMs - timer.elapsed()));
+    if (process.waitForFinished(left) && process.exitStatus() == QProcess::NormalExit &&
+        process.exitCode() == 0) {
+      QFile f(outWav);
+      if (f.open(QIODevice::ReadOnly))
+        wav = SoundTrim::trimmedWav(f.readAll());
+    }
+  }
+  if (process.state() != QProcess::NotRunning) {
+    process.kill();
+    process.waitForFinished(1000);
+  }
+  QFile::remove(outWav);
+  return wav;
 }
 
 void OpenJTalkProcess::finish(const QByteArray &wav) {

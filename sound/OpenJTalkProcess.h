@@ -29,6 +29,12 @@ public:
                    const QString &outWav, int timeoutMs, Done done);
   ~OpenJTalkProcess() override;
 
+  // The same synthesis run to its end before returning, with no event loop
+  // (on any thread): the WAV's bytes as done would be given them.
+  static QByteArray synthesise(const OpenJTalkVoice &voice, const QString &text,
+                               const SpeechSettings &settings, const QString &outWav,
+                               int timeoutMs);
+
 private:
   void finish(const QByteArray &wav);
 

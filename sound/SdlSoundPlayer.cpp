@@ -1,6 +1,7 @@
 #include "sound/SdlSoundPlayer.h"
 
 #include "common/UiWait.h"
+#include "sound/SdlPcm.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -91,23 +92,7 @@ MidiRenderCache &SdlSoundPlayer::midiCache() {
 // On the render thread: reads only the device's format, fixed once the
 // device is open, and converts without the mixer.
 QByteArray SdlSoundPlayer::toDeviceFormat(const WavData &pcm) const {
-  const auto *samples = reinterpret_cast<const char *>(pcm.samples.constData());
-  const qsizetype bytes = pcm.samples.size() * qsizetype(sizeof(int16_t));
-  SDL_AudioCVT cvt;
-  const int needed = SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, Uint8(pcm.channels), pcm.sampleRate,
-                                       format_, Uint8(outChannels_), frequency_);
-  if (needed < 0 || bytes > INT_MAX / std::max(1, cvt.len_mult))
-    return {};
-  if (needed == 0)
-    return QByteArray(samples, bytes);
-  QByteArray out(bytes * cvt.len_mult, Qt::Uninitialized);
-  std::copy_n(samples, bytes, out.data());
-  cvt.buf = reinterpret_cast<Uint8 *>(out.data());
-  cvt.len = int(bytes);
-  if (SDL_ConvertAudio(&cvt) != 0)
-    return {};
-  out.truncate(cvt.len_cvt);
-  return out;
+  return SdlPcm::convert(pcm, SdlPcm::Format{format_, outChannels_, frequency_});
 }
 
 void SdlSoundPlayer::close(int channel) {

@@ -1,0 +1,113 @@
+#include "sound/OfflineSpeechEngine.h"
+
+#include "sound/OfflineSoundPlayer.h"
+#include "sound/OpenJTalkProcess.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <chrono>
+
+namespace soratobi {
+
+OfflineSpeechEngine::OfflineSpeechEngine(OfflineSoundPlayer &player, OpenJTalkVoice voice,
+                                         const QString &settingsFile)
+    : player_(player), voice_(std::move(voice)),
+      settings_(SpeechSettings::load(settingsFile).clamped()) {}
+
+// As the live engine, the speech ends with the engine. The syntheses still
+// running are waited for by their futures, before the folder goes.
+OfflineSpeechEngine::~OfflineSpeechEngine() { player_.stopSpeech(); }
+
+std::unique_ptr<OfflineSpeechEngine> OfflineSpeechEngine::create(OfflineSoundPlayer &player,
+                                                                 OpenJTalkVoice voice,
+                                                                 const QString &settingsFile) {
+  if (!voice.installed())
+    return nullptr;
+  const QFileInfo temp(QDir::tempPath());
+  if (!temp.isDir() || !temp.isWritable())
+    return nullptr;
+  return std::make_unique<OfflineSpeechEngine>(player, std::move(voice), settingsFile);
+}
+
+std::optional<std::shared_future<QByteArray>> OfflineSpeechEngine::synthesis(const Key &key) {
+  const auto known = std::find_if(syntheses_.begin(), syntheses_.end(),
+                                  [&key](const Synthesis &s) { return s.key == key; });
+  if (known != syntheses_.end()) {
+    syntheses_.splice(syntheses_.begin(), syntheses_, known);
+    return syntheses_.front().wav;
+  }
+  if (!tmp_)
+    tmp_.emplace();
+  if (!tmp_->isValid())
+    return std::nullopt;
+  const QString out = tmp_->filePath(QStringLiteral("speech%1.wav").arg(++started_));
+  std::shared_future<QByteArray> wav =
+      std::async(std::launch::async, [voice = voice_, key, out, timeout = timeoutMs_] {
+        return OpenJTalkProcess::synthesise(voice, key.text, key.settings, out, timeout);
+      }).share();
+  syntheses_.push_front(Synthesis{key, wav});
+  trim();
+  return wav;
+}
+
+void OfflineSpeechEngine::forget(const Key &key) {
+  syntheses_.remove_if([&key](const Synthesis &s) { return s.key == key; });
+}
+
+void OfflineSpeechEngine::trim() {
+  auto it = syntheses_.end();
+  while (int(syntheses_.size()) > DefaultKept && it != syntheses_.begin()) {
+    --it;
+    if (it->wav.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+      it = syntheses_.erase(it);
+  }
+}
+
+bool OfflineSpeechEngine::speakText(const QString &text) {
+  stopSpeech();
+  lastText_ = OpenJTalkVoice::speakableText(text);
+  if (lastText_.isEmpty())
+    return true;
+  const Key key{lastText_, settings_};
+  const std::optional<std::shared_future<QByteArray>> made = synthesis(key);
+  // Here the virtual time stands still until the sound is there.
+  const QByteArray wav = made ? made->get() : QByteArray();
+  if (wav.isEmpty()) {
+    // A failure is not kept: the next request tries again.
+    forget(key);
+    failed_ = true;
+    return false;
+  }
+  player_.playSpeech(wav, settings_.volume);
+  return true;
+}
+
+void OfflineSpeechEngine::prepareTexts(const QStringList &texts) {
+  for (const QString &text : texts) {
+    const QString spoken = OpenJTalkVoice::speakableText(text);
+    if (!spoken.isEmpty())
+      synthesis({spoken, settings_});
+  }
+}
+
+bool OfflineSpeechEngine::stopSpeech() {
+  player_.stopSpeech();
+  failed_ = false;
+  return true;
+}
+
+bool OfflineSpeechEngine::speechState(int32_t &state) {
+  if (failed_)
+    state = Failed;
+  else if (player_.speechPlaying())
+    state = Speaking;
+  else
+    state = Idle;
+  return true;
+}
+
+bool OfflineSpeechEngine::showSettingsDialog(QWidget *, const QString &) { return false; }
+
+} // namespace soratobi
