@@ -34,6 +34,7 @@ private slots:
   void workFolderOnlyForSyntheses();
   void dialogKeepsSettings();
   void settingsReachTheProgram();
+  void preparedSpeechUsedWithDamagedSettings();
 
 private:
   std::unique_ptr<OpenJTalkEngine> makeEngine(OpenJTalkVoice voice = {});
@@ -237,6 +238,21 @@ void tst_OpenJTalkEngine::settingsReachTheProgram() {
   // Out-of-range values from a damaged file are brought inside.
   const SpeechSettings wild = SpeechSettings{9.0, -99.0, 400}.clamped();
   QCOMPARE(wild, (SpeechSettings{2.0, -12.0, 100}));
+}
+
+void tst_OpenJTalkEngine::preparedSpeechUsedWithDamagedSettings() {
+  // A settings file with values out of range: what is made ahead is made
+  // with the voice that is spoken, so speaking it needs no synthesis.
+  QVERIFY((SpeechSettings{9.0, -99.0, 400}).save(dir_.filePath(QStringLiteral("speech.ini"))));
+  auto engine = makeEngine();
+  const QString text = QStringLiteral("駅前");
+  engine->prepareTexts({text});
+  const SpeechPreparer::Key key{text, engine->settings().clamped()};
+  QTRY_VERIFY_WITH_TIMEOUT(engine->preparer().isKept(key), 15000);
+  const int started = engine->preparer().started();
+  QVERIFY(engine->speakText(text));
+  QCOMPARE(engine->preparer().started(), started);
+  QCOMPARE(state(*engine), int32_t(SpeechEngine::Speaking));
 }
 
 QTEST_MAIN(tst_OpenJTalkEngine)
