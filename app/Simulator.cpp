@@ -1,6 +1,7 @@
 #include "app/Simulator.h"
 #include "app/FirstPaintHook.h"
 #include "app/TicketPreviewLink.h"
+#include "app/TripRecording.h"
 
 #include "board/Backlight.h"
 #include "board/BoardSetup.h"
@@ -80,7 +81,9 @@ Simulator::Simulator(QString baseName, Services services)
                   : SpeechFactory([](SoundPlayer &sound) -> std::unique_ptr<SpeechEngine> {
                       return OpenJTalkEngine::create(sound);
                     })),
-      pickers_(services.pickers), options_(Options::startingOn(clock_.now().date())),
+      pickers_(
+          givenOrOwn(services.pickers, ownPickers_, [] { return std::make_unique<QtPickers>(); })),
+      options_(Options::startingOn(clock_.now().date())),
       tapeData_(std::make_unique<AnnouncementData>()),
       tape_(std::make_unique<Announcements>(
           *tapeData_, sound_, [this] { return tapeOptions(); },
@@ -107,6 +110,9 @@ Simulator::Simulator(QString baseName, Services services)
     Backlight::apply(int16_t(mode), *board_, BoardOptions::backlightModes(options_), messages_);
   });
   attachPanel(std::move(services.drawTicket));
+  recording_ = std::make_unique<TripRecording>(
+      TripRecording::Services{*board_, *panel_, clock_, messages_, pickers_,
+                              [this] { return settingsFile().capturedBytes(); }});
 }
 
 Simulator::Simulator(QString baseName) : Simulator(std::move(baseName), Services{}) {}
@@ -127,8 +133,7 @@ AnnouncementOptions Simulator::tapeOptions() const {
 OptionsDialog &Simulator::optionsDialog() {
   if (!optionsDialog_) {
     optionsDialog_ = std::make_unique<OptionsDialog>(options_, messages_);
-    if (pickers_)
-      optionsDialog_->setPickers(*pickers_);
+    optionsDialog_->setPickers(pickers_);
     optionsDialog_->setBoard(board_.get());
     optionsDialog_->setHost(panelLink_.get());
     // OK may have named other sounds.

@@ -35,6 +35,8 @@ class OptionsDialog;
 class PanelOptionsLink;
 class BoardFareBoard;
 class TripController;
+class TripRecording;
+class QtPickers;
 
 // The running simulator, and the one place that puts the program together:
 // it owns the process-wide state (route table, announcement data, options)
@@ -73,7 +75,8 @@ public:
     UiWait *wait = nullptr;
     SoundPlayer *sound = nullptr;
     SpeechFactory speech = {};
-    // The file, folder, colour and date pickers of the options dialog.
+    // The file, folder, colour and date pickers of the options dialog, and
+    // the save-file picker of a trip's recording.
     Pickers *pickers = nullptr;
     std::optional<Files> files = {};
     TicketDrawer drawTicket = {};
@@ -107,6 +110,8 @@ public:
   // The settings file, over the options; made by this first use (at the
   // latest when start() loads it).
   IniIo &settingsFile();
+  // The recording of the driver's presses, from the board's context menu.
+  TripRecording &recording() { return *recording_; }
 
 private:
   void placeWindows();
@@ -124,12 +129,13 @@ private:
   std::unique_ptr<SystemClock> ownClock_;
   std::unique_ptr<EventLoopWait> ownWait_;
   std::unique_ptr<DeferredSoundPlayer> ownSound_;
+  std::unique_ptr<QtPickers> ownPickers_;
   MessageSink &messages_;
   const Clock &clock_;
   UiWait &wait_;
   SoundPlayer &sound_;
   SpeechFactory speech_;
-  Pickers *pickers_;
+  Pickers &pickers_;
   RouteTable route_;
   Options options_;
   std::unique_ptr<AnnouncementData> tapeData_;
@@ -142,6 +148,7 @@ private:
   std::unique_ptr<TripController> trip_;
   std::unique_ptr<OptionsDialog> optionsDialog_;
   std::unique_ptr<IniIo> iniIo_;
+  std::unique_ptr<TripRecording> recording_;
   // Readies the sounds the options name after loading and after OK.
   std::unique_ptr<SoundWarmer> soundWarmer_;
   // Places the panel by its real frame once it is on the screen.

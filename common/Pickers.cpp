@@ -32,6 +32,12 @@ QString QtPickers::chooseFile(QWidget *owner, int, const QList<FileFilter> &filt
                                       QFileDialog::DontUseNativeDialog);
 }
 
+QString QtPickers::chooseSaveFile(QWidget *owner, const QList<FileFilter> &filter,
+                                  const QString &initial, const QString &title) {
+  return QFileDialog::getSaveFileName(owner, title, initial, nameFilters(filter), nullptr,
+                                      QFileDialog::DontUseNativeDialog);
+}
+
 QString QtPickers::chooseFolder(QWidget *owner, const QString &prompt) {
   return QFileDialog::getExistingDirectory(
       owner, prompt, QString(), QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);

@@ -17,7 +17,8 @@ struct FileFilter {
   QString pattern;
 };
 
-// The pickers of the companion library: file, folder, colour and date.
+// The pickers of the companion library: file, folder, colour and date; and
+// the save-file picker of the program's own files.
 // Every picker is modal to its owner; a cancelled picker reports an empty
 // result (or false) and changes nothing it was given.
 class Pickers {
@@ -30,6 +31,11 @@ public:
   // Open-file dialog: the chosen full path, empty on cancel.
   virtual QString chooseFile(QWidget *owner, int flags, const QList<FileFilter> &filter,
                              const QString &initial, const QString &title) = 0;
+  // Save-file dialog starting in the folder (or at the file) initial: the
+  // full path chosen, empty on cancel. A file that exists is replaced only
+  // once the user has said so in the dialog.
+  virtual QString chooseSaveFile(QWidget *owner, const QList<FileFilter> &filter,
+                                 const QString &initial, const QString &title) = 0;
   // Folder chooser: the folder path, empty on cancel.
   virtual QString chooseFolder(QWidget *owner, const QString &prompt) = 0;
   // Colour picker preset to colour (red in the lowest byte). True when the
@@ -46,6 +52,8 @@ class QtPickers : public Pickers {
 public:
   QString chooseFile(QWidget *owner, int flags, const QList<FileFilter> &filter,
                      const QString &initial, const QString &title) override;
+  QString chooseSaveFile(QWidget *owner, const QList<FileFilter> &filter, const QString &initial,
+                         const QString &title) override;
   QString chooseFolder(QWidget *owner, const QString &prompt) override;
   bool chooseColor(QWidget *owner, uint32_t &colour, CustomColorTable &customColors) override;
   bool Call_dlg111(QWidget *owner, QDate &date) override;

@@ -29,12 +29,19 @@ void IniIo::report(const SettingsError &error) {
   messages_.show(m);
 }
 
-void IniIo::save() {
+std::variant<QByteArray, SettingsError> IniIo::capturedBytes() {
   capture();
-  const SettingsFile::WriteResult bytes =
+  SettingsFile::WriteResult bytes =
       SettingsFile::write(records_, SettingsFile::unchangedStrings(records_, readStrings_));
-  if (!bytes.ok()) {
-    report(SettingsError::stringTooLong(bytes.tooLongField));
+  if (!bytes.ok())
+    return SettingsError::stringTooLong(bytes.tooLongField);
+  return std::move(bytes.bytes);
+}
+
+void IniIo::save() {
+  const std::variant<QByteArray, SettingsError> bytes = capturedBytes();
+  if (const SettingsError *error = std::get_if<SettingsError>(&bytes)) {
+    report(*error);
     return;
   }
   // The folder is made if need be; the old file stays until the new one is
@@ -44,7 +51,7 @@ void IniIo::save() {
     report(SettingsError::writeFailed(info.absolutePath()));
     return;
   }
-  const SafeFile::Result written = SafeFile::write(path_, bytes.bytes);
+  const SafeFile::Result written = SafeFile::write(path_, std::get<QByteArray>(bytes));
   if (!written.ok())
     report(SettingsError::saveFailed(written));
 }

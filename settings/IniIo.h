@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <optional>
+#include <variant>
 
 namespace soratobi {
 
@@ -39,6 +40,10 @@ public:
   // regular file (a device, a FIFO, a link to one) is left alone. A text
   // that was not changed since the load keeps the bytes it was read with.
   void save();
+  // Everything captured as save() would, and the bytes it would write, for
+  // a copy of the settings elsewhere; the settings file itself is not
+  // written and stays the one saved at the end.
+  std::variant<QByteArray, SettingsError> capturedBytes();
   // Changes the settings in place, as if a file had held the changed ones:
   // everything is captured as a save would, change edits the records, and
   // they are restored as a load would (a failure there is reported).

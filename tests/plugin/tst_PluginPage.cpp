@@ -40,6 +40,10 @@ public:
     lastTitle = title;
     return file;
   }
+  QString chooseSaveFile(QWidget *, const QList<FileFilter> &, const QString &,
+                         const QString &) override {
+    return {};
+  }
   QString chooseFolder(QWidget *, const QString &) override { return {}; }
   bool chooseColor(QWidget *, uint32_t &, CustomColorTable &) override { return false; }
   bool Call_dlg111(QWidget *, QDate &d) override {

@@ -16,6 +16,13 @@ public:
     filters << filter;
     return answer;
   }
+  QString chooseSaveFile(QWidget *, const QList<FileFilter> &filter, const QString &initial,
+                         const QString &title) override {
+    titles << title;
+    filters << filter;
+    initials << initial;
+    return answer;
+  }
   QString chooseFolder(QWidget *, const QString &prompt) override {
     titles << prompt;
     return answer;
@@ -44,6 +51,8 @@ public:
   QDate chosenDate;
 
   QStringList titles;
+  // Where the save-file dialogs would have started.
+  QStringList initials;
   QList<QList<FileFilter>> filters;
   QList<uint32_t> shownColours;
 };

@@ -12,16 +12,17 @@ namespace {
 
 Simulator::Services services(RecordingMessageSink &messages, ManualClock &clock, InstantWait &wait,
                              SoundPlayer &sound, const QTemporaryDir &dir,
-                             Simulator::TicketDrawer drawTicket, Simulator::SpeechFactory speech) {
+                             SimulatorFixture::Setup &setup) {
   Simulator::Services s;
   s.messages = &messages;
   s.clock = &clock;
   s.wait = &wait;
   s.sound = &sound;
-  s.speech =
-      speech ? std::move(speech) : [](SoundPlayer &) { return std::unique_ptr<SpeechEngine>(); };
+  s.speech = setup.speech ? std::move(setup.speech)
+                          : [](SoundPlayer &) { return std::unique_ptr<SpeechEngine>(); };
+  s.pickers = setup.pickers;
   s.files = Simulator::Files{dir.filePath(QStringLiteral("472.in4")), QString()};
-  s.drawTicket = std::move(drawTicket);
+  s.drawTicket = std::move(setup.drawTicket);
   return s;
 }
 
@@ -30,9 +31,7 @@ Simulator::Services services(RecordingMessageSink &messages, ManualClock &clock,
 SimulatorFixture::SimulatorFixture(Setup setup)
     : clock(setup.start), wait(setup.waitsMoveTheClock ? &clock : nullptr),
       sound_(setup.sound ? setup.sound(wait) : std::make_unique<RecordingSoundPlayer>()),
-      simulator(QStringLiteral("472"),
-                services(messages, clock, wait, *sound_, dir, std::move(setup.drawTicket),
-                         std::move(setup.speech))) {
+      simulator(QStringLiteral("472"), services(messages, clock, wait, *sound_, dir, setup)) {
   Options::Folders &folders = simulator.options().folders;
   folders.fares = dir.path();
   folders.announcements = dir.path();

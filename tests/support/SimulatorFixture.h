@@ -15,6 +15,7 @@
 
 namespace soratobi {
 
+class Pickers;
 class SoundPlayer;
 
 // The simulator on test doubles, built and joined as the program builds it
@@ -37,6 +38,8 @@ public:
     Simulator::TicketDrawer drawTicket = {};
     // Makes the speech engine; none: no speech.
     Simulator::SpeechFactory speech = {};
+    // The pickers, which must outlive the fixture; none: Qt's.
+    Pickers *pickers = nullptr;
   };
 
   SimulatorFixture() : SimulatorFixture(Setup{}) {}

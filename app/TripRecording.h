@@ -1,0 +1,66 @@
+#pragma once
+
+#include "settings/SettingsError.h"
+#include "trip/TripRecorder.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+#include <variant>
+
+namespace soratobi {
+
+class BoardWindow;
+class Clock;
+class ControlPanel;
+class MessageSink;
+class Pickers;
+
+// Recording a trip from the board's context menu. "操作を記録" starts: the
+// settings as they stand are kept, and every press the driver makes on the
+// panel is recorded. "記録を終了..." asks where to save and writes the trip
+// script NAME.json with the settings beside it as NAME.in4, which the
+// script names; played from those, the trip starts where the recording
+// did. A save cancelled or failed leaves the recording going (a failure is
+// told), so nothing is lost.
+class TripRecording {
+public:
+  static inline const QString StartCaption = QStringLiteral("操作を記録");
+  static inline const QString StopCaption = QStringLiteral("記録を終了...");
+
+  struct Services {
+    BoardWindow &board;
+    ControlPanel &panel;
+    const Clock &clock;
+    MessageSink &messages;
+    Pickers &pickers;
+    // The settings file's bytes as the settings stand now.
+    std::function<std::variant<QByteArray, SettingsError>()> settings;
+  };
+
+  // Adds its part to the board's menu and listens to the panel's presses.
+  explicit TripRecording(Services services);
+
+  bool recording() const { return recorder_.recording(); }
+  // Starts a recording (a running one starts afresh). A failure to take the
+  // settings is told, and nothing is recorded.
+  void start();
+  // Asks for the file and saves the trip up to now; true once saved, which
+  // ends the recording.
+  bool finish();
+
+  // The script's own folder for a first save: the user's documents.
+  static QString defaultFolder();
+
+private:
+  // Writes bytes to path; a failure is told.
+  bool write(const QString &path, const QByteArray &bytes);
+
+  Services svc_;
+  TripRecorder recorder_;
+  // The settings at the start of the recording.
+  QByteArray settingsAtStart_;
+};
+
+} // namespace soratobi
