@@ -111,7 +111,7 @@ Simulator::Simulator(QString baseName, Services services)
   });
   attachPanel(std::move(services.drawTicket));
   recording_ = std::make_unique<TripRecording>(
-      TripRecording::Services{*board_, *panel_, clock_, messages_, pickers_,
+      TripRecording::Services{*board_, *panel_, clock_, messages_, pickers_, *trip_,
                               [this] { return settingsFile().capturedBytes(); }});
 }
 

@@ -16,7 +16,12 @@
 namespace soratobi {
 
 TripRecording::TripRecording(Services services) : svc_(std::move(services)) {
-  svc_.panel.setActionObserver([this](const TripAction &action) { recorder_.record(action); });
+  svc_.panel.setActionObserver([this](const TripAction &action) {
+    settleReset();
+    recorder_.record(action);
+    if (action.kind == TripAction::Kind::Reset && recording())
+      loadedBeforeReset_ = svc_.trip.routesLoaded();
+  });
   svc_.board.addMenuPart([this](QMenu &menu) {
     if (recording())
       QObject::connect(menu.addAction(StopCaption), &QAction::triggered, [this] { finish(); });
@@ -29,7 +34,16 @@ QString TripRecording::defaultFolder() {
   return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
 }
 
+void TripRecording::settleReset() {
+  if (!loadedBeforeReset_ || svc_.trip.resetRunning())
+    return;
+  if (svc_.trip.routesLoaded() == *loadedBeforeReset_)
+    recorder_.dropLast(TripAction::Kind::Reset);
+  loadedBeforeReset_.reset();
+}
+
 void TripRecording::start() {
+  loadedBeforeReset_.reset();
   const std::variant<QByteArray, SettingsError> settings = svc_.settings();
   if (const SettingsError *error = std::get_if<SettingsError>(&settings)) {
     Message m;
@@ -55,6 +69,7 @@ void TripRecording::start() {
 bool TripRecording::finish() {
   if (!recording())
     return false;
+  settleReset();
   // The trip ends when the driver asked to stop, not when the file is named.
   TripScript script = recorder_.script();
   QString path = svc_.pickers.chooseSaveFile(

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <variant>
 
 namespace soratobi {
@@ -16,6 +17,7 @@ class Clock;
 class ControlPanel;
 class MessageSink;
 class Pickers;
+class TripController;
 
 // Recording a trip from the board's context menu. "操作を記録" starts: the
 // settings as they stand are kept, and every press the driver makes on the
@@ -35,6 +37,7 @@ public:
     const Clock &clock;
     MessageSink &messages;
     Pickers &pickers;
+    const TripController &trip;
     // The settings file's bytes as the settings stand now.
     std::function<std::variant<QByteArray, SettingsError>()> settings;
   };
@@ -54,6 +57,10 @@ public:
   static QString defaultFolder();
 
 private:
+  // A Reset whose route did not load changed nothing on the board: it is
+  // taken back once the trip controller is done with it (before the next
+  // press is kept, and at the stop).
+  void settleReset();
   // Writes bytes to path; a failure is told.
   bool write(const QString &path, const QByteArray &bytes);
 
@@ -61,6 +68,8 @@ private:
   TripRecorder recorder_;
   // The settings at the start of the recording.
   QByteArray settingsAtStart_;
+  // The routes loaded before the last Reset kept, while it is unsettled.
+  std::optional<int> loadedBeforeReset_;
 };
 
 } // namespace soratobi

@@ -111,6 +111,7 @@ void TripController::reset(const QString &routeNo, const QString &sectionDigits)
     tell(RouteEntry::loadFailureText(result));
     return;
   }
+  ++routesLoaded_;
 
   // The lamp test: every segment of every fare cell lit for three seconds
   // while the windows keep painting and input is held back; then every

@@ -53,6 +53,8 @@ public:
   // runs (during its lamp test) is dropped.
   void reset(const QString &routeNo, const QString &sectionDigits);
   bool resetRunning() const { return resetRunning_; }
+  // Resets whose fare file loaded, since the start.
+  int routesLoaded() const { return routesLoaded_; }
 
   // One stop back or forward with the step sound; nothing at either end.
   void stepBack();
@@ -102,6 +104,7 @@ private:
 
   TripServices svc_;
   bool resetRunning_ = false;
+  int routesLoaded_ = 0;
   bool displayCleared_ = false;
   bool lateNight_ = false;
   QString routeSetDate_;

@@ -22,6 +22,11 @@ void TripRecorder::record(const TripAction &action) {
   actions_.push_back(kept);
 }
 
+void TripRecorder::dropLast(TripAction::Kind kind) {
+  if (!actions_.empty() && actions_.back().kind == kind)
+    actions_.pop_back();
+}
+
 TripScript TripRecorder::script() const {
   TripScript script;
   if (!recording())

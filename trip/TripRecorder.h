@@ -26,6 +26,10 @@ public:
   // never presses "end": one given here is dropped, the stop makes it.
   void record(const TripAction &action);
 
+  // Takes back the last action kept when it is of kind (a press that
+  // turned out to do nothing).
+  void dropLast(TripAction::Kind kind);
+
   // The script as stopping now would give it, the recording going on.
   TripScript script() const;
   // Ends the recording: the script with its "end" now. Nothing when not

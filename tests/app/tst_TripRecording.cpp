@@ -89,6 +89,7 @@ private slots:
   void aSaveNotMadeKeepsTheRecording_data();
   void aSaveNotMadeKeepsTheRecording();
   void aBacklightOnAtTheStartIsRecorded();
+  void aResetThatDidNotLoadIsLeftOut();
 };
 
 void tst_TripRecording::recordsATripAndSavesIt() {
@@ -206,6 +207,36 @@ void tst_TripRecording::aBacklightOnAtTheStartIsRecorded() {
   QCOMPARE(script.actions[0].backlight, 1);
   QCOMPARE(script.actions[0].atMs, 0);
   QCOMPARE(script.actions[1].kind, TripAction::Kind::Reset);
+}
+
+void tst_TripRecording::aResetThatDidNotLoadIsLeftOut() {
+  // Route 999 has no fare file: its Reset tells why and changes nothing, so
+  // a trip played from the recording must not have it.
+  Rig r;
+  QVERIFY(r.choose(Start));
+  r.clock.advance(1000);
+  if (r.panel.frontEntryPanel() != 1)
+    r.panel.sendEntryPanelBack(0);
+  for (int key : {10, 9, 9, 9, 11, 1})
+    r.panel.keypadKey(key)->click();
+  r.panel.resetButton(1)->click();
+  QCOMPARE(r.messages.texts().size(), 1);
+  r.clock.advance(1000);
+  r.resetOnTheKeypad();
+  r.clock.advance(1000);
+  r.panel.stepForwardButton()->click();
+  r.pickers.answer = r.path(QStringLiteral("trips/second.json"));
+  QVERIFY(r.choose(Stop));
+
+  const auto read = TripScript::parse(Rig::read(r.path(QStringLiteral("trips/second.json"))));
+  QVERIFY(std::holds_alternative<TripScript>(read));
+  const TripScript &script = std::get<TripScript>(read);
+  QCOMPARE(script.route, QStringLiteral("120"));
+  QCOMPARE(script.actions.size(), size_t(3));
+  QCOMPARE(script.actions[0].kind, TripAction::Kind::Reset);
+  QCOMPARE(script.actions[0].atMs, qint64(2000));
+  QVERIFY(!script.actions[0].route);
+  QCOMPARE(script.actions[1].kind, TripAction::Kind::StepForward);
 }
 
 QTEST_MAIN(tst_TripRecording)
