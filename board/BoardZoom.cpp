@@ -93,8 +93,9 @@ bool BoardZoom::eventFilter(QObject *watched, QEvent *event) {
     return QObject::eventFilter(watched, event);
   switch (event->type()) {
   case QEvent::Show:
-    // Shown for the first time enlarged: the enlarged board comes up once
-    // whatever places the board as it starts has done so.
+    // Shown enlarged (at the start, or again after it was put away): the
+    // enlarged board comes up once whatever places the board as it starts
+    // has done so.
     if (!zoomWindow_)
       QMetaObject::invokeMethod(
           this,
@@ -105,8 +106,13 @@ bool BoardZoom::eventFilter(QObject *watched, QEvent *event) {
           Qt::QueuedConnection);
     break;
   case QEvent::Hide:
-    if (zoomWindow_)
+    // The board put away: its enlarged window goes too, and comes back
+    // when the board is shown again.
+    if (zoomWindow_) {
       zoomWindow_->hide();
+      zoomWindow_->deleteLater();
+      zoomWindow_ = nullptr;
+    }
     break;
   case QEvent::Move:
     // The board placed anew (its saved place read): the window follows.
@@ -156,8 +162,8 @@ void BoardZoom::apply() {
 
 QScreen *BoardZoom::boardScreen() const {
   // Where the board is seen: the enlarged window when there is one.
-  const QWidget *shown = zoomWindow_ && zoomWindow_->isVisible() ? static_cast<QWidget *>(zoomWindow_)
-                                                                 : &board_;
+  const QWidget *shown =
+      zoomWindow_ && zoomWindow_->isVisible() ? static_cast<QWidget *>(zoomWindow_) : &board_;
   QScreen *screen = QGuiApplication::screenAt(shown->geometry().center());
   return screen ? screen : board_.screen();
 }

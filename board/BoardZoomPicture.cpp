@@ -3,7 +3,9 @@
 #include "board/BoardWindow.h"
 
 #include <QChildEvent>
+#include <QMoveEvent>
 #include <QPaintEvent>
+#include <QResizeEvent>
 
 #include <cmath>
 #include <utility>
@@ -26,9 +28,9 @@ void BoardZoomPicture::setDensity(double density) {
       (!image_.isNull() && qFuzzyCompare(image_.devicePixelRatio(), density)))
     return;
   const QSize size = board_->size();
-  image_ = QImage(QSize(int(std::ceil(size.width() * density)),
-                        int(std::ceil(size.height() * density))),
-                  QImage::Format_RGB32);
+  image_ =
+      QImage(QSize(int(std::ceil(size.width() * density)), int(std::ceil(size.height() * density))),
+             QImage::Format_RGB32);
   image_.setDevicePixelRatio(density);
   image_.fill(Qt::black);
   dirty_ = QRegion();
@@ -43,11 +45,26 @@ bool BoardZoomPicture::eventFilter(QObject *watched, QEvent *event) {
     if (drawing_ || widget->window() != board_)
       break;
     const QPoint offset = widget == board_ ? QPoint() : widget->mapTo(board_, QPoint());
-    dirty_ += static_cast<QPaintEvent *>(event)->region().translated(offset);
-    if (!drawQueued_) {
-      drawQueued_ = true;
-      QMetaObject::invokeMethod(this, &BoardZoomPicture::drawDirty, Qt::QueuedConnection);
-    }
+    markDirty(static_cast<QPaintEvent *>(event)->region().translated(offset));
+    break;
+  }
+  case QEvent::Move:
+  case QEvent::Resize: {
+    // A widget moved over its parent may be shown by copying the pixels it
+    // had (a scrolling strip): only the part newly seen is painted. Both
+    // the place it left and the one it took are drawn again.
+    auto *widget = static_cast<QWidget *>(watched);
+    QWidget *parent = widget->parentWidget();
+    if (widget == board_ || !parent || widget->window() != board_ || !widget->isVisible())
+      break;
+    QRect before = widget->geometry();
+    if (event->type() == QEvent::Move)
+      before.moveTopLeft(static_cast<QMoveEvent *>(event)->oldPos());
+    else
+      before.setSize(static_cast<QResizeEvent *>(event)->oldSize());
+    const QPoint offset = parent == board_ ? QPoint() : parent->mapTo(board_, QPoint());
+    // What shows of it lies inside its parent.
+    markDirty(((QRegion(before) + widget->geometry()) & parent->rect()).translated(offset));
     break;
   }
   case QEvent::ChildAdded: {
@@ -59,6 +76,14 @@ bool BoardZoomPicture::eventFilter(QObject *watched, QEvent *event) {
   default: break;
   }
   return QObject::eventFilter(watched, event);
+}
+
+void BoardZoomPicture::markDirty(const QRegion &boardRegion) {
+  dirty_ += boardRegion;
+  if (!drawQueued_) {
+    drawQueued_ = true;
+    QMetaObject::invokeMethod(this, &BoardZoomPicture::drawDirty, Qt::QueuedConnection);
+  }
 }
 
 void BoardZoomPicture::drawDirty() {

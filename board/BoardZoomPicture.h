@@ -11,8 +11,9 @@ class BoardWindow;
 
 // The board drawn at a higher density, kept up to date with it. Whatever
 // part of the board paints itself (on the screen, or off it where the board
-// stands hidden behind an enlarged view) is drawn again into the picture
-// once the board's own painting is done, and reported with changed().
+// stands hidden behind an enlarged view) or has a widget moved or resized
+// over it is drawn again into the picture once the board's own painting is
+// done, and reported with changed().
 //
 // The picture is the board's own drawing at that density (QWidget::render
 // onto an image of that device pixel ratio): segments, dots and captions
@@ -39,6 +40,7 @@ protected:
 
 private:
   void watch(QWidget *widget);
+  void markDirty(const QRegion &boardRegion);
   void drawDirty();
   void draw(const QRegion &boardRegion);
 

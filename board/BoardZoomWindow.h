@@ -3,8 +3,8 @@
 #include "board/BoardZoomPicture.h"
 
 #include <QPoint>
-#include <QPointingDevice>
 #include <QPointer>
+#include <QPointingDevice>
 #include <QRegion>
 #include <QWidget>
 

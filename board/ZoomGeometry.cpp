@@ -34,9 +34,9 @@ int keptInside(int wanted, int length, int start, int extent) {
 
 QRect centred(QSize area, QSize board, int factor) {
   const QSize size = board * factor;
-  return {QPoint(centredStart(area.width(), size.width()),
-                 centredStart(area.height(), size.height())),
-          size};
+  return {
+      QPoint(centredStart(area.width(), size.width()), centredStart(area.height(), size.height())),
+      size};
 }
 
 QPoint keptOnScreen(QPoint wanted, QSize size, const QRect &screen) {

@@ -7,6 +7,7 @@
 #include "board/TicketNumberLabel.h"
 #include "board/ZoomGeometry.h"
 #include "stopname/StopNameDisplay.h"
+#include "stopname/StopNameStrip.h"
 #include "tests/support/ManualClock.h"
 
 #include <QAction>
@@ -49,6 +50,7 @@ private slots:
   void doubleClickOpensTheDigitDialogForAllCells();
   void dragOnTheBackgroundMovesWindowAndBoard();
   void backToOneIsTheBoardWindowItself();
+  void hiddenBoardTakesItsEnlargedWindowAlong();
   void menuItemsAndCheckMarks_data();
   void menuItemsAndCheckMarks();
   void menuItemsChangeTheZoom();
@@ -100,8 +102,8 @@ int differences(const QImage &image, const QImage &expected, QPoint offset, cons
 // A region of board pixels at density, in device pixels.
 QRegion atDensity(const QRegion &region, int density) {
   QRegion scaled;
-  for (const QRect &r : ZoomGeometry::toWindow(QList<QRect>(region.begin(), region.end()), {},
-                                               density))
+  for (const QRect &r :
+       ZoomGeometry::toWindow(QList<QRect>(region.begin(), region.end()), {}, density))
     scaled += r;
   return scaled;
 }
@@ -185,7 +187,9 @@ void tst_BoardZoom::enlargedWindowShowsTheBoardDrawnAtItsDensity() {
 }
 
 // What the board repaints after it went off the screen reaches the
-// enlarged window: fares, a cleared cell, a scrolling stop name.
+// enlarged window: fares, a cleared cell, a label's colour, and a long stop
+// name scrolling tick by tick (the strip is moved, which Qt may do by
+// copying pixels the board already had rather than painting them again).
 void tst_BoardZoom::enlargedPictureFollowsTheBoard() {
   zoom_->setFactor(3);
   QVERIFY(QTest::qWaitForWindowExposed(&zoomWindow()));
@@ -195,12 +199,21 @@ void tst_BoardZoom::enlargedPictureFollowsTheBoard() {
   board_->fareCell(1)->resetDigits(true);
   board_->stopNameDisplay()->setStopName(QStringLiteral("総合運動公園北口交差点"));
   board_->lblSeiriNum(3)->setTextColor(0x000000FF);
-  clock_->advance(5000);
-  board_->stopNameDisplay()->advanceScroll();
   settle();
   const QImage after = shown(zoomWindow());
   QVERIFY(after != before);
   QCOMPARE(differences(after, drawn(*board_, 3), {}, atDensity(board_->mask(), 3)), 0);
+  StopNameDisplay &name = *board_->stopNameDisplay();
+  QVERIFY(name.isScrolling());
+  const int top = name.strip()->y();
+  for (int tick = 0; tick < 400; ++tick) {
+    clock_->advance(16);
+    name.advanceScroll();
+    settle();
+  }
+  QVERIFY(name.strip()->y() < top - 100);
+  QCOMPARE(differences(shown(zoomWindow()), drawn(*board_, 3), {}, atDensity(board_->mask(), 3)),
+           0);
 }
 
 // The window's shape is the board's, each of its pixels factor x factor.
@@ -394,6 +407,20 @@ void tst_BoardZoom::backToOneIsTheBoardWindowItself() {
   QCOMPARE(windows, QList<QWidget *>{board_.get()});
 }
 
+// The board put away and shown again, enlarged all the while.
+void tst_BoardZoom::hiddenBoardTakesItsEnlargedWindowAlong() {
+  zoom_->setFactor(2);
+  QVERIFY(zoom_->zoomWindow());
+  board_->hide();
+  QVERIFY(!zoom_->zoomWindow());
+  board_->show();
+  settle();
+  QVERIFY(zoom_->zoomWindow());
+  QVERIFY(QTest::qWaitForWindowExposed(zoom_->zoomWindow()));
+  QCOMPARE(zoom_->zoomWindow()->factor(), 2);
+  QVERIFY(!board_->windowHandle()->isVisible());
+}
+
 void tst_BoardZoom::menuItemsAndCheckMarks_data() {
   QTest::addColumn<int>("factor");
   QTest::addColumn<bool>("fullScreen");
@@ -417,8 +444,7 @@ void tst_BoardZoom::menuItemsAndCheckMarks() {
                           QStringLiteral("表示 ×3"), QStringLiteral("表示 ×4"),
                           QStringLiteral("全画面表示")};
   const QStringList keys{QStringLiteral("Ctrl+1"), QStringLiteral("Ctrl+2"),
-                         QStringLiteral("Ctrl+3"), QStringLiteral("Ctrl+4"),
-                         QStringLiteral("F11")};
+                         QStringLiteral("Ctrl+3"), QStringLiteral("Ctrl+4"), QStringLiteral("F11")};
   for (int i = 0; i < 5; ++i) {
     QCOMPARE(items[i]->text(), texts[i]);
     QCOMPARE(items[i]->shortcut().toString(), keys[i]);

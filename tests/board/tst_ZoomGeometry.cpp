@@ -81,12 +81,11 @@ void tst_ZoomGeometry::keptOnScreen_data() {
   QTest::addColumn<QPoint>("place");
   const QRect hd(0, 0, 1920, 1080);
   QTest::newRow("inside") << QPoint(100, 100) << QSize(1422, 454) << hd << QPoint(100, 100);
-  QTest::newRow("beyond the right") << QPoint(600, 100) << QSize(1422, 454) << hd
-                                    << QPoint(498, 100);
-  QTest::newRow("beyond the bottom") << QPoint(0, 900) << QSize(1422, 454) << hd
-                                     << QPoint(0, 626);
-  QTest::newRow("wider than the screen") << QPoint(300, 50) << QSize(2844, 908) << hd
-                                         << QPoint(0, 50);
+  QTest::newRow("beyond the right")
+      << QPoint(600, 100) << QSize(1422, 454) << hd << QPoint(498, 100);
+  QTest::newRow("beyond the bottom") << QPoint(0, 900) << QSize(1422, 454) << hd << QPoint(0, 626);
+  QTest::newRow("wider than the screen")
+      << QPoint(300, 50) << QSize(2844, 908) << hd << QPoint(0, 50);
   QTest::newRow("above and left") << QPoint(-20, -5) << QSize(1422, 454) << hd << QPoint(0, 0);
   QTest::newRow("second screen") << QPoint(3000, 10) << QSize(1422, 454)
                                  << QRect(1920, 0, 1600, 900) << QPoint(2098, 10);
@@ -109,11 +108,11 @@ void tst_ZoomGeometry::boardAndWindowPoints_data() {
   QTest::addColumn<QPointF>("board");
   QTest::newRow("x1") << QPoint() << 1 << QPointF(135, 46) << QPointF(135, 46);
   QTest::newRow("x2") << QPoint() << 2 << QPointF(271, 93) << QPointF(135.5, 46.5);
-  QTest::newRow("x3, last pixel of the board") << QPoint() << 3 << QPointF(2132, 680)
-                                               << QPointF(2132 / 3.0, 680 / 3.0);
+  QTest::newRow("x3, last pixel of the board")
+      << QPoint() << 3 << QPointF(2132, 680) << QPointF(2132 / 3.0, 680 / 3.0);
   QTest::newRow("full screen x2") << QPoint(249, 313) << 2 << QPointF(249, 313) << QPointF(0, 0);
-  QTest::newRow("left of the board") << QPoint(249, 313) << 2 << QPointF(247, 313)
-                                     << QPointF(-1, 0);
+  QTest::newRow("left of the board")
+      << QPoint(249, 313) << 2 << QPointF(247, 313) << QPointF(-1, 0);
 }
 
 // A window point in board pixels, and the window pixels of a board pixel,
