@@ -1,6 +1,7 @@
 #include "app/ApplicationIdentity.h"
 
 #include <QGuiApplication>
+#include <QSettings>
 
 namespace soratobi {
 
@@ -12,6 +13,10 @@ void ApplicationIdentity::apply() {
 void ApplicationIdentity::applyToWindows() {
   // Window lists and docks group the windows under the launcher entry.
   QGuiApplication::setDesktopFileName(DesktopEntry);
+}
+
+std::unique_ptr<QSettings> ApplicationIdentity::preferences() {
+  return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, Name, Name);
 }
 
 } // namespace soratobi

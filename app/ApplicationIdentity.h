@@ -2,6 +2,10 @@
 
 #include <QString>
 
+#include <memory>
+
+class QSettings;
+
 namespace soratobi {
 
 // The names the program carries towards the desktop: the application name
@@ -17,6 +21,11 @@ public:
   static void apply();
   // The launcher entry; with a QGuiApplication.
   static void applyToWindows();
+  // The program's own preferences (how the board is shown), in the user's
+  // configuration folder as Name/Name (soratobi/soratobi.conf), beside the
+  // speech settings. The application object carries no organisation name:
+  // one would move the configuration folder those settings are read from.
+  static std::unique_ptr<QSettings> preferences();
 };
 
 } // namespace soratobi

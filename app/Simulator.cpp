@@ -6,6 +6,7 @@
 #include "board/Backlight.h"
 #include "board/BoardSetup.h"
 #include "board/BoardWindow.h"
+#include "board/BoardZoom.h"
 #include "common/EventLoopWait.h"
 #include "common/Logging.h"
 #include "common/MessageSink.h"
@@ -89,6 +90,7 @@ Simulator::Simulator(QString baseName, Services services)
           *tapeData_, sound_, [this] { return tapeOptions(); },
           [this]() -> std::unique_ptr<SpeechEngine> { return speech_(sound_); })),
       board_(std::make_unique<BoardWindow>(clock_)),
+      zoom_(std::make_unique<BoardZoom>(*board_, services.preferences)),
       panel_(std::make_unique<ControlPanel>(messages_)),
       panelLink_(std::make_unique<PanelOptionsLink>(*panel_)),
       fareBoard_(std::make_unique<BoardFareBoard>(*board_)),
@@ -106,6 +108,8 @@ Simulator::Simulator(QString baseName, Services services)
     return paths;
   });
   board_->setControlPanel(panel_.get());
+  // The zoom's keys work from the panel as from the board.
+  zoom_->addKeys(*panel_);
   panel_->setBacklightHandler([this](int mode) {
     Backlight::apply(int16_t(mode), *board_, BoardOptions::backlightModes(options_), messages_);
   });
@@ -223,6 +227,8 @@ void Simulator::start() {
   // The board's rounded shape.
   board_->applyRoundShape();
   board_->update();
+  // Enlarged as last left, the board comes up in its enlarged window.
+  zoom_->restore();
   board_->show();
   // Settings.
   iniIo_->load();

@@ -13,6 +13,7 @@
 #include <optional>
 
 class QImage;
+class QSettings;
 class QWidget;
 
 namespace soratobi {
@@ -25,6 +26,7 @@ class Announcements;
 struct AnnouncementData;
 struct AnnouncementOptions;
 class BoardWindow;
+class BoardZoom;
 class MessageSink;
 class ControlPanel;
 class Pickers;
@@ -80,6 +82,10 @@ public:
     Pickers *pickers = nullptr;
     std::optional<Files> files = {};
     TicketDrawer drawTicket = {};
+    // The program's own preferences, where the board's zoom (x1 to x4, full
+    // screen) is remembered; none: the board starts at x1 and nothing is
+    // remembered.
+    QSettings *preferences = nullptr;
   };
 
   // baseName is the program file's base name ("472"), which the board's
@@ -98,6 +104,8 @@ public:
   const Files &files() const { return files_; }
   RouteTable &route() { return route_; }
   BoardWindow &board() { return *board_; }
+  // The board's enlarged views.
+  BoardZoom &zoom() { return *zoom_; }
   ControlPanel &panel() { return *panel_; }
   TripController &trip() { return *trip_; }
   Options &options() { return options_; }
@@ -141,6 +149,7 @@ private:
   std::unique_ptr<AnnouncementData> tapeData_;
   std::unique_ptr<Announcements> tape_;
   std::unique_ptr<BoardWindow> board_;
+  std::unique_ptr<BoardZoom> zoom_;
   std::unique_ptr<ControlPanel> panel_;
   std::unique_ptr<PanelOptionsLink> panelLink_;
   // The trip on the board window, driven from the panel.

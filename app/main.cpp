@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QFont>
 #include <QGuiApplication>
+#include <QSettings>
 #include <QStandardPaths>
 
 #include <memory>
@@ -76,6 +77,8 @@ int main(int argc, char *argv[]) {
   // module, Open JTalk, Qt's pickers) over the files found above.
   Simulator::Services services;
   services.files = std::move(files);
+  const std::unique_ptr<QSettings> preferences = ApplicationIdentity::preferences();
+  services.preferences = preferences.get();
   Simulator simulator(baseName, std::move(services));
   simulator.start();
 

@@ -3,9 +3,12 @@
 // StartupWMClass is the class of the program's windows (Qt gives X11
 // windows the application name as their class).
 #include "app/ApplicationIdentity.h"
+#include "sound/SpeechSettings.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QSettings>
 #include <QtTest>
 
 using namespace soratobi;
@@ -14,6 +17,7 @@ class tst_ApplicationIdentity : public QObject {
   Q_OBJECT
 private slots:
   void windowsBelongToTheLauncherEntry();
+  void preferencesLieBesideTheSpeechSettings();
 };
 
 void tst_ApplicationIdentity::windowsBelongToTheLauncherEntry() {
@@ -31,6 +35,18 @@ void tst_ApplicationIdentity::windowsBelongToTheLauncherEntry() {
   QCOMPARE(keys.value(QStringLiteral("StartupWMClass")), QCoreApplication::applicationName());
   QCOMPARE(keys.value(QStringLiteral("Exec")), QStringLiteral("472"));
   QVERIFY(!QCoreApplication::applicationVersion().isEmpty());
+}
+
+// The program's own preferences are in its configuration folder, the one
+// the speech settings have always been read from.
+void tst_ApplicationIdentity::preferencesLieBesideTheSpeechSettings() {
+  ApplicationIdentity::apply();
+  const std::unique_ptr<QSettings> preferences = ApplicationIdentity::preferences();
+  QCOMPARE(preferences->format(), QSettings::NativeFormat);
+  QCOMPARE(preferences->scope(), QSettings::UserScope);
+  QCOMPARE(QFileInfo(preferences->fileName()).absolutePath(),
+           QFileInfo(SpeechSettings::defaultFile()).absolutePath());
+  QCOMPARE(QFileInfo(preferences->fileName()).fileName(), QStringLiteral("soratobi.conf"));
 }
 
 QTEST_MAIN(tst_ApplicationIdentity)

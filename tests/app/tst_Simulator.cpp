@@ -4,6 +4,7 @@
 // installed copy starts with.
 #include "app/Simulator.h"
 #include "board/BoardWindow.h"
+#include "board/BoardZoom.h"
 #include "common/Cp932.h"
 #include "common/MessageSink.h"
 #include "panel/ControlPanel.h"
@@ -30,9 +31,11 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 using namespace soratobi;
 
@@ -52,6 +55,7 @@ private slots:
   void firstStartWithSampleDataMatchesTheBuildTreesFirstRun();
   void settingsFileKeepsItsValuesOverTheSampleData();
   void givenServicesAreWhatItWorksThrough();
+  void zoomComesFromThePreferences();
 
 private:
   QString settingsPath() const;
@@ -448,6 +452,44 @@ void tst_Simulator::givenServicesAreWhatItWorksThrough() {
     sim.panel().pressKeypadKey(key);
   sim.panel().resetFrom(1);
   QCOMPARE(messages.messages.size(), 1);
+}
+
+// The board comes up as large as it was left, which the preferences keep
+// and the settings file does not; the panel's Ctrl+1 takes it back to x1.
+// Without preferences the board starts at x1.
+void tst_Simulator::zoomComesFromThePreferences() {
+  QTemporaryDir dir;
+  QSettings preferences(dir.filePath(QStringLiteral("soratobi.conf")), QSettings::IniFormat);
+  preferences.setValue(QStringLiteral("board/zoom"), 2);
+  RecordingMessageSink messages;
+  {
+    Simulator sim(baseName, {.messages = &messages, .files = files(), .preferences = &preferences});
+    sim.start();
+    QTRY_VERIFY(sim.zoom().zoomWindow());
+    QCOMPARE(sim.zoom().zoomWindow()->size(), QSize(1422, 454));
+    QVERIFY(QTest::qWaitForWindowExposed(sim.zoom().zoomWindow()));
+    QCOMPARE(sim.zoom().zoomWindow()->pos(), sim.board().pos());
+    QVERIFY(!sim.board().windowHandle()->isVisible());
+    sim.panel().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&sim.panel()));
+    QTest::keyClick(&sim.panel(), Qt::Key_1, Qt::ControlModifier);
+    QVERIFY(!sim.zoom().zoomWindow());
+    QCOMPARE(preferences.value(QStringLiteral("board/zoom")).toInt(), 1);
+    QTest::keyClick(&sim.panel(), Qt::Key_3, Qt::ControlModifier);
+    QCOMPARE(preferences.value(QStringLiteral("board/zoom")).toInt(), 3);
+    sim.shutdown();
+  }
+  QFile saved(settingsPath());
+  QVERIFY(saved.open(QIODevice::ReadOnly));
+  QVERIFY(!saved.readAll().contains("zoom"));
+
+  Simulator plain(baseName, {.messages = &messages, .files = files()});
+  plain.start();
+  QVERIFY(QTest::qWaitForWindowExposed(&plain.board()));
+  QCoreApplication::processEvents();
+  QVERIFY(!plain.zoom().zoomWindow());
+  QVERIFY(!plain.board().testAttribute(Qt::WA_DontShowOnScreen));
+  QVERIFY2(messages.messages.isEmpty(), qPrintable(messages.texts().join('\n')));
 }
 
 QTEST_MAIN(tst_Simulator)

@@ -35,12 +35,17 @@ struct Rig {
     s.pickers = &pickers;
     return s;
   }
-  // The captions of the board's menu as it opens now.
+  // The captions of the recording's part of the board's menu as it opens
+  // now: its last part, after the board's sizes.
   QStringList menu() {
     QStringList out;
     const std::unique_ptr<QMenu> m = board.buildMenu();
-    for (QAction *a : m->actions())
-      out << a->text();
+    for (QAction *a : m->actions()) {
+      if (a->isSeparator())
+        out.clear();
+      else
+        out << a->text();
+    }
     return out;
   }
   // Picks caption in the board's menu.

@@ -1,0 +1,205 @@
+#include "board/BoardZoom.h"
+
+#include "board/BoardWindow.h"
+#include "board/BoardZoomWindow.h"
+#include "board/ZoomGeometry.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QEvent>
+#include <QMenu>
+#include <QScreen>
+#include <QSettings>
+#include <QShortcut>
+
+#include <algorithm>
+
+namespace soratobi {
+
+BoardZoom::BoardZoom(BoardWindow &board, QSettings *settings, QObject *parent)
+    : QObject(parent), board_(board), settings_(settings) {
+  board_.addMenuPart([zoom = QPointer<BoardZoom>(this)](QMenu &menu) {
+    if (zoom)
+      zoom->fillMenu(menu);
+  });
+  addKeys(board_);
+  board_.installEventFilter(this);
+}
+
+BoardZoom::~BoardZoom() { delete zoomWindow_; }
+
+void BoardZoom::setFactor(int factor) {
+  change({std::clamp(factor, ZoomGeometry::MinFactor, ZoomGeometry::MaxWindowFactor), false});
+}
+
+void BoardZoom::setFullScreen(bool on) { change({state_.factor, on}); }
+
+void BoardZoom::restore() {
+  if (settings_)
+    state_ = ZoomState::read(*settings_);
+  apply();
+}
+
+void BoardZoom::change(ZoomState state) {
+  if (state == state_)
+    return;
+  state_ = state;
+  if (settings_) {
+    state_.write(*settings_);
+    settings_->sync();
+  }
+  apply();
+}
+
+void BoardZoom::addKeys(QWidget &window) {
+  for (int factor = ZoomGeometry::MinFactor; factor <= ZoomGeometry::MaxWindowFactor; ++factor) {
+    auto *key = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_0 + factor)), &window);
+    key->setContext(Qt::WindowShortcut);
+    key->setAutoRepeat(false);
+    connect(key, &QShortcut::activated, this, [this, factor] { setFactor(factor); });
+  }
+  auto *fullScreen = new QShortcut(QKeySequence(Qt::Key_F11), &window);
+  fullScreen->setContext(Qt::WindowShortcut);
+  fullScreen->setAutoRepeat(false);
+  connect(fullScreen, &QShortcut::activated, this, &BoardZoom::toggleFullScreen);
+}
+
+void BoardZoom::fillMenu(QMenu &menu) {
+  // The menu is gone by the time the board changes windows.
+  const auto later = [this](auto act) {
+    return [this, act] { QMetaObject::invokeMethod(this, act, Qt::QueuedConnection); };
+  };
+  auto *factors = new QActionGroup(&menu);
+  for (int factor = ZoomGeometry::MinFactor; factor <= ZoomGeometry::MaxWindowFactor; ++factor) {
+    QAction *item = menu.addAction(QStringLiteral("表示 ×%1").arg(factor));
+    item->setCheckable(true);
+    item->setChecked(state_.factor == factor);
+    item->setShortcut(QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_0 + factor)));
+    item->setShortcutContext(Qt::WidgetShortcut);
+    factors->addAction(item);
+    connect(item, &QAction::triggered, this, later([this, factor] { setFactor(factor); }));
+  }
+  QAction *fullScreen = menu.addAction(QStringLiteral("全画面表示"));
+  fullScreen->setCheckable(true);
+  fullScreen->setChecked(state_.fullScreen);
+  fullScreen->setShortcut(QKeySequence(Qt::Key_F11));
+  fullScreen->setShortcutContext(Qt::WidgetShortcut);
+  connect(fullScreen, &QAction::triggered, this, later([this] { toggleFullScreen(); }));
+}
+
+bool BoardZoom::eventFilter(QObject *watched, QEvent *event) {
+  if (watched != &board_ || switchingBoard_ || state_.isPlain())
+    return QObject::eventFilter(watched, event);
+  switch (event->type()) {
+  case QEvent::Show:
+    // Shown enlarged (at the start, or again after it was put away): the
+    // enlarged board comes up once whatever places the board as it starts
+    // has done so.
+    if (!zoomWindow_)
+      QMetaObject::invokeMethod(
+          this,
+          [this] {
+            if (!zoomWindow_ && !state_.isPlain() && board_.isVisible())
+              showZoomWindow(boardScreen(), false);
+          },
+          Qt::QueuedConnection);
+    break;
+  case QEvent::Hide:
+    // The board put away: its enlarged window goes too, and comes back
+    // when the board is shown again.
+    if (zoomWindow_) {
+      zoomWindow_->hide();
+      zoomWindow_->deleteLater();
+      zoomWindow_ = nullptr;
+    }
+    break;
+  case QEvent::Move:
+    // The board placed anew (its saved place read): the window follows.
+    if (zoomWindow_ && !zoomWindow_->fillsScreen() && !followingDrag_)
+      zoomWindow_->move(windowedPlace());
+    break;
+  default: break;
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+void BoardZoom::setBoardOffScreen(bool off) {
+  if (board_.testAttribute(Qt::WA_DontShowOnScreen) == off)
+    return;
+  // The board keeps painting off the screen (its widgets update as ever),
+  // which the enlarged picture follows.
+  const bool visible = board_.isVisible();
+  switchingBoard_ = true;
+  if (visible)
+    board_.hide();
+  board_.setAttribute(Qt::WA_DontShowOnScreen, off);
+  if (visible)
+    board_.show();
+  switchingBoard_ = false;
+}
+
+void BoardZoom::apply() {
+  QWidget *active = QApplication::activeWindow();
+  const bool wasActive = active && (active == &board_ || active == zoomWindow_);
+  QScreen *screen = boardScreen();
+  BoardZoomWindow *old = zoomWindow_;
+  zoomWindow_ = nullptr;
+  if (state_.isPlain()) {
+    setBoardOffScreen(false);
+    if (wasActive && board_.isVisible())
+      board_.activateWindow();
+  } else {
+    setBoardOffScreen(true);
+    if (board_.isVisible())
+      showZoomWindow(screen, wasActive);
+  }
+  if (old) {
+    old->hide();
+    old->deleteLater();
+  }
+}
+
+QScreen *BoardZoom::boardScreen() const {
+  // Where the board is seen: the enlarged window when there is one.
+  const QWidget *shown =
+      zoomWindow_ && zoomWindow_->isVisible() ? static_cast<QWidget *>(zoomWindow_) : &board_;
+  QScreen *screen = QGuiApplication::screenAt(shown->geometry().center());
+  return screen ? screen : board_.screen();
+}
+
+QPoint BoardZoom::windowedPlace() const {
+  const QSize size = board_.size() * state_.factor;
+  QScreen *screen = QGuiApplication::screenAt(board_.geometry().center());
+  if (!screen)
+    screen = board_.screen();
+  return ZoomGeometry::keptOnScreen(board_.pos(), size, screen ? screen->geometry() : QRect());
+}
+
+void BoardZoom::showZoomWindow(QScreen *screen, bool activate) {
+  auto *window = new BoardZoomWindow(board_);
+  addKeys(*window);
+  if (state_.fullScreen) {
+    auto *leave = new QShortcut(QKeySequence(Qt::Key_Escape), window);
+    leave->setContext(Qt::WindowShortcut);
+    connect(leave, &QShortcut::activated, this, [this] { setFullScreen(false); });
+  }
+  // A drag of the enlarged board moves the board window with it, so that
+  // x1 and the saved place are where the user put it.
+  connect(window, &BoardZoomWindow::dragged, this, [this](QPoint topLeft) {
+    followingDrag_ = true;
+    board_.move(topLeft);
+    followingDrag_ = false;
+  });
+  zoomWindow_ = window;
+  if (state_.fullScreen)
+    window->showFullScreenOn(screen);
+  else
+    window->showWindowed(state_.factor, windowedPlace());
+  if (activate) {
+    window->raise();
+    window->activateWindow();
+  }
+}
+
+} // namespace soratobi
