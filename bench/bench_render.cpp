@@ -56,7 +56,12 @@ void BM_RenderTrip(benchmark::State &state) {
   state.counters["videoSecondsPerSecond"] =
       wallSeconds > 0 ? TripSeconds * double(state.iterations()) / wallSeconds : 0;
 }
-BENCHMARK(BM_RenderTrip)->Arg(1)->Arg(2)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RenderTrip)
+    ->Arg(1)
+    ->Arg(2)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // The same trip painted without encoding: the renderer's own share.
 class NullSink : public FrameSink {
@@ -83,6 +88,11 @@ void BM_PaintTrip(benchmark::State &state) {
     renderer.render(sink);
   }
 }
-BENCHMARK(BM_PaintTrip)->Arg(1)->Arg(2)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PaintTrip)
+    ->Arg(1)
+    ->Arg(2)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 } // namespace

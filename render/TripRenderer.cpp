@@ -53,6 +53,8 @@ TripRenderer::~TripRenderer() = default;
 
 Simulator &TripRenderer::simulator() { return *run_->simulator; }
 
+const OfflineSoundPlayer &TripRenderer::sound() const { return run_->sound; }
+
 QSize TripRenderer::frameSizeFor(int scale) {
   const int w = BoardWindow::ClientWidth * scale;
   const int h = BoardWindow::ClientHeight * scale;
@@ -156,27 +158,24 @@ void TripRenderer::expandAuto(Run &run) {
   // 送り walks the announcement file where there is one and a voice to
   // speak it; otherwise データ送り walks the route.
   const bool announced = tape.count() > 0 && tape.speechAvailable();
-  for (int n = 0; n < AutoActionLimit; ++n) {
-    run.timeline.advanceTo(afterDwell());
-    if (announced) {
-      const int32_t before = tape.position();
-      press(TripAction::Kind::AnnounceNext);
-      if (tape.position() == before) {
-        actions.pop_back();
-        break;
-      }
-    } else {
-      const int16_t before = route.currentStop;
-      press(TripAction::Kind::StepForward);
-      if (route.currentStop == before) {
-        actions.pop_back();
-        break;
-      }
+  // Each walk is tried at its time; the first that moves nothing is the
+  // end of the route, and the trip ends there (a dwell after the last
+  // sound) without it.
+  qint64 endMs = -1;
+  for (int n = 0; n < AutoActionLimit && endMs < 0; ++n) {
+    const qint64 at = afterDwell();
+    run.timeline.advanceTo(at);
+    const int32_t announcement = tape.position();
+    const int16_t stop = route.currentStop;
+    press(announced ? TripAction::Kind::AnnounceNext : TripAction::Kind::StepForward);
+    if (announced ? tape.position() == announcement : route.currentStop == stop) {
+      actions.pop_back();
+      endMs = at;
     }
   }
   TripAction end;
   end.kind = TripAction::Kind::End;
-  end.atMs = afterDwell();
+  end.atMs = endMs >= 0 ? endMs : afterDwell();
   actions.push_back(end);
   script_.actions = std::move(actions);
   script_.autoDwellSeconds.reset();

@@ -17,6 +17,7 @@ namespace soratobi {
 
 class BoardWindow;
 class FrameSink;
+class OfflineSoundPlayer;
 class Simulator;
 struct WavData;
 
@@ -76,8 +77,9 @@ public:
   // What the render noted for the user: the simulator's messages, late
   // actions. Complete after render().
   const QStringList &warnings() const { return warnings_; }
-  // The simulator of the last run, for checks.
+  // The simulator and the sound player of the last run, for checks.
   Simulator &simulator();
+  const OfflineSoundPlayer &sound() const;
 
   // The board as a frame at scale: the board's own drawing at that device
   // pixel ratio, on black, padded to an even size.

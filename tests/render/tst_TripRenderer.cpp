@@ -11,8 +11,10 @@
 #include "board/BoardWindow.h"
 #include "panel/ControlPanel.h"
 #include "route/RouteTable.h"
+#include "sound/Announcements.h"
 #include "sound/OfflineSoundPlayer.h"
 #include "sound/SpeechEngine.h"
+#include "sound/WavData.h"
 #include "stopname/StopNameDisplay.h"
 #include "tests/render/RenderFixtures.h"
 #include "tests/support/InstantWait.h"
@@ -309,6 +311,80 @@ private slots:
     const std::optional<QString> refused = renderer.prepare();
     QVERIFY(refused);
     QVERIFY2(refused->contains(says), qPrintable(*refused));
+  }
+
+  // The sound track: the step sound where the step was pressed, the
+  // announcement's chime where 送り was pressed and the speech where the
+  // chime (waited for) ended, each audible in the track from its place on
+  // within one frame.
+  void soundsWhereTheyWerePlayed() {
+    const auto r = render(R"({"route": "3", "fps": 30, "actions": [{"at": 0, "do": "reset"},
+      {"at": 5, "do": "step-forward"}, {"at": 7, "do": "announce-next"},
+      {"at": 14, "do": "end"}]})");
+    const std::vector<OfflineSoundPlayer::Placed> placed = r->renderer->sound().placedSounds();
+    auto find = [&](const QString &ending) -> const OfflineSoundPlayer::Placed * {
+      for (const OfflineSoundPlayer::Placed &p : placed)
+        if (p.source.endsWith(ending))
+          return &p;
+      return nullptr;
+    };
+    const WavData &track = r->sink.track;
+    constexpr qint64 PerMs = OfflineSoundPlayer::FramesPerMs;
+    constexpr qint64 OneFrame = OfflineSoundPlayer::SampleRate / 30;
+    // The first audible sample from a frame before start on.
+    auto onset = [&](qint64 start) -> qint64 {
+      for (qint64 f = std::max<qint64>(0, start - OneFrame); f < track.frames(); ++f)
+        if (std::abs(track.samples.at(f * 2)) > 300 || std::abs(track.samples.at(f * 2 + 1)) > 300)
+          return f;
+      return -1;
+    };
+    auto audibleFrom = [&](qint64 start) {
+      const qint64 at = onset(start);
+      QVERIFY2(at >= start && at < start + OneFrame,
+               qPrintable(QStringLiteral("placed at %1, heard from %2").arg(start).arg(at)));
+    };
+
+    const OfflineSoundPlayer::Placed *step = find(QStringLiteral("step.wav"));
+    QVERIFY(step);
+    QCOMPARE(step->startFrame, 5000 * PerMs);
+    audibleFrom(step->startFrame);
+    // The first entry's chime (its flag 3: the MIDI chime).
+    const OfflineSoundPlayer::Placed *chime = find(QStringLiteral("chime.mid"));
+    QVERIFY(chime);
+    QCOMPARE(chime->startFrame, 7000 * PerMs);
+    audibleFrom(chime->startFrame);
+    const OfflineSoundPlayer::Placed *speech = find(QStringLiteral("speech"));
+    if (!speech)
+      QSKIP("no Open JTalk voice: the announcement is not spoken");
+    // The chime is waited for by its length in whole milliseconds, as live.
+    QVERIFY(qAbs(speech->startFrame - (chime->startFrame + chime->frames)) < OneFrame);
+    audibleFrom(speech->startFrame);
+  }
+
+  // An "auto" trip: Reset, then 送り each dwell after the last sound ended
+  // (or, without a voice, データ送り each dwell) to the end of the route,
+  // and the end a dwell after the last sound.
+  void autoTripToTheEnd() {
+    const auto r = render(R"({"route": "3", "fps": 10, "auto": {"dwell": 2}})");
+    const TripScript &script = r->renderer->script();
+    QVERIFY(!script.autoDwellSeconds);
+    QVERIFY(script.actions.size() >= 3);
+    QCOMPARE(script.actions.front().kind, TripAction::Kind::Reset);
+    QCOMPARE(script.actions.front().atMs, 0);
+    QCOMPARE(script.actions.back().kind, TripAction::Kind::End);
+    const bool spoken = r->renderer->simulator().tape().speechAvailable();
+    const TripAction::Kind walk =
+        spoken ? TripAction::Kind::AnnounceNext : TripAction::Kind::StepForward;
+    // Six announcements, or five steps from the first of six stops.
+    QCOMPARE(qsizetype(script.actions.size()), spoken ? 8 : 7);
+    for (size_t i = 1; i + 1 < script.actions.size(); ++i) {
+      QCOMPARE(script.actions[i].kind, walk);
+      QVERIFY(script.actions[i].atMs >= script.actions[i - 1].atMs + 2000);
+    }
+    QCOMPARE(script.actions.back().atMs, r->renderer->sound().lastSoundEndMs() + 2000);
+    // The board stands at the last stop.
+    QCOMPARE(r->renderer->simulator().route().currentStop, int16_t(5));
+    QCOMPARE(qint64(r->sink.frames.size()), (script.actions.back().atMs * 10 + 999) / 1000);
   }
 
   void cleanupTestCase() { rendered_.reset(); }
