@@ -21,17 +21,22 @@
 #include "tests/support/ManualClock.h"
 #include "tests/support/RecordingMessageSink.h"
 #include "trip/TripController.h"
+#include "trip/TripRecorder.h"
 
+#include <QCheckBox>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPainter>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 using namespace soratobi;
 
@@ -385,6 +390,57 @@ private slots:
     // The board stands at the last stop.
     QCOMPARE(r->renderer->simulator().route().currentStop, int16_t(5));
     QCOMPARE(qint64(r->sink.frames.size()), (script.actions.back().atMs * 10 + 999) / 1000);
+  }
+
+  // A trip recorded on the live board (the panel's own buttons, the
+  // recorder told of every press) and rendered from its script shows the
+  // same board after each press, in the same order.
+  void recordedTripReplays() {
+    LiveBoard live;
+    ControlPanel &panel = live.simulator->panel();
+    TripRecorder recorder;
+    recorder.start(live.clock);
+    panel.setActionObserver([&](const TripAction &a) { recorder.record(a); });
+    TripAction reset = action(TripAction::Kind::Reset);
+    reset.route = QStringLiteral("3");
+    reset.section = 2;
+    const std::vector<std::pair<qint64, std::function<void()>>> presses{
+        {0, [&] { panel.perform(reset); }},
+        {4000, [&] { panel.stepForwardButton()->click(); }},
+        {5500, [&] { panel.stepForwardButton()->click(); }},
+        {7000, [&] { panel.clearDisplayButton()->click(); }},
+        {8000, [&] { panel.clearDisplayButton()->click(); }},
+        {9000, [&] { panel.backlightButton(2)->click(); }},
+        {10000, [&] { panel.lateNightBox()->click(); }},
+        {11000, [&] { panel.stepBackButton()->click(); }},
+    };
+    // What the board shows half a second after each press (or after the
+    // wait it started), at a moment of a frame.
+    std::vector<std::pair<qint64, QImage>> seen;
+    for (const auto &[at, press] : presses) {
+      live.moveTo(at);
+      press();
+      const qint64 look = (std::max(live.clock.elapsedMs(), at) + 500 + 99) / 100 * 100;
+      live.moveTo(look);
+      seen.emplace_back(look, live.grab());
+    }
+    live.moveTo(12000);
+    TripScript script = recorder.stop();
+    QCOMPARE(qsizetype(script.actions.size()), qsizetype(presses.size() + 1));
+    script.fps = 10;
+
+    const auto r = render(script.toJson());
+    for (size_t i = 0; i < seen.size(); ++i) {
+      const auto &[at, board] = seen[i];
+      QVERIFY2(boardPart(r->sink.frames.at(size_t(at / 100))) == board,
+               qPrintable(QStringLiteral("after press %1").arg(i)));
+      // Each press changed what the board shows, but the backlight (the
+      // sample settings give its three modes the same built-in picture)
+      // and the late-night fares, which wait for the next update (the step
+      // back after them).
+      if (i > 0 && i != 5 && i != 6)
+        QVERIFY2(board != seen[i - 1].second, qPrintable(QStringLiteral("press %1").arg(i)));
+    }
   }
 
   void cleanupTestCase() { rendered_.reset(); }
