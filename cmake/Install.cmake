@@ -84,5 +84,5 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # bitmap font of the stop names is recommended, as Debian asks of X fonts.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
   "fonts-unifont, fonts-noto-cjk, qt6-translations-l10n, timgm6mb-soundfont, xdg-utils, open-jtalk, open-jtalk-mecab-naist-jdic")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xfonts-shinonome, hts-voice-nitech-jp-atr503-m001")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xfonts-shinonome, hts-voice-nitech-jp-atr503-m001, ffmpeg")
 include(CPack)

@@ -4,6 +4,7 @@
 #include "render/FfmpegSink.h"
 #include "render/PngSequenceSink.h"
 #include "render/RenderCommandLine.h"
+#include "render/RenderLogging.h"
 #include "render/RenderProgress.h"
 #include "render/TripRenderer.h"
 
@@ -45,10 +46,16 @@ QString sampleData() {
   return {};
 }
 
-// The offscreen platform's notes on what it cannot do for a window (raise
-// it, give it a shape) say nothing about the video: they are dropped.
+// The render's own warnings carry the program's name like its other
+// messages. The offscreen platform's notes on what it cannot do for a
+// window (raise it, give it a shape) say nothing about the video: they are
+// dropped.
 QtMessageHandler qtHandler = nullptr;
-void dropOffscreenNotes(QtMsgType type, const QMessageLogContext &context, const QString &text) {
+void handleMessage(QtMsgType type, const QMessageLogContext &context, const QString &text) {
+  if (context.category && qstrcmp(context.category, lcRender().categoryName()) == 0) {
+    say(text);
+    return;
+  }
   if (type == QtWarningMsg && text.startsWith(QLatin1String("This plugin does not support")))
     return;
   qtHandler(type, context, text);
@@ -74,7 +81,7 @@ int main(int argc, char *argv[]) {
   // Without a display: the offscreen platform, unless one was asked for.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
     qputenv("QT_QPA_PLATFORM", "offscreen");
-  qtHandler = qInstallMessageHandler(dropOffscreenNotes);
+  qtHandler = qInstallMessageHandler(handleMessage);
   QApplication app(argc, argv);
   QtJapanese::install(app);
   ApplicationIdentity::apply();
@@ -138,7 +145,7 @@ int main(int argc, char *argv[]) {
   }
   const std::optional<QString> failed = renderer.render(*sink, report);
   for (const QString &warning : renderer.warnings())
-    say(warning);
+    qCWarning(lcRender).noquote() << warning;
   if (failed) {
     sink.reset();
     say(*failed);
