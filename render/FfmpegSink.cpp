@@ -35,7 +35,7 @@ const QStringList &bitExact() {
 
 } // namespace
 
-FfmpegSink::FfmpegSink(QString output, QString program)
+FfmpegSink::FfmpegSink(QString output, const QString &program)
     : output_(std::move(output)), program_(defaultProgram(program)) {}
 
 FfmpegSink::~FfmpegSink() { abandon(); }

@@ -31,7 +31,7 @@ public:
 
   // program is the FFmpeg program to run: a path, or a name looked up on
   // the PATH; empty is "ffmpeg".
-  explicit FfmpegSink(QString output, QString program = {});
+  explicit FfmpegSink(QString output, const QString &program = {});
   ~FfmpegSink() override;
 
   // The program's full path, or empty when there is none.

@@ -31,9 +31,11 @@ std::optional<QString> FramePipe::start(const QString &program, const QStringLis
   if (::pipe2(fds, O_CLOEXEC) != 0)
     return systemText(errno);
   std::vector<QByteArray> args{QFile::encodeName(program)};
+  args.reserve(size_t(arguments.size()) + 1);
   for (const QString &a : arguments)
     args.push_back(a.toLocal8Bit());
   std::vector<char *> argv;
+  argv.reserve(args.size() + 1);
   for (QByteArray &a : args)
     argv.push_back(a.data());
   argv.push_back(nullptr);

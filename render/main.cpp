@@ -40,7 +40,7 @@ QString sampleData() {
                           QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
   if (!installed.sampleData.isEmpty())
     return installed.sampleData;
-  const QString buildTree = QDir(programDir).filePath(QStringLiteral("data"));
+  QString buildTree = QDir(programDir).filePath(QStringLiteral("data"));
   if (QFileInfo(QDir(buildTree).filePath(QStringLiteral("first-run/patch.json"))).isFile())
     return buildTree;
   return {};

@@ -140,10 +140,10 @@ private slots:
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
 
     QProcess probe;
-    probe.start(ffprobe, {"-v", "error", "-show_entries",
-                          "stream=codec_type,codec_name,pix_fmt,width,height,avg_frame_rate:"
-                          "format=duration",
-                          "-of", "json", dir.filePath(QStringLiteral("trip.mp4"))});
+    const QString entries = QStringLiteral(
+        "stream=codec_type,codec_name,pix_fmt,width,height,avg_frame_rate:format=duration");
+    probe.start(ffprobe, {"-v", "error", "-show_entries", entries, "-of", "json",
+                          dir.filePath(QStringLiteral("trip.mp4"))});
     QVERIFY(probe.waitForFinished(30000));
     const QJsonObject info = QJsonDocument::fromJson(probe.readAllStandardOutput()).object();
     const QJsonArray streams = info.value(QStringLiteral("streams")).toArray();
