@@ -1,6 +1,7 @@
 #include "render/FfmpegSink.h"
 
 #include "common/SafeFile.h"
+#include "render/Yuv420Frame.h"
 #include "sound/WavData.h"
 
 #include <QDir>
@@ -63,7 +64,7 @@ QStringList FfmpegSink::encodeArguments(QSize size, int fps, const QString &vide
                 QStringLiteral("-f"),
                 QStringLiteral("rawvideo"),
                 QStringLiteral("-pix_fmt"),
-                QStringLiteral("bgr0"),
+                QStringLiteral("yuv420p"),
                 QStringLiteral("-video_size"),
                 QStringLiteral("%1x%2").arg(size.width()).arg(size.height()),
                 QStringLiteral("-framerate"),
@@ -83,6 +84,10 @@ QStringList FfmpegSink::encodeArguments(QSize size, int fps, const QString &vide
                 QString::number(EncoderThreads),
                 QStringLiteral("-r"),
                 QString::number(fps)};
+  // What the frames hold (Yuv420Frame), told to the players.
+  a << QStringLiteral("-colorspace") << QStringLiteral("bt709")
+    << QStringLiteral("-color_primaries") << QStringLiteral("bt709") << QStringLiteral("-color_trc")
+    << QStringLiteral("bt709") << QStringLiteral("-color_range") << QStringLiteral("tv");
   a << bitExact();
   a << QStringLiteral("-f") << QStringLiteral("mp4") << QStringLiteral("-y") << videoPath;
   return a;
@@ -145,7 +150,7 @@ std::optional<QString> FfmpegSink::begin(QSize size, int fps) {
   encoder_ = std::make_unique<FramePipe>();
   if (auto failed = encoder_->start(
           programPath_, encodeArguments(size, fps, work_->filePath(QStringLiteral("video.mp4"))),
-          work_->filePath(QStringLiteral("encoder.log"))))
+          work_->filePath(QStringLiteral("encoder.log")), &Yuv420Frame::fromImage))
     return QStringLiteral("%1 を起動できません: %2").arg(program_, *failed);
   return std::nullopt;
 }

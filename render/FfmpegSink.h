@@ -16,8 +16,9 @@ class QTemporaryFile;
 namespace soratobi {
 
 // The frames as an MP4 video through FFmpeg's program: H.264 (libx264,
-// yuv420p) from the raw frames piped to it while it encodes (FramePipe: the
-// next frame is painted while the last one goes down the pipe), then the sound
+// yuv420p, BT.709) from the frames piped to it as raw YUV while it encodes
+// (FramePipe: the next frame is painted while the last one is converted and
+// goes down the pipe), then the sound
 // track muxed in as AAC in a second quick pass that copies the video. Both
 // passes ask for bit-exact output, so the same frames and sound give the
 // same file. The video is written beside the output under a temporary name

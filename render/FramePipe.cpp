@@ -26,7 +26,8 @@ QString systemText(int error) { return QString::fromLocal8Bit(std::strerror(erro
 FramePipe::~FramePipe() { stop(); }
 
 std::optional<QString> FramePipe::start(const QString &program, const QStringList &arguments,
-                                        const QString &errorLog) {
+                                        const QString &errorLog, FrameBytes bytes) {
+  bytes_ = std::move(bytes);
   int fds[2];
   if (::pipe2(fds, O_CLOEXEC) != 0)
     return systemText(errno);
@@ -68,6 +69,8 @@ void FramePipe::writeFrames() {
   sigemptyset(&pipeSignal);
   sigaddset(&pipeSignal, SIGPIPE);
   pthread_sigmask(SIG_BLOCK, &pipeSignal, nullptr);
+  QImage last;
+  QByteArray lastBytes;
   for (;;) {
     QImage frame;
     {
@@ -78,8 +81,12 @@ void FramePipe::writeFrames() {
       frame = queue_.front();
       queue_.pop_front();
     }
-    const char *bytes = reinterpret_cast<const char *>(frame.constBits());
-    qsizetype left = frame.sizeInBytes();
+    if (frame != last) {
+      lastBytes = bytes_(frame);
+      last = frame;
+    }
+    const char *bytes = lastBytes.constData();
+    qsizetype left = lastBytes.size();
     int error = 0;
     while (left > 0) {
       const ssize_t wrote = ::write(input_, bytes, size_t(left));

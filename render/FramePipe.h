@@ -6,6 +6,7 @@
 
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -16,9 +17,10 @@ namespace soratobi {
 
 // A program that takes frames on its standard input (an encoder), fed from
 // a thread of its own: the renderer hands over a frame and paints the next
-// one while the frame goes down the pipe, and waits only when QueueFrames
-// frames are waiting. The program's standard error goes to a file, for the
-// failure's text.
+// one while the frame is turned into the bytes the program reads and goes
+// down the pipe, and waits only when QueueFrames frames are waiting. A
+// frame equal to the one before is not turned into bytes again. The
+// program's standard error goes to a file, for the failure's text.
 class FramePipe {
 public:
   static constexpr int QueueFrames = 8;
@@ -29,11 +31,13 @@ public:
   FramePipe(const FramePipe &) = delete;
   FramePipe &operator=(const FramePipe &) = delete;
 
+  // The bytes the program reads for a frame.
+  using FrameBytes = std::function<QByteArray(const QImage &frame)>;
+
   // Starts program with arguments; the failure's text, or nothing.
   std::optional<QString> start(const QString &program, const QStringList &arguments,
-                               const QString &errorLog);
-  // Queues the frame's pixels (its rows must follow each other without a
-  // gap). False once the program no longer takes input.
+                               const QString &errorLog, FrameBytes bytes);
+  // Queues a frame. False once the program no longer takes input.
   bool push(const QImage &frame);
   // Ends the input and waits for the program to end. True when it ended
   // with exit code 0.
@@ -47,6 +51,7 @@ private:
 
   pid_t pid_ = -1;
   int input_ = -1;
+  FrameBytes bytes_;
   std::thread writer_;
   mutable std::mutex mutex_;
   std::condition_variable changed_;
