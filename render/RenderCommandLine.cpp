@@ -61,8 +61,8 @@ RenderCommandLine::parse(const QStringList &arguments) {
   if (parser.isSet(HelpName))
     return Answer{parser.helpText()};
   if (parser.isSet(VersionName))
-    return Answer{QStringLiteral("%1 %2\n").arg(QCoreApplication::applicationName(),
-                                                QCoreApplication::applicationVersion())};
+    return Answer{
+        QStringLiteral("soratobi-render %1\n").arg(QCoreApplication::applicationVersion())};
   const QStringList positional = parser.positionalArguments();
   if (positional.isEmpty())
     return Refusal{QStringLiteral("旅程スクリプトを指定してください (--help で使い方)")};

@@ -85,7 +85,9 @@ private slots:
       QVERIFY2(h->text.contains(QLatin1String(option)), option);
     QVERIFY(h->text.contains(QStringLiteral("終了コード")));
     const auto version = RenderCommandLine::parse({"soratobi-render", "--version"});
-    QVERIFY(std::get_if<RenderCommandLine::Answer>(&version));
+    const auto *v = std::get_if<RenderCommandLine::Answer>(&version);
+    QVERIFY(v);
+    QVERIFY2(v->text.startsWith(QStringLiteral("soratobi-render ")), qPrintable(v->text));
   }
 };
 

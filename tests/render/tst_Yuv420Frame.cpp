@@ -48,7 +48,7 @@ private slots:
   void planesLaidOut() {
     QImage image(4, 4, QImage::Format_RGB32);
     image.fill(qRgb(0, 0, 0));
-    image.setPixel(3, 0, qRgb(255, 255, 255));                  // top right block, one of four
+    image.setPixel(3, 0, qRgb(255, 255, 255)); // top right block, one of four
     for (int x = 0; x < 2; ++x)
       for (int y = 2; y < 4; ++y)
         image.setPixel(x, y, qRgb(0, 0, 255)); // bottom left block, whole
