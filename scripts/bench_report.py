@@ -49,7 +49,7 @@ def medians(merged):
         # A benchmark that times itself reports as NAME/manual_time.
         name = b.get("run_name", b["name"]).replace("/manual_time", "")
         # A benchmark of a fixed count names it: the same figure all the same.
-        name = re.sub(r"/iterations:\d+", "", name)
+        name = re.sub(r"/(iterations:\d+|real_time)", "", name)
         if b.get("run_type") == "aggregate" and b.get("aggregate_name") != "median":
             continue
         # A benchmark that could not run (no audio device, no Open JTalk)
