@@ -57,7 +57,9 @@ QString RenderProgress::update(qint64 done, qint64 elapsedMs) {
       return {};
     shown_ = percent;
     shownSecondsLeft_ = left;
-    return QLatin1Char('\r') + line(done, total_, elapsedMs) +
+    // Back to the line's start, and what a longer line before left beyond
+    // this one erased.
+    return QLatin1Char('\r') + line(done, total_, elapsedMs) + QStringLiteral("\x1b[K") +
            (last ? QStringLiteral("\n") : QString());
   }
   const int tenth = percentOf(done, total_) / 10;

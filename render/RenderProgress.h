@@ -6,7 +6,8 @@ namespace soratobi {
 
 // The progress line of a render on standard error: a bar, the percentage,
 // the frames done of all and the time left. On a terminal the line is
-// redrawn in place (a carriage return before each); otherwise (a log, a
+// redrawn in place (a carriage return before each, the rest of the line
+// erased after); otherwise (a log, a
 // pipe) a whole line is written at every further tenth of the work.
 class RenderProgress {
 public:

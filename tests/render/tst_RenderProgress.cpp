@@ -48,6 +48,7 @@ private slots:
       if (!text.isEmpty()) {
         QVERIFY(text.endsWith(QLatin1Char('\n')));
         QVERIFY(!text.contains(QLatin1Char('\r')));
+        QVERIFY(!text.contains(QLatin1Char('\x1b')));
         written << text.section(QLatin1Char('%'), 0, 0).section(QLatin1Char(']'), 1).trimmed();
       }
     }
@@ -66,6 +67,7 @@ private slots:
         continue;
       ++drawn;
       QVERIFY(text.startsWith(QLatin1Char('\r')));
+      QVERIFY(text.contains(QStringLiteral("\x1b[K")));
       last = text;
     }
     // A hundred percentages and a few changes of the time left, not a
