@@ -158,9 +158,9 @@ std::optional<QString> FfmpegSink::begin(QSize size, int fps) {
 std::optional<QString> FfmpegSink::addFrame(const QImage &frame) {
   if (frame.size() != size_)
     return QStringLiteral("フレームの大きさが途中で変わりました");
-  const QImage bgr0 =
+  const QImage rgb32 =
       frame.format() == QImage::Format_RGB32 ? frame : frame.convertToFormat(QImage::Format_RGB32);
-  if (!encoder_->push(bgr0))
+  if (!encoder_->push(rgb32))
     return encoderFailureText();
   return std::nullopt;
 }
