@@ -1,7 +1,7 @@
 # Installation and the Debian package (cpack -G DEB).
 include(GNUInstallDirs)
 
-install(TARGETS soratobi_app soratobi_cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS soratobi_app soratobi_cli soratobi_render RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # The sound module, loaded by the program when a sound first plays; it looks
 # for it in the same folder seen from its own (SORATOBI_MODULE_DIR_FROM_BIN).
 install(TARGETS soratobi_sound_sdl LIBRARY DESTINATION ${SORATOBI_MODULE_INSTALL_DIR})
@@ -33,19 +33,19 @@ if(NOT changelog_head MATCHES "^soratobi \\(${PROJECT_VERSION}\\) ")
 endif()
 set(docs_out ${CMAKE_BINARY_DIR}/doc)
 # The manual pages carry the version.
-foreach(page 472.1 soratobi-cli.1)
+foreach(page 472.1 soratobi-cli.1 soratobi-render.1)
   configure_file(${PROJECT_SOURCE_DIR}/data/man/${page} ${docs_out}/${page} @ONLY)
 endforeach()
 configure_file(${PROJECT_SOURCE_DIR}/data/debian/changelog ${docs_out}/changelog COPYONLY)
 set(compressed)
-foreach(name 472.1 soratobi-cli.1 changelog)
+foreach(name 472.1 soratobi-cli.1 soratobi-render.1 changelog)
   add_custom_command(OUTPUT ${docs_out}/${name}.gz
     COMMAND gzip -9n -c ${docs_out}/${name} > ${docs_out}/${name}.gz
     DEPENDS ${docs_out}/${name})
   list(APPEND compressed ${docs_out}/${name}.gz)
 endforeach()
 add_custom_target(compressed_docs ALL DEPENDS ${compressed})
-install(FILES ${docs_out}/472.1.gz ${docs_out}/soratobi-cli.1.gz
+install(FILES ${docs_out}/472.1.gz ${docs_out}/soratobi-cli.1.gz ${docs_out}/soratobi-render.1.gz
   DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${docs_out}/changelog.gz ${PROJECT_SOURCE_DIR}/data/debian/copyright
   DESTINATION ${CMAKE_INSTALL_DOCDIR})
@@ -84,5 +84,5 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # bitmap font of the stop names is recommended, as Debian asks of X fonts.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
   "fonts-unifont, fonts-noto-cjk, qt6-translations-l10n, timgm6mb-soundfont, xdg-utils, open-jtalk, open-jtalk-mecab-naist-jdic")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xfonts-shinonome, hts-voice-nitech-jp-atr503-m001")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xfonts-shinonome, hts-voice-nitech-jp-atr503-m001, ffmpeg")
 include(CPack)

@@ -25,6 +25,11 @@ TARGETS_MS = {  # median, milliseconds
     "BM_ChimeLatency/first": 10.0,
     "BM_StepToPaint": 8.0,  # the → key to the board's repaint finished
 }
+# Figures a benchmark reports as a counter, at least the target.
+TARGETS_AT_LEAST = {  # benchmark: (counter, target)
+    "BM_RenderTrip/1": ("videoSecondsPerSecond", 5.0),  # a 30 s trip to MP4 at scale 1
+    "BM_RenderTrip/2": ("videoSecondsPerSecond", None),
+}
 UNIT_MS = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
 
 
@@ -44,7 +49,7 @@ def medians(merged):
         # A benchmark that times itself reports as NAME/manual_time.
         name = b.get("run_name", b["name"]).replace("/manual_time", "")
         # A benchmark of a fixed count names it: the same figure all the same.
-        name = re.sub(r"/iterations:\d+", "", name)
+        name = re.sub(r"/(iterations:\d+|real_time)", "", name)
         if b.get("run_type") == "aggregate" and b.get("aggregate_name") != "median":
             continue
         # A benchmark that could not run (no audio device, no Open JTalk)
@@ -53,6 +58,20 @@ def medians(merged):
             continue
         ms = b["real_time"] * UNIT_MS[b.get("time_unit", "ns")]
         by_name.setdefault(name, []).append(ms)
+    return {k: statistics.median(v) for k, v in by_name.items()}
+
+
+def counter_medians(merged):
+    by_name = {}
+    for b in merged["benchmarks"]:
+        name = b.get("run_name", b["name"]).replace("/manual_time", "")
+        name = re.sub(r"/(iterations:\d+|real_time)", "", name)
+        wanted = TARGETS_AT_LEAST.get(name)
+        if wanted is None or b.get("error_occurred") or wanted[0] not in b:
+            continue
+        if b.get("run_type") == "aggregate" and b.get("aggregate_name") != "median":
+            continue
+        by_name.setdefault(name, []).append(b[wanted[0]])
     return {k: statistics.median(v) for k, v in by_name.items()}
 
 
@@ -136,6 +155,11 @@ def main():
             verdict = "" if target is None else ("ok" if ms < target else "MISSED")
             shown = "" if target is None else "< %g ms" % target
         rows.append((name, "%.4f ms" % ms, shown, verdict))
+    for name, value in sorted(counter_medians(merged).items()):
+        counter, target = TARGETS_AT_LEAST[name]
+        verdict = "" if target is None else ("ok" if value >= target else "MISSED")
+        rows.append(("%s %s" % (name, counter), "%.2f" % value,
+                     "" if target is None else ">= %g" % target, verdict))
     rows.append(("start-up ratio (472 / captions)", "%.2f" % ratio, "< 1.25",
                  "ok" if ratio < 1.25 else "MISSED"))
     rows.append(("start-up ratio (472 / bare windows)", "%.2f" % ratio_bare, "", ""))

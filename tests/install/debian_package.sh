@@ -16,6 +16,7 @@ cpack --config "$build/CPackConfig.cmake" -G DEB -B "$out" >"$out/cpack.log" 2>&
 deb=("$out"/soratobi_*.deb)
 contents="$(dpkg-deb -c "${deb[0]}")"
 for f in usr/bin/472 usr/lib/soratobi/modules/libsoratobi_gtfs_import.so usr/share/man/man1/472.1.gz usr/share/man/man1/soratobi-cli.1.gz \
+         usr/bin/soratobi-render usr/share/man/man1/soratobi-render.1.gz \
          usr/share/doc/soratobi/copyright usr/share/doc/soratobi/changelog.gz; do
   grep -q " \./$f\$" <<<"$contents" || { echo "the package lacks $f" >&2; exit 1; }
 done

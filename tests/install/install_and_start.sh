@@ -20,10 +20,11 @@ if [ -n "$(find "$prefix/share/soratobi" -name 'left-by-a-run.*')" ]; then
   echo "a run's leftovers were installed as sample data" >&2
   exit 1
 fi
-for f in bin/472 bin/soratobi-cli share/applications/io.github.soratobi.desktop \
+for f in bin/472 bin/soratobi-cli bin/soratobi-render share/applications/io.github.soratobi.desktop \
          share/metainfo/io.github.soratobi.metainfo.xml share/soratobi/sample/120.hy3 \
          share/soratobi/first-run/patch.json share/man/man1/472.1.gz \
-         share/man/man1/soratobi-cli.1.gz share/doc/soratobi/copyright; do
+         share/man/man1/soratobi-cli.1.gz share/man/man1/soratobi-render.1.gz \
+         share/doc/soratobi/copyright; do
   [ -e "$prefix/$f" ] || { echo "missing after install: $f" >&2; exit 1; }
 done
 data="$(cd "$prefix/share/soratobi" && echo *)"
@@ -64,5 +65,14 @@ grep -qF "\"FareDir\": \"$prefix/share/soratobi/sample\"" <<<"$saved" ||
   { echo "the saved settings do not point at the installed sample data" >&2; exit 1; }
 echo "first trip with the installed sample data: fares 170, then 190 170"
 rm -rf "$XDG_CONFIG_HOME"
+# A trip video without settings: the installed renderer finds the installed
+# sample routes, and writes no settings anywhere.
+printf '%s' '{"route": "3", "fps": 5, "actions": [{"at": 0, "do": "reset"}, {"at": 4, "do": "end"}]}' \
+  >"$prefix/trip.json"
+timeout 60 "$prefix/bin/soratobi-render" "$prefix/trip.json" --frames "$prefix/frames" --quiet
+[ -e "$prefix/frames/frame000020.png" ] && [ -e "$prefix/frames/trip.wav" ] ||
+  { echo "the installed renderer wrote no frames" >&2; exit 1; }
+[ -e "$XDG_CONFIG_HOME" ] && { echo "the renderer wrote settings" >&2; exit 1; }
+echo "installed renderer rendered a trip of the sample route 3"
 SORATOBI_BENCH_QUIT_AFTER_PAINT=1 timeout 60 "$prefix/bin/472"
 echo "installed program started and painted"

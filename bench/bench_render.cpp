@@ -1,0 +1,98 @@
+// Rendering a trip to a video: a 30-second trip on sample route 120 (a
+// Reset with its lamp test, a step every four seconds, long names
+// scrolling) rendered at 30 frames a second to an MP4 through FFmpeg,
+// encoding and muxing included. videoSecondsPerSecond is the seconds of
+// video made in a second of wall time.
+#include "render/FfmpegSink.h"
+#include "render/FrameSink.h"
+#include "render/TripRenderer.h"
+#include "trip/TripScript.h"
+
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+using namespace soratobi;
+
+namespace {
+
+constexpr double TripSeconds = 30.0;
+
+const QByteArray Trip = R"({"route": "120", "section": 1, "fps": 30,
+  "actions": [{"at": 0, "do": "reset"}, {"at": 5, "do": "step-forward"},
+              {"at": 9, "do": "step-forward"}, {"at": 13, "do": "step-forward"},
+              {"at": 17, "do": "step-forward"}, {"at": 21, "do": "step-forward"},
+              {"at": 25, "do": "step-forward"}, {"at": 30, "do": "end"}]})";
+
+void BM_RenderTrip(benchmark::State &state) {
+  if (FfmpegSink::findProgram({}).isEmpty()) {
+    state.SkipWithError("no ffmpeg");
+    return;
+  }
+  auto parsed = TripScript::parse(Trip);
+  TripScript script = std::get<TripScript>(parsed);
+  script.scale = int(state.range(0));
+  double wallSeconds = 0;
+  for (auto _ : state) {
+    QElapsedTimer timer;
+    timer.start();
+    QTemporaryDir dir;
+    TripRenderer::Setup setup;
+    setup.script = script;
+    setup.sampleData = QStringLiteral(SORATOBI_BUILD_DIR "/data");
+    TripRenderer renderer(std::move(setup));
+    if (auto refused = renderer.prepare()) {
+      state.SkipWithError(qPrintable(*refused));
+      return;
+    }
+    FfmpegSink sink(dir.filePath(QStringLiteral("trip.mp4")));
+    if (auto failed = renderer.render(sink)) {
+      state.SkipWithError(qPrintable(*failed));
+      return;
+    }
+    wallSeconds += double(timer.nsecsElapsed()) / 1e9;
+  }
+  state.counters["videoSecondsPerSecond"] =
+      wallSeconds > 0 ? TripSeconds * double(state.iterations()) / wallSeconds : 0;
+}
+BENCHMARK(BM_RenderTrip)
+    ->Arg(1)
+    ->Arg(2)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// The same trip painted without encoding: the renderer's own share.
+class NullSink : public FrameSink {
+public:
+  std::optional<QString> begin(QSize, int) override { return std::nullopt; }
+  std::optional<QString> addFrame(const QImage &) override { return std::nullopt; }
+  std::optional<QString> finish(const WavData &) override { return std::nullopt; }
+};
+
+void BM_PaintTrip(benchmark::State &state) {
+  auto parsed = TripScript::parse(Trip);
+  TripScript script = std::get<TripScript>(parsed);
+  script.scale = int(state.range(0));
+  for (auto _ : state) {
+    TripRenderer::Setup setup;
+    setup.script = script;
+    setup.sampleData = QStringLiteral(SORATOBI_BUILD_DIR "/data");
+    TripRenderer renderer(std::move(setup));
+    if (auto refused = renderer.prepare()) {
+      state.SkipWithError(qPrintable(*refused));
+      return;
+    }
+    NullSink sink;
+    renderer.render(sink);
+  }
+}
+BENCHMARK(BM_PaintTrip)
+    ->Arg(1)
+    ->Arg(2)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+} // namespace

@@ -1,0 +1,221 @@
+#include "render/FfmpegSink.h"
+
+#include "common/SafeFile.h"
+#include "render/Yuv420Frame.h"
+#include "sound/WavData.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTemporaryFile>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace soratobi {
+
+namespace {
+
+constexpr int StartMs = 10000;
+
+QString defaultProgram(const QString &program) {
+  return program.isEmpty() ? QStringLiteral("ffmpeg") : program;
+}
+
+// The flags that keep every build tag, time stamp and random value out of
+// the file.
+const QStringList &bitExact() {
+  static const QStringList flags{QStringLiteral("-fflags"),       QStringLiteral("+bitexact"),
+                                 QStringLiteral("-flags"),        QStringLiteral("+bitexact"),
+                                 QStringLiteral("-map_metadata"), QStringLiteral("-1")};
+  return flags;
+}
+
+} // namespace
+
+FfmpegSink::FfmpegSink(QString output, const QString &program)
+    : output_(std::move(output)), program_(defaultProgram(program)) {}
+
+FfmpegSink::~FfmpegSink() { abandon(); }
+
+QString FfmpegSink::findProgram(const QString &program) {
+  const QString name = defaultProgram(program);
+  if (name.contains(QLatin1Char('/'))) {
+    const QFileInfo info(name);
+    return info.isFile() && info.isExecutable() ? info.absoluteFilePath() : QString();
+  }
+  return QStandardPaths::findExecutable(name);
+}
+
+QString FfmpegSink::missingProgramText(const QString &program) {
+  return QStringLiteral("動画を書く %1 が見つかりません。Debian パッケージ ffmpeg を入れるか、"
+                        "--frames でフレームと音声を書いてください")
+      .arg(defaultProgram(program));
+}
+
+QStringList FfmpegSink::encodeArguments(QSize size, int fps, const QString &videoPath) {
+  QStringList a{QStringLiteral("-hide_banner"),
+                QStringLiteral("-nostats"),
+                QStringLiteral("-loglevel"),
+                QStringLiteral("error"),
+                QStringLiteral("-f"),
+                QStringLiteral("rawvideo"),
+                QStringLiteral("-pix_fmt"),
+                QStringLiteral("yuv420p"),
+                QStringLiteral("-video_size"),
+                QStringLiteral("%1x%2").arg(size.width()).arg(size.height()),
+                QStringLiteral("-framerate"),
+                QString::number(fps),
+                QStringLiteral("-i"),
+                QStringLiteral("pipe:0"),
+                QStringLiteral("-an"),
+                QStringLiteral("-c:v"),
+                QStringLiteral("libx264"),
+                QStringLiteral("-preset"),
+                QStringLiteral("medium"),
+                QStringLiteral("-crf"),
+                QStringLiteral("18"),
+                QStringLiteral("-pix_fmt"),
+                QStringLiteral("yuv420p"),
+                QStringLiteral("-threads"),
+                QString::number(EncoderThreads),
+                QStringLiteral("-r"),
+                QString::number(fps)};
+  // What the frames hold (Yuv420Frame), told to the players.
+  a << QStringLiteral("-colorspace") << QStringLiteral("bt709")
+    << QStringLiteral("-color_primaries") << QStringLiteral("bt709") << QStringLiteral("-color_trc")
+    << QStringLiteral("bt709") << QStringLiteral("-color_range") << QStringLiteral("tv");
+  a << bitExact();
+  a << QStringLiteral("-f") << QStringLiteral("mp4") << QStringLiteral("-y") << videoPath;
+  return a;
+}
+
+QStringList FfmpegSink::muxArguments(const QString &videoPath, const QString &soundPath,
+                                     const QString &outputPath) {
+  QStringList a{QStringLiteral("-hide_banner"),
+                QStringLiteral("-nostdin"),
+                QStringLiteral("-nostats"),
+                QStringLiteral("-loglevel"),
+                QStringLiteral("error"),
+                QStringLiteral("-i"),
+                videoPath,
+                QStringLiteral("-i"),
+                soundPath,
+                QStringLiteral("-map"),
+                QStringLiteral("0:v:0"),
+                QStringLiteral("-map"),
+                QStringLiteral("1:a:0"),
+                QStringLiteral("-c:v"),
+                QStringLiteral("copy"),
+                QStringLiteral("-c:a"),
+                QStringLiteral("aac"),
+                QStringLiteral("-b:a"),
+                QStringLiteral("192k")};
+  a << bitExact();
+  a << QStringLiteral("-movflags") << QStringLiteral("+faststart") << QStringLiteral("-f")
+    << QStringLiteral("mp4") << QStringLiteral("-y") << outputPath;
+  return a;
+}
+
+QString FfmpegSink::failureText(QProcess &process, const QString &what) const {
+  QString said = QString::fromLocal8Bit(process.readAllStandardError()).trimmed();
+  if (said.isEmpty() && process.error() != QProcess::UnknownError)
+    said = process.errorString();
+  if (said.isEmpty())
+    said = QStringLiteral("終了コード %1").arg(process.exitCode());
+  return QStringLiteral("%1 が%2に失敗しました: %3").arg(program_, what, said);
+}
+
+std::optional<QString> FfmpegSink::begin(QSize size, int fps) {
+  programPath_ = findProgram(program_);
+  if (programPath_.isEmpty())
+    return missingProgramText(program_);
+  if (size.width() % 2 || size.height() % 2)
+    return QStringLiteral("フレームの大きさ %1x%2 が偶数ではありません")
+        .arg(size.width())
+        .arg(size.height());
+  size_ = size;
+  const QFileInfo out(output_);
+  partial_ = std::make_unique<QTemporaryFile>(
+      out.absoluteDir().filePath(QStringLiteral(".%1.XXXXXX.part").arg(out.fileName())));
+  if (!partial_->open())
+    return QStringLiteral("%1 に書けません: %2").arg(output_, partial_->errorString());
+  partial_->close();
+  work_ = std::make_unique<QTemporaryDir>();
+  if (!work_->isValid())
+    return QStringLiteral("一時フォルダーを作れません: %1").arg(work_->errorString());
+  encoder_ = std::make_unique<FramePipe>();
+  if (auto failed = encoder_->start(
+          programPath_, encodeArguments(size, fps, work_->filePath(QStringLiteral("video.mp4"))),
+          work_->filePath(QStringLiteral("encoder.log")), &Yuv420Frame::fromImage))
+    return QStringLiteral("%1 を起動できません: %2").arg(program_, *failed);
+  return std::nullopt;
+}
+
+std::optional<QString> FfmpegSink::addFrame(const QImage &frame) {
+  if (frame.size() != size_)
+    return QStringLiteral("フレームの大きさが途中で変わりました");
+  const QImage rgb32 =
+      frame.format() == QImage::Format_RGB32 ? frame : frame.convertToFormat(QImage::Format_RGB32);
+  if (!encoder_->push(rgb32))
+    return encoderFailureText();
+  return std::nullopt;
+}
+
+QString FfmpegSink::encoderFailureText() const {
+  QFile log(work_->filePath(QStringLiteral("encoder.log")));
+  QString said;
+  if (log.open(QIODevice::ReadOnly))
+    said = QString::fromLocal8Bit(log.readAll()).trimmed();
+  if (said.isEmpty())
+    said = encoder_->failure();
+  return QStringLiteral("%1 が符号化に失敗しました: %2").arg(program_, said);
+}
+
+std::optional<QString> FfmpegSink::finish(const WavData &sound) {
+  if (!encoder_->finish())
+    return encoderFailureText();
+
+  const QString soundPath = work_->filePath(QStringLiteral("trip.wav"));
+  const SafeFile::Result wrote = SafeFile::write(soundPath, sound.toWav());
+  if (!wrote.ok())
+    return QStringLiteral("%1 に書けません: %2").arg(soundPath, wrote.reason);
+
+  QProcess mux;
+  mux.setProgram(programPath_);
+  mux.setArguments(
+      muxArguments(work_->filePath(QStringLiteral("video.mp4")), soundPath, partial_->fileName()));
+  mux.setStandardInputFile(QProcess::nullDevice());
+  mux.setStandardOutputFile(QProcess::nullDevice());
+  mux.start();
+  if (!mux.waitForStarted(StartMs))
+    return failureText(mux, QStringLiteral("起動"));
+  mux.waitForFinished(-1);
+  if (mux.exitStatus() != QProcess::NormalExit || mux.exitCode() != 0)
+    return failureText(mux, QStringLiteral("音声の多重化"));
+
+  // The complete file takes the output's name in one step, readable as a
+  // file the user saved (a temporary file is the owner's alone).
+  partial_->setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                           QFileDevice::ReadGroup | QFileDevice::ReadOther);
+  if (std::rename(QFile::encodeName(partial_->fileName()).constData(),
+                  QFile::encodeName(output_).constData()) != 0)
+    return QStringLiteral("%1 に書けません: %2")
+        .arg(output_, QString::fromLocal8Bit(std::strerror(errno)));
+  partial_->setAutoRemove(false);
+  partial_.reset();
+  return std::nullopt;
+}
+
+void FfmpegSink::abandon() {
+  // A running encoder is killed.
+  encoder_.reset();
+  // The temporary file and folder go with their owners.
+  partial_.reset();
+  work_.reset();
+}
+
+} // namespace soratobi

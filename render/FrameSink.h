@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QSize>
+#include <QString>
+
+#include <optional>
+
+class QImage;
+
+namespace soratobi {
+
+struct WavData;
+
+// Where the frames of a rendered trip go, one after the other, and then its
+// sound track. Each step returns the failure's text (Japanese, for the user)
+// or nothing. A sink whose finish() did not succeed leaves nothing behind
+// that looks like a finished output.
+class FrameSink {
+public:
+  virtual ~FrameSink() = default;
+  // Ready for frames of size at fps frames a second.
+  virtual std::optional<QString> begin(QSize size, int fps) = 0;
+  virtual std::optional<QString> addFrame(const QImage &frame) = 0;
+  // The sound track, as long as the frames; the output is complete after it.
+  virtual std::optional<QString> finish(const WavData &sound) = 0;
+};
+
+} // namespace soratobi

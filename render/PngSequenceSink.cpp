@@ -1,0 +1,54 @@
+#include "render/PngSequenceSink.h"
+
+#include "common/SafeFile.h"
+#include "sound/WavData.h"
+
+#include <QDir>
+#include <QImage>
+#include <QImageWriter>
+#include <QRegularExpression>
+
+namespace soratobi {
+
+PngSequenceSink::PngSequenceSink(QString folder) : folder_(std::move(folder)) {}
+
+QString PngSequenceSink::frameFileName(qint64 number) {
+  return QStringLiteral("frame%1.png").arg(number, 6, 10, QLatin1Char('0'));
+}
+
+std::optional<QString> PngSequenceSink::begin(QSize, int) {
+  QDir dir(folder_);
+  if (!dir.exists() && !QDir().mkpath(folder_))
+    return QStringLiteral("フォルダー %1 を作れません").arg(folder_);
+  // Only the names this sink writes are removed.
+  static const QRegularExpression ours(QStringLiteral("^frame[0-9]{6,}\\.png$"));
+  const QStringList names = dir.entryList(QDir::Files);
+  for (const QString &name : names) {
+    if ((ours.match(name).hasMatch() || name == SoundFileName) && !dir.remove(name))
+      return QStringLiteral("前のフレーム %1 を消せません").arg(dir.filePath(name));
+  }
+  written_ = 0;
+  return std::nullopt;
+}
+
+std::optional<QString> PngSequenceSink::addFrame(const QImage &frame) {
+  const QString path = QDir(folder_).filePath(frameFileName(written_ + 1));
+  QImageWriter writer(path, "png");
+  // Qt's PNG quality 85 is zlib's level 1: the frames are flat and many,
+  // and the fastest level packs them nearly as well as the slowest.
+  writer.setQuality(85);
+  if (!writer.write(frame))
+    return QStringLiteral("%1 に書けません: %2").arg(path, writer.errorString());
+  ++written_;
+  return std::nullopt;
+}
+
+std::optional<QString> PngSequenceSink::finish(const WavData &sound) {
+  const QString path = QDir(folder_).filePath(SoundFileName);
+  const SafeFile::Result result = SafeFile::write(path, sound.toWav());
+  if (!result.ok())
+    return QStringLiteral("%1 に書けません: %2").arg(path, result.reason);
+  return std::nullopt;
+}
+
+} // namespace soratobi

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "render/FrameSink.h"
+
+#include <QString>
+
+namespace soratobi {
+
+// The frames as a PNG sequence in a folder: frame000001.png, frame000002.png
+// ... and the sound track beside them as trip.wav. The folder is made when
+// missing; the frames and the sound track of an earlier render there are
+// removed first, so that the folder holds this render alone.
+class PngSequenceSink : public FrameSink {
+public:
+  static inline const QString SoundFileName = QStringLiteral("trip.wav");
+
+  explicit PngSequenceSink(QString folder);
+
+  // The file name of frame number (counted from 1).
+  static QString frameFileName(qint64 number);
+
+  std::optional<QString> begin(QSize size, int fps) override;
+  std::optional<QString> addFrame(const QImage &frame) override;
+  std::optional<QString> finish(const WavData &sound) override;
+
+  qint64 framesWritten() const { return written_; }
+
+private:
+  QString folder_;
+  qint64 written_ = 0;
+};
+
+} // namespace soratobi

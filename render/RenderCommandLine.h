@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <variant>
+
+class QCommandLineParser;
+
+namespace soratobi {
+
+// The command line of soratobi-render: a trip script and where its frames
+// go (an MP4 file, or a folder of PNG frames and the sound track), with the
+// script's frame rate and scale overridable.
+struct RenderRequest {
+  QString script;
+  // Exactly one of the two.
+  QString video;
+  QString framesFolder;
+  bool quiet = false;
+  std::optional<int> fps;
+  std::optional<int> scale;
+};
+
+class RenderCommandLine {
+public:
+  static constexpr int MaxFps = 60;
+  static constexpr int MaxScale = 4;
+
+  // The refusal of a command line: its text (without the program's name).
+  struct Refusal {
+    QString text;
+  };
+  // The help or the version that was asked for, to print as it is.
+  struct Answer {
+    QString text;
+  };
+
+  static void setUp(QCommandLineParser &parser);
+  // arguments include the program's name first.
+  static std::variant<RenderRequest, Refusal, Answer> parse(const QStringList &arguments);
+};
+
+} // namespace soratobi

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QLoggingCategory>
+
+namespace soratobi {
+
+// What a render notes on standard error besides its progress and its
+// failure: the messages the simulator showed, and actions that ran late
+// because their time fell inside a wait.
+Q_DECLARE_LOGGING_CATEGORY(lcRender)
+
+} // namespace soratobi

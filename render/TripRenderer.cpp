@@ -1,0 +1,268 @@
+#include "render/TripRenderer.h"
+
+#include "app/Simulator.h"
+#include "board/BoardWindow.h"
+#include "panel/ControlPanel.h"
+#include "render/CollectingMessageSink.h"
+#include "render/FrameSink.h"
+#include "render/RenderLogging.h"
+#include "render/VirtualTimeline.h"
+#include "route/RouteTable.h"
+#include "sound/Announcements.h"
+#include "sound/OfflineSoundPlayer.h"
+#include "sound/OfflineSpeechEngine.h"
+#include "sound/SpeechEngine.h"
+#include "sound/WavData.h"
+#include "stopname/StopNameDisplay.h"
+#include "trip/RouteEntry.h"
+#include "trip/TripController.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cmath>
+
+namespace soratobi {
+
+namespace {
+
+// An "auto" trip ends after this many announcements or steps at the latest
+// (a route has at most 301 stops; an announcement file is as long as its
+// route).
+constexpr int AutoActionLimit = 2000;
+constexpr int TrackRate = 48000;
+
+QString secondsText(qint64 ms) { return QString::number(double(ms) / 1000.0, 'f', 3); }
+
+} // namespace
+
+struct TripRenderer::Run {
+  Run(const QDateTime &start, int fps) : timeline(start, fps), sound(timeline, timeline) {}
+  CollectingMessageSink messages;
+  VirtualTimeline timeline;
+  OfflineSoundPlayer sound;
+  std::unique_ptr<Simulator> simulator;
+  // The messages already turned into warnings.
+  qsizetype messagesKept = 0;
+};
+
+TripRenderer::TripRenderer(Setup setup) : setup_(std::move(setup)), script_(setup_.script) {}
+
+TripRenderer::~TripRenderer() = default;
+
+Simulator &TripRenderer::simulator() { return *run_->simulator; }
+
+const OfflineSoundPlayer &TripRenderer::sound() const { return run_->sound; }
+
+QSize TripRenderer::frameSizeFor(int scale) {
+  const int w = BoardWindow::ClientWidth * scale;
+  const int h = BoardWindow::ClientHeight * scale;
+  return {w + w % 2, h + h % 2};
+}
+
+QSize TripRenderer::frameSize() const { return frameSizeFor(script_.scale); }
+
+qint64 TripRenderer::frameCount() const {
+  return VirtualTimeline(QDateTime(), script_.fps).framesBefore(script_.endMs());
+}
+
+QImage TripRenderer::paintFrame(BoardWindow &board, int scale) {
+  QImage image(frameSizeFor(scale), QImage::Format_RGB32);
+  image.fill(Qt::black);
+  image.setDevicePixelRatio(scale);
+  board.render(&image);
+  return image;
+}
+
+QString TripRenderer::settingsPath() const {
+  if (script_.settings.isEmpty())
+    // A settings file that is not there: the program's start values, with
+    // the first start's sample data over them.
+    return QDir(scratch_.path()).filePath(QStringLiteral("none/%1.in4").arg(ProgramBaseName));
+  return QDir::cleanPath(QDir(setup_.scriptFolder).absoluteFilePath(script_.settings));
+}
+
+std::unique_ptr<TripRenderer::Run> TripRenderer::startRun() {
+  auto run = std::make_unique<Run>(setup_.start, script_.fps);
+  Simulator::Services services;
+  services.messages = &run->messages;
+  services.clock = &run->timeline;
+  services.wait = &run->timeline;
+  services.sound = &run->sound;
+  // Open JTalk with the voice settings the live program saved, speaking at
+  // once on the timeline.
+  services.speech = [&sound = run->sound](SoundPlayer &) -> std::unique_ptr<SpeechEngine> {
+    return OfflineSpeechEngine::create(sound);
+  };
+  Simulator::Files files;
+  files.settings = settingsPath();
+  if (script_.settings.isEmpty())
+    files.sampleData = setup_.sampleData;
+  services.files = files;
+  run->simulator = std::make_unique<Simulator>(ProgramBaseName, std::move(services));
+  // Shown on the offscreen platform; never shut down, so the settings file
+  // is never written.
+  run->simulator->start();
+  return run;
+}
+
+void TripRenderer::perform(Run &run, const TripAction &action) {
+  run.simulator->panel().perform(script_.resolved(action));
+}
+
+std::optional<QString> TripRenderer::checkRoutes(Run &run) const {
+  const QString fareDir = RouteEntry::folderWithSeparator(run.simulator->options().folders.fares);
+  auto check = [&](int index, const QString &route, int section) -> std::optional<QString> {
+    RouteTable table;
+    const RouteLoadResult result =
+        table.load(fareDir + RouteTable::routeKeyOf(route) + QStringLiteral(".hy3"), section);
+    if (result.code == RouteLoadCode::RouteLoaded)
+      return std::nullopt;
+    return TripScriptError{index, QStringLiteral("系統 %1 区間 %2 を読めません: %3")
+                                      .arg(route)
+                                      .arg(section)
+                                      .arg(RouteEntry::loadFailureText(result))}
+        .text();
+  };
+  if (script_.autoDwellSeconds)
+    return check(-1, script_.route, script_.section);
+  for (size_t i = 0; i < script_.actions.size(); ++i) {
+    const TripAction &a = script_.actions[i];
+    if (a.kind != TripAction::Kind::Reset)
+      continue;
+    if (auto refused =
+            check(int(i), a.route.value_or(script_.route), a.section.value_or(script_.section)))
+      return refused;
+  }
+  return std::nullopt;
+}
+
+void TripRenderer::expandAuto(Run &run) {
+  const qint64 dwellMs = qint64(std::llround(*script_.autoDwellSeconds * 1000.0));
+  std::vector<TripAction> actions;
+  auto press = [&](TripAction::Kind kind) {
+    TripAction a;
+    a.kind = kind;
+    a.atMs = run.timeline.elapsedMs();
+    perform(run, a);
+    actions.push_back(a);
+  };
+  // The moment dwell after the last sound (or after now).
+  auto afterDwell = [&] {
+    return std::max(run.timeline.elapsedMs(), run.sound.lastSoundEndMs()) + dwellMs;
+  };
+  press(TripAction::Kind::Reset);
+  Announcements &tape = run.simulator->tape();
+  RouteTable &route = run.simulator->route();
+  // 送り walks the announcement file where there is one and a voice to
+  // speak it; otherwise データ送り walks the route.
+  const bool announced = tape.count() > 0 && tape.speechAvailable();
+  // Each walk is tried at its time; the first that moves nothing is the
+  // end of the route, and the trip ends there (a dwell after the last
+  // sound) without it.
+  qint64 endMs = -1;
+  for (int n = 0; n < AutoActionLimit && endMs < 0; ++n) {
+    const qint64 at = afterDwell();
+    run.timeline.advanceTo(at);
+    const int32_t announcement = tape.position();
+    const int16_t stop = route.currentStop;
+    press(announced ? TripAction::Kind::AnnounceNext : TripAction::Kind::StepForward);
+    if (announced ? tape.position() == announcement : route.currentStop == stop) {
+      actions.pop_back();
+      endMs = at;
+    }
+  }
+  TripAction end;
+  end.kind = TripAction::Kind::End;
+  end.atMs = endMs >= 0 ? endMs : afterDwell();
+  actions.push_back(end);
+  script_.actions = std::move(actions);
+  script_.autoDwellSeconds.reset();
+}
+
+void TripRenderer::keepMessages(Run &run) {
+  const QList<Message> &messages = run.messages.messages();
+  for (; run.messagesKept < messages.size(); ++run.messagesKept) {
+    const Message &m = messages.at(run.messagesKept);
+    warnings_ << QStringLiteral("%1 秒: 「%2」%3")
+                     .arg(secondsText(run.timeline.elapsedMs()), m.title, m.text);
+  }
+}
+
+std::optional<QString> TripRenderer::prepare() {
+  if (!script_.settings.isEmpty() && !QFileInfo(settingsPath()).isFile())
+    return QStringLiteral("設定ファイル %1 がありません").arg(settingsPath());
+  std::unique_ptr<Run> run = startRun();
+  if (run->messages.count() > 0) {
+    QStringList texts;
+    for (const Message &m : run->messages.messages())
+      texts << m.text;
+    return QStringLiteral("設定ファイル %1 を読めません: %2")
+        .arg(settingsPath(), texts.join(QLatin1Char(' ')));
+  }
+  if (auto refused = checkRoutes(*run))
+    return refused;
+  if (script_.autoDwellSeconds)
+    expandAuto(*run);
+  if (frameCount() <= 0)
+    return QStringLiteral("動画の長さが 0 秒です");
+  return std::nullopt;
+}
+
+std::optional<QString> TripRenderer::render(FrameSink &sink, const Progress &progress) {
+  warnings_.clear();
+  run_.reset();
+  run_ = startRun();
+  Run &run = *run_;
+  const qint64 total = frameCount();
+  const int scale = script_.scale;
+  if (auto failed = sink.begin(frameSize(), script_.fps))
+    return failed;
+
+  BoardWindow &board = run.simulator->board();
+  StopNameDisplay &stopName = *board.stopNameDisplay();
+  std::optional<QString> failure;
+  run.timeline.setTickHandler([&] { stopName.advanceScroll(); });
+  run.timeline.setFrameHandler([&](qint64 frame) {
+    if (frame >= total || failure)
+      return;
+    // The board's timers, at this moment.
+    stopName.advanceScroll();
+    board.showClock();
+    failure = sink.addFrame(paintFrame(board, scale));
+    if (progress)
+      progress(frame + 1, total);
+  });
+
+  const qint64 endMs = script_.endMs();
+  for (size_t i = 0; i < script_.actions.size() && !failure; ++i) {
+    const TripAction &a = script_.actions[i];
+    if (a.atMs < run.timeline.elapsedMs() && a.kind != TripAction::Kind::End) {
+      const QString late = QStringLiteral("操作 %1: %2 秒の操作は待ちの終わった %3 秒に行いました")
+                               .arg(i)
+                               .arg(secondsText(a.atMs), secondsText(run.timeline.elapsedMs()));
+      warnings_ << late;
+    }
+    run.timeline.advanceTo(a.atMs);
+    keepMessages(run);
+    if (a.kind == TripAction::Kind::End)
+      break;
+    perform(run, a);
+    keepMessages(run);
+  }
+  run.timeline.advanceTo(endMs);
+  run.timeline.setFrameHandler({});
+  run.timeline.setTickHandler({});
+  keepMessages(run);
+  if (failure)
+    return failure;
+
+  // The sound track exactly as long as the frames.
+  WavData track = run.sound.mix(endMs + 1000);
+  const qint64 trackFrames = total * TrackRate / script_.fps;
+  track.samples.resize(trackFrames * track.channels);
+  return sink.finish(track);
+}
+
+} // namespace soratobi

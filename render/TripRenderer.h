@@ -1,0 +1,107 @@
+#pragma once
+
+#include "trip/TripScript.h"
+
+#include <QDateTime>
+#include <QImage>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace soratobi {
+
+class BoardWindow;
+class FrameSink;
+class OfflineSoundPlayer;
+class Simulator;
+struct WavData;
+
+// Renders a trip script into frames and a sound track. A real Simulator
+// (the program's "472", offscreen) runs on a virtual timeline: its clock
+// reads the virtual time and its waits spend it, frame by frame, so the
+// lamp test and every sound that is waited for render the frames that fall
+// in them. The sound plays on the offline sound player and the speech on
+// the offline engine, which mix a sound track on the same timeline.
+//
+// Frame k shows the board at the moment k * 1000 / fps ms, after every
+// action due by then: the actions run through the control panel as the
+// operator's presses, then the stop-name scroll and the board clock are
+// moved to the moment as their timers would, and the board paints itself
+// into an image of the board's size times scale, at that device pixel
+// ratio, on black and padded to an even width and height. No real timer or
+// event loop runs meanwhile, so every render of a script gives the same
+// frames. An action whose time falls inside a wait runs when the wait is
+// over (the panel takes no presses during one), with a warning.
+//
+// The settings are the script's settings file, read and never written; a
+// script without one runs on the program's start values with the bundled
+// sample data, as the first start of the installed program does.
+class TripRenderer {
+public:
+  static inline const QString ProgramBaseName = QStringLiteral("472");
+
+  struct Setup {
+    TripScript script;
+    // The folder the script's settings file is named relative to.
+    QString scriptFolder;
+    // The bundled sample data (sample/, plugins/, first-run/).
+    QString sampleData;
+    // The wall time at the start of the trip, which the board clock shows.
+    QDateTime start = QDateTime(QDate(2026, 4, 1), QTime(9, 0));
+  };
+
+  explicit TripRenderer(Setup setup);
+  ~TripRenderer();
+
+  // Loads the settings and checks the script against them: every reset's
+  // route must load from the fare folder. An "auto" trip is played through
+  // once (without frames) to find its actions. The refusal's text, or
+  // nothing when the trip can be rendered.
+  std::optional<QString> prepare();
+
+  // After prepare(): the script with its actions (an "auto" trip's found).
+  const TripScript &script() const { return script_; }
+  qint64 frameCount() const;
+  QSize frameSize() const;
+
+  // Renders every frame into sink, then the sound track. The failure's text
+  // (the sink's), or nothing.
+  using Progress = std::function<void(qint64 done, qint64 total)>;
+  std::optional<QString> render(FrameSink &sink, const Progress &progress = {});
+
+  // What the render noted for the user: the simulator's messages, late
+  // actions. Complete after render().
+  const QStringList &warnings() const { return warnings_; }
+  // The simulator and the sound player of the last run, for checks.
+  Simulator &simulator();
+  const OfflineSoundPlayer &sound() const;
+
+  // The board as a frame at scale: the board's own drawing at that device
+  // pixel ratio, on black, padded to an even size.
+  static QImage paintFrame(BoardWindow &board, int scale);
+  static QSize frameSizeFor(int scale);
+
+private:
+  struct Run;
+  std::unique_ptr<Run> startRun();
+  // The operator's press of action, as the panel takes it.
+  void perform(Run &run, const TripAction &action);
+  std::optional<QString> checkRoutes(Run &run) const;
+  // Plays the "auto" trip through on run and fills script_'s actions.
+  void expandAuto(Run &run);
+  void keepMessages(Run &run);
+  QString settingsPath() const;
+
+  Setup setup_;
+  TripScript script_;
+  QTemporaryDir scratch_;
+  std::unique_ptr<Run> run_;
+  QStringList warnings_;
+};
+
+} // namespace soratobi

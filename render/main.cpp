@@ -1,0 +1,155 @@
+#include "app/ApplicationIdentity.h"
+#include "app/QtJapanese.h"
+#include "app/Simulator.h"
+#include "render/FfmpegSink.h"
+#include "render/PngSequenceSink.h"
+#include "render/RenderCommandLine.h"
+#include "render/RenderLogging.h"
+#include "render/RenderProgress.h"
+#include "render/TripRenderer.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include <cstdio>
+#include <memory>
+#include <unistd.h>
+
+using namespace soratobi;
+
+namespace {
+
+constexpr int ExitBadInput = 1;
+constexpr int ExitRenderFailed = 2;
+const char *const ProgramName = "soratobi-render";
+
+void say(const QString &text) {
+  std::fprintf(stderr, "%s: %s\n", ProgramName, text.toLocal8Bit().constData());
+}
+
+// The bundled sample data: installed beside the program, or the build
+// tree's data folder.
+QString sampleData() {
+  const QString programDir = QCoreApplication::applicationDirPath();
+  const Simulator::Files installed =
+      Simulator::filesFor(programDir, TripRenderer::ProgramBaseName,
+                          QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
+  if (!installed.sampleData.isEmpty())
+    return installed.sampleData;
+  QString buildTree = QDir(programDir).filePath(QStringLiteral("data"));
+  if (QFileInfo(QDir(buildTree).filePath(QStringLiteral("first-run/patch.json"))).isFile())
+    return buildTree;
+  return {};
+}
+
+// The render's own warnings carry the program's name like its other
+// messages. The offscreen platform's notes on what it cannot do for a
+// window (raise it, give it a shape) say nothing about the video: they are
+// dropped.
+QtMessageHandler qtHandler = nullptr;
+void handleMessage(QtMsgType type, const QMessageLogContext &context, const QString &text) {
+  if (context.category && qstrcmp(context.category, lcRender().categoryName()) == 0) {
+    say(text);
+    return;
+  }
+  if (type == QtWarningMsg && text.startsWith(QLatin1String("This plugin does not support")))
+    return;
+  qtHandler(type, context, text);
+}
+
+std::optional<TripScript> readScript(const QString &path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) {
+    say(QStringLiteral("%1 を読めません: %2").arg(path, file.errorString()));
+    return std::nullopt;
+  }
+  auto parsed = TripScript::parse(file.readAll());
+  if (auto *error = std::get_if<TripScriptError>(&parsed)) {
+    say(QStringLiteral("%1: %2").arg(path, error->text()));
+    return std::nullopt;
+  }
+  return std::get<TripScript>(std::move(parsed));
+}
+
+} // namespace
+
+int main(int argc, char *argv[]) {
+  // Without a display: the offscreen platform, unless one was asked for.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+  qtHandler = qInstallMessageHandler(handleMessage);
+  QApplication app(argc, argv);
+  QtJapanese::install(app);
+  ApplicationIdentity::apply();
+  QApplication::setQuitOnLastWindowClosed(false);
+
+  auto parsed = RenderCommandLine::parse(QCoreApplication::arguments());
+  if (auto *answer = std::get_if<RenderCommandLine::Answer>(&parsed)) {
+    std::fputs(answer->text.toLocal8Bit().constData(), stdout);
+    return 0;
+  }
+  if (auto *refusal = std::get_if<RenderCommandLine::Refusal>(&parsed)) {
+    say(refusal->text);
+    return ExitBadInput;
+  }
+  const RenderRequest request = std::get<RenderRequest>(parsed);
+
+  std::optional<TripScript> script = readScript(request.script);
+  if (!script)
+    return ExitBadInput;
+  if (request.fps)
+    script->fps = *request.fps;
+  if (request.scale)
+    script->scale = *request.scale;
+
+  // The encoder is looked for before anything is rendered.
+  const QString ffmpeg = qEnvironmentVariable("SORATOBI_FFMPEG");
+  std::unique_ptr<FrameSink> sink;
+  if (!request.video.isEmpty()) {
+    if (FfmpegSink::findProgram(ffmpeg).isEmpty()) {
+      say(FfmpegSink::missingProgramText(ffmpeg));
+      return ExitRenderFailed;
+    }
+    sink = std::make_unique<FfmpegSink>(request.video, ffmpeg);
+  } else {
+    sink = std::make_unique<PngSequenceSink>(request.framesFolder);
+  }
+
+  TripRenderer::Setup setup;
+  setup.script = std::move(*script);
+  setup.scriptFolder = QFileInfo(request.script).absolutePath();
+  setup.sampleData = sampleData();
+  TripRenderer renderer(std::move(setup));
+  if (auto refused = renderer.prepare()) {
+    say(QStringLiteral("%1: %2").arg(request.script, *refused));
+    return ExitBadInput;
+  }
+
+  const bool terminal = isatty(fileno(stderr));
+  RenderProgress progress(renderer.frameCount(), terminal);
+  QElapsedTimer elapsed;
+  elapsed.start();
+  TripRenderer::Progress report;
+  if (!request.quiet) {
+    report = [&](qint64 done, qint64) {
+      const QString text = progress.update(done, elapsed.elapsed());
+      if (!text.isEmpty()) {
+        std::fputs(text.toLocal8Bit().constData(), stderr);
+        std::fflush(stderr);
+      }
+    };
+  }
+  const std::optional<QString> failed = renderer.render(*sink, report);
+  for (const QString &warning : renderer.warnings())
+    qCWarning(lcRender).noquote() << warning;
+  if (failed) {
+    sink.reset();
+    say(*failed);
+    return ExitRenderFailed;
+  }
+  return 0;
+}

@@ -1,0 +1,95 @@
+// The command line of soratobi-render: what it takes and what it refuses.
+#include "render/RenderCommandLine.h"
+
+#include <QTest>
+
+using namespace soratobi;
+
+class TestRenderCommandLine : public QObject {
+  Q_OBJECT
+private slots:
+  void accepted_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("video");
+    QTest::addColumn<QString>("frames");
+    QTest::addColumn<bool>("quiet");
+    QTest::addColumn<int>("fps");   // 0: the script's
+    QTest::addColumn<int>("scale"); // 0: the script's
+    QTest::newRow("video") << QStringList{"t.json", "-o", "t.mp4"} << "t.mp4"
+                           << "" << false << 0 << 0;
+    QTest::newRow("long output, options before")
+        << QStringList{"--output", "t.mp4", "--quiet", "t.json"} << "t.mp4"
+        << "" << true << 0 << 0;
+    QTest::newRow("frames with overrides")
+        << QStringList{"t.json", "--frames", "out", "--fps", "60", "--scale", "4", "-q"} << ""
+        << "out" << true << 60 << 4;
+    QTest::newRow("lowest") << QStringList{"t.json", "--frames=out", "--fps=1", "--scale=1"} << ""
+                            << "out" << false << 1 << 1;
+  }
+  void accepted() {
+    QFETCH(QStringList, args);
+    QFETCH(QString, video);
+    QFETCH(QString, frames);
+    QFETCH(bool, quiet);
+    QFETCH(int, fps);
+    QFETCH(int, scale);
+    args.prepend(QStringLiteral("soratobi-render"));
+    const auto parsed = RenderCommandLine::parse(args);
+    const auto *r = std::get_if<RenderRequest>(&parsed);
+    QVERIFY(r);
+    QCOMPARE(r->script, QStringLiteral("t.json"));
+    QCOMPARE(r->video, video);
+    QCOMPARE(r->framesFolder, frames);
+    QCOMPARE(r->quiet, quiet);
+    QCOMPARE(r->fps.value_or(0), fps);
+    QCOMPARE(r->scale.value_or(0), scale);
+  }
+
+  void refused_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("says");
+    QTest::newRow("no script") << QStringList{"-o", "t.mp4"} << "旅程スクリプトを指定";
+    QTest::newRow("two scripts") << QStringList{"a.json", "b.json", "-o", "t.mp4"}
+                                 << "余分な引数です: b.json";
+    QTest::newRow("no output") << QStringList{"t.json"} << "どちらか一つ";
+    QTest::newRow("both outputs") << QStringList{"t.json", "-o", "t.mp4", "--frames", "d"}
+                                  << "どちらか一つ";
+    QTest::newRow("fps 0") << QStringList{"t.json", "-o", "t.mp4", "--fps", "0"}
+                           << "--fps は 1 から 60 の整数です: 0";
+    QTest::newRow("fps 61") << QStringList{"t.json", "-o", "t.mp4", "--fps", "61"}
+                            << "--fps は 1 から 60";
+    QTest::newRow("fps text") << QStringList{"t.json", "-o", "t.mp4", "--fps", "fast"}
+                              << "--fps は 1 から 60";
+    QTest::newRow("scale 5") << QStringList{"t.json", "-o", "t.mp4", "--scale", "5"}
+                             << "--scale は 1 から 4 の整数です: 5";
+    QTest::newRow("scale 1.5") << QStringList{"t.json", "-o", "t.mp4", "--scale", "1.5"}
+                               << "--scale は 1 から 4";
+    QTest::newRow("unknown option") << QStringList{"t.json", "-o", "t.mp4", "--loud"} << "loud";
+    QTest::newRow("option without value") << QStringList{"t.json", "-o"} << "o";
+  }
+  void refused() {
+    QFETCH(QStringList, args);
+    QFETCH(QString, says);
+    args.prepend(QStringLiteral("soratobi-render"));
+    const auto parsed = RenderCommandLine::parse(args);
+    const auto *refusal = std::get_if<RenderCommandLine::Refusal>(&parsed);
+    QVERIFY(refusal);
+    QVERIFY2(refusal->text.contains(says), qPrintable(refusal->text));
+  }
+
+  void answers() {
+    const auto help = RenderCommandLine::parse({"soratobi-render", "--help"});
+    const auto *h = std::get_if<RenderCommandLine::Answer>(&help);
+    QVERIFY(h);
+    for (const char *option : {"--output", "--frames", "--fps", "--scale", "--quiet", "--version"})
+      QVERIFY2(h->text.contains(QLatin1String(option)), option);
+    QVERIFY(h->text.contains(QStringLiteral("終了コード")));
+    const auto version = RenderCommandLine::parse({"soratobi-render", "--version"});
+    const auto *v = std::get_if<RenderCommandLine::Answer>(&version);
+    QVERIFY(v);
+    QVERIFY2(v->text.startsWith(QStringLiteral("soratobi-render ")), qPrintable(v->text));
+  }
+};
+
+QTEST_GUILESS_MAIN(TestRenderCommandLine)
+#include "tst_RenderCommandLine.moc"

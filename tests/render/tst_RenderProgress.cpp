@@ -1,0 +1,82 @@
+// The progress line of a render: what it reads, and when it is written on a
+// terminal and into a log.
+#include "render/RenderProgress.h"
+
+#include <QTest>
+
+using namespace soratobi;
+
+class TestRenderProgress : public QObject {
+  Q_OBJECT
+private slots:
+  void line_data() {
+    QTest::addColumn<qint64>("done");
+    QTest::addColumn<qint64>("total");
+    QTest::addColumn<qint64>("elapsedMs");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("start: no estimate yet")
+        << qint64(0) << qint64(300) << qint64(0)
+        << QStringLiteral("[------------------------------]   0 %  0/300 フレーム  残り --:--");
+    QTest::newRow("half, 10 s so far")
+        << qint64(150) << qint64(300) << qint64(10000)
+        << QStringLiteral("[###############---------------]  50 %  150/300 フレーム  残り 0:10");
+    QTest::newRow("a third, rounded up seconds")
+        << qint64(1) << qint64(3) << qint64(1500)
+        << QStringLiteral("[##########--------------------]  33 %  1/3 フレーム  残り 0:03");
+    QTest::newRow("hours")
+        << qint64(1) << qint64(100) << qint64(60000)
+        << QStringLiteral("[------------------------------]   1 %  1/100 フレーム  残り 1:39:00");
+    QTest::newRow("done")
+        << qint64(300) << qint64(300) << qint64(12345)
+        << QStringLiteral("[##############################] 100 %  300/300 フレーム  残り 0:00");
+  }
+  void line() {
+    QFETCH(qint64, done);
+    QFETCH(qint64, total);
+    QFETCH(qint64, elapsedMs);
+    QFETCH(QString, expected);
+    QCOMPARE(RenderProgress::line(done, total, elapsedMs), expected);
+  }
+
+  // Into a log: one whole line at each further tenth, none in between, the
+  // last one always.
+  void logLinesEveryTenth() {
+    RenderProgress p(95, false);
+    QStringList written;
+    for (qint64 done = 1; done <= 95; ++done) {
+      const QString text = p.update(done, done * 10);
+      if (!text.isEmpty()) {
+        QVERIFY(text.endsWith(QLatin1Char('\n')));
+        QVERIFY(!text.contains(QLatin1Char('\r')));
+        QVERIFY(!text.contains(QLatin1Char('\x1b')));
+        written << text.section(QLatin1Char('%'), 0, 0).section(QLatin1Char(']'), 1).trimmed();
+      }
+    }
+    QCOMPARE(written, (QStringList{"10", "20", "30", "40", "50", "60", "70", "80", "90", "100"}));
+  }
+
+  // On a terminal: redrawn in place when the percentage or the time left
+  // changes, the last one ends the line.
+  void terminalRedraws() {
+    RenderProgress p(1000, true);
+    int drawn = 0;
+    QString last;
+    for (qint64 done = 1; done <= 1000; ++done) {
+      const QString text = p.update(done, 1000);
+      if (text.isEmpty())
+        continue;
+      ++drawn;
+      QVERIFY(text.startsWith(QLatin1Char('\r')));
+      QVERIFY(text.contains(QStringLiteral("\x1b[K")));
+      last = text;
+    }
+    // A hundred percentages and a few changes of the time left, not a
+    // thousand lines.
+    QVERIFY2(drawn >= 100 && drawn < 200, qPrintable(QString::number(drawn)));
+    QVERIFY(last.endsWith(QLatin1Char('\n')));
+    QVERIFY(last.contains(QStringLiteral("100 %  1000/1000")));
+  }
+};
+
+QTEST_GUILESS_MAIN(TestRenderProgress)
+#include "tst_RenderProgress.moc"

@@ -1,0 +1,453 @@
+// Rendered trips against the live board: a script of the sample routes is
+// rendered to frames in memory, and chosen frames (during the lamp test,
+// after a step, in the middle of a long stop name's scroll) are compared
+// pixel for pixel with the board of a live simulator on a manual clock,
+// driven through the same presses to the same moment. Then what the render
+// keeps to itself: the same script gives the same frames, the settings file
+// is read and never written, an action due inside a wait runs after it.
+#include "render/TripRenderer.h"
+
+#include "app/Simulator.h"
+#include "board/BoardWindow.h"
+#include "panel/ControlPanel.h"
+#include "route/RouteTable.h"
+#include "sound/Announcements.h"
+#include "sound/OfflineSoundPlayer.h"
+#include "sound/SpeechEngine.h"
+#include "sound/WavData.h"
+#include "stopname/StopNameDisplay.h"
+#include "tests/render/RenderFixtures.h"
+#include "tests/support/InstantWait.h"
+#include "tests/support/ManualClock.h"
+#include "tests/support/RecordingMessageSink.h"
+#include "trip/TripController.h"
+#include "trip/TripRecorder.h"
+
+#include <QCheckBox>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPainter>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+using namespace soratobi;
+
+namespace {
+
+const QDateTime Start(QDate(2026, 4, 1), QTime(9, 0));
+
+// Route 3 from its first stop, one step, then route 120 from the stop
+// whose long name scrolls (バスセンター（東口）).
+const QByteArray TwoRoutes = R"({"route": "3", "section": 1, "fps": 30,
+  "actions": [{"at": 0, "do": "reset"}, {"at": 5, "do": "step-forward"},
+              {"at": 7, "do": "reset", "route": "120", "section": 3},
+              {"at": 14, "do": "end"}]})";
+
+// The live simulator as the program has it after a first start with the
+// sample data, on a manual clock that its waits move on.
+struct LiveBoard {
+  LiveBoard() : clock(Start), wait(&clock), sound(wait, clock) {
+    Simulator::Services s;
+    s.messages = &messages;
+    s.clock = &clock;
+    s.wait = &wait;
+    s.sound = &sound;
+    s.speech = [](SoundPlayer &) -> std::unique_ptr<SpeechEngine> { return nullptr; };
+    s.files = Simulator::Files{dir.filePath(QStringLiteral("none/472.in4")), buildSampleData()};
+    simulator = std::make_unique<Simulator>(QStringLiteral("472"), std::move(s));
+    simulator->start();
+  }
+
+  void press(TripAction a, const QString &route = {}, int section = 1) {
+    if (a.kind == TripAction::Kind::Reset) {
+      a.route = route;
+      a.section = section;
+    }
+    simulator->panel().perform(a);
+  }
+  // Moves the clock to ms with the scroll's timer ticking on the way, then
+  // ticks the board's timers once more as a frame does.
+  void moveTo(qint64 ms) {
+    StopNameDisplay &name = *simulator->board().stopNameDisplay();
+    while (clock.elapsedMs() + 16 < ms) {
+      clock.advance(16);
+      name.advanceScroll();
+    }
+    clock.advance(ms - clock.elapsedMs());
+    name.advanceScroll();
+    simulator->board().showClock();
+  }
+  // The board as the user sees it: its grab inside its rounded shape, on
+  // black beyond it (as a frame stands on black).
+  QImage grab() const {
+    BoardWindow &board = simulator->board();
+    QImage image = board.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    if (!board.mask().isEmpty()) {
+      QPainter p(&image);
+      p.setClipRegion(QRegion(image.rect()) - board.mask());
+      p.fillRect(image.rect(), Qt::black);
+    }
+    return image;
+  }
+
+  RecordingMessageSink messages;
+  ManualClock clock;
+  InstantWait wait;
+  OfflineSoundPlayer sound;
+  QTemporaryDir dir;
+  std::unique_ptr<Simulator> simulator;
+};
+
+TripAction action(TripAction::Kind kind) {
+  TripAction a;
+  a.kind = kind;
+  return a;
+}
+
+// The board part of a frame, as the live board's grab gives it.
+QImage boardPart(const QImage &frame) {
+  return frame.copy(0, 0, BoardWindow::ClientWidth, BoardWindow::ClientHeight)
+      .convertToFormat(QImage::Format_RGB32);
+}
+
+struct Rendered {
+  std::unique_ptr<TripRenderer> renderer;
+  MemoryFrameSink sink;
+};
+
+std::unique_ptr<Rendered> render(const QByteArray &json, const QString &folder = {}) {
+  auto r = std::make_unique<Rendered>();
+  TripRenderer::Setup setup;
+  setup.script = parsedScript(json);
+  setup.scriptFolder = folder;
+  setup.sampleData = buildSampleData();
+  setup.start = Start;
+  r->renderer = std::make_unique<TripRenderer>(std::move(setup));
+  if (auto refused = r->renderer->prepare())
+    qFatal("refused: %s", qPrintable(*refused));
+  if (auto failed = r->renderer->render(r->sink))
+    qFatal("failed: %s", qPrintable(*failed));
+  return r;
+}
+
+QByteArray framesHash(const std::vector<QImage> &frames) {
+  QCryptographicHash all(QCryptographicHash::Sha256);
+  for (const QImage &f : frames)
+    all.addData(imageHash(f));
+  return all.result();
+}
+
+} // namespace
+
+class TestTripRenderer : public QObject {
+  Q_OBJECT
+private slots:
+  void initTestCase() {
+    QVERIFY2(QFileInfo::exists(buildSampleData() + QStringLiteral("/first-run/patch.json")),
+             "the build tree's sample data");
+    rendered_ = render(TwoRoutes);
+  }
+
+  void framesAndTrack() {
+    const MemoryFrameSink &sink = rendered_->sink;
+    QVERIFY(sink.finished);
+    QCOMPARE(sink.fps, 30);
+    QCOMPARE(qint64(sink.frames.size()), qint64(14 * 30));
+    QCOMPARE(sink.size, QSize(712, 228));
+    for (const QImage &f : {sink.frames.front(), sink.frames.back()}) {
+      QCOMPARE(f.size(), sink.size);
+      // The padding column and row are black.
+      for (int y = 0; y < f.height(); ++y)
+        QCOMPARE(f.pixel(711, y), qRgb(0, 0, 0));
+      for (int x = 0; x < f.width(); ++x)
+        QCOMPARE(f.pixel(x, 227), qRgb(0, 0, 0));
+    }
+    QCOMPARE(sink.track.sampleRate, 48000);
+    QCOMPARE(sink.track.channels, 2);
+    QCOMPARE(sink.track.frames(), qint64(14 * 48000));
+  }
+
+  // Frames at chosen moments equal the live board at the same moment after
+  // the same presses.
+  void framesAreTheLiveBoard() {
+    const std::vector<QImage> &frames = rendered_->sink.frames;
+    LiveBoard live;
+    QImage lampTest;
+    live.wait.during = [&](int ms) {
+      if (ms == TripController::LampTestMs && lampTest.isNull())
+        lampTest = live.grab();
+    };
+    live.press(action(TripAction::Kind::Reset), QStringLiteral("3"), 1);
+    live.wait.during = {};
+    QVERIFY(!lampTest.isNull());
+    QCOMPARE(boardPart(frames.at(30)), lampTest); // 1.0 s
+
+    live.moveTo(5000);
+    live.press(action(TripAction::Kind::StepForward));
+    live.moveTo(6000);
+    QCOMPARE(live.simulator->route().currentStop, int16_t(1)); // the second stop, from 0
+    QCOMPARE(boardPart(frames.at(180)), live.grab());
+
+    live.moveTo(7000);
+    live.press(action(TripAction::Kind::Reset), QStringLiteral("120"), 3);
+    live.moveTo(13000);
+    QVERIFY(live.simulator->board().stopNameDisplay()->isScrolling());
+    const QImage midScroll = live.grab();
+    QCOMPARE(boardPart(frames.at(390)), midScroll);
+    // The name moved between the frames around it: the frame is no still.
+    QVERIFY(boardPart(frames.at(375)) != midScroll);
+
+    // At twice the density: the live board drawn at device pixel ratio 2.
+    QImage twice(TripRenderer::frameSizeFor(2), QImage::Format_RGB32);
+    twice.fill(Qt::black);
+    twice.setDevicePixelRatio(2);
+    live.simulator->board().render(&twice);
+    QCOMPARE(TripRenderer::paintFrame(live.simulator->board(), 2), twice);
+  }
+
+  void scaleTwoIsTheBoardAtDensityTwo() {
+    QByteArray json = TwoRoutes;
+    json.replace("\"fps\": 30", "\"fps\": 10, \"scale\": 2");
+    const auto r = render(json);
+    QCOMPARE(r->sink.size, QSize(1422, 454));
+    LiveBoard live;
+    live.press(action(TripAction::Kind::Reset), QStringLiteral("3"), 1);
+    live.moveTo(5000);
+    live.press(action(TripAction::Kind::StepForward));
+    live.moveTo(6000);
+    QImage expected(QSize(1422, 454), QImage::Format_RGB32);
+    expected.fill(Qt::black);
+    expected.setDevicePixelRatio(2);
+    live.simulator->board().render(&expected);
+    QCOMPARE(r->sink.frames.at(60).convertToFormat(QImage::Format_RGB32), expected);
+  }
+
+  // No real timer or event loop changes a frame: two renders are the same
+  // bit for bit, even with the event loop run between them.
+  void sameScriptSameFrames() {
+    QTest::qWait(50);
+    const auto again = render(TwoRoutes);
+    QCOMPARE(again->sink.frames.size(), rendered_->sink.frames.size());
+    QCOMPARE(framesHash(again->sink.frames), framesHash(rendered_->sink.frames));
+    QCOMPARE(again->sink.track.samples, rendered_->sink.track.samples);
+  }
+
+  // A step due during the lamp test runs when it is over, with a warning
+  // that says when it ran.
+  void actionInsideAWaitRunsAfterIt() {
+    const auto r = render(R"({"route": "3", "actions": [{"at": 0, "do": "reset"},
+      {"at": 1.5, "do": "step-forward"}, {"at": 5, "do": "end"}]})");
+    QCOMPARE(r->renderer->simulator().route().currentStop, int16_t(1)); // the second stop, from 0
+    const QStringList &w = r->renderer->warnings();
+    QCOMPARE(w.size(), 1);
+    QVERIFY2(w.first().contains(QStringLiteral("操作 1: 1.500 秒の操作は待ちの終わった 3.000 秒")),
+             qPrintable(w.first()));
+  }
+
+  // A script with settings reads them and leaves the file as it was: the
+  // first start's settings saved by a live run give the frames of the
+  // script without settings.
+  void settingsFileIsReadNeverWritten() {
+    QTemporaryDir dir;
+    const QString settings = dir.filePath(QStringLiteral("trip.in4"));
+    {
+      LiveBoard live;
+      live.simulator->settingsFile();
+      Simulator saver(QStringLiteral("472"),
+                      Simulator::Services{
+                          &live.messages, &live.clock, &live.wait, &live.sound,
+                          [](SoundPlayer &) -> std::unique_ptr<SpeechEngine> { return nullptr; },
+                          nullptr, Simulator::Files{settings, buildSampleData()}});
+      saver.start();
+      saver.shutdown();
+    }
+    QFile file(settings);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+    const QDateTime modified = QFileInfo(settings).lastModified();
+
+    QByteArray json = TwoRoutes;
+    json.replace("\"route\": \"3\",", "\"settings\": \"trip.in4\", \"route\": \"3\",");
+    const auto r = render(json, dir.path());
+    QCOMPARE(framesHash(r->sink.frames), framesHash(rendered_->sink.frames));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), before);
+    QCOMPARE(QFileInfo(settings).lastModified(), modified);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("trip.in4")});
+  }
+
+  void refusedBeforeRendering_data() {
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<QString>("says");
+    QTest::newRow("route without a fare file")
+        << QByteArray(R"({"route": "999", "actions": [{"at": 0, "do": "reset"},
+             {"at": 2, "do": "end"}]})")
+        << QStringLiteral("操作 0: 系統 999 区間 1 を読めません");
+    QTest::newRow("second reset's own route")
+        << QByteArray(R"({"route": "3", "actions": [{"at": 0, "do": "reset"},
+             {"at": 4, "do": "reset", "route": "77"}, {"at": 6, "do": "end"}]})")
+        << QStringLiteral("操作 1: 系統 77 区間 1 を読めません");
+    QTest::newRow("section beyond the route")
+        << QByteArray(R"({"route": "3", "section": 40, "actions": [{"at": 0, "do": "reset"},
+             {"at": 2, "do": "end"}]})")
+        << QStringLiteral("操作 0: 系統 3 区間 40 を読めません");
+    QTest::newRow("settings file missing") << QByteArray(R"({"settings": "gone.in4", "route": "3",
+             "actions": [{"at": 0, "do": "reset"}, {"at": 2, "do": "end"}]})")
+                                           << QStringLiteral("gone.in4 がありません");
+  }
+  void refusedBeforeRendering() {
+    QFETCH(QByteArray, json);
+    QFETCH(QString, says);
+    QTemporaryDir dir;
+    TripRenderer::Setup setup;
+    setup.script = parsedScript(json);
+    setup.scriptFolder = dir.path();
+    setup.sampleData = buildSampleData();
+    TripRenderer renderer(std::move(setup));
+    const std::optional<QString> refused = renderer.prepare();
+    QVERIFY(refused);
+    QVERIFY2(refused->contains(says), qPrintable(*refused));
+  }
+
+  // The sound track: the step sound where the step was pressed, the
+  // announcement's chime where 送り was pressed and the speech where the
+  // chime (waited for) ended, each audible in the track from its place on
+  // within one frame.
+  void soundsWhereTheyWerePlayed() {
+    const auto r = render(R"({"route": "3", "fps": 30, "actions": [{"at": 0, "do": "reset"},
+      {"at": 5, "do": "step-forward"}, {"at": 7, "do": "announce-next"},
+      {"at": 14, "do": "end"}]})");
+    const std::vector<OfflineSoundPlayer::Placed> placed = r->renderer->sound().placedSounds();
+    auto find = [&](const QString &ending) -> const OfflineSoundPlayer::Placed * {
+      for (const OfflineSoundPlayer::Placed &p : placed)
+        if (p.source.endsWith(ending))
+          return &p;
+      return nullptr;
+    };
+    const WavData &track = r->sink.track;
+    constexpr qint64 PerMs = OfflineSoundPlayer::FramesPerMs;
+    constexpr qint64 OneFrame = OfflineSoundPlayer::SampleRate / 30;
+    // The first audible sample from a frame before start on.
+    auto onset = [&](qint64 start) -> qint64 {
+      for (qint64 f = std::max<qint64>(0, start - OneFrame); f < track.frames(); ++f)
+        if (std::abs(track.samples.at(f * 2)) > 300 || std::abs(track.samples.at(f * 2 + 1)) > 300)
+          return f;
+      return -1;
+    };
+    auto audibleFrom = [&](qint64 start) {
+      const qint64 at = onset(start);
+      QVERIFY2(at >= start && at < start + OneFrame,
+               qPrintable(QStringLiteral("placed at %1, heard from %2").arg(start).arg(at)));
+    };
+
+    const OfflineSoundPlayer::Placed *step = find(QStringLiteral("step.wav"));
+    QVERIFY(step);
+    QCOMPARE(step->startFrame, 5000 * PerMs);
+    audibleFrom(step->startFrame);
+    // The first entry's chime (its flag 3: the MIDI chime).
+    const OfflineSoundPlayer::Placed *chime = find(QStringLiteral("chime.mid"));
+    QVERIFY(chime);
+    QCOMPARE(chime->startFrame, 7000 * PerMs);
+    audibleFrom(chime->startFrame);
+    const OfflineSoundPlayer::Placed *speech = find(QStringLiteral("speech"));
+    if (!speech)
+      QSKIP("no Open JTalk voice: the announcement is not spoken");
+    // The chime is waited for by its length in whole milliseconds, as live.
+    QVERIFY(qAbs(speech->startFrame - (chime->startFrame + chime->frames)) < OneFrame);
+    audibleFrom(speech->startFrame);
+  }
+
+  // An "auto" trip: Reset, then 送り each dwell after the last sound ended
+  // (or, without a voice, データ送り each dwell) to the end of the route,
+  // and the end a dwell after the last sound.
+  void autoTripToTheEnd() {
+    const auto r = render(R"({"route": "3", "fps": 10, "auto": {"dwell": 2}})");
+    const TripScript &script = r->renderer->script();
+    QVERIFY(!script.autoDwellSeconds);
+    QVERIFY(script.actions.size() >= 3);
+    QCOMPARE(script.actions.front().kind, TripAction::Kind::Reset);
+    QCOMPARE(script.actions.front().atMs, 0);
+    QCOMPARE(script.actions.back().kind, TripAction::Kind::End);
+    const bool spoken = r->renderer->simulator().tape().speechAvailable();
+    const TripAction::Kind walk =
+        spoken ? TripAction::Kind::AnnounceNext : TripAction::Kind::StepForward;
+    // Six announcements, or five steps from the first of six stops.
+    QCOMPARE(qsizetype(script.actions.size()), spoken ? 8 : 7);
+    for (size_t i = 1; i + 1 < script.actions.size(); ++i) {
+      QCOMPARE(script.actions[i].kind, walk);
+      QVERIFY(script.actions[i].atMs >= script.actions[i - 1].atMs + 2000);
+    }
+    QCOMPARE(script.actions.back().atMs, r->renderer->sound().lastSoundEndMs() + 2000);
+    // The board stands at the last stop.
+    QCOMPARE(r->renderer->simulator().route().currentStop, int16_t(5));
+    QCOMPARE(qint64(r->sink.frames.size()), (script.actions.back().atMs * 10 + 999) / 1000);
+  }
+
+  // A trip recorded on the live board (the panel's own buttons, the
+  // recorder told of every press) and rendered from its script shows the
+  // same board after each press, in the same order.
+  void recordedTripReplays() {
+    LiveBoard live;
+    ControlPanel &panel = live.simulator->panel();
+    TripRecorder recorder;
+    recorder.start(live.clock);
+    panel.setActionObserver([&](const TripAction &a) { recorder.record(a); });
+    TripAction reset = action(TripAction::Kind::Reset);
+    reset.route = QStringLiteral("3");
+    reset.section = 2;
+    const std::vector<std::pair<qint64, std::function<void()>>> presses{
+        {0, [&] { panel.perform(reset); }},
+        {4000, [&] { panel.stepForwardButton()->click(); }},
+        {5500, [&] { panel.stepForwardButton()->click(); }},
+        {7000, [&] { panel.clearDisplayButton()->click(); }},
+        {8000, [&] { panel.clearDisplayButton()->click(); }},
+        {9000, [&] { panel.backlightButton(2)->click(); }},
+        {10000, [&] { panel.lateNightBox()->click(); }},
+        {11000, [&] { panel.stepBackButton()->click(); }},
+    };
+    // What the board shows half a second after each press (or after the
+    // wait it started), at a moment of a frame.
+    std::vector<std::pair<qint64, QImage>> seen;
+    for (const auto &[at, press] : presses) {
+      live.moveTo(at);
+      press();
+      const qint64 look = (std::max(live.clock.elapsedMs(), at) + 500 + 99) / 100 * 100;
+      live.moveTo(look);
+      seen.emplace_back(look, live.grab());
+    }
+    live.moveTo(12000);
+    TripScript script = recorder.stop();
+    QCOMPARE(qsizetype(script.actions.size()), qsizetype(presses.size() + 1));
+    script.fps = 10;
+
+    const auto r = render(script.toJson());
+    for (size_t i = 0; i < seen.size(); ++i) {
+      const auto &[at, board] = seen[i];
+      QVERIFY2(boardPart(r->sink.frames.at(size_t(at / 100))) == board,
+               qPrintable(QStringLiteral("after press %1").arg(i)));
+      // Each press changed what the board shows, but the backlight (the
+      // sample settings give its three modes the same built-in picture)
+      // and the late-night fares, which wait for the next update (the step
+      // back after them).
+      if (i > 0 && i != 5 && i != 6)
+        QVERIFY2(board != seen[i - 1].second, qPrintable(QStringLiteral("press %1").arg(i)));
+    }
+  }
+
+  void cleanupTestCase() { rendered_.reset(); }
+
+private:
+  std::unique_ptr<Rendered> rendered_;
+};
+
+QTEST_MAIN(TestTripRenderer)
+#include "tst_TripRenderer.moc"
