@@ -11,6 +11,8 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
+#include <memory>
+
 #include <benchmark/benchmark.h>
 
 using namespace soratobi;
@@ -25,29 +27,37 @@ const QByteArray Trip = R"({"route": "120", "section": 1, "fps": 30,
               {"at": 17, "do": "step-forward"}, {"at": 21, "do": "step-forward"},
               {"at": 25, "do": "step-forward"}, {"at": 30, "do": "end"}]})";
 
+// The renderer of the trip at the benchmark's scale, prepared; nullptr, the
+// benchmark skipped, when it refuses the trip.
+std::unique_ptr<TripRenderer> preparedRenderer(benchmark::State &state) {
+  auto parsed = TripScript::parse(Trip);
+  TripRenderer::Setup setup;
+  setup.script = std::get<TripScript>(parsed);
+  setup.script.scale = int(state.range(0));
+  setup.sampleData = QStringLiteral(SORATOBI_BUILD_DIR "/data");
+  auto renderer = std::make_unique<TripRenderer>(std::move(setup));
+  if (auto refused = renderer->prepare()) {
+    state.SkipWithError(qPrintable(*refused));
+    return nullptr;
+  }
+  return renderer;
+}
+
 void BM_RenderTrip(benchmark::State &state) {
   if (FfmpegSink::findProgram({}).isEmpty()) {
     state.SkipWithError("no ffmpeg");
     return;
   }
-  auto parsed = TripScript::parse(Trip);
-  TripScript script = std::get<TripScript>(parsed);
-  script.scale = int(state.range(0));
   double wallSeconds = 0;
   for (auto _ : state) {
     QElapsedTimer timer;
     timer.start();
     QTemporaryDir dir;
-    TripRenderer::Setup setup;
-    setup.script = script;
-    setup.sampleData = QStringLiteral(SORATOBI_BUILD_DIR "/data");
-    TripRenderer renderer(std::move(setup));
-    if (auto refused = renderer.prepare()) {
-      state.SkipWithError(qPrintable(*refused));
+    const std::unique_ptr<TripRenderer> renderer = preparedRenderer(state);
+    if (!renderer)
       return;
-    }
     FfmpegSink sink(dir.filePath(QStringLiteral("trip.mp4")));
-    if (auto failed = renderer.render(sink)) {
+    if (auto failed = renderer->render(sink)) {
       state.SkipWithError(qPrintable(*failed));
       return;
     }
@@ -72,20 +82,12 @@ public:
 };
 
 void BM_PaintTrip(benchmark::State &state) {
-  auto parsed = TripScript::parse(Trip);
-  TripScript script = std::get<TripScript>(parsed);
-  script.scale = int(state.range(0));
   for (auto _ : state) {
-    TripRenderer::Setup setup;
-    setup.script = script;
-    setup.sampleData = QStringLiteral(SORATOBI_BUILD_DIR "/data");
-    TripRenderer renderer(std::move(setup));
-    if (auto refused = renderer.prepare()) {
-      state.SkipWithError(qPrintable(*refused));
+    const std::unique_ptr<TripRenderer> renderer = preparedRenderer(state);
+    if (!renderer)
       return;
-    }
     NullSink sink;
-    renderer.render(sink);
+    renderer->render(sink);
   }
 }
 BENCHMARK(BM_PaintTrip)
