@@ -1,6 +1,7 @@
 #include "sound/MidiRenderCache.h"
 
-#include <QFile>
+#include "sound/SoundFile.h"
+
 #include <QFileInfo>
 #include <QObject>
 
@@ -66,11 +67,7 @@ qint64 MidiRenderCache::keptBytes() const {
 }
 
 MidiRenderCache::Sound MidiRenderCache::renderFile(const QString &path) {
-  QFile f(path);
-  QByteArray midi;
-  if (f.open(QIODevice::ReadOnly) && f.size() <= MaxFileBytes)
-    midi = f.read(MaxFileBytes);
-  const WavData pcm = renderer_->render(midi, &cancel_);
+  const WavData pcm = renderer_->render(SoundFile::read(path, MaxFileBytes), &cancel_);
   if (pcm.samples.isEmpty())
     return std::make_shared<const QByteArray>();
   if (convert_)

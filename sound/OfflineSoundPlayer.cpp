@@ -4,9 +4,9 @@
 #include "common/UiWait.h"
 #include "sound/SdlPcm.h"
 #include "sound/SdlSoundPlayer.h"
+#include "sound/SoundFile.h"
 #include "sound/SoundRules.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 #include <SDL.h>
@@ -21,14 +21,6 @@ namespace soratobi {
 namespace {
 
 using Kind = SoundRules::Kind;
-
-// The file's bytes, or nothing when it is bigger than max or unreadable.
-QByteArray readFile(const QString &path, qint64 max) {
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly) || f.size() > max)
-    return {};
-  return f.read(max);
-}
 
 // Samples in the device's format (native 16-bit) as numbers.
 std::shared_ptr<const std::vector<int16_t>> toSamples(const QByteArray &bytes) {
@@ -88,9 +80,10 @@ OfflineSoundPlayer::Samples OfflineSoundPlayer::decodeFile(const QString &path) 
   ++decodes_;
   const SdlPcm::Format device = SdlPcm::deviceFormat();
   if (SoundRules::kindOf(path) == Kind::Wav)
-    return toSamples(SdlPcm::decodeWav(readFile(path, SdlSoundPlayer::MaxFileBytes), device));
+    return toSamples(
+        SdlPcm::decodeWav(SoundFile::read(path, SdlSoundPlayer::MaxFileBytes), device));
   // MIDI as the live player's render cache reads, renders and converts it.
-  const WavData pcm = midi_->render(readFile(path, MidiRenderCache::MaxFileBytes));
+  const WavData pcm = midi_->render(SoundFile::read(path, MidiRenderCache::MaxFileBytes));
   if (pcm.samples.isEmpty())
     return {};
   return toSamples(SdlPcm::convert(pcm, device));

@@ -2,8 +2,8 @@
 
 #include "common/UiWait.h"
 #include "sound/SdlPcm.h"
+#include "sound/SoundFile.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 #include <SDL.h>
@@ -24,10 +24,7 @@ constexpr int WaitSlackMs = 1000;
 constexpr int RenderWaitMs = 60000;
 
 QByteArray readSoundFile(const QString &path) {
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly) || f.size() > SdlSoundPlayer::MaxFileBytes)
-    return {};
-  return f.read(SdlSoundPlayer::MaxFileBytes);
+  return SoundFile::read(path, SdlSoundPlayer::MaxFileBytes);
 }
 
 } // namespace
