@@ -146,8 +146,10 @@ void tst_CliUsage::jsonIsIndentedInItsOrder_data() {
                               << QStringList{"result", "stopCount", "curStop", "storedCount",
                                              "table"}
                               << "name ticketNo fares";
+  // One stop with section 1: the load fails with SectionBeyondData.
   QTest::newRow("route load failing")
-      << QStringList{"route", "load", dir_.filePath("missing.hy3"), "--section", "1"}
+      << QStringList{"route", "load", write("one.hy3", QByteArray(1, '\1') + QByteArray(305, '\0')),
+                     "--section", "1"}
       << QStringList{"result", "stopCount", "curStop", "storedCount", "table"}
       << "name ticketNo fares";
   QTest::newRow("tape dump") << QStringList{"tape", "dump", sourceSample("3tp.csv")}

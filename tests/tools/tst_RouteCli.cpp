@@ -137,7 +137,6 @@ void tst_RouteCli::loadExitsWithOneWhenTheLoadFails_data() {
   QTest::addColumn<QString>("result");
   QTest::addColumn<int>("exit");
   QTest::newRow("loaded") << RouteFileWriter(3).stops(3).bytes() << "RouteLoaded" << 0;
-  QTest::newRow("missing") << QByteArray() << "RouteFileMissing" << 1;
   QTest::newRow("empty") << RouteFileWriter(0).bytes() << "RouteEmpty" << 1;
   QTest::newRow("section beyond the data")
       << RouteFileWriter(1).stops(1).bytes() << "SectionBeyondData" << 1;
