@@ -193,7 +193,8 @@ tape dump、gtfs。出力が理由を示します)、2 使い方の誤りか、�
     <message>
         <source>Route fare files (.hy3): one record per stop with its name, its ticket
 number and 150 fares.</source>
-        <translation>運賃ファイル (.hy3): 停留所ごとに一つのレコードで、名前、整理券番号、150 の運賃。</translation>
+        <translation>運賃ファイル (.hy3): 停留所ごとに一つのレコードで、名前、整理券番号、150 の運
+賃。</translation>
     </message>
     <message>
         <source>every record as JSON</source>
@@ -206,10 +207,10 @@ Records past the end of a short file are listed empty, as Reset reads them.
 A file that does not look whole is still listed; stderr says
 "N records claimed, K whole records present" or "B bytes after the last
 record". FILE "-" is standard input.</source>
-        <translation>レコード数と、その数だけのレコードを JSON で出力します: キー "count"、"stops"。
-各停留所は "name"、"ticketNo"、"fares" (150 の値)。短いファイルの終わりより
-後のレコードは、リセットが読むのと同じに空で出ます。完全でないように見える
-ファイルも出力し、標準エラーにそう書きます (レコード数と完全なレコードの数、
+        <translation>レコード数と、その数だけのレコードを JSON で出力します: キー "count"、
+"stops"。各停留所は "name"、"ticketNo"、"fares" (150 の値)。短いファイルの終わ
+りより後のレコードは、リセットが読むのと同じに空で出ます。完全でないように見え
+るファイルも出力し、標準エラーにそう書きます (レコード数と完全なレコードの数、
 または最後のレコードの後のバイト数)。FILE が "-" なら標準入力。</translation>
     </message>
     <message>
@@ -229,10 +230,10 @@ record". FILE "-" is standard input.</source>
 ticket number and the 150 fares, after one comment line. route build turns
 the CSV back into the same file. Like route dump, stderr says when the file
 does not look whole. FILE "-" is standard input.</source>
-        <translation>レコード数だけのレコードを、1 行のコメントの後に UTF-8 の CSV の行で出力します:
-名前、整理券番号、150 の運賃。route build でこの CSV から同じファイルに戻せます。
-route dump と同じく、完全でないように見えるファイルは標準エラーにそう書きます。
-FILE が "-" なら標準入力。</translation>
+        <translation>レコード数だけのレコードを、1 行のコメントの後に UTF-8 の CSV の行で出力しま
+す: 名前、整理券番号、150 の運賃。route build でこの CSV から同じファイルに戻
+せます。route dump と同じく、完全でないように見えるファイルは標準エラーにそう
+書きます。FILE が "-" なら標準入力。</translation>
     </message>
     <message>
         <source>the file to write; "-" writes to standard output</source>
@@ -248,10 +249,10 @@ per stop (name, ticket number, up to 150 fares; missing ones are 0), at
 most 301 rows; lines starting with # are comments; quoted fields may hold
 commas, quotes and line breaks. The first row that cannot be stored is
 reported with its line and nothing is written. IN "-" is standard input.</source>
-        <translation>CSV UTF-8 で保存した表から運賃ファイルを書きます: 停留所ごとに 1 行 (名前、
-整理券番号、最大 150 の運賃。ないものは 0)、最大 301 行。# で始まる行は
-コメント。引用符で囲んだ欄にはコンマ、引用符、改行を入れられます。保存でき
-ない最初の行はその行番号とともに示し、何も書きません。IN が "-" なら標準入力。</translation>
+        <translation>CSV UTF-8 で保存した表から運賃ファイルを書きます: 停留所ごとに 1 行 (名前、整
+理券番号、最大 150 の運賃。ないものは 0)、最大 301 行。# で始まる行はコメン
+ト。引用符で囲んだ欄にはコンマ、引用符、改行を入れられます。保存できない最初の
+行はその行番号とともに示し、何も書きません。IN が "-" なら標準入力。</translation>
     </message>
     <message>
         <source>%1 must be an array of %2 objects</source>
@@ -324,8 +325,8 @@ FILE "-" is standard input.</source>
         <translation>ファイルの全レコードを一つの JSON オブジェクトとして、レコードと欄をファイルの
 順にその名前で出力します (DataDirInfo、PanelInfo、DegitColorInfo、ChimeiInfo、
 SoundInfo、SeiriPrevInfo、CtrlDataInfo、FormInfo、CustomColors、Count、
-DegitInfo)。元のバイトに戻らない文字列は {"cp932": "16 進"} で書きます。短い
-ファイルは終わりから先を 0 として読み、最後のレコードの後のバイトは読みません。
+DegitInfo)。元のバイトに戻らない文字列は {"cp932": "16 進"} で書きます。短いフ
+ァイルは終わりから先を 0 として読み、最後のレコードの後のバイトは読みません。
 どちらも標準エラーにそう書きます。FILE が "-" なら標準入力。</translation>
     </message>
     <message>
@@ -336,9 +337,9 @@ DegitInfo)。元のバイトに戻らない文字列は {"cp932": "16 進"} で�
         <source>Writes a settings file from a JSON object shaped like the output of
 settings dump; every field is needed, the order of keys is free. dump
 followed by write gives back the same bytes. IN "-" is standard input.</source>
-        <translation>settings dump の出力と同じ形の JSON オブジェクトから設定ファイルを書きます。
-欄はすべて要りますが、キーの順は自由です。dump の後に write すると同じバイトに
-戻ります。IN が "-" なら標準入力。</translation>
+        <translation>settings dump の出力と同じ形の JSON オブジェクトから設定ファイルを書きます。欄
+はすべて要りますが、キーの順は自由です。dump の後に write すると同じバイトに戻
+ります。IN が "-" なら標準入力。</translation>
     </message>
     <message>
         <source>Loads the file as Reset does (with speech taken as available) and prints
@@ -348,9 +349,9 @@ Exit status 1 when the load fails; 2, with nothing printed, for a file
 that cannot be read (missing, a folder, a device, a FIFO).</source>
         <translation>ファイルをリセットと同じに (音声合成は使えるものとして) 読み込み、その結果を
 JSON で出力します: キー "ok"、"count"、"entries" (それぞれ "text"、"link"、
-"sound")、読み込みに失敗したときは "error" と "line"。
-読み込みに失敗すると終了コード 1、読めないファイル (ない、フォルダー、デバイス、
-FIFO) は何も出力せず終了コード 2。</translation>
+"sound")、読み込みに失敗したときは "error" と "line"。読み込みに失敗すると終了
+コード 1、読めないファイル (ない、フォルダー、デバイス、FIFO) は何も出力せず終
+了コード 2。</translation>
     </message>
     <message>
         <source>Loads the file into the route table exactly as Reset does and prints what
@@ -360,13 +361,12 @@ error's text, when there is one), "stopCount", "curStop", "storedCount"
 and "table" (all 301 entries, each like a stop of route dump).
 Exit status 1 when the result is not RouteLoaded; 2, with nothing printed,
 for a file that cannot be read (missing, a folder, a device, a FIFO).</source>
-        <translation>ファイルをリセットとまったく同じに路線の表へ読み込み、その結果を JSON で
-出力します: キー "result" (RouteLoaded、RouteFileMissing、RouteEmpty、
-SectionBeyondData、RouteReadError のどれか)、"description" (エラーの説明が
-あるとき)、"stopCount"、"curStop"、"storedCount"、"table" (301 項目すべて。
-それぞれ route dump の停留所と同じ形)。
-結果が RouteLoaded でなければ終了コード 1。読めないファイル (ない、フォルダー、デバイス、
-FIFO) は何も出力せず終了コード 2。</translation>
+        <translation>ファイルをリセットとまったく同じに路線の表へ読み込み、その結果を JSON で出力し
+ます: キー "result" (RouteLoaded、RouteFileMissing、RouteEmpty、
+SectionBeyondData、RouteReadError のどれか)、"description" (エラーの説明がある
+とき)、"stopCount"、"curStop"、"storedCount"、"table" (301 項目すべて。それぞ
+れ route dump の停留所と同じ形)。結果が RouteLoaded でなければ終了コード 1。読
+めないファイル (ない、フォルダー、デバイス、FIFO) は何も出力せず終了コード 2。</translation>
     </message>
 </context>
 <context>
