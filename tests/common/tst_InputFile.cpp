@@ -55,6 +55,8 @@ private slots:
   void standardInput();
   void systemErrorsInTheProgramsLanguage_data();
   void systemErrorsInTheProgramsLanguage();
+  void qtFileErrorsInTheProgramsLanguage_data();
+  void qtFileErrorsInTheProgramsLanguage();
   void languageFromTheEnvironment_data();
   void languageFromTheEnvironment();
 
@@ -237,6 +239,38 @@ void tst_InputFile::systemErrorsInTheProgramsLanguage() {
   QVERIFY(catalogue.load(QStringLiteral(":/translations/soratobi_ja.qm")));
   QCoreApplication::installTranslator(&catalogue);
   const QString translated = systemErrorText(error);
+  QCoreApplication::removeTranslator(&catalogue);
+  QCOMPARE(translated, japanese);
+}
+
+// Qt's own text of a failed open (the C library's words) comes out in the
+// program's language too, as the simulator's messages put it in a Japanese
+// sentence.
+void tst_InputFile::qtFileErrorsInTheProgramsLanguage_data() {
+  QTest::addColumn<QString>("path");
+  QTest::addColumn<int>("mode");
+  QTest::addColumn<QString>("english");
+  QTest::addColumn<QString>("japanese");
+  QTest::newRow("missing") << dir_.filePath(QStringLiteral("none")) << int(QIODevice::ReadOnly)
+                           << QStringLiteral("No such file or directory")
+                           << QStringLiteral("そのようなファイルやフォルダーはありません");
+  QTest::newRow("folder written") << dir_.path() << int(QIODevice::WriteOnly)
+                                  << QStringLiteral("Is a folder")
+                                  << QStringLiteral("フォルダーです");
+}
+
+void tst_InputFile::qtFileErrorsInTheProgramsLanguage() {
+  QFETCH(QString, path);
+  QFETCH(int, mode);
+  QFETCH(QString, english);
+  QFETCH(QString, japanese);
+  QFile file(path);
+  QVERIFY(!file.open(QIODevice::OpenMode(mode)));
+  QCOMPARE(fileErrorText(file), english);
+  QTranslator catalogue;
+  QVERIFY(catalogue.load(QStringLiteral(":/translations/soratobi_ja.qm")));
+  QCoreApplication::installTranslator(&catalogue);
+  const QString translated = fileErrorText(file);
   QCoreApplication::removeTranslator(&catalogue);
   QCOMPARE(translated, japanese);
 }
