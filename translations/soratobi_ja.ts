@@ -559,6 +559,41 @@ LC_MESSAGES、LANG (設定された最初のもの) が日本語のロケール�
     </message>
 </context>
 <context>
+    <name>RouteCsv</name>
+    <message>
+        <source>unterminated quote: the quoted field opened here never ends</source>
+        <translation>引用符が閉じていません: ここで始まる引用符の欄が終わりません</translation>
+    </message>
+    <message>
+        <source>more than %1 stops: Reset loads at most %1, so this route could never be shown</source>
+        <translation>停留所が %1 より多くあります: リセットは最大 %1 しか読まないため、この路線は表示できません</translation>
+    </message>
+    <message>
+        <source>more than 150 fares</source>
+        <translation>運賃が 150 より多くあります</translation>
+    </message>
+    <message>
+        <source>the name has characters code page 932 cannot hold</source>
+        <translation>名前にコードページ 932 で表せない文字があります</translation>
+    </message>
+    <message>
+        <source>the name is longer than 65535 bytes</source>
+        <translation>名前が 65535 バイトより長くなります</translation>
+    </message>
+    <message>
+        <source>ticket number is not a 16-bit integer: %1</source>
+        <translation>整理券番号が 16 ビットの整数ではありません: %1</translation>
+    </message>
+    <message>
+        <source>fare %1 is not a 16-bit integer: %2</source>
+        <translation>運賃 %1 が 16 ビットの整数ではありません: %2</translation>
+    </message>
+    <message>
+        <source>not UTF-8: save the sheet as CSV UTF-8</source>
+        <translation>UTF-8 ではありません: 表を CSV UTF-8 で保存してください</translation>
+    </message>
+</context>
+<context>
     <name>SafeFile</name>
     <message>
         <source>not a regular file</source>
