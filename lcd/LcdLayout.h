@@ -16,8 +16,8 @@ struct LcdLayout {
   static constexpr double NoticeHeight = 48.0;
   static constexpr double HeadingHeight = 32.0;
   static constexpr double RowHeight = 46.0;
-  static constexpr double CellWidthWithChild = 156.0;
-  static constexpr double CellWidthAdultOnly = 112.0;
+  static constexpr double CellWidthWithChild = 184.0;
+  static constexpr double CellWidthAdultOnly = 120.0;
   static constexpr double Margin = 8.0;
 
   QSizeF size;

@@ -13,7 +13,8 @@ int childFareByRule(int adult) {
 }
 
 LcdStopNames LcdStopNames::of(const QString &name, const StopTranslations &t) {
-  return {name, t.reading, t.english, t.chinese(), t.korean};
+  return {name,        t.reading, t.english,
+          t.chinese(), t.korean,  t.simplified.isEmpty() && !t.traditional.isEmpty()};
 }
 
 QString LcdStopNames::in(LcdLanguage language) const {

@@ -26,6 +26,7 @@ struct LcdStopNames {
   QString english;
   QString chinese;
   QString korean;
+  bool chineseIsTraditional = false; // the route has only a traditional name
 
   static LcdStopNames of(const QString &name, const StopTranslations &t);
   // The name in language (the Japanese name for Japanese).

@@ -104,12 +104,12 @@ void TstLcdRules::perPage_data() {
   QTest::addColumn<bool>("child");
   QTest::addColumn<int>("columns");
   QTest::addColumn<int>("rows");
-  QTest::newRow("1280x720") << QSizeF(1280, 720) << true << 8 << 7;
-  QTest::newRow("1280x720 adult only") << QSizeF(1280, 720) << false << 11 << 7;
-  QTest::newRow("1920x1080") << QSizeF(1920, 1080) << true << 8 << 7;
-  QTest::newRow("3840x2160") << QSizeF(3840, 2160) << true << 8 << 7;
-  QTest::newRow("1024x768 (4:3)") << QSizeF(1024, 768) << true << 6 << 7;
-  QTest::newRow("2560x720 (wide)") << QSizeF(2560, 720) << true << 16 << 7;
+  QTest::newRow("1280x720") << QSizeF(1280, 720) << true << 6 << 7;
+  QTest::newRow("1280x720 adult only") << QSizeF(1280, 720) << false << 10 << 7;
+  QTest::newRow("1920x1080") << QSizeF(1920, 1080) << true << 6 << 7;
+  QTest::newRow("3840x2160") << QSizeF(3840, 2160) << true << 6 << 7;
+  QTest::newRow("1024x768 (4:3)") << QSizeF(1024, 768) << true << 5 << 7;
+  QTest::newRow("2560x720 (wide)") << QSizeF(2560, 720) << true << 13 << 7;
   QTest::newRow("narrow") << QSizeF(100, 720) << true << 1 << 7;
 }
 
