@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QUrl>
@@ -29,10 +30,11 @@ FoldersPage::FoldersPage(OptionsDialog &dialog)
   for (int i = 0; i < 2; ++i) {
     const int y = 34 + i * 110;
     const Row &row = rows[i];
-    label(page, row.caption, QRect(16, y, 480, 18));
+    QLabel *caption = label(page, row.caption, QRect(16, y, 480, 18));
     QLineEdit *box =
         pathBox(page, QRect(16, y + 20, 450, 22), QString::fromUtf8(row.caption).chopped(1));
     box->setObjectName(QString::fromLatin1(row.objectName));
+    caption->setBuddy(box);
     boxes_[size_t(i)] = box;
     pickers_[size_t(i)] = ellipsisButton(page, QRect(470, y + 20, 30, 22));
     openers_[size_t(i)] = place(new QPushButton(QString::fromUtf8(row.openCaption), page),

@@ -50,8 +50,9 @@ void LabelsPage::buildTicketNumbers(QGroupBox *page, OptionsDialog &dialog) {
     bindColour(
         button, [i](auto &o) -> auto & { return o.labels.ticketNumberColor[size_t(i)]; });
   }
-  label(ticketNumberGroup_, "整理券番号表示設定", QRect(8, 84, 120, 18));
+  QLabel *numberingCaption = label(ticketNumberGroup_, "整理券番号表示設定", QRect(8, 84, 120, 18));
   numberingList_ = place(new QComboBox(ticketNumberGroup_), QRect(130, 82, 250, 22));
+  numberingCaption->setBuddy(numberingList_);
   nameControl(numberingList_, QStringLiteral("整理券番号表示設定"), "numberingList");
   fillNumberingList();
   bindList(

@@ -9,6 +9,7 @@
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -20,16 +21,20 @@ using Sounds = Options::Sounds;
 namespace {
 
 const char *const cases[3] = {"「1」の場合", "「2」の場合", "「3」の場合"};
+// The name of the box of the sound played every time.
+const QString always = QStringLiteral("常に鳴らすサウンド");
 
 } // namespace
 
 template <class Member>
 SoundsPage::SoundRow SoundsPage::soundRow(QWidget *parent, const char *caption, const QString &name,
                                           QRect box, Member member) {
-  if (caption)
-    label(parent, caption, QRect(box.x() - 142, box.y() + 1, 140, 18));
   SoundRow row;
+  QLabel *captionLabel =
+      caption ? label(parent, caption, QRect(box.x() - 142, box.y() + 1, 140, 18)) : nullptr;
   row.box = pathBox(parent, box, name);
+  if (captionLabel)
+    captionLabel->setBuddy(row.box);
   row.picker = ellipsisButton(parent, QRect(box.x() + box.width() + 4, box.y(), 28, 20));
   QObject::connect(row.picker, &QPushButton::clicked, parent,
                    [this, target = row.box] { pickSound(target); });
@@ -114,7 +119,7 @@ void SoundsPage::buildStepGroup(QGroupBox *steps) {
                             QRect(8, 72, 200, 20));
   const QString title = steps->title();
   step_ = soundRow(
-      steps, nullptr, title, QRect(210, 72, 256, 20),
+      steps, nullptr, title + QLatin1Char(' ') + always, QRect(210, 72, 256, 20),
       [](auto &o) -> auto & { return o.sounds.step; });
   step_.box->setObjectName(QStringLiteral("stepSoundBox"));
   stepByColumnButton_ =
@@ -156,7 +161,7 @@ void SoundsPage::buildChimeGroup(QGroupBox *chimes) {
                              QRect(8, 72, 200, 20));
   const QString title = QStringLiteral("放送前のサウンド");
   chime_ = soundRow(
-      chimes, nullptr, title, QRect(210, 72, 256, 20),
+      chimes, nullptr, title + QLatin1Char(' ') + always, QRect(210, 72, 256, 20),
       [](auto &o) -> auto & { return o.sounds.chime; });
   chime_.box->setObjectName(QStringLiteral("chimeSoundBox"));
   chimeByFlagButton_ =

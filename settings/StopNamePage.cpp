@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QPushButton>
 
 namespace soratobi {
@@ -32,8 +33,9 @@ StopNamePage::StopNamePage(OptionsDialog &dialog)
   bindColour(
       colorButtons_[1], [](auto &o) -> auto & { return o.stopName.foreColor; });
 
-  label(page, "フォントオプション：", QRect(20, 112, 120, 18));
+  QLabel *fontCaption = label(page, "フォントオプション：", QRect(20, 112, 120, 18));
   fontList_ = place(new QComboBox(page), QRect(140, 110, 320, 22));
+  fontCaption->setBuddy(fontList_);
   nameControl(fontList_, QStringLiteral("フォントオプション"), "fontList");
   for (const char *item : {"ゴシック体", "明朝体", "漢字はゴシック、それ以外は明朝",
                            "漢字は明朝、それ以外はゴシック", "英数字はゴシック、それ以外は明朝"})
