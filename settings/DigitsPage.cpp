@@ -90,9 +90,13 @@ void DigitsPage::buildInformation(QGroupBox *page) {
                           QString::fromUtf8(row.caption) + shownIn);
     row.list->setObjectName(QString::fromLatin1(row.listName));
     label(info, "コマ目に表示する。", QRect(70 + row.width, y + 1, 116, 18));
+    if (i == 0) {
+      // At the end of the first row (Tab goes in reading order).
+      fromZeroBox_ =
+          place(new QCheckBox(QStringLiteral("0から数える"), info), QRect(410, 20, 100, 20));
+      fromZeroBox_->setObjectName(QStringLiteral("fromZeroBox"));
+    }
   }
-  fromZeroBox_ = place(new QCheckBox(QStringLiteral("0から数える"), info), QRect(410, 20, 100, 20));
-  fromZeroBox_->setObjectName(QStringLiteral("fromZeroBox"));
 
   const int y = 98;
   dataColumnBox_ = place(new QCheckBox(QStringLiteral("データの"), info), QRect(8, y, 78, 20));

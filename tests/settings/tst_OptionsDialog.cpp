@@ -478,6 +478,25 @@ private slots:
     }
   }
 
+  // Tab goes through the information digits row by row, as they read.
+  void informationDigitsTabInReadingOrder() {
+    RecordingMessageSink messages;
+    Options model;
+    OptionsDialog d(model, messages);
+    QStringList order;
+    QWidget *w = d.page(2);
+    do {
+      w = w->nextInFocusChain();
+      if (d.page(2)->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) &&
+          !w->objectName().isEmpty())
+        order << w->objectName();
+    } while (w != d.page(2));
+    QCOMPARE(order, QStringList({"stopPositionBox", "stopPositionCellList", "fromZeroBox",
+                                 "ticketNumberBox", "ticketNumberCellList", "routeNumberBox",
+                                 "routeNumberCellList", "dataColumnBox", "dataColumnList",
+                                 "dataColumnCellList"}));
+  }
+
   // Every control that edits is bound to an option: an edit changes the
   // model, and showing the model again brings the control back.
   void everyControlIsBound() {
