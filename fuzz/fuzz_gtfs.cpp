@@ -36,13 +36,13 @@ QHash<QString, QByteArray> smallFeed() {
 }
 
 void makeRoutes(const FeedSource &source) {
-  GtfsFeed feed;
-  GtfsError error;
-  if (!GtfsFeed::load(source, GtfsFeed::Parts::All, feed, error)) {
-    if (!error.isSet())
-      __builtin_trap(); // only a cancelled read fails without saying why
+  const Expected<GtfsFeed, GtfsError> loaded = GtfsFeed::load(source, GtfsFeed::Parts::All);
+  if (!loaded) {
+    if (!loaded.error().isSet() || loaded.error().cancelled())
+      __builtin_trap(); // every failure says why, and nothing cancels this read
     return;
   }
+  const GtfsFeed &feed = *loaded;
   int made = 0;
   for (const GtfsPattern &p : GtfsPattern::build(feed)) {
     if (p.tripCount < 1 || p.stops.empty())

@@ -36,8 +36,10 @@ void tst_CsvTable::readsFields_data() {
       << QStringList{"x,y|say \"hi\"", "two\r\nlines|z", "5|6"} << QList<int>{2, 3, 5};
   QTest::newRow("blank lines skipped")
       << QByteArray("a,b\n\n1,2\r\n\r\n3,4\n\n") << QStringList{"1|2", "3|4"} << QList<int>{3, 5};
-  QTest::newRow("short row padded, long row cut")
-      << QByteArray("a,b,c\n1\n1,2,3,4\n") << QStringList{"1||", "1|2|3"} << QList<int>{2, 3};
+  QTest::newRow("short row padded")
+      << QByteArray("a,b,c\n1\n1,2\n") << QStringList{"1||", "1|2|"} << QList<int>{2, 3};
+  QTest::newRow("empty fields past the header's")
+      << QByteArray("a,b\n1,2,,\n3,4, \n") << QStringList{"1|2", "3|4"} << QList<int>{2, 3};
   QTest::newRow("empty fields") << QByteArray("a,b\n,\n\"\",x\ny,\n") << QStringList{"|x", "y|"}
                                 << QList<int>{3, 4};
   QTest::newRow("blanks around values dropped")

@@ -33,10 +33,10 @@ private:
   static GtfsMadeRoute make(const FeedFixture &f, int pattern = 0) {
     GtfsError error;
     const FeedSource s = FeedSource::openZipData(f.zip(), error);
-    GtfsFeed feed;
-    if (!GtfsFeed::load(s, GtfsFeed::Parts::All, feed, error))
-      qFatal("feed: %s", qPrintable(error.text()));
-    return GtfsRouteMaker::make(feed, GtfsPattern::build(feed).at(size_t(pattern)));
+    const Expected<GtfsFeed, GtfsError> feed = GtfsFeed::load(s, GtfsFeed::Parts::All);
+    if (!feed)
+      qFatal("feed: %s", qPrintable(feed.error().text()));
+    return GtfsRouteMaker::make(*feed, GtfsPattern::build(*feed).at(size_t(pattern)));
   }
   // A line of n stops "停留所1" …, stop k in zone k, with the fare from zone
   // a to zone b given by price (none for 0).

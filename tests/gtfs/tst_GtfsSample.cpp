@@ -32,7 +32,9 @@ private:
     GtfsError error;
     const FeedSource s = FeedSource::open(path, error);
     QVERIFY2(!error.isSet(), qPrintable(error.text()));
-    QVERIFY2(GtfsFeed::load(s, GtfsFeed::Parts::All, feed, error), qPrintable(error.text()));
+    Expected<GtfsFeed, GtfsError> loaded = GtfsFeed::load(s, GtfsFeed::Parts::All);
+    QVERIFY2(loaded, qPrintable(loaded ? QString() : loaded.error().text()));
+    feed = std::move(*loaded);
   }
 };
 
@@ -109,11 +111,13 @@ void tst_GtfsSample::writesBothFiles() {
   const GtfsImport::Targets t =
       GtfsImport::targets(QStringLiteral("120"), dir.path(), dir.filePath(QStringLiteral("tape")));
   GtfsError error;
-  QVERIFY(!GtfsImport::write(r, t, error)); // no announcement folder
-  QVERIFY(error.text().contains(QStringLiteral("tape")));
+  Expected<void, GtfsError> written = GtfsImport::write(r, t); // no announcement folder
+  QVERIFY(!written);
+  QVERIFY(written.error().text().contains(QStringLiteral("tape")));
   QVERIFY(GtfsImport::existing(t).isEmpty());
   const GtfsImport::Targets same = GtfsImport::targets(QStringLiteral("120"), dir.path(), {});
-  QVERIFY2(GtfsImport::write(r, same, error), qPrintable(error.text()));
+  written = GtfsImport::write(r, same);
+  QVERIFY2(written, qPrintable(written ? QString() : written.error().text()));
   QCOMPARE(same.tapeFile, dir.filePath(QStringLiteral("120tp.csv")));
   QCOMPARE(GtfsImport::existing(same).size(), 2);
   QCOMPARE(bytes(same.routeFile), bytes(source("expected/1.hy3")));
@@ -121,8 +125,10 @@ void tst_GtfsSample::writesBothFiles() {
   // A folder where the announcement file should go is left alone.
   QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("121tp.csv")));
   const GtfsImport::Targets blocked = GtfsImport::targets(QStringLiteral("121"), dir.path(), {});
-  QVERIFY(!GtfsImport::write(r, blocked, error));
-  QVERIFY2(error.text().contains(QStringLiteral("121tp.csv")), qPrintable(error.text()));
+  written = GtfsImport::write(r, blocked);
+  QVERIFY(!written);
+  QVERIFY2(written.error().text().contains(QStringLiteral("121tp.csv")),
+           qPrintable(written.error().text()));
   QVERIFY(QFileInfo(blocked.tapeFile).isDir());
   QVERIFY(!QFile::exists(blocked.routeFile)); // neither file is written
 }
