@@ -107,8 +107,7 @@ int CsvReader::peek() {
 }
 
 Expected<bool, GtfsError> CsvReader::readRecord(Record &record) {
-  record.fields.clear();
-  record.lines.clear();
+  record.count = 0;
   record.line = line_;
   record.blank = true;
   if (peek() < 0)
@@ -121,7 +120,12 @@ Expected<bool, GtfsError> CsvReader::readRecord(Record &record) {
                           .arg(MaxRecordBytes / (1024 * 1024)))};
   };
   for (;;) {
-    QByteArray field;
+    if (record.count == record.fields.size()) {
+      record.fields.emplace_back();
+      record.lines.push_back(0);
+    }
+    QByteArray &field = record.fields[record.count];
+    field.resize(0);
     int fieldLine = line_;
     int c;
     // Blanks before an opening quote belong to no value.
@@ -130,7 +134,7 @@ Expected<bool, GtfsError> CsvReader::readRecord(Record &record) {
       advance();
     }
     if (c == '"') {
-      field.clear();
+      field.resize(0);
       record.blank = false;
       fieldLine = line_;
       advance();
@@ -174,8 +178,7 @@ Expected<bool, GtfsError> CsvReader::readRecord(Record &record) {
     }
     if (!field.isEmpty())
       record.blank = false;
-    record.fields.push_back(std::move(field));
-    record.lines.push_back(fieldLine);
+    record.lines[record.count++] = fieldLine;
     if (c == ',') {
       record.blank = false;
       advance();
@@ -200,6 +203,9 @@ Expected<bool, GtfsError> CsvReader::readRecord(Record &record) {
 
 Expected<void, GtfsError> CsvReader::checkField(const QByteArray &bytes, int fieldLine,
                                                 const QString &column) const {
+  // Most values are ASCII without a NUL: nothing more to check.
+  if (std::all_of(bytes.cbegin(), bytes.cend(), [](char c) { return c > 0; }))
+    return {};
   const qsizetype bad = firstNonUtf8(bytes);
   if (bad >= 0)
     return Unexpected{
@@ -221,14 +227,14 @@ Expected<void, GtfsError> CsvReader::start() {
       return Unexpected{got.error()};
     if (!*got)
       return {};
-    for (size_t i = 0; i < record_.fields.size(); ++i) {
+    for (size_t i = 0; i < record_.count; ++i) {
       const Expected<void, GtfsError> ok = checkField(record_.fields[i], record_.lines[i], {});
       if (!ok)
         return ok;
     }
     QStringList names;
-    for (const QByteArray &f : record_.fields)
-      names << QString::fromUtf8(f).trimmed();
+    for (size_t i = 0; i < record_.count; ++i)
+      names << QString::fromUtf8(record_.fields[i]).trimmed();
     if (std::all_of(names.cbegin(), names.cend(), [](const QString &n) { return n.isEmpty(); }))
       continue;
     names_ = names;
@@ -260,7 +266,7 @@ Expected<bool, GtfsError> CsvReader::next() {
     const Expected<bool, GtfsError> got = readRecord(record_);
     if (!got || !*got)
       return got;
-    const size_t n = record_.fields.size();
+    const size_t n = record_.count;
     for (size_t i = 0; i < n; ++i) {
       const Expected<void, GtfsError> ok =
           checkField(record_.fields[i], record_.lines[i],
@@ -282,7 +288,8 @@ Expected<bool, GtfsError> CsvReader::next() {
     }
     // A record of empty values (a spreadsheet's leftover row) counts as a
     // blank line.
-    if (empty && std::all_of(record_.fields.cbegin(), record_.fields.cend(), isEmptyValue))
+    if (empty &&
+        std::all_of(record_.fields.cbegin(), record_.fields.cbegin() + qsizetype(n), isEmptyValue))
       continue;
     for (size_t i = keep_.size(); i < n; ++i) {
       if (!isEmptyValue(record_.fields[i]))

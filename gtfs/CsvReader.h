@@ -62,8 +62,11 @@ public:
 
 private:
   struct Record {
+    // The first count fields are the record's; the others are kept for
+    // their memory, so that a row costs no allocation.
     std::vector<QByteArray> fields;
     std::vector<int> lines; // the line each field begins at
+    size_t count = 0;
     int line = 0;
     bool blank = true;
   };

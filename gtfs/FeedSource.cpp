@@ -14,6 +14,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace soratobi {
 
@@ -106,27 +107,59 @@ Expected<int, GtfsError> openRegular(const QString &path, const QString &name = 
   return fd;
 }
 
-// An archive on standard input, up to MaxArchiveBytes.
-Expected<QByteArray, GtfsError> readStandardInput() {
-  QByteArray out;
-  for (;;) {
-    constexpr qsizetype chunk = 64 * 1024;
-    const qsizetype at = out.size();
-    out.resize(at + chunk);
-    ssize_t n;
-    do
-      n = ::read(STDIN_FILENO, out.data() + at, size_t(chunk));
-    while (n < 0 && errno == EINTR);
-    if (n < 0)
-      return Unexpected{GtfsError::input(QStringLiteral("標準入力を読めません: %1")
-                                             .arg(QString::fromLocal8Bit(std::strerror(errno))))};
-    out.resize(at + qsizetype(n));
-    if (out.size() > FeedSource::MaxArchiveBytes)
-      return Unexpected{GtfsError::input(
-          QStringLiteral("標準入力の書庫が 512 MiB を超えます。大きすぎるため読み込みません"))};
-    if (n == 0)
-      return out;
+// An archive on standard input, up to MaxArchiveBytes, copied into a file
+// of its own that no folder lists (a pipe cannot be read at random): its
+// descriptor, at the start.
+Expected<int, GtfsError> standardInputCopy() {
+  const auto failed = [](const QString &what) {
+    return Unexpected{
+        GtfsError::input(QStringLiteral("標準入力を%1: %2")
+                             .arg(what, QString::fromLocal8Bit(std::strerror(errno))))};
+  };
+  const QByteArray tmp = QFile::encodeName(QDir::tempPath());
+  int fd = ::open(tmp.constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    QByteArray name = tmp + "/soratobi-feed-XXXXXX";
+    fd = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd >= 0)
+      ::unlink(name.constData());
   }
+  if (fd < 0)
+    return failed(QStringLiteral("受ける一時ファイルを作れません"));
+  std::vector<char> chunk(64 * 1024);
+  qint64 total = 0;
+  for (;;) {
+    const ssize_t n = ::read(STDIN_FILENO, chunk.data(), chunk.size());
+    if (n < 0 && errno == EINTR)
+      continue;
+    if (n < 0) {
+      const Unexpected<GtfsError> e = failed(QStringLiteral("読めません"));
+      ::close(fd);
+      return e;
+    }
+    if (n == 0)
+      break;
+    total += n;
+    if (total > FeedSource::MaxArchiveBytes) {
+      ::close(fd);
+      return Unexpected{GtfsError::input(
+          QStringLiteral("標準入力の書庫が %1 MiB を超えます。大きすぎるため読み込みません")
+              .arg(FeedSource::MaxArchiveBytes / (1024 * 1024)))};
+    }
+    for (ssize_t done = 0; done < n;) {
+      const ssize_t w = ::write(fd, chunk.data() + done, size_t(n - done));
+      if (w < 0 && errno == EINTR)
+        continue;
+      if (w < 0) {
+        const Unexpected<GtfsError> e = failed(QStringLiteral("一時ファイルに書けません"));
+        ::close(fd);
+        return e;
+      }
+      done += w;
+    }
+  }
+  ::lseek(fd, 0, SEEK_SET);
+  return fd;
 }
 
 } // namespace
@@ -145,16 +178,8 @@ QString FeedSource::entryNameProblem(const QString &name) {
 
 FeedSource FeedSource::open(const QString &path, GtfsError &error) {
   FeedSource s;
-  if (path == QLatin1String("-")) {
-    const Expected<QByteArray, GtfsError> bytes = readStandardInput();
-    if (!bytes) {
-      error = bytes.error();
-      return s;
-    }
-    return openZipData(*bytes, error);
-  }
   const QFileInfo info(path);
-  if (info.isDir()) {
+  if (path != QLatin1String("-") && info.isDir()) {
     // Devices and FIFOs are listed too, to be refused by name when read.
     constexpr QDir::Filters fileFilter = QDir::Files | QDir::System;
     QDir dir(path);
@@ -192,11 +217,12 @@ FeedSource FeedSource::open(const QString &path, GtfsError &error) {
     s.open_ = true;
     return s;
   }
-  if (!info.exists()) {
+  const bool standardInput = path == QLatin1String("-");
+  if (!standardInput && !info.exists()) {
     error = GtfsError::input(QStringLiteral("「%1」が見つかりません").arg(path));
     return s;
   }
-  const Expected<int, GtfsError> fd = openRegular(path);
+  const Expected<int, GtfsError> fd = standardInput ? standardInputCopy() : openRegular(path);
   if (!fd) {
     error = fd.error();
     return s;
@@ -419,13 +445,18 @@ Expected<ByteSource, GtfsError> FeedSource::stream(const QString &name) const {
           GtfsError::input(QStringLiteral("書庫の中で読めません: %1").arg(why), name)};
     }
     entry->got += n;
-    if (entry->got > entry->declared || (n == 0 && entry->got < entry->declared))
+    if (entry->got > entry->declared)
       return Unexpected{GtfsError::input(
-          QStringLiteral(
-              "書庫の見出しでは %1 バイトのはずが、%2 バイトあります。書庫が壊れています")
+          QStringLiteral("書庫の見出しでは %1 バイトのはずが、それより長く続いています。"
+                         "書庫が壊れています")
+              .arg(entry->declared),
+          name)};
+    if (n == 0 && entry->got < entry->declared)
+      return Unexpected{GtfsError::input(
+          QStringLiteral("書庫の見出しでは %1 バイトのはずが、%2 バイトで終わっています。"
+                         "書庫が壊れています")
               .arg(entry->declared)
-              .arg(entry->got > entry->declared ? QStringLiteral("それより多く")
-                                                : QString::number(entry->got)),
+              .arg(entry->got),
           name)};
     return qint64(n);
   });

@@ -28,7 +28,7 @@ class FeedSource {
 public:
   static constexpr qint64 MaxUnpackedBytes = qint64(512) * 1024 * 1024;
   // The most an archive read from standard input may be.
-  static constexpr qint64 MaxArchiveBytes = qint64(512) * 1024 * 1024;
+  static constexpr qint64 MaxArchiveBytes = qint64(256) * 1024 * 1024;
 
   FeedSource();
   ~FeedSource();

@@ -15,6 +15,8 @@ private slots:
   void missingColumnIsNamed();
   void notUtf8IsAnErrorAtItsLine_data();
   void notUtf8IsAnErrorAtItsLine();
+  void refusedRecords_data();
+  void refusedRecords();
 };
 
 // Each case: the file, then the expected rows as "a|b|c" with the line
@@ -143,6 +145,43 @@ void tst_CsvTable::notUtf8IsAnErrorAtItsLine() {
   error = {};
   CsvTable::parse("a\n\xEF\xBF\xBD\n", QStringLiteral("stops.txt"), error);
   QVERIFY(!error.isSet());
+}
+
+// Records that are refused, with the line and, where known, the column:
+// more values than the header names (a header cut short would shift every
+// value out of its column), a NUL character.
+void tst_CsvTable::refusedRecords_data() {
+  QTest::addColumn<QByteArray>("csv");
+  QTest::addColumn<int>("line");
+  QTest::addColumn<QString>("column");
+  QTest::addColumn<QString>("says");
+  QTest::newRow("more values than the header")
+      << QByteArray("fare_id,price\nf1,150\nf2,R,1,2\n") << 3 << ""
+      << "値が 4";
+  QTest::newRow("a value past the header after empty ones")
+      << QByteArray("a,b\r\n1,2,,x\r\n") << 2 << ""
+      << "見出しの列は 2";
+  QTest::newRow("NUL in a value") << QByteArrayLiteral("stop_id,stop_name\nA,駅\nB,駅\0前\n") << 3
+                                  << "stop_name"
+                                  << "NUL";
+  QTest::newRow("NUL after a quoted line break")
+      << QByteArrayLiteral("stop_id,stop_name\n\"A\",\"一\n\0\"\n") << 3 << "stop_name"
+      << "NUL";
+}
+
+void tst_CsvTable::refusedRecords() {
+  QFETCH(QByteArray, csv);
+  QFETCH(int, line);
+  QFETCH(QString, column);
+  QFETCH(QString, says);
+  GtfsError error;
+  const CsvTable t = CsvTable::parse(csv, QStringLiteral("fare_rules.txt"), error);
+  QVERIFY(error.isSet());
+  QCOMPARE(error.file, QStringLiteral("fare_rules.txt"));
+  QCOMPARE(error.line, line);
+  QCOMPARE(error.column, column);
+  QVERIFY2(error.text().contains(says), qPrintable(error.text()));
+  QCOMPARE(t.rowCount(), 0);
 }
 
 QTEST_GUILESS_MAIN(tst_CsvTable)
