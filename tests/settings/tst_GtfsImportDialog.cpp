@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -39,6 +40,7 @@ private slots:
   void refusesWithoutRouteNumberOrFolders();
   void badFeedIsReportedInJapanese();
   void cancelWhileReading();
+  void closingWhileReading();
   void refusesFifosAndDevices_data();
   void refusesFifosAndDevices();
   void listsAFeedWithoutFares();
@@ -247,6 +249,19 @@ void tst_GtfsImportDialog::cancelWhileReading() {
   QCOMPARE(d.patternList()->topLevelItemCount(), 0);
   QCOMPARE(d.report()->toPlainText(), QStringLiteral("読み込みを中止しました。"));
   QVERIFY(!d.cancelButton()->isEnabled());
+}
+
+// Closing the dialog during a read cancels it and the dialog goes; the
+// worker, told to stop, ends without touching it.
+void tst_GtfsImportDialog::closingWhileReading() {
+  auto *d = new GtfsImportDialog(pickers_, messages_);
+  d->setAttribute(Qt::WA_DeleteOnClose);
+  d->show();
+  d->startLoad(sample(QStringLiteral("feed")));
+  QVERIFY(d->isLoading());
+  QPointer<GtfsImportDialog> alive(d);
+  d->close();
+  QTRY_VERIFY(alive.isNull());
 }
 
 // A folder whose stops.txt is a FIFO nobody writes, or a device: refused at
