@@ -6,6 +6,7 @@
 #include "gtfs/GtfsImport.h"
 #include "gtfs/GtfsRouteMaker.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -209,8 +210,10 @@ void GtfsImportDialog::startLoad(const QString &path) {
     GtfsProgress progress;
     progress.cancel = &job->cancel;
     progress.report = [self](int percent) {
+      // Through the application, which outlives the dialog: the pointer is
+      // looked at only on the dialog's own thread.
       QMetaObject::invokeMethod(
-          self.data(),
+          QCoreApplication::instance(),
           [self, percent] {
             if (self)
               self->progress_->setValue(percent);

@@ -1,6 +1,5 @@
 #include "tools/GtfsCommand.h"
 
-#include "gtfs/FeedSource.h"
 #include "gtfs/GtfsFeed.h"
 #include "gtfs/GtfsImport.h"
 #include "gtfs/GtfsPattern.h"
@@ -128,7 +127,7 @@ const CliCommandSet &gtfsCommands() {
                "\"agency\", \"patterns\" (each \"id\", \"routeId\", \"routeName\",\n"
                "\"headsign\", \"directionId\", \"trips\", \"stops\", \"first\", \"last\",\n"
                "\"stopIds\").\n"
-               "FEED - reads a .zip archive from standard input.\n"
+               "FEED may be - for a .zip archive on standard input.\n"
                "Exit status 1 when the feed's files cannot make the patterns; 2 when FEED is\n"
                "no feed that can be read (missing, a device or FIFO, a broken archive)."),
            list},
@@ -147,7 +146,8 @@ const CliCommandSet &gtfsCommands() {
            QStringLiteral(
                "Makes one pattern into a route: N.hy3 in the fare folder and Ntp.csv in the\n"
                "announcement folder, the pair replaced together or not at all. Existing\n"
-               "files are kept unless --force is given. The folders must exist.\n"
+               "files are kept unless --force is given. The folders must exist. FEED may be\n"
+               "- for a .zip archive on standard input.\n"
                "Prints a JSON summary: keys \"stops\", \"ticketNumbers\", \"missingFares\",\n"
                "\"ambiguousFares\", \"hy3\", \"tape\", \"warnings\".\n"
                "Exit status 1 when the feed cannot make the route or a file is in the way;\n"
