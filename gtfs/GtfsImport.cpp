@@ -4,16 +4,22 @@
 
 #include "common/SafeFile.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QRegularExpression>
+#include <QThread>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace soratobi {
 
@@ -199,8 +205,59 @@ Expected<void, GtfsError> write(const GtfsMadeRoute &route, const Targets &t) {
 
 namespace {
 
-// The lock files of the target folders, one a folder, taken in a fixed
-// order so that two imports never wait for each other.
+// An exclusive lock on a folder's lock file, held by the system for this
+// process: it goes with the process however it ends (a kill included), so a
+// lock is never left behind for the next import to wait on.
+class FolderLock {
+public:
+  FolderLock() = default;
+  FolderLock(const FolderLock &) = delete;
+  FolderLock &operator=(const FolderLock &) = delete;
+  ~FolderLock() {
+    if (fd_ < 0)
+      return;
+    // Removed while still held: an import that opened it meanwhile finds,
+    // once it holds the lock, that the file is no longer the folder's.
+    ::unlink(path_.constData());
+    ::close(fd_);
+  }
+
+  Expected<void, GtfsError> take(const QString &dir, QDeadlineTimer deadline) {
+    path_ = QFile::encodeName(QDir(dir).filePath(QStringLiteral(".soratobi-import.lock")));
+    for (;;) {
+      const int fd = ::open(path_.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+      if (fd < 0)
+        return Unexpected{GtfsError::plain(
+            QStringLiteral("フォルダー「%1」に書き込めません（錠のファイルを作れません: %2）")
+                .arg(shown(dir), QString::fromLocal8Bit(std::strerror(errno))))};
+      if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+        struct stat held {
+        }, named{};
+        if (::fstat(fd, &held) == 0 && ::stat(path_.constData(), &named) == 0 &&
+            held.st_ino == named.st_ino && held.st_dev == named.st_dev) {
+          fd_ = fd;
+          return {};
+        }
+        ::close(fd); // removed by the import that held it: take the new one
+        continue;
+      }
+      ::close(fd);
+      if (deadline.hasExpired())
+        return Unexpected{GtfsError::plain(
+            QStringLiteral("別の取り込みがフォルダー「%1」に書き込んでいます。終わってからもう一度"
+                           "取り込んでください")
+                .arg(shown(dir)))};
+      QThread::msleep(20);
+    }
+  }
+
+private:
+  QByteArray path_;
+  int fd_ = -1;
+};
+
+// The locks of the target folders, one a folder, taken in a fixed order so
+// that two imports never wait for each other.
 class FolderLocks {
 public:
   Expected<void, GtfsError> take(const Targets &t) {
@@ -211,30 +268,19 @@ public:
         dirs << dir;
     }
     dirs.sort();
+    const QDeadlineTimer deadline(LockWaitMs);
     for (const QString &dir : dirs) {
-      auto lock =
-          std::make_unique<QLockFile>(QDir(dir).filePath(QStringLiteral(".soratobi-import.lock")));
-      // Held while a question is open, so never stale by age alone; a lock
-      // of a process that has died is taken over.
-      lock->setStaleLockTime(0);
-      if (!lock->tryLock(LockWaitMs)) {
-        if (lock->error() == QLockFile::LockFailedError)
-          return Unexpected{GtfsError::plain(
-              QStringLiteral(
-                  "別の取り込みがフォルダー「%1」に書き込んでいます。終わってからもう一度"
-                  "取り込んでください")
-                  .arg(shown(dir)))};
-        return Unexpected{GtfsError::plain(
-            QStringLiteral("フォルダー「%1」に書き込めません（錠のファイルを作れません）")
-                .arg(shown(dir)))};
-      }
+      auto lock = std::make_unique<FolderLock>();
+      const Expected<void, GtfsError> taken = lock->take(dir, deadline);
+      if (!taken)
+        return taken;
       locks_.push_back(std::move(lock));
     }
     return {};
   }
 
 private:
-  std::vector<std::unique_ptr<QLockFile>> locks_;
+  std::vector<std::unique_ptr<FolderLock>> locks_;
 };
 
 } // namespace

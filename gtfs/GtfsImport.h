@@ -83,7 +83,8 @@ constexpr int LockWaitMs = 10000;
 
 // The one import sequence: the feed must have fares; the pattern is made
 // into a route; then, with the target folders locked against other imports
-// (a lock file ".soratobi-import.lock" in each), an earlier import's half
+// (an flock on a file ".soratobi-import.lock" in each, which the system
+// drops with the process that held it), an earlier import's half
 // replaced pair is recovered, existing files are put to mayReplace, and the
 // pair is written. Declining to replace fails with Kind::Cancelled.
 Expected<GtfsMadeRoute, GtfsError> importPattern(const GtfsFeed &feed, const GtfsPattern &pattern,

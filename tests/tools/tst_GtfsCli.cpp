@@ -321,9 +321,12 @@ void tst_GtfsCli::killedImportLeavesAWholePair() {
     QTest::qSleep(int(QRandomGenerator::global()->bounded(60)));
     ::kill(pid_t(p.processId()), SIGKILL);
     p.waitForFinished();
-    // The next import recovers the pair first, then finds it and refuses.
+    // The next import takes over the lock the killed one may hold, recovers
+    // the pair, then finds it and refuses.
     const CliRun look = cli(importArgs(feed, "R1#1", fare));
-    QVERIFY2(look.exit == 1 || look.exit == 0, look.err.constData());
+    QCOMPARE(look.exit, 1);
+    QVERIFY2(QString::fromUtf8(look.err).contains(QStringLiteral("すでにある")),
+             look.err.constData());
     QVERIFY2(pairOf(hy3, tape) != 0, qPrintable(QStringLiteral("round %1").arg(round)));
     QVERIFY(!QFile::exists(hy3 + ".pair"));
   }
