@@ -156,7 +156,7 @@ Expected<void, GtfsError> recover(const Targets &t) {
           return r;
       }
     }
-    if (!QFile::remove(journal))
+    if (!j.remove())
       return Unexpected{GtfsError::plain(
           QStringLiteral("「%1」を消せません: %2").arg(shown(journal), j.errorString()))};
     return {};
