@@ -185,7 +185,8 @@ void tst_GtfsCli::refusesDevicesAndFifosAtOnce() {
   QStringList args{"gtfs", verb, feed};
   if (verb == QLatin1String("import"))
     args = importArgs(feed, "R1#1", dir_.path());
-  const CliRun r = CliRun::run(args, {QString(), underSanitizer() ? 0 : qint64(1) << 30});
+  const CliRun r =
+      CliRun::run(args, {QString(), underSanitizer() ? 0 : qint64(1) << 30, QString()});
   if (!feed.startsWith(QLatin1String("/dev/")))
     QFile::remove(feed);
   QVERIFY2(r.finished, r.err.constData());
@@ -200,16 +201,16 @@ void tst_GtfsCli::readsAFeedFromStandardInput() {
   const QString zip = SampleFeed::built(QStringLiteral("sample-feed.zip"));
   const CliRun fromFile = cli({"gtfs", "list", zip});
   QCOMPARE(fromFile.exit, 0);
-  CliRun r = CliRun::run({"gtfs", "list", "-"}, {zip, 0});
+  CliRun r = CliRun::run({"gtfs", "list", "-"}, {zip, 0, QString()});
   QCOMPARE(r.exit, 0);
   QCOMPARE(r.out, fromFile.out);
   const QString fare = dir_.filePath("stdin");
   QDir().mkpath(fare);
-  r = CliRun::run(importArgs("-", "R1#1", fare), {zip, 0});
+  r = CliRun::run(importArgs("-", "R1#1", fare), {zip, 0, QString()});
   QCOMPARE(r.exit, 0);
   QCOMPARE(pairOf(QDir(fare).filePath("7.hy3"), QDir(fare).filePath("7tp.csv")), 1);
   r = CliRun::run({"gtfs", "list", "-"},
-                  {QStringLiteral("/dev/zero"), underSanitizer() ? 0 : qint64(1) << 30});
+                  {QStringLiteral("/dev/zero"), underSanitizer() ? 0 : qint64(1) << 30, QString()});
   QVERIFY2(r.finished, r.err.constData());
   QCOMPARE(r.exit, 2);
   QVERIFY2(r.err.contains("MiB"), r.err.constData());
@@ -273,7 +274,7 @@ void tst_GtfsCli::memoryFollowsWhatIsKept() {
   QDir().mkpath(fare);
   const CliRun r = CliRun::run(
       {"gtfs", "import", zip, "--pattern", "R#1", "--route-number", "5", "--fare-dir", fare},
-      {QString(), underSanitizer() ? 0 : qint64(160) << 20});
+      {QString(), underSanitizer() ? 0 : qint64(160) << 20, QString()});
   QVERIFY2(r.finished, r.err.constData());
   QCOMPARE(r.exit, 0);
   QCOMPARE(QJsonDocument::fromJson(r.out).object().value("stops").toInt(), 3);
