@@ -9,6 +9,7 @@
 #include "panel/TicketPreview.h"
 #include "settings/OptionsDialog.h"
 #include "tests/common/AccessibleAction.h"
+#include "tests/support/PanelParts.h"
 #include "tests/support/RecordingMessageSink.h"
 #include "tests/support/RouteFileWriter.h"
 #include "tests/support/SimulatorFixture.h"
@@ -32,6 +33,7 @@
 #include <memory>
 
 using namespace soratobi;
+using namespace soratobi::PanelParts;
 
 namespace {
 
@@ -135,13 +137,13 @@ void tst_PanelAccess::displayClearActsAsAClick() {
   QVERIFY(act(r.panel.clearDisplayButton(), action));
   QTRY_VERIFY(r.panel.clearDisplayButton()->isChecked());
   QCOMPARE(r.cells(), QList<QVariant>(40, QVariant(QString())));
-  QVERIFY(!r.panel.entryPanel(1)->isEnabled());
+  QVERIFY(!entryPanel(r.panel, 1)->isEnabled());
   QVERIFY(!r.panel.stepForwardButton()->isEnabled());
 
   QVERIFY(act(r.panel.clearDisplayButton(), action));
   QTRY_VERIFY(!r.panel.clearDisplayButton()->isChecked());
   QCOMPARE(r.cells(), fares);
-  QVERIFY(r.panel.entryPanel(1)->isEnabled());
+  QVERIFY(entryPanel(r.panel, 1)->isEnabled());
 }
 
 void tst_PanelAccess::backlightActsAsAClick_data() {
@@ -191,12 +193,12 @@ void tst_PanelAccess::previewOpenerActsAsAClick() {
   ControlPanel &p = rig_->panel;
   p.show();
   QVERIFY(!p.companyList()->isVisible());
-  QVERIFY(act(p.previewOpener(), QAccessibleActionInterface::pressAction()));
-  QVERIFY(p.previewOpener()->isChecked());
+  QVERIFY(act(previewOpener(p), QAccessibleActionInterface::pressAction()));
+  QVERIFY(previewOpener(p)->isChecked());
   QCOMPARE(p.width(), ControlPanel::ClientWidthOpen);
   QVERIFY(p.companyList()->isVisible() && p.ticketPreview()->isVisible());
-  QCOMPARE(p.previewOpener()->text(), QStringLiteral("<<"));
-  QVERIFY(act(p.previewOpener(), QAccessibleActionInterface::toggleAction()));
+  QCOMPARE(previewOpener(p)->text(), QStringLiteral("<<"));
+  QVERIFY(act(previewOpener(p), QAccessibleActionInterface::toggleAction()));
   QCOMPARE(p.width(), ControlPanel::ClientWidth);
   QVERIFY(!p.companyList()->isVisible() && !p.ticketPreview()->isVisible());
 }
@@ -222,28 +224,31 @@ void tst_PanelAccess::tabFollowsTheLayout() {
   p.backlightButton(backlight)->click();
   QList<QWidget *> expected;
   if (afterReset) {
-    p.sendEntryPanelBack(0); // the keypad to the front; its keys take no focus
+    p.sendEntryPanelBack(0); // the keypad to the front
     r.reset();
     // With speech, the announcement buttons are usable.
     p.announcementGroup()->setEnabled(true);
-    for (QPushButton *b : {p.announceBackButton(), p.announceNextButton(),
-                           p.stopAnnouncementButton(), p.adjustVoiceButton()})
+    for (QPushButton *b : {announceBackButton(p), announceNextButton(p), stopAnnouncementButton(p),
+                           adjustVoiceButton(p)})
       b->setEnabled(true);
+    // The keys row by row as they are laid out, 系統 and 区間 after the 0.
+    for (int key : {7, 8, 9, 4, 5, 6, 1, 2, 3, 0, 10, 11})
+      expected << p.keypadKey(key);
     expected << p.resetButton(1) << p.clearDisplayButton() << p.stepBackButton()
-             << p.stepForwardButton() << p.announceBackButton() << p.announceNextButton()
-             << p.stopAnnouncementButton() << p.adjustVoiceButton();
+             << p.stepForwardButton() << announceBackButton(p) << announceNextButton(p)
+             << stopAnnouncementButton(p) << adjustVoiceButton(p);
   } else {
     for (int i = 0; i < 5; ++i)
-      expected << p.routeDigitList(i);
+      expected << routeDigitList(p, i);
     for (int i = 0; i < 3; ++i)
-      expected << p.sectionDigitList(i);
+      expected << sectionDigitList(p, i);
     expected << p.resetButton(0);
   }
   // The backlight buttons are one stop, at the mode chosen; the arrow keys
   // move within them.
   expected << p.backlightButton(backlight) << p.scrollSlider(0)->bar() << p.scrollSlider(1)->bar()
-           << p.lateNightBox() << p.settingsButton() << p.versionButton() << p.previewOpener();
-  p.previewOpener()->setChecked(previewOpen);
+           << p.lateNightBox() << settingsButton(p) << versionButton(p) << previewOpener(p);
+  previewOpener(p)->setChecked(previewOpen);
   if (previewOpen)
     expected << p.companyList();
 
@@ -284,12 +289,12 @@ void tst_PanelAccess::tabFollowsTheLayout() {
   // The sliders are named by their captions; Up raises the value.
   for (int i = 0; i < 2; ++i) {
     QAccessibleInterface *a = QAccessible::queryAccessibleInterface(p.scrollSlider(i)->bar());
-    QCOMPARE(a->text(QAccessible::Name), p.scrollCaption(i)->text());
+    QCOMPARE(a->text(QAccessible::Name), scrollCaption(p, i)->text());
   }
   const int speed = p.scrollSlider(0)->value();
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
   QCOMPARE(p.scrollSlider(0)->value(), speed + 1);
-  QCOMPARE(p.scrollValue(0)->text(), QString::number(speed + 1));
+  QCOMPARE(scrollValue(p, 0)->text(), QString::number(speed + 1));
 }
 
 QTEST_MAIN(tst_PanelAccess)

@@ -4,6 +4,7 @@
 #include "board/DigitCell.h"
 #include "panel/ControlPanel.h"
 #include "route/RouteTable.h"
+#include "tests/support/PanelParts.h"
 #include "tests/support/RecordingSpeechEngine.h"
 #include "tests/support/RouteFileWriter.h"
 #include "tests/support/SimulatorFixture.h"
@@ -19,6 +20,7 @@
 #include <memory>
 
 using namespace soratobi;
+using namespace soratobi::PanelParts;
 
 namespace {
 
@@ -207,12 +209,13 @@ void tst_PanelActions::resetEntersOnTheFrontPanel() {
     return out;
   };
   auto routeLists = [&] {
-    return chosen({r.panel.routeDigitList(0), r.panel.routeDigitList(1), r.panel.routeDigitList(2),
-                   r.panel.routeDigitList(3), r.panel.routeDigitList(4)});
+    return chosen({routeDigitList(r.panel, 0), routeDigitList(r.panel, 1),
+                   routeDigitList(r.panel, 2), routeDigitList(r.panel, 3),
+                   routeDigitList(r.panel, 4)});
   };
   auto sectionLists = [&] {
     return chosen(
-        {r.panel.sectionDigitList(0), r.panel.sectionDigitList(1), r.panel.sectionDigitList(2)});
+        {sectionDigitList(r.panel, 0), sectionDigitList(r.panel, 1), sectionDigitList(r.panel, 2)});
   };
   TripAction reset;
   reset.kind = TripAction::Kind::Reset;
@@ -232,8 +235,8 @@ void tst_PanelActions::resetEntersOnTheFrontPanel() {
   reset.route = QStringLiteral("120");
   reset.section = 7;
   r.panel.perform(reset);
-  QCOMPARE(r.panel.keypadText(0)->text(), QStringLiteral("120"));
-  QCOMPARE(r.panel.keypadText(2)->text(), QStringLiteral("7"));
+  QCOMPARE(keypadText(r.panel, 0)->text(), QStringLiteral("120"));
+  QCOMPARE(keypadText(r.panel, 2)->text(), QStringLiteral("7"));
   QCOMPARE(int(r.table.sectionNumber), 7);
   QCOMPARE(routeLists(), QStringLiteral("....3")); // the lists behind stay as they were
 
@@ -250,7 +253,7 @@ void tst_PanelActions::resetEntersOnTheFrontPanel() {
   reset.section = 1000;
   r.panel.perform(reset);
   QCOMPARE(r.told, before);
-  QCOMPARE(r.panel.keypadText(0)->text(), QStringLiteral("120"));
+  QCOMPARE(keypadText(r.panel, 0)->text(), QStringLiteral("120"));
   QCOMPARE(r.table.routeNumber, QStringLiteral("120"));
 }
 
@@ -285,8 +288,8 @@ void tst_PanelActions::driverPressesAreTold() {
     list->scrollToItem(item);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
   };
-  clickDigit(r.panel.routeDigitList(4), 3);
-  clickDigit(r.panel.sectionDigitList(2), 4);
+  clickDigit(routeDigitList(r.panel, 4), 3);
+  clickDigit(sectionDigitList(r.panel, 2), 4);
   QCOMPARE(r.told, QStringList());
   QTest::keyClick(&r.panel, Qt::Key_Return);
   QTest::keyClick(&r.panel, Qt::Key_Right);
