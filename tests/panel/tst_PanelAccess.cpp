@@ -8,6 +8,7 @@
 #include "panel/ReverseScrollBar.h"
 #include "panel/TicketPreview.h"
 #include "settings/OptionsDialog.h"
+#include "sound/SpeechAdjustDialog.h"
 #include "tests/common/AccessibleAction.h"
 #include "tests/support/PanelParts.h"
 #include "tests/support/RecordingMessageSink.h"
@@ -15,6 +16,7 @@
 #include "tests/support/SimulatorFixture.h"
 
 #include <QAccessible>
+#include <QAccessibleValueInterface>
 #include <QApplication>
 #include <QBuffer>
 #include <QCheckBox>
@@ -27,6 +29,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -115,6 +118,10 @@ private slots:
   void previewOpenerActsAsAClick();
   void tabFollowsTheLayout_data();
   void tabFollowsTheLayout();
+  void slidersReportTheValueShown_data();
+  void slidersReportTheValueShown();
+  void voiceSlidersAreNamedByTheirCaptions();
+  void panelIsAWindow();
 
 private:
   std::unique_ptr<Rig> rig_;
@@ -295,6 +302,58 @@ void tst_PanelAccess::tabFollowsTheLayout() {
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
   QCOMPARE(p.scrollSlider(0)->value(), speed + 1);
   QCOMPARE(scrollValue(p, 0)->text(), QString::number(speed + 1));
+}
+
+void tst_PanelAccess::slidersReportTheValueShown_data() {
+  QTest::addColumn<int>("slider");
+  QTest::addColumn<int>("value");
+  QTest::addColumn<int>("lowest");
+  QTest::addColumn<int>("highest");
+  QTest::newRow("speed, fastest") << 0 << 1 << 1 << 2000;
+  QTest::newRow("speed 5") << 0 << 5 << 1 << 2000;
+  QTest::newRow("speed, slowest") << 0 << 2000 << 1 << 2000;
+  QTest::newRow("wait 0") << 1 << 0 << 0 << 3000;
+  QTest::newRow("wait 1500") << 1 << 1500 << 0 << 3000;
+}
+
+// Assistive technology reads the value beside the slider, positive, and
+// sets it the same way.
+void tst_PanelAccess::slidersReportTheValueShown() {
+  QFETCH(int, slider);
+  QFETCH(int, value);
+  ControlPanel &p = rig_->panel;
+  ReverseScrollBar *s = p.scrollSlider(slider);
+  s->setValue(value);
+  QAccessibleInterface *a = QAccessible::queryAccessibleInterface(s->bar());
+  QVERIFY(a);
+  QAccessibleValueInterface *v = a->valueInterface();
+  QVERIFY(v);
+  QCOMPARE(v->currentValue().toInt(), value);
+  QTEST(v->minimumValue().toInt(), "lowest");
+  QTEST(v->maximumValue().toInt(), "highest");
+  QCOMPARE(a->text(QAccessible::Value), scrollValue(p, slider)->text());
+  QCOMPARE(a->text(QAccessible::Name), scrollCaption(p, slider)->text());
+
+  v->setCurrentValue(value == 1500 ? 20 : 1000);
+  QCOMPARE(s->value(), value == 1500 ? 20 : 1000);
+  QCOMPARE(scrollValue(p, slider)->text(), QString::number(s->value()));
+}
+
+// The voice adjustment's three sliders carry the captions beside them.
+void tst_PanelAccess::voiceSlidersAreNamedByTheirCaptions() {
+  SpeechAdjustDialog dialog{SpeechSettings{}};
+  QStringList names;
+  for (QSlider *s : dialog.findChildren<QSlider *>())
+    names << QAccessible::queryAccessibleInterface(s)->text(QAccessible::Name);
+  QCOMPARE(names, QStringList({"話す速さ", "声の高さ", "音量"}));
+}
+
+void tst_PanelAccess::panelIsAWindow() {
+  ControlPanel &p = rig_->panel;
+  p.show();
+  QAccessibleInterface *a = QAccessible::queryAccessibleInterface(&p);
+  QCOMPARE(a->role(), QAccessible::Window);
+  QCOMPARE(a->text(QAccessible::Name), QStringLiteral("集中操作盤"));
 }
 
 QTEST_MAIN(tst_PanelAccess)
