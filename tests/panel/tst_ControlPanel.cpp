@@ -18,6 +18,7 @@
 #include "stopname/StopNameStrip.h"
 #include "tests/common/AtSpiAdaptor.h"
 #include "tests/support/PanelParts.h"
+#include "tests/support/ResetFailures.h"
 #include "tests/support/RouteFileWriter.h"
 #include "tests/support/SimulatorFixture.h"
 #include "tests/support/SoundFixtures.h"
@@ -468,25 +469,7 @@ void tst_ControlPanel::closeDuringTheLampTestIsAskedAfterIt() {
   QCOMPARE(r.messages.messages.size(), 1);
 }
 
-void tst_ControlPanel::resetFailures_data() {
-  QTest::addColumn<QString>("file"); // written as <route>.hy3, empty: none
-  QTest::addColumn<QByteArray>("bytes");
-  QTest::addColumn<QString>("section");
-  QTest::addColumn<bool>("missingFolder");
-  QTest::addColumn<QString>("text");
-  QTest::newRow("missing") << "" << QByteArray() << "1" << false
-                           << "指定した系統のデータがありません...";
-  QTest::newRow("no records") << "77.hy3" << routeBytes({}) << "1" << false
-                              << "指定した系統はデータの数が0(未登録)の可能性があります...";
-  QTest::newRow("section beyond the records")
-      << "77.hy3" << routeBytes(route(10)) << "10" << false
-      << "指定した区間はデータの数よりも多いです...\n  解決法：正しい区間を入力して下さい.";
-  QTest::newRow("section 999 on a short route")
-      << "77.hy3" << routeBytes(route(5)) << "999" << false
-      << "指定した区間はデータの数よりも多いです...\n  解決法：正しい区間を入力して下さい.";
-  QTest::newRow("fare folder missing")
-      << "" << QByteArray() << "1" << true << "パスが見つかりません。";
-}
+void tst_ControlPanel::resetFailures_data() { ResetFailures::addRows(); }
 
 // A failed Reset after a good one: its message, and the board, the buttons,
 // the date and the trip stay with the previous route.
