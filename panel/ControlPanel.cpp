@@ -24,20 +24,15 @@
 
 #include <QAccessibleWidget>
 #include <QAction>
+#include <QMenu>
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFrame>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QLabel>
-#include <QListWidget>
-#include <QMenu>
 #include <QPushButton>
-#include <QScreen>
-#include <algorithm>
 
 namespace soratobi {
 
@@ -77,7 +72,8 @@ ControlPanel::ControlPanel(MessageSink &messages, QWidget *parent)
   buildAnnouncementGroup();
   buildBacklightGroup();
   buildScrollGroup();
-  buildPreviewArea();
+  previewArea_ = new TicketPreviewArea(*this, {ClientWidth, ClientHeight},
+                                       {ClientWidthOpen, ClientHeight}, japanese_);
   bindActions();
   orderTabs();
   nameParts();
@@ -109,12 +105,12 @@ void ControlPanel::nameParts() {
       {lateNightBox_, "lateNightBox"},
       {settingsButton_, "settingsButton"},
       {versionButton_, "versionButton"},
-      {previewOpener_, "previewOpener"},
-      {previewCaption_, "previewCaption"},
-      {ticketPreview_, "ticketPreview"},
-      {companyList_, "companyList"},
-      {ticketMenu_, "ticketMenu"},
-      {copyTicketAction_, "copyTicketAction"}};
+      {previewArea_->opener(), "previewOpener"},
+      {previewArea_->caption(), "previewCaption"},
+      {previewArea_->preview(), "ticketPreview"},
+      {previewArea_->companyList(), "companyList"},
+      {previewArea_->menu(), "ticketMenu"},
+      {previewArea_->copyAction(), "copyTicketAction"}};
   for (const auto &[part, name] : parts)
     part->setObjectName(QLatin1String(name));
 }
@@ -262,36 +258,9 @@ void ControlPanel::buildScrollGroup() {
   });
 }
 
-void ControlPanel::buildPreviewArea() {
-  previewOpener_ = ButtonAccessible::actAsClick(new QPushButton(this), QStringLiteral(">>"));
-  previewOpener_->setCheckable(true);
-  previewOpener_->setGeometry(329, 3, 22, 20);
-  previewOpener_->setToolTip(QStringLiteral("整理券プレビューを開きます"));
-  connect(previewOpener_, &QPushButton::toggled, this, [this] { togglePreview(); });
+TicketPreview *ControlPanel::ticketPreview() const { return previewArea_->preview(); }
 
-  previewCaption_ =
-      inFace(label(this, QStringLiteral("整理券プレビュー"), {358, 9, 200, 14}), japanese_);
-  setTextColour(previewCaption_, Qt::white);
-  ticketPreview_ = new TicketPreview(this);
-  ticketPreview_->move(361, 26);
-  connect(ticketPreview_, &TicketPreview::rightButtonPressed, this,
-          [this](const QPoint &at) { ticketMenu_->popup(at); });
-
-  companyList_ = new QComboBox(this);
-  companyList_->setGeometry(362, 144, 200, 22);
-
-  ticketMenu_ = new QMenu(this);
-  copyTicketAction_ = ticketMenu_->addAction(QStringLiteral("コピー(&C)"));
-  connect(copyTicketAction_, &QAction::triggered, this, &ControlPanel::copyTicket);
-  // Beyond the closed panel's right edge: hidden, so neither Tab nor a
-  // screen reader lands there.
-  for (QWidget *w : previewParts())
-    w->hide();
-}
-
-std::array<QWidget *, 3> ControlPanel::previewParts() const {
-  return {previewCaption_, ticketPreview_, companyList_};
-}
+QComboBox *ControlPanel::companyList() const { return previewArea_->companyList(); }
 
 // Tab walks the panel as it is laid out: the entry panel in front with its
 // Reset, the display clear, the steps, the announcements, the backlight,
@@ -305,7 +274,7 @@ void ControlPanel::orderTabs() {
   for (QPushButton *b : backlightButtons_)
     chain << b;
   chain << scrollSliders_[0]->bar() << scrollSliders_[1]->bar() << lateNightBox_ << settingsButton_
-        << versionButton_ << previewOpener_ << companyList_;
+        << versionButton_ << previewArea_->opener() << previewArea_->companyList();
   for (qsizetype i = 1; i < chain.size(); ++i)
     setTabOrder(chain[i - 1], chain[i]);
 }
@@ -460,16 +429,13 @@ void ControlPanel::unlockAfterClearedDisplay(bool announcementsUsable) {
   announcementGroup_->setEnabled(announcementsUsable);
 }
 
-void ControlPanel::clearTicket() { ticketPreview_->clear(); }
+void ControlPanel::clearTicket() { previewArea_->clear(); }
 
 void ControlPanel::drawTicket(const TicketDrawing &drawing) {
-  if (!svc_.drawTicket)
-    return;
-  svc_.drawTicket(ticketPreview_->image(), drawing);
-  ticketPreview_->update();
+  previewArea_->draw(svc_.drawTicket, drawing);
 }
 
-int ControlPanel::ticketCompany() const { return companyList_->currentIndex(); }
+int ControlPanel::ticketCompany() const { return previewArea_->company(); }
 
 // ---------------------------------------------------------------- panel controls
 
@@ -482,50 +448,7 @@ void ControlPanel::scrollSettingChanged(int index) {
   stopName->setScrollStartWait(int32_t(scrollSliders_[1]->value()));
 }
 
-void ControlPanel::togglePreview() {
-  const bool open = previewOpener_->isChecked();
-  setPreviewOpen(open);
-  keepPreviewOnScreen(open);
-}
-
-// A panel at the screen's right edge (where the first start puts it) would
-// open its preview off the screen: it moves left as far as the preview needs,
-// and back by as much when the preview closes.
-void ControlPanel::keepPreviewOnScreen(bool open) {
-  if (!open) {
-    move(pos() + QPoint(previewShift_, 0));
-    previewShift_ = 0;
-    return;
-  }
-  const QScreen *s = screen();
-  if (!s || !isVisible())
-    return;
-  const QRect area = s->availableGeometry();
-  const QRect frame = frameGeometry();
-  previewShift_ =
-      std::clamp(frame.right() - area.right(), 0, std::max(frame.left() - area.left(), 0));
-  move(pos() - QPoint(previewShift_, 0));
-}
-
-// The panel grows and shrinks on its right side; its left edge stays.
-void ControlPanel::setPreviewOpen(bool open) {
-  const QPoint at = pos();
-  setFixedSize(open ? ClientWidthOpen : ClientWidth, ClientHeight);
-  move(at);
-  for (QWidget *w : previewParts())
-    w->setVisible(open);
-  previewOpener_->setText(open ? QStringLiteral("<<") : QStringLiteral(">>"));
-  previewOpener_->setToolTip(open ? QStringLiteral("整理券プレビューを隠します")
-                                  : QStringLiteral("整理券プレビューを開きます"));
-}
-
-void ControlPanel::copyTicket() {
-  QClipboard *clipboard = QGuiApplication::clipboard();
-  if (!clipboard)
-    return;
-  clipboard->clear();
-  clipboard->setImage(ticketPreview_->image());
-}
+void ControlPanel::copyTicket() { previewArea_->copy(); }
 
 void ControlPanel::openOptions() {
   if (!attached())
@@ -560,7 +483,7 @@ void ControlPanel::storeState(Options::ControlPanel &state) const {
   state.scrollSpeed = scrollSliders_[0]->value();
   state.scrollWait = scrollSliders_[1]->value();
   state.entryPanel = routeEntry_->mode();
-  state.previewOpen = previewOpener_->isChecked();
+  state.previewOpen = previewArea_->isOpen();
   state.lateNight = lateNightBox_->isChecked();
 }
 
@@ -569,7 +492,7 @@ void ControlPanel::restoreState(const Options::ControlPanel &state) {
        qRound(state.topTwips / double(TwipsPerPixel)));
   scrollSliders_[0]->setValue(int16_t(state.scrollSpeed));
   scrollSliders_[1]->setValue(int16_t(state.scrollWait));
-  previewOpener_->setChecked(state.previewOpen);
+  previewArea_->setOpen(state.previewOpen);
   lateNightBox_->setChecked(state.lateNight);
   routeEntry_->sendBack(state.entryPanel == 1 ? 1 : 0);
 }

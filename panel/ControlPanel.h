@@ -5,6 +5,7 @@
 #include "panel/PanelActions.h"
 #include "panel/ReverseScrollBar.h"
 #include "panel/RouteEntryPanels.h"
+#include "panel/TicketPreviewArea.h"
 #include "trip/TripAction.h"
 #include "trip/TripPanel.h"
 
@@ -14,13 +15,11 @@
 #include <functional>
 #include <optional>
 
-class QAction;
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QLabel;
-class QMenu;
 class QPushButton;
 
 namespace soratobi {
@@ -94,8 +93,10 @@ public:
   QGroupBox *announcementGroup() const { return announcementGroup_; }
   ReverseScrollBar *scrollSlider(int i) const { return scrollSliders_.at(size_t(i)); }
   QCheckBox *lateNightBox() const { return lateNightBox_; }
-  TicketPreview *ticketPreview() const { return ticketPreview_; }
-  QComboBox *companyList() const { return companyList_; }
+  TicketPreview *ticketPreview() const;
+  QComboBox *companyList() const;
+  // The ticket preview beside the panel, with its opener.
+  TicketPreviewArea &previewArea() const { return *previewArea_; }
 
   // Every press of the driver's that a trip action stands for goes through
   // here, whoever makes it: the panel's buttons and keys, perform() for trip
@@ -120,7 +121,6 @@ public:
   void toggleDisplayClear();
   // Both slider values go to the stop-name display (0 speed, 1 pause).
   void scrollSettingChanged(int slider);
-  void togglePreview();
   void copyTicket();
   void openOptions();
   void showVersion();
@@ -170,16 +170,11 @@ private:
   void buildTripControls();
   void buildAnnouncementGroup();
   void buildScrollGroup();
-  void buildPreviewArea();
   void bindActions();
   void orderTabs();
   void nameParts();
 
   bool attached() const { return svc_.board != nullptr; }
-  void setPreviewOpen(bool open);
-  void keepPreviewOnScreen(bool open);
-  // What only the open panel shows, beyond the closed panel's right edge.
-  std::array<QWidget *, 3> previewParts() const;
 
   MessageSink &messages_;
   PanelServices svc_;
@@ -187,7 +182,6 @@ private:
   std::function<void()> shutdown_;
   ActionObserver observer_;
   bool loaded_ = false;
-  int previewShift_ = 0; // how far the open preview moved the panel left
 
   QGroupBox *backlightGroup_ = nullptr;
   std::array<QPushButton *, 3> backlightButtons_{};
@@ -211,12 +205,7 @@ private:
   QCheckBox *lateNightBox_ = nullptr;
   QPushButton *settingsButton_ = nullptr;
   QPushButton *versionButton_ = nullptr;
-  QPushButton *previewOpener_ = nullptr;
-  QLabel *previewCaption_ = nullptr;
-  TicketPreview *ticketPreview_ = nullptr;
-  QComboBox *companyList_ = nullptr;
-  QMenu *ticketMenu_ = nullptr;
-  QAction *copyTicketAction_ = nullptr;
+  TicketPreviewArea *previewArea_ = nullptr;
 };
 
 } // namespace soratobi
