@@ -24,7 +24,6 @@
 
 #include <QAccessibleWidget>
 #include <QAction>
-#include <QMenu>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -32,6 +31,7 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 
 namespace soratobi {
@@ -477,7 +477,8 @@ void ControlPanel::showVersion() {
 
 // ---------------------------------------------------------------- settings record
 
-void ControlPanel::storeState(Options::ControlPanel &state) const {
+Options::ControlPanel ControlPanel::state() const {
+  Options::ControlPanel state;
   state.leftTwips = pos().x() * TwipsPerPixel;
   state.topTwips = pos().y() * TwipsPerPixel;
   state.scrollSpeed = scrollSliders_[0]->value();
@@ -485,13 +486,14 @@ void ControlPanel::storeState(Options::ControlPanel &state) const {
   state.entryPanel = routeEntry_->mode();
   state.previewOpen = previewArea_->isOpen();
   state.lateNight = lateNightBox_->isChecked();
+  return state;
 }
 
 void ControlPanel::restoreState(const Options::ControlPanel &state) {
   move(qRound(state.leftTwips / double(TwipsPerPixel)),
        qRound(state.topTwips / double(TwipsPerPixel)));
-  scrollSliders_[0]->setValue(int16_t(state.scrollSpeed));
-  scrollSliders_[1]->setValue(int16_t(state.scrollWait));
+  scrollSliders_[0]->setValue(state.scrollSpeed);
+  scrollSliders_[1]->setValue(state.scrollWait);
   previewArea_->setOpen(state.previewOpen);
   lateNightBox_->setChecked(state.lateNight);
   routeEntry_->sendBack(state.entryPanel == 1 ? 1 : 0);

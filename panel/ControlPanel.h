@@ -152,7 +152,7 @@ public:
   int ticketCompany() const override;
 
   // The panel's state that the settings file keeps, and back.
-  void storeState(Options::ControlPanel &state) const;
+  Options::ControlPanel state() const;
   void restoreState(const Options::ControlPanel &state);
 
   // The load handler: the board's title, the keypad shapes and the speech

@@ -886,9 +886,7 @@ void tst_ControlPanel::previewOpenerAndPanelState() {
   QCOMPARE(r.board.stopNameDisplay()->scrollStartWait(), 500);
   QVERIFY(r.panel.lateNightBox()->isChecked());
 
-  Options::ControlPanel back;
-  r.panel.storeState(back);
-  QCOMPARE(back, saved);
+  QCOMPARE(r.panel.state(), saved);
 }
 
 // A panel flush with the screen's right edge, where the first start puts it,

@@ -308,8 +308,7 @@ void tst_PanelActions::driverPressesAreTold() {
   QCOMPARE(int(r.table.sectionNumber), 4);
   QCOMPARE(r.backlight(), 2);
 
-  Options::ControlPanel state;
-  r.panel.storeState(state);
+  Options::ControlPanel state = r.panel.state();
   state.lateNight = false;
   r.panel.restoreState(state);
   r.panel.setBacklight(0);
