@@ -74,6 +74,12 @@ QAbstractButton *PanelActions::controlFor(const TripAction &action) const {
   }
 }
 
+QAbstractButton *PanelActions::control(Kind kind) const {
+  TripAction action;
+  action.kind = kind;
+  return controlFor(action);
+}
+
 bool PanelActions::isEnabled(const TripAction &action) const {
   if (heldBack_ && heldBack_())
     return false;

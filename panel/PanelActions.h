@@ -56,6 +56,8 @@ public:
   // entry cannot take refuses the whole press. End presses nothing.
   bool press(const TripAction &action);
   bool press(Kind kind);
+  // The control that makes kind (for the backlight, OFF's), or none.
+  QAbstractButton *control(Kind kind) const;
   // Whether press(action) would be taken now.
   bool isEnabled(const TripAction &action) const;
   bool isEnabled(Kind kind) const;

@@ -58,13 +58,9 @@ PanelKeyboard::PanelKeyboard(ControlPanel &panel) : QObject(&panel), panel_(pane
   addKeyTip(panel_.resetButton(1), QStringLiteral("Enter"));
   addKeyTip(panel_.stepForwardButton(), QStringLiteral("→"));
   addKeyTip(panel_.stepBackButton(), QStringLiteral("←"));
-  auto tipOf = [&](const char *name, const QString &key) {
-    if (auto *w = panel_.findChild<QWidget *>(QLatin1String(name)))
-      addKeyTip(w, key);
-  };
-  tipOf("announceNextButton", QStringLiteral("Page Down"));
-  tipOf("announceBackButton", QStringLiteral("Page Up"));
-  tipOf("stopAnnouncementButton", QStringLiteral("Esc"));
+  addKeyTip(actions.control(Kind::AnnounceNext), QStringLiteral("Page Down"));
+  addKeyTip(actions.control(Kind::AnnounceBack), QStringLiteral("Page Up"));
+  addKeyTip(actions.control(Kind::AnnounceStop), QStringLiteral("Esc"));
 
   // Left and Right step the board: Up and Down choose the backlight.
   new ButtonGroupKeys(*panel_.backlightButton(0)->group(), {Qt::Key_Up}, {Qt::Key_Down});
@@ -80,9 +76,11 @@ void PanelKeyboard::bind(const QList<int> &keys, const std::function<void()> &ru
 }
 
 void PanelKeyboard::typeKey(int index) {
-  if (panel_.frontEntryPanel() != RouteEntryPanels::Keypad)
-    return;
-  press(panel_.keypadKey(index));
+  RouteEntryPanels &entry = panel_.routeEntry();
+  if (entry.front() == RouteEntryPanels::Keypad)
+    press(entry.keypadKey(index));
+  else if (index <= 9 && entry.panel(RouteEntryPanels::Lists)->isEnabled())
+    entry.chooseInFocusedList(index);
 }
 
 void PanelKeyboard::deleteDigit() {
@@ -93,7 +91,7 @@ void PanelKeyboard::deleteDigit() {
   if (entry.front() == RouteEntryPanels::Keypad)
     entry.deleteDigit();
   else
-    entry.clearFocusedList();
+    entry.chooseInFocusedList(std::nullopt);
 }
 
 void PanelKeyboard::switchEntryPanels() {

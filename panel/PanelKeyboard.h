@@ -13,7 +13,8 @@ class ControlPanel;
 // Keyboard operation of the control panel while it is the active window.
 // On the keypad in front the digit keys type, "/" presses "系統", "*"
 // presses "区間" and Backspace takes the last digit back; on the lists in
-// front Backspace takes back the choice of the list with the focus. F2
+// front a digit key chooses that digit in the list with the focus, and
+// Backspace takes its choice back. F2
 // switches between the lists and the keypad. Enter presses the front
 // panel's Reset, Right and Left step forward and back, Page Down and Page
 // Up press the announcements' "送り" and "戻し", and Esc presses "■": each

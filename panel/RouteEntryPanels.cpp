@@ -235,20 +235,27 @@ void RouteEntryPanels::sectionDigitChosen(int) {
     trip_->playRouteSetSound();
 }
 
-bool RouteEntryPanels::clearFocusedList() {
+bool RouteEntryPanels::chooseInFocusedList(std::optional<int> digit) {
   const QWidget *focus = QApplication::focusWidget();
   for (size_t i = 0; i < routeLists_.size() + sectionLists_.size(); ++i) {
     const bool route = i < routeLists_.size();
     QListWidget *list = route ? routeLists_[i] : sectionLists_[i - routeLists_.size()];
     if (list != focus)
       continue;
-    if (!list->selectedItems().isEmpty()) {
+    QListWidgetItem *wanted = digit ? list->item(*digit) : nullptr;
+    const QList<QListWidgetItem *> now = list->selectedItems();
+    if (now.isEmpty() ? wanted == nullptr : now.first() == wanted)
+      return true;
+    if (wanted) {
+      list->setCurrentItem(wanted);
+      list->scrollToItem(wanted);
+    } else {
       list->clearSelection();
-      if (route)
-        routeDigitChosen(int(i));
-      else
-        sectionDigitChosen(int(i - routeLists_.size()));
     }
+    if (route)
+      routeDigitChosen(int(i));
+    else
+      sectionDigitChosen(int(i - routeLists_.size()));
     return true;
   }
   return false;

@@ -8,6 +8,7 @@
 #include <QRegion>
 
 #include <array>
+#include <optional>
 #include <span>
 
 class QFrame;
@@ -59,9 +60,10 @@ public:
   // A digit chosen (or its choice taken back) in a list.
   void routeDigitChosen(int list);
   void sectionDigitChosen(int list);
-  // The lists' choice in the list with the focus taken back, as a
-  // keyboard's Backspace does there; false when no list has the focus.
-  bool clearFocusedList();
+  // Chooses digit in the list with the focus, or takes its choice back
+  // without one, as a click would (a keyboard's digits and Backspace);
+  // false when no list has the focus.
+  bool chooseInFocusedList(std::optional<int> digit);
 
   // The route and section entered on panel, as Reset takes them.
   QString routeEntered(int panel) const;

@@ -27,7 +27,8 @@ private slots:
   void tooltipsNameTheKeys();
   void routeEnteredWithKeysOnly_data();
   void routeEnteredWithKeysOnly();
-  void backspaceTakesBackAListsChoice();
+  void digitsAndBackspaceOnTheLists_data();
+  void digitsAndBackspaceOnTheLists();
 
 private:
   QPushButton *button(const QString &name) const;
@@ -175,18 +176,44 @@ void tst_PanelKeyboard::routeEnteredWithKeysOnly() {
   QTEST(keypadText(*panel_, 2)->text(), "section");
 }
 
-// On the lists, Backspace takes back the choice of the list with the focus
-// and leaves the others.
-void tst_PanelKeyboard::backspaceTakesBackAListsChoice() {
-  QListWidget *last = routeDigitList(*panel_, 4);
-  QListWidget *first = routeDigitList(*panel_, 0);
-  first->setCurrentRow(1);
-  last->setCurrentRow(3);
-  last->setFocus(Qt::TabFocusReason);
-  QTest::keyClick(last, Qt::Key_Backspace);
-  QVERIFY(last->selectedItems().isEmpty());
-  QCOMPARE(first->selectedItems().size(), 1);
-  QCOMPARE(panel_->routeEntry().routeEntered(0), QStringLiteral("1"));
+// On the lists, a digit key chooses that digit in the list with the focus
+// and Backspace takes the choice back; the other lists stay as they are.
+void tst_PanelKeyboard::digitsAndBackspaceOnTheLists_data() {
+  QTest::addColumn<QString>("keys"); // digits, T Tab, B Backspace
+  QTest::addColumn<QString>("route");
+  QTest::addColumn<QString>("section");
+  QTest::newRow("a digit in the focused list") << "7"
+                                               << "17"
+                                               << "";
+  QTest::newRow("the digit changed") << "74"
+                                     << "14"
+                                     << "";
+  QTest::newRow("Backspace takes it back") << "7B"
+                                           << "1"
+                                           << "";
+  QTest::newRow("Tab to the section's first list") << "2T5"
+                                                   << "12"
+                                                   << "5";
+  QTest::newRow("Backspace on a list without a choice") << "TB"
+                                                        << "1"
+                                                        << "";
+}
+
+void tst_PanelKeyboard::digitsAndBackspaceOnTheLists() {
+  QFETCH(QString, keys);
+  routeDigitList(*panel_, 0)->setCurrentRow(1);
+  routeDigitList(*panel_, 4)->setFocus(Qt::TabFocusReason);
+  for (QChar c : keys) {
+    QWidget *to = QApplication::focusWidget();
+    if (c == u'T')
+      QTest::keyClick(to, Qt::Key_Tab);
+    else if (c == u'B')
+      QTest::keyClick(to, Qt::Key_Backspace);
+    else
+      QTest::keyClicks(to, QString(c));
+  }
+  QTEST(panel_->routeEntry().routeEntered(0), "route");
+  QTEST(panel_->routeEntry().sectionEntered(0), "section");
 }
 
 QTEST_MAIN(tst_PanelKeyboard)
