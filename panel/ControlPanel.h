@@ -54,7 +54,9 @@ struct PanelServices {
 // the announcements; on the right the backlight, the scroll sliders with
 // the late-night fare, the settings and version buttons and the opener of
 // the ticket preview beside the panel. Closing it asks first and then ends
-// the program.
+// the program. The route entry (RouteEntryPanels) and the ticket preview
+// (TicketPreviewArea) are parts of their own; every press a trip action
+// stands for goes through its PanelActions.
 class ControlPanel : public QWidget, public TripPanel {
   Q_OBJECT
 public:

@@ -49,6 +49,8 @@ void PanelActions::bindReset(ResetEntry entry) {
     connect(button, &QAbstractButton::clicked, this, [this, i] {
       emit pressed(reset_.entered(i));
       reset_.run(i);
+      // Its lamp test, which held every press back, is over.
+      emit enabledChanged();
     });
   }
 }

@@ -66,8 +66,8 @@ signals:
   // A press taken, as it is made; a Reset with the route and section
   // entered, the time left at 0.
   void pressed(const TripAction &action);
-  // A bound control was enabled or disabled, shown or hidden: isEnabled may
-  // answer otherwise now.
+  // A bound control was enabled or disabled, shown or hidden, or a Reset
+  // has run (its lamp test over): isEnabled may answer otherwise now.
   void enabledChanged();
 
 protected:
