@@ -1,5 +1,7 @@
 #include "trip/TripScript.h"
 
+#include "route/RouteNumber.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -59,16 +61,6 @@ std::optional<int> wholeIn(const QJsonValue &v, int lowest, int highest) {
   if (!std::isfinite(d) || d != std::floor(d) || d < lowest || d > highest)
     return std::nullopt;
   return int(d);
-}
-
-// A route number as the entry panels take it: up to five digits.
-bool isRouteNumber(const QString &route) {
-  if (route.size() > TripScript::RouteDigits)
-    return false;
-  for (QChar c : route)
-    if (c < u'0' || c > u'9')
-      return false;
-  return true;
 }
 
 QString unknownField(const QString &key) {
@@ -136,12 +128,13 @@ std::optional<TripScriptError> Reader::readHeader(const QJsonObject &root) {
     script_.settings = v.toString();
   }
   if (const QJsonValue v = root.value(QLatin1String("route")); !v.isUndefined()) {
-    if (!v.isString() || v.toString().isEmpty() || !isRouteNumber(v.toString()))
+    if (!v.isString() || v.toString().isEmpty() || !RouteNumber::isRoute(v.toString()))
       return TripScriptError{-1, RouteReason};
     script_.route = v.toString();
   }
   if (const QJsonValue v = root.value(QLatin1String("section")); !v.isUndefined()) {
-    const std::optional<int> section = wholeIn(v, 1, TripScript::LastSection);
+    const std::optional<int> section =
+        wholeIn(v, RouteNumber::FirstSection, RouteNumber::LastSection);
     if (!section)
       return TripScriptError{-1, SectionReason};
     script_.section = *section;
@@ -261,12 +254,13 @@ std::optional<QString> Reader::readAction(const QJsonValue &value, TripAction &a
 // entry with no digit chosen, as a recording keeps it.
 std::optional<QString> Reader::readReset(const QJsonObject &object, TripAction &action) {
   if (const QJsonValue v = object.value(QLatin1String("route")); !v.isUndefined()) {
-    if (!v.isString() || !isRouteNumber(v.toString()))
+    if (!v.isString() || !RouteNumber::isRoute(v.toString()))
       return RouteReason;
     action.route = v.toString();
   }
   if (const QJsonValue v = object.value(QLatin1String("section")); !v.isUndefined()) {
-    const std::optional<int> section = wholeIn(v, 1, TripScript::LastSection);
+    const std::optional<int> section =
+        wholeIn(v, RouteNumber::FirstSection, RouteNumber::LastSection);
     if (!section)
       return SectionReason;
     action.section = *section;

@@ -17,6 +17,7 @@
 #include "tests/support/RecordingSoundPlayer.h"
 #include "tests/support/RecordingSpeechEngine.h"
 #include "tests/support/RecordingTripPanel.h"
+#include "tests/support/ResetFailures.h"
 #include "tests/support/RouteFileWriter.h"
 
 #include <QFile>
@@ -277,25 +278,7 @@ void tst_TripController::resetDuringTheLampTestIsDropped() {
   QCOMPARE(t.sound.played, QStringList{"S1 route-set.wav"});
 }
 
-void tst_TripController::resetFailuresKeepTheTrip_data() {
-  QTest::addColumn<QString>("file"); // written as route 77's file; empty: none
-  QTest::addColumn<QByteArray>("bytes");
-  QTest::addColumn<QString>("section");
-  QTest::addColumn<bool>("missingFolder");
-  QTest::addColumn<QString>("text");
-  QTest::newRow("missing") << "" << QByteArray() << "1" << false
-                           << "指定した系統のデータがありません...";
-  QTest::newRow("no records") << "77.hy3" << RouteFileWriter().bytes() << "1" << false
-                              << "指定した系統はデータの数が0(未登録)の可能性があります...";
-  QTest::newRow("section beyond the records")
-      << "77.hy3" << RouteFileWriter(numbered(10)).bytes() << "10" << false
-      << "指定した区間はデータの数よりも多いです...\n  解決法：正しい区間を入力して下さい.";
-  QTest::newRow("section 999 on a short route")
-      << "77.hy3" << RouteFileWriter(numbered(5)).bytes() << "999" << false
-      << "指定した区間はデータの数よりも多いです...\n  解決法：正しい区間を入力して下さい.";
-  QTest::newRow("fare folder missing")
-      << "" << QByteArray() << "1" << true << "パスが見つかりません。";
-}
+void tst_TripController::resetFailuresKeepTheTrip_data() { ResetFailures::addRows(); }
 
 // A failed Reset after a good one: its message, and the board, the date and
 // the trip stay with the route the board shows.
