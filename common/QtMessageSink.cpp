@@ -1,11 +1,22 @@
 #include "common/QtMessageSink.h"
 
+#include <QApplication>
 #include <QMessageBox>
 
 namespace soratobi {
 
+QWidget *QtMessageSink::owner() const {
+  if (parent_)
+    return parent_;
+  if (QWidget *modal = QApplication::activeModalWidget())
+    return modal;
+  return QApplication::activeWindow();
+}
+
 Message::Answer QtMessageSink::show(const Message &message) {
-  QMessageBox box(parent_);
+  // Over the window that raised the message, not in the middle of the
+  // screen.
+  QMessageBox box(owner());
   box.setWindowTitle(message.title);
   // Messages carry paths and names from files: shown as they stand, never
   // read as markup.
