@@ -8,9 +8,14 @@ namespace soratobi {
 QWidget *QtMessageSink::owner() const {
   if (parent_)
     return parent_;
-  if (QWidget *modal = QApplication::activeModalWidget())
-    return modal;
-  return QApplication::activeWindow();
+  QWidget *active = QApplication::activeModalWidget();
+  if (!active)
+    active = QApplication::activeWindow();
+  // A window kept off the screen (the board while enlarged) is nothing to
+  // stand over.
+  if (active && active->testAttribute(Qt::WA_DontShowOnScreen))
+    return nullptr;
+  return active;
 }
 
 Message::Answer QtMessageSink::show(const Message &message) {
