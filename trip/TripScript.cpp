@@ -1,11 +1,11 @@
 #include "trip/TripScript.h"
 
+#include "common/StrictJson.h"
 #include "route/RouteNumber.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QJsonParseError>
 #include <QJsonValue>
 #include <QStringList>
 
@@ -55,12 +55,8 @@ QByteArray jsonNumber(double value) {
 
 // A whole number in [lowest, highest], or nothing.
 std::optional<int> wholeIn(const QJsonValue &v, int lowest, int highest) {
-  if (!v.isDouble())
-    return std::nullopt;
-  const double d = v.toDouble();
-  if (!std::isfinite(d) || d != std::floor(d) || d < lowest || d > highest)
-    return std::nullopt;
-  return int(d);
+  const std::optional<qint64> whole = StrictJson::wholeNumber(v, lowest, highest);
+  return whole ? std::optional<int>(int(*whole)) : std::nullopt;
 }
 
 QString unknownField(const QString &key) {
@@ -85,15 +81,10 @@ private:
 };
 
 std::variant<TripScript, TripScriptError> Reader::read(const QByteArray &json) {
-  QJsonParseError parseError;
-  const QJsonDocument doc = QJsonDocument::fromJson(json, &parseError);
-  if (parseError.error != QJsonParseError::NoError)
-    return TripScriptError{-1, QStringLiteral("JSON として読めません (%1 バイト目: %2)")
-                                   .arg(parseError.offset)
-                                   .arg(parseError.errorString())};
-  if (!doc.isObject())
-    return TripScriptError{-1, QStringLiteral("全体が JSON のオブジェクト {...} ではありません")};
-  const QJsonObject root = doc.object();
+  const Expected<QJsonObject, JsonError> doc = StrictJson::parseObject(json);
+  if (!doc)
+    return TripScriptError{-1, doc.error().text()};
+  const QJsonObject &root = *doc;
   if (std::optional<TripScriptError> error = readHeader(root))
     return *error;
 

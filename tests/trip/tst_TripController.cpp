@@ -141,6 +141,9 @@ private slots:
   void resetFailuresKeepTheTrip_data();
   void resetFailuresKeepTheTrip();
   void routeBeyondTheTableStepsOnlyThroughStoredEntries();
+  void routeCutShortIsToldOnce();
+  void folderEndings_data();
+  void folderEndings();
   void stepSounds_data();
   void stepSounds();
   void announcementChimesAndVoice();
@@ -325,6 +328,45 @@ void tst_TripController::resetFailuresKeepTheTrip() {
   QCOMPARE(
       t.press(QStringLiteral("> < <")),
       (QStringList{"停留所4 | 41 42 43 44", "停留所3 | 31 32 33 34", "停留所2 | 21 22 23 24"}));
+}
+
+// A route file that ends before the records its count claims loads as it
+// is, the missing stops empty; one message names the file and both counts.
+void tst_TripController::routeCutShortIsToldOnce() {
+  Trip &t = *trip_;
+  RouteFileWriter writer(5);
+  QVERIFY(!writer.stops(3).write(t.dir.path(), QStringLiteral("120.hy3")).isEmpty());
+  QCOMPARE(t.press(QStringLiteral("reset:120/3 > >")),
+           (QStringList{"停留所3 | 0 0 33 34", " | 0 0 0 0", " | 0 0 0 0"}));
+  QCOMPARE(t.messages.texts(),
+           QStringList{QStringLiteral("運賃ファイル %1/120.hy3 は途中で切れています。\n"
+                                      "停留所 5 件のうち、欠けずに読めたのは 3 件です。"
+                                      "残りの停留所は名前が空、運賃が 0 になります。")
+                           .arg(t.dir.path())});
+  t.writeRoute(QStringLiteral("120"), numbered(5));
+  t.press(QStringLiteral("reset:120/1"));
+  QCOMPARE(t.messages.texts().size(), 1);
+}
+
+// The fare and announcement folders as typed, with or without a separator
+// at the end: both files are found the same way.
+void tst_TripController::folderEndings_data() {
+  QTest::addColumn<QString>("ending");
+  QTest::newRow("none") << "";
+  QTest::newRow("slash") << "/";
+  QTest::newRow("backslash") << "\\";
+}
+
+void tst_TripController::folderEndings() {
+  QFETCH(QString, ending);
+  Trip &t = *trip_;
+  t.writeRoute(QStringLiteral("120"), numbered(3));
+  t.writeAnnouncements(QStringLiteral("120"), QStringLiteral("一,0,0\r\n二,0,0\r\n"));
+  t.options.folders.fares = t.dir.path() + ending;
+  t.options.folders.announcements = t.dir.path() + ending;
+  QCOMPARE(t.press(QStringLiteral("reset:120/1")), QStringList{"停留所1 | 11 12 13 14"});
+  QCOMPARE(t.messages.texts(), QStringList());
+  QCOMPARE(t.announcementData.entryCount, 2);
 }
 
 // A file of 302 records fills the table's 301 entries and fails at the
