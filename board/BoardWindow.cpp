@@ -10,6 +10,7 @@
 
 #include <QCloseEvent>
 #include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -227,6 +228,29 @@ void BoardWindow::mouseReleaseEvent(QMouseEvent *event) {
 }
 
 void BoardWindow::closeEvent(QCloseEvent *event) { event->ignore(); }
+
+bool BoardWindow::forwardKey(const QKeyEvent &event) const {
+  return keyHandler_ && keyHandler_(event);
+}
+
+void BoardWindow::keyPressEvent(QKeyEvent *event) {
+  if (forwardKey(*event))
+    event->accept();
+  else
+    QWidget::keyPressEvent(event);
+}
+
+QRect BoardWindow::shownRect(const QRect &boardRect) const {
+  if (shownPlace_) {
+    if (const std::optional<QRect> place = shownPlace_(boardRect))
+      return *place;
+  }
+  return boardRect.translated(mapToGlobal(QPoint(0, 0)));
+}
+
+QRect BoardWindow::shownRect(const QWidget &part) const {
+  return shownRect(QRect(part.mapTo(this, QPoint(0, 0)), part.size()));
+}
 
 void BoardWindow::addMenuPart(MenuPart fill) { menuParts_.push_back(std::move(fill)); }
 
