@@ -153,16 +153,14 @@ void BoardWindow::openCellFormat(int index) {
     return;
   if (controlPanel_)
     controlPanel_->setEnabled(false);
-  if (cell->showFormatDialog() == 1) {
-    const int16_t zeroMode = cell->zeroMode();
-    const int16_t shift = cell->shift();
-    const int16_t fillZero = cell->fillZero();
+  // Over the cell where it is seen, at x1 or enlarged.
+  if (const std::optional<DigitFormat::Format> chosen = cell->showFormatDialog(shownRect(*cell))) {
     for (int i = 1; i <= FareCells; ++i) {
       DigitCell *target = fareCell(i);
       const QVariant value = target->value();
-      target->setShift(shift);
-      target->setFillZero(fillZero);
-      target->setZeroMode(zeroMode);
+      target->setShift(int16_t(chosen->shift));
+      target->setFillZero(int16_t(chosen->fillZero));
+      target->setZeroMode(int16_t(chosen->zeroMode));
       target->setValue(value);
     }
   }

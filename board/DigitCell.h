@@ -1,6 +1,9 @@
 #pragma once
 
+#include "board/DigitFormat.h"
+
 #include <QImage>
+#include <QRect>
 #include <QVariant>
 #include <QVariantMap>
 #include <QWidget>
@@ -33,18 +36,23 @@ public:
   // A cell made from a stored property set (missing names take defaults).
   explicit DigitCell(const QVariantMap &properties, QWidget *parent = nullptr);
 
-  // Opens the digit settings dialog; 1 means the user confirmed.
-  int32_t showFormatDialog();
+  // Opens the digit settings dialog over place (where the cell is seen on
+  // the screen; none, no place of its own) and takes the format the user
+  // chose, which it returns; nothing when the user cancelled.
+  std::optional<DigitFormat::Format> showFormatDialog(const QRect &place = QRect());
+  // The zero rule, zero fill and shift; set, each is kept in its range.
+  const DigitFormat::Format &format() const { return format_; }
+  void setFormat(const DigitFormat::Format &format);
 
   uint32_t unlitColor() const { return baseForeColor_; }
   void setBaseForeColor(uint32_t color);
   uint32_t litColor() const { return degitForeColor_; }
   void setDegitForeColor(uint32_t color);
-  int16_t fillZero() const { return fillZero_; }
+  int16_t fillZero() const { return int16_t(format_.fillZero); }
   void setFillZero(int16_t value);
-  int16_t zeroMode() const { return zeroMode_; }
+  int16_t zeroMode() const { return int16_t(format_.zeroMode); }
   void setZeroMode(int16_t value);
-  int16_t shift() const { return shift_; }
+  int16_t shift() const { return int16_t(format_.shift); }
   void setShift(int16_t value);
   int16_t digitCount() const { return keta_; }
   void setKeta(int16_t value);
@@ -121,9 +129,7 @@ private:
 
   uint32_t baseForeColor_ = DefaultBaseForeColor;
   uint32_t degitForeColor_ = DefaultDegitForeColor;
-  int16_t fillZero_ = 0;
-  int16_t zeroMode_ = 0;
-  int16_t shift_ = 0;
+  DigitFormat::Format format_;
   int16_t keta_ = DefaultKeta;
   int16_t degitSize_ = 0;
   int16_t degitStyle_ = 0;

@@ -1,5 +1,6 @@
 #include "board/DigitFormat.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace soratobi {
@@ -116,6 +117,20 @@ QString visibleText(const QVariant &value, int zeroMode, int fillZero, int shift
   if (keta < 0)
     keta = 0;
   return text.size() > keta ? text.right(keta) : text;
+}
+
+int Format::zeroModeWithin(int zeroMode) { return zeroMode >= 4 ? 0 : zeroMode; }
+
+int Format::fillZeroWithin(int fillZero, int keta) { return fillZero > keta ? keta : fillZero; }
+
+int Format::shiftWithin(int shift, int keta) { return std::max(0, std::min(shift, keta - 1)); }
+
+Format Format::within(int keta) const {
+  return {zeroModeWithin(zeroMode), fillZeroWithin(fillZero, keta), shiftWithin(shift, keta)};
+}
+
+QString visibleText(const QVariant &value, const Format &format, int keta) {
+  return visibleText(value, format.zeroMode, format.fillZero, format.shift, keta);
 }
 
 SizeClass sizeClass(int degitSize) {

@@ -50,6 +50,8 @@ private slots:
   void doubleClickReachesTheCellUnderTheMappedPoint_data();
   void doubleClickReachesTheCellUnderTheMappedPoint();
   void doubleClickOpensTheDigitDialogForAllCells();
+  void digitDialogOpensOverTheCell_data();
+  void digitDialogOpensOverTheCell();
   void dragOnTheBackgroundMovesWindowAndBoard();
   void backToOneIsTheBoardWindowItself();
   void hiddenBoardTakesItsEnlargedWindowAlong();
@@ -364,6 +366,61 @@ void tst_BoardZoom::doubleClickOpensTheDigitDialogForAllCells() {
   QCOMPARE(board_->fareCell(1)->shift(), int16_t(1));
   QCOMPARE(board_->fareCell(40)->shift(), int16_t(1));
   QCOMPARE(board_->fareCell(1)->visibleText(), QStringLiteral("10 "));
+}
+
+void tst_BoardZoom::digitDialogOpensOverTheCell_data() {
+  QTest::addColumn<QPoint>("place");
+  QTest::addColumn<int>("factor");
+  QTest::addColumn<bool>("fullScreen");
+  QTest::addColumn<int>("cell");
+  QTest::newRow("x1, cell 1") << QPoint(100, 100) << 1 << false << 1;
+  QTest::newRow("x2, cell 24") << QPoint(100, 100) << 2 << false << 24;
+  QTest::newRow("x4, cell 40") << QPoint(100, 100) << 4 << false << 40;
+  QTest::newRow("x2 on the second screen, cell 31") << QPoint(3940, 100) << 2 << false << 31;
+  QTest::newRow("full screen, cell 17") << QPoint(100, 100) << 1 << true << 17;
+}
+
+// The digit dialog opens over the cell that was double-clicked, where it
+// is seen, and whole on that screen.
+void tst_BoardZoom::digitDialogOpensOverTheCell() {
+  QFETCH(QPoint, place);
+  QFETCH(int, factor);
+  QFETCH(bool, fullScreen);
+  QFETCH(int, cell);
+  board_->move(place);
+  zoom_->setFactor(factor);
+  zoom_->setFullScreen(fullScreen);
+  // Clicked on the enlarged window, or on the cell itself at x1.
+  QWidget *shown = zoom_->zoomWindow() ? static_cast<QWidget *>(zoom_->zoomWindow())
+                                       : static_cast<QWidget *>(board_->fareCell(cell));
+  QVERIFY(QTest::qWaitForWindowExposed(shown->window()));
+  const QRect onBoard = board_->fareCell(cell)->geometry();
+  const QPoint at = zoom_->zoomWindow() ? zoom_->zoomWindow()->toWindow(onBoard).center()
+                                        : shown->rect().center();
+  QRect dialogPlace;
+  QTimer poll;
+  poll.setInterval(5);
+  connect(&poll, &QTimer::timeout, this, [&] {
+    auto *dialog = qobject_cast<DigitFormatDialog *>(QApplication::activeModalWidget());
+    if (!dialog || !dialog->isVisible())
+      return;
+    poll.stop();
+    dialogPlace = dialog->frameGeometry();
+    dialog->reject();
+  });
+  poll.start();
+  QTest::mouseDClick(shown, Qt::LeftButton, {}, at);
+  QVERIFY(!dialogPlace.isEmpty());
+  const QPoint cellOnScreen = shown->mapToGlobal(at);
+  QVERIFY2(dialogPlace.contains(cellOnScreen),
+           qPrintable(QStringLiteral("dialog at %1,%2 %3x%4, cell at %5,%6")
+                          .arg(dialogPlace.x())
+                          .arg(dialogPlace.y())
+                          .arg(dialogPlace.width())
+                          .arg(dialogPlace.height())
+                          .arg(cellOnScreen.x())
+                          .arg(cellOnScreen.y())));
+  QVERIFY(QGuiApplication::screenAt(cellOnScreen)->availableGeometry().contains(dialogPlace));
 }
 
 // Dragged by its background the enlarged window moves, and the board
