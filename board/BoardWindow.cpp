@@ -1,5 +1,6 @@
 #include "board/BoardWindow.h"
 
+#include "board/BoardAccessible.h"
 #include "board/BoardLayout.h"
 #include "board/DigitCell.h"
 #include "board/Numbering.h"
@@ -53,6 +54,8 @@ void BoardWindow::build() {
   // stored set keeps the frame at its full height.
   chimeiCtl_->readProperties(
       {{QStringLiteral("ForeColor"), ChimeiForeColor}, {QStringLiteral("Appearance"), 0}});
+  // Read by assistive technology as it is seen.
+  BoardAccessible::install();
   timer1_ = new QTimer(this);
   timer1_->setInterval(1000);
   connect(timer1_, &QTimer::timeout, this, &BoardWindow::showClock);
@@ -252,8 +255,8 @@ QRect BoardWindow::shownRect(const QWidget &part) const {
 
 void BoardWindow::addMenuPart(MenuPart fill) { menuParts_.push_back(std::move(fill)); }
 
-std::unique_ptr<QMenu> BoardWindow::buildMenu() {
-  auto menu = std::make_unique<QMenu>(this);
+std::unique_ptr<QMenu> BoardWindow::buildMenu(QWidget *owner) {
+  auto menu = std::make_unique<QMenu>(owner ? owner : this);
   for (const MenuPart &fill : menuParts_) {
     if (!menu->isEmpty())
       menu->addSeparator();
@@ -262,14 +265,28 @@ std::unique_ptr<QMenu> BoardWindow::buildMenu() {
   return menu;
 }
 
+bool BoardWindow::showMenu(QPoint globalPos, QWidget *owner) {
+  std::unique_ptr<QMenu> menu = buildMenu(owner);
+  if (menu->isEmpty())
+    return false;
+  menu->setAccessibleName(QStringLiteral("運賃表示器のメニュー"));
+  openMenu_ = menu.get();
+  menu->exec(globalPos);
+  openMenu_ = nullptr;
+  return true;
+}
+
 void BoardWindow::contextMenuEvent(QContextMenuEvent *event) {
-  std::unique_ptr<QMenu> menu = buildMenu();
-  if (menu->isEmpty()) {
+  if (showMenu(event->globalPos()))
+    event->accept();
+  else
     event->ignore();
-    return;
-  }
-  event->accept();
-  menu->exec(event->globalPos());
+}
+
+QWidget *BoardWindow::shownWindow() const {
+  if (standIn_ && standIn_->isVisible())
+    return standIn_;
+  return const_cast<BoardWindow *>(this);
 }
 
 } // namespace soratobi

@@ -4,7 +4,9 @@
 #include "common/Clock.h"
 
 #include <QImage>
+#include <QMenu>
 #include <QPoint>
+#include <QPointer>
 #include <QRect>
 #include <QWidget>
 
@@ -15,7 +17,7 @@
 #include <vector>
 
 class QKeyEvent;
-class QMenu;
+
 class QTimer;
 
 namespace soratobi {
@@ -94,6 +96,11 @@ public:
   QRect shownRect(const QRect &boardRect) const;
   // A part of the board (a cell, a label) as it is seen on the screen.
   QRect shownRect(const QWidget &part) const;
+  // The window that shows the board in its place (the enlarged board); none,
+  // the board window itself.
+  void setStandIn(QWidget *window) { standIn_ = window; }
+  // The window the board is seen in.
+  QWidget *shownWindow() const;
   // The clock the board's clock cells read.
   void setClock(const Clock &clock) { clock_ = &clock; }
   const Clock &clock() const { return *clock_; }
@@ -110,8 +117,13 @@ public:
   // before it and a separator between parts.
   using MenuPart = std::function<void(QMenu &menu)>;
   void addMenuPart(MenuPart fill);
-  // The context menu as it opens now, for checks.
-  std::unique_ptr<QMenu> buildMenu();
+  // The context menu as it opens now, owned by owner (none: the board).
+  std::unique_ptr<QMenu> buildMenu(QWidget *owner = nullptr);
+  // Opens the context menu at globalPos, owned by owner (the window it is
+  // opened from; none: the board); false when it has nothing to offer.
+  bool showMenu(QPoint globalPos, QWidget *owner = nullptr);
+  // The context menu while it is open.
+  QMenu *openMenu() const { return openMenu_; }
 
 protected:
   void paintEvent(QPaintEvent *event) override;
@@ -146,6 +158,8 @@ private:
   std::vector<MenuPart> menuParts_;
   KeyHandler keyHandler_;
   ShownPlace shownPlace_;
+  QPointer<QWidget> standIn_;
+  QPointer<QMenu> openMenu_;
 };
 
 } // namespace soratobi

@@ -237,6 +237,7 @@ void BoardZoom::showZoomWindow(bool activate) {
     followingDrag_ = false;
   });
   zoomWindow_ = window;
+  board_.setStandIn(window);
   if (state_.fullScreen)
     window->showFullScreenOn(fullScreenScreen());
   else

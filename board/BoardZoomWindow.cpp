@@ -235,13 +235,10 @@ void BoardZoomWindow::mouseReleaseEvent(QMouseEvent *event) {
 }
 
 void BoardZoomWindow::contextMenuEvent(QContextMenuEvent *event) {
-  std::unique_ptr<QMenu> menu = board_.buildMenu();
-  if (menu->isEmpty()) {
+  if (board_.showMenu(event->globalPos(), this))
+    event->accept();
+  else
     event->ignore();
-    return;
-  }
-  event->accept();
-  menu->exec(event->globalPos());
 }
 
 void BoardZoomWindow::closeEvent(QCloseEvent *event) { event->ignore(); }

@@ -39,6 +39,7 @@ public:
   void showFullScreenOn(QScreen *screen);
 
   bool fillsScreen() const { return fillsScreen_; }
+  BoardWindow &board() const { return board_; }
   int factor() const { return factor_; }
   // Where the board's top-left stands in the window.
   QPoint boardOrigin() const { return origin_; }

@@ -10,9 +10,11 @@
 #include "stopname/StopNameStrip.h"
 #include "tests/support/ManualClock.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QKeyEvent>
 #include <QMenu>
@@ -52,6 +54,10 @@ private slots:
   void doubleClickOpensTheDigitDialogForAllCells();
   void digitDialogOpensOverTheCell_data();
   void digitDialogOpensOverTheCell();
+  void readersFindTheBoardWhereItIsSeen_data();
+  void readersFindTheBoardWhereItIsSeen();
+  void openMenuIsInTheWindowItOpenedFrom_data();
+  void openMenuIsInTheWindowItOpenedFrom();
   void dragOnTheBackgroundMovesWindowAndBoard();
   void backToOneIsTheBoardWindowItself();
   void hiddenBoardTakesItsEnlargedWindowAlong();
@@ -421,6 +427,100 @@ void tst_BoardZoom::digitDialogOpensOverTheCell() {
                           .arg(cellOnScreen.x())
                           .arg(cellOnScreen.y())));
   QVERIFY(QGuiApplication::screenAt(cellOnScreen)->availableGeometry().contains(dialogPlace));
+}
+
+void tst_BoardZoom::readersFindTheBoardWhereItIsSeen_data() {
+  QTest::addColumn<QPoint>("place");
+  QTest::addColumn<int>("factor");
+  QTest::addColumn<bool>("fullScreen");
+  QTest::newRow("x1") << QPoint(100, 100) << 1 << false;
+  QTest::newRow("x2") << QPoint(100, 100) << 2 << false;
+  QTest::newRow("x3") << QPoint(300, 500) << 3 << false;
+  QTest::newRow("x2 on the screen of density 2") << QPoint(3940, 100) << 2 << false;
+  QTest::newRow("full screen") << QPoint(100, 100) << 1 << true;
+}
+
+// Assistive technology finds the board in the window that shows it, a
+// window (frame), with the stop name and then the forty cells, each at the
+// place it is seen and read with its ticket number; the board window off
+// the screen reports itself hidden and empty.
+void tst_BoardZoom::readersFindTheBoardWhereItIsSeen() {
+  QFETCH(QPoint, place);
+  QFETCH(int, factor);
+  QFETCH(bool, fullScreen);
+  board_->move(place);
+  board_->fareCell(3)->setValue(190);
+  zoom_->setFactor(factor);
+  zoom_->setFullScreen(fullScreen);
+  QWidget *shown = zoom_->zoomWindow() ? static_cast<QWidget *>(zoom_->zoomWindow())
+                                       : static_cast<QWidget *>(board_.get());
+  QVERIFY(QTest::qWaitForWindowExposed(shown));
+  settle();
+  QAccessibleInterface *window = QAccessible::queryAccessibleInterface(shown);
+  QVERIFY(window);
+  QCOMPARE(window->role(), QAccessible::Window);
+  QVERIFY(!window->state().invisible);
+  QCOMPARE(window->rect(), shown->geometry());
+  QCOMPARE(window->childCount(), 1 + BoardWindow::FareCells);
+  QCOMPARE(window->child(0)->object(), board_->stopNameDisplay());
+  for (int i = 1; i <= BoardWindow::FareCells; ++i) {
+    QAccessibleInterface *cell = window->child(i);
+    QCOMPARE(cell->object(), board_->fareCell(i));
+    QCOMPARE(cell->parent()->object(), shown);
+    QCOMPARE(window->indexOfChild(cell), i);
+    const QRect geometry = board_->fareCell(i)->geometry();
+    const QRect seen =
+        zoom_->zoomWindow()
+            ? zoom_->zoomWindow()->toWindow(geometry).translated(shown->mapToGlobal(QPoint()))
+            : geometry.translated(board_->mapToGlobal(QPoint()));
+    QCOMPARE(cell->rect(), seen);
+    QCOMPARE(window->childAt(seen.center().x(), seen.center().y()), cell);
+  }
+  QCOMPARE(window->child(3)->text(QAccessible::Name), QStringLiteral("整理券 3 190円"));
+  QCOMPARE(window->child(4)->text(QAccessible::Name), QStringLiteral("整理券 4 表示なし"));
+
+  QAccessibleInterface *boardWindow = QAccessible::queryAccessibleInterface(board_.get());
+  QCOMPARE(boardWindow->role(), QAccessible::Window);
+  const bool enlarged = shown != board_.get();
+  QCOMPARE(boardWindow->state().invisible, enlarged);
+  QCOMPARE(boardWindow->childCount(), enlarged ? 0 : 1 + BoardWindow::FareCells);
+}
+
+void tst_BoardZoom::openMenuIsInTheWindowItOpenedFrom_data() {
+  QTest::addColumn<int>("factor");
+  QTest::newRow("x1") << 1;
+  QTest::newRow("x2") << 2;
+}
+
+// The open context menu is found in the window it was opened from, after
+// the board's parts, and read as the board's menu.
+void tst_BoardZoom::openMenuIsInTheWindowItOpenedFrom() {
+  QFETCH(int, factor);
+  zoom_->setFactor(factor);
+  QWidget *shown = zoom_->zoomWindow() ? static_cast<QWidget *>(zoom_->zoomWindow())
+                                       : static_cast<QWidget *>(board_.get());
+  QVERIFY(QTest::qWaitForWindowExposed(shown));
+  QString seen;
+  QTimer poll;
+  poll.setInterval(5);
+  connect(&poll, &QTimer::timeout, this, [&] {
+    QMenu *menu = board_->openMenu();
+    if (!menu || !menu->isVisible())
+      return;
+    poll.stop();
+    QAccessibleInterface *window = QAccessible::queryAccessibleInterface(shown);
+    QAccessibleInterface *last = window->child(window->childCount() - 1);
+    if (last && last->object() == menu && last->role() == QAccessible::PopupMenu)
+      seen = last->text(QAccessible::Name) + QLatin1Char('/') +
+             last->child(0)->text(QAccessible::Name);
+    menu->close();
+  });
+  poll.start();
+  QContextMenuEvent open(QContextMenuEvent::Mouse, QPoint(16, 120),
+                         shown->mapToGlobal(QPoint(16, 120)));
+  QCoreApplication::sendEvent(shown, &open);
+  QCOMPARE(seen, QStringLiteral("運賃表示器のメニュー/表示 ×1"));
+  QVERIFY(!board_->openMenu());
 }
 
 // Dragged by its background the enlarged window moves, and the board
