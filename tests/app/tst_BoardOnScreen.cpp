@@ -27,6 +27,7 @@ private slots:
   void panelKeysDriveTheTripFromTheBoard_data();
   void panelKeysDriveTheTripFromTheBoard();
   void boardFirstShowsAtItsSavedPlace();
+  void sampleBacklightsShowPicturesOfTheirOwn();
 };
 
 namespace {
@@ -138,6 +139,38 @@ void tst_BoardOnScreen::boardFirstShowsAtItsSavedPlace() {
   sim.start();
   QVERIFY(QTest::qWaitForWindowExposed(&sim.board()));
   QCOMPARE(log.shownAt, QList<QPoint>{saved});
+  sim.shutdown();
+  QVERIFY2(messages.messages.isEmpty(), qPrintable(messages.texts().join('\n')));
+  QFile::remove(settings);
+}
+
+// A first start with the bundled data: each backlight button shows the
+// sample panel picture of its mode, and no two of them look alike.
+void tst_BoardOnScreen::sampleBacklightsShowPicturesOfTheirOwn() {
+  const QString data = qEnvironmentVariable("SORATOBI_BUILD_DIR") + QStringLiteral("/data");
+  const QString settings =
+      QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("tst_board_panels.in4"));
+  QFile::remove(settings);
+  RecordingMessageSink messages;
+  Simulator sim(QStringLiteral("tst_board_panels"),
+                {.messages = &messages, .files = Simulator::Files{settings, data}});
+  sim.start();
+  const QStringList files{QStringLiteral("panel-off.bmp"), QStringLiteral("panel-on1.bmp"),
+                          QStringLiteral("panel-on2.bmp")};
+  QList<QImage> shown;
+  for (int mode = 0; mode < 3; ++mode) {
+    // From another mode, so that each click changes the mode.
+    sim.panel().backlightButton((mode + 1) % 3)->click();
+    sim.panel().backlightButton(mode)->click();
+    const QImage picture = sim.board().panelImage().convertToFormat(QImage::Format_RGB32);
+    const QImage file(data + QStringLiteral("/sample/panels/") + files[mode]);
+    QVERIFY2(!file.isNull(), qPrintable(files[mode]));
+    QCOMPARE(picture, file.convertToFormat(QImage::Format_RGB32));
+    shown << picture;
+  }
+  QVERIFY(shown[0] != shown[1]);
+  QVERIFY(shown[1] != shown[2]);
+  QVERIFY(shown[0] != shown[2]);
   sim.shutdown();
   QVERIFY2(messages.messages.isEmpty(), qPrintable(messages.texts().join('\n')));
   QFile::remove(settings);
