@@ -64,8 +64,11 @@ void BoardWindow::build() {
 BoardWindow::~BoardWindow() = default;
 
 void BoardWindow::createCells() {
+  // The cells draw from one set of pictures, the board's.
+  const std::shared_ptr<DigitCell::Images> images = DigitCell::newImages();
   for (int i = 0; i <= FareCells; ++i) {
     auto *cell = new DigitCell(cellProperties(4), this);
+    cell->shareImages(images);
     cell->setGeometry(i == 0 ? BoardLayout::spareDegitRect() : BoardLayout::degitRect(i));
     cell->setVisible(i != 0);
     connect(cell, &DigitCell::openFormatDialog, this, [this, i] { openCellFormat(i); });
@@ -73,6 +76,7 @@ void BoardWindow::createCells() {
   }
   for (int i = 0; i < 2; ++i) {
     auto *cell = new DigitCell(cellProperties(2), this);
+    cell->shareImages(images);
     cell->setGeometry(BoardLayout::timeDegitRect(i));
     cell->setVisible(false);
     timeDegit_[i] = cell;

@@ -40,11 +40,6 @@ size_t qHash(const BackgroundKey &k, size_t seed = 0) {
 
 constexpr qsizetype MaxBackgrounds = 64;
 
-QHash<BackgroundKey, QImage> &backgrounds() {
-  static QHash<BackgroundKey, QImage> cache;
-  return cache;
-}
-
 QSize devicePixels(QSize size, double ratio) {
   return QSize(int(std::ceil(size.width() * ratio - 1e-9)),
                int(std::ceil(size.height() * ratio - 1e-9)));
@@ -58,6 +53,14 @@ bool blank(const QString &text) {
 }
 
 } // namespace
+
+class DigitCell::Images {
+public:
+  // The cleared cells, shared by every cell that looks the same: a redraw
+  // copies one and adds only the lit characters.
+  QHash<BackgroundKey, QImage> backgrounds;
+  SegmentFace::Sprites sprites;
+};
 
 DigitCell::DigitCell(QWidget *parent) : QWidget(parent) {
   create();
@@ -79,8 +82,16 @@ bool DigitCell::isOldWindows(const QString &osName) {
   return false;
 }
 
+std::shared_ptr<DigitCell::Images> DigitCell::newImages() { return std::make_shared<Images>(); }
+
+void DigitCell::shareImages(std::shared_ptr<Images> images) {
+  if (images)
+    images_ = std::move(images);
+}
+
 void DigitCell::create() {
   StaticTextAccessible::mark(this);
+  images_ = std::make_shared<Images>();
   setAttribute(Qt::WA_OpaquePaintEvent);
   // The system does not change while the program runs; asking once spares
   // a read of the system's release file per cell.
@@ -294,14 +305,15 @@ void DigitCell::render(QImage &image, const Drawing &d) {
                           image.width(),
                           image.height(),
                           image.devicePixelRatio()};
-  QHash<BackgroundKey, QImage> &cache = backgrounds();
+  QHash<BackgroundKey, QImage> &cache = images_->backgrounds;
   auto it = cache.constFind(key);
   if (it == cache.constEnd()) {
     QImage background(image.size(), QImage::Format_RGB32);
     background.setDevicePixelRatio(image.devicePixelRatio());
     background.fill(toColor(d.back));
     QPainter p(&background);
-    face.drawText(p, 0, -1, QString(d.keta, QLatin1Char('8')), toColor(d.base), d.charExtra);
+    face.drawText(p, 0, -1, QString(d.keta, QLatin1Char('8')), toColor(d.base), d.charExtra,
+                  &images_->sprites);
     p.end();
     if (cache.size() >= MaxBackgrounds)
       cache.clear();
@@ -315,7 +327,7 @@ void DigitCell::render(QImage &image, const Drawing &d) {
   // right edge.
   const int w = face.textWidth(d.text, d.charExtra);
   QPainter p(&image);
-  face.drawText(p, d.size.width() - w, -1, d.text, toColor(d.lit), d.charExtra);
+  face.drawText(p, d.size.width() - w, -1, d.text, toColor(d.lit), d.charExtra, &images_->sprites);
 }
 
 void DigitCell::drawDigits() {

@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 namespace soratobi {
@@ -25,6 +26,10 @@ namespace soratobi {
 class DigitCell : public QWidget {
   Q_OBJECT
 public:
+  // The pictures cells draw from, kept for reuse: the cleared cell with its
+  // row of unlit eights, and the drawn characters. A cell keeps its own
+  // unless given a set to share (the board's cells share one).
+  class Images;
   static constexpr uint32_t DefaultBaseForeColor = 0x00969696;
   static constexpr uint32_t DefaultDegitForeColor = 0x0072D2F8;
   static constexpr uint32_t DefaultBackColor = 0x00808080;
@@ -76,6 +81,12 @@ public:
   int32_t charExtra() const { return charExtra_; }
   bool boldFace() const { return boldFace_; }
 
+  // A set of pictures for cells to share, and the cell's own.
+  static std::shared_ptr<Images> newImages();
+  const std::shared_ptr<Images> &images() const { return images_; }
+  // Draws from images, shared with other cells, from now on.
+  void shareImages(std::shared_ptr<Images> images);
+
   // The stored property set, by property name.
   void initProperties();
   void readProperties(const QVariantMap &properties);
@@ -124,7 +135,7 @@ private:
   void drawDigits();
   Drawing currentDrawing() const;
   // Draws d onto image, which has d's size at some device pixel ratio.
-  static void render(QImage &image, const Drawing &d);
+  void render(QImage &image, const Drawing &d);
   QImage newSurface(QSize size) const;
 
   uint32_t baseForeColor_ = DefaultBaseForeColor;
@@ -139,6 +150,7 @@ private:
 
   int32_t charExtra_ = 0;
   bool boldFace_ = true;
+  std::shared_ptr<Images> images_;
   QImage surface_;
   // The density of the cell's screen, read again when the screen may have
   // changed (asking for it at every redraw costs more than the redraw).
