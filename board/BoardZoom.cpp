@@ -205,7 +205,8 @@ QPoint BoardZoom::windowedPlace() const {
   QScreen *screen = QGuiApplication::screenAt(board_.geometry().center());
   if (!screen)
     screen = board_.screen();
-  return ZoomGeometry::keptOnScreen(board_.pos(), size, screen ? screen->geometry() : QRect());
+  return ZoomGeometry::keptOnScreen(board_.pos(), size,
+                                    screen ? screen->availableGeometry() : QRect());
 }
 
 QScreen *BoardZoom::fullScreenScreen() const {
