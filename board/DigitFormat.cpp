@@ -121,16 +121,21 @@ QString visibleText(const QVariant &value, int zeroMode, int fillZero, int shift
 
 int Format::zeroModeWithin(int zeroMode) { return zeroMode >= 4 ? 0 : zeroMode; }
 
-int Format::fillZeroWithin(int fillZero, int keta) { return fillZero > keta ? keta : fillZero; }
-
-int Format::shiftWithin(int shift, int keta) { return std::max(0, std::min(shift, keta - 1)); }
-
-Format Format::within(int keta) const {
-  return {zeroModeWithin(zeroMode), fillZeroWithin(fillZero, keta), shiftWithin(shift, keta)};
+int Format::fillZeroWithin(int fillZero, int digitCount) {
+  return fillZero > digitCount ? digitCount : fillZero;
 }
 
-QString visibleText(const QVariant &value, const Format &format, int keta) {
-  return visibleText(value, format.zeroMode, format.fillZero, format.shift, keta);
+int Format::shiftWithin(int shift, int digitCount) {
+  return std::max(0, std::min(shift, digitCount - 1));
+}
+
+Format Format::within(int digitCount) const {
+  return {zeroModeWithin(zeroMode), fillZeroWithin(fillZero, digitCount),
+          shiftWithin(shift, digitCount)};
+}
+
+QString visibleText(const QVariant &value, const Format &format, int digitCount) {
+  return visibleText(value, format.zeroMode, format.fillZero, format.shift, digitCount);
 }
 
 SizeClass sizeClass(int degitSize) {

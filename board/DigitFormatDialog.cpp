@@ -109,10 +109,10 @@ void DigitFormatDialog::updatePreview() {
   }
 }
 
-std::optional<DigitFormat::Format> DigitFormatDialog::ask(QWidget *owner, int keta,
+std::optional<DigitFormat::Format> DigitFormatDialog::ask(QWidget *owner, int digitCount,
                                                           const DigitFormat::Format &format,
                                                           const QRect &cell) {
-  DigitFormatDialog dialog(keta, format, owner);
+  DigitFormatDialog dialog(digitCount, format, owner);
   if (!cell.isEmpty()) {
     // Centred over the cell where it is seen, whole on its screen.
     dialog.adjustSize();

@@ -24,12 +24,13 @@ class DigitFormatDialog : public QDialog {
 public:
   DigitFormatDialog(int keta, const DigitFormat::Format &format, QWidget *owner = nullptr);
 
-  // Shows the dialog modally for a cell of keta digits formatted as format,
+  // Shows the dialog modally for a cell of digitCount digits formatted as format,
   // owned by owner and placed over cell (a rectangle of the screen, where
   // the cell is seen), whole on that screen. The user's choice on OK;
   // nothing on cancel.
-  static std::optional<DigitFormat::Format>
-  ask(QWidget *owner, int keta, const DigitFormat::Format &format, const QRect &cell = QRect());
+  static std::optional<DigitFormat::Format> ask(QWidget *owner, int digitCount,
+                                                const DigitFormat::Format &format,
+                                                const QRect &cell = QRect());
 
   DigitFormat::Format format() const { return {zeroMode(), fillZero(), shift()}; }
 
