@@ -8,7 +8,9 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QAction>
 #include <QMenu>
+#include <QPointer>
 
 namespace soratobi {
 
@@ -126,6 +128,97 @@ private:
   BoardWindow &board_;
 };
 
+// An item of the board's menu: read with its key, checked where it is the
+// size shown, pressed as a click would.
+class MenuItem : public QAccessibleInterface, public QAccessibleActionInterface {
+public:
+  MenuItem(QMenu *menu, QAction *action) : menu_(menu), action_(action) {}
+
+  bool isValid() const override { return menu_ && action_; }
+  QObject *object() const override { return action_; }
+  QWindow *window() const override { return menu_ ? menu_->windowHandle() : nullptr; }
+  QAccessibleInterface *parent() const override {
+    return QAccessible::queryAccessibleInterface(menu_);
+  }
+  QAccessibleInterface *child(int) const override { return nullptr; }
+  int childCount() const override { return 0; }
+  int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+  QAccessibleInterface *childAt(int, int) const override { return nullptr; }
+  QString text(QAccessible::Text t) const override {
+    if (!isValid())
+      return {};
+    if (t == QAccessible::Name)
+      return action_->text().remove(QLatin1Char('&'));
+    if (t == QAccessible::Accelerator)
+      return action_->shortcut().toString(QKeySequence::NativeText);
+    return {};
+  }
+  void setText(QAccessible::Text, const QString &) override {}
+  QRect rect() const override {
+    if (!isValid() || !menu_->isVisible())
+      return {};
+    const QRect r = menu_->actionGeometry(action_);
+    return {menu_->mapToGlobal(r.topLeft()), r.size()};
+  }
+  QAccessible::Role role() const override {
+    return isValid() && action_->isSeparator() ? QAccessible::Separator : QAccessible::MenuItem;
+  }
+  QAccessible::State state() const override {
+    QAccessible::State s;
+    if (!isValid())
+      return s;
+    s.focusable = true;
+    s.focused = menu_->activeAction() == action_;
+    s.checkable = action_->isCheckable();
+    s.checked = action_->isChecked();
+    s.disabled = !action_->isEnabled();
+    s.invisible = !menu_->isVisible();
+    return s;
+  }
+  void *interface_cast(QAccessible::InterfaceType t) override {
+    return t == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface *>(this)
+                                             : nullptr;
+  }
+  QStringList actionNames() const override { return {pressAction()}; }
+  void doAction(const QString &name) override {
+    if (name == pressAction() && isValid() && action_->isEnabled()) {
+      menu_->setActiveAction(action_);
+      action_->trigger();
+      menu_->close();
+    }
+  }
+  QStringList keyBindingsForAction(const QString &) const override { return {}; }
+
+private:
+  QPointer<QMenu> menu_;
+  QPointer<QAction> action_;
+};
+
+// The board's menu, in the window it was opened from.
+class BoardMenu : public QAccessibleWidget {
+public:
+  explicit BoardMenu(QMenu *menu) : QAccessibleWidget(menu, QAccessible::PopupMenu) {}
+
+  QAccessibleInterface *parent() const override {
+    return QAccessible::queryAccessibleInterface(widget()->parentWidget());
+  }
+  int childCount() const override { return int(widget()->actions().size()); }
+  QAccessibleInterface *child(int index) const override {
+    QAction *action = widget()->actions().value(index);
+    if (!action)
+      return nullptr;
+    QAccessibleInterface *item = QAccessible::queryAccessibleInterface(action);
+    if (!item) {
+      item = new MenuItem(static_cast<QMenu *>(widget()), action);
+      QAccessible::registerAccessibleInterface(item);
+    }
+    return item;
+  }
+  int indexOfChild(const QAccessibleInterface *child) const override {
+    return child ? int(widget()->actions().indexOf(child->object())) : -1;
+  }
+};
+
 QAccessibleInterface *factory(const QString &, QObject *object) {
   if (!object || !object->isWidgetType())
     return nullptr;
@@ -134,7 +227,13 @@ QAccessibleInterface *factory(const QString &, QObject *object) {
     return new ShowingWindow(board, *board);
   if (auto *zoom = qobject_cast<BoardZoomWindow *>(widget))
     return new ShowingWindow(zoom, zoom->board());
-  if (widget->isWindow() || qobject_cast<QMenu *>(widget))
+  if (auto *menu = qobject_cast<QMenu *>(widget)) {
+    QWidget *owner = menu->parentWidget();
+    if (qobject_cast<BoardWindow *>(owner) || qobject_cast<BoardZoomWindow *>(owner))
+      return new BoardMenu(menu);
+    return nullptr;
+  }
+  if (widget->isWindow())
     return nullptr;
   if (auto *board = qobject_cast<BoardWindow *>(widget->parentWidget()))
     return new BoardPart(widget, *board);

@@ -118,10 +118,13 @@ def at_two():
 
 
 def menu_open():
-    parts = [w for w in board_windows() if w.showing()][0].children()
+    shown = [w for w in board_windows() if w.showing()][0]
+    parts = shown.children()
     expect("parts with the menu open", len(parts), 42)
-    expect("the menu's name", parts[-1].label(), "運賃表示器のメニュー")
-    expect("the menu's first item", parts[-1].children()[0].label(), "表示 ×1")
+    menu = parts[-1]
+    expect("the menu's name", menu.label(), "運賃表示器のメニュー")
+    expect("the menu's window", str(menu.prop("Parent")[1]), shown.path)
+    expect("the menu's first item", menu.children()[0].label(), "表示 ×1")
 
 
 def main():

@@ -493,7 +493,8 @@ void tst_BoardZoom::openMenuIsInTheWindowItOpenedFrom_data() {
 }
 
 // The open context menu is found in the window it was opened from, after
-// the board's parts, and read as the board's menu.
+// the board's parts, read as the board's menu with its items, which a
+// screen reader can press.
 void tst_BoardZoom::openMenuIsInTheWindowItOpenedFrom() {
   QFETCH(int, factor);
   zoom_->setFactor(factor);
@@ -510,17 +511,29 @@ void tst_BoardZoom::openMenuIsInTheWindowItOpenedFrom() {
     poll.stop();
     QAccessibleInterface *window = QAccessible::queryAccessibleInterface(shown);
     QAccessibleInterface *last = window->child(window->childCount() - 1);
-    if (last && last->object() == menu && last->role() == QAccessible::PopupMenu)
-      seen = last->text(QAccessible::Name) + QLatin1Char('/') +
-             last->child(0)->text(QAccessible::Name);
-    menu->close();
+    if (last && last->object() == menu && last->role() == QAccessible::PopupMenu &&
+        last->parent() && last->parent()->object() == shown) {
+      QAccessibleInterface *first = last->child(0);
+      seen = last->text(QAccessible::Name) + QLatin1Char('/') + first->text(QAccessible::Name) +
+             QLatin1Char('/') + first->text(QAccessible::Accelerator) +
+             (first->state().checked ? QStringLiteral("/checked") : QString());
+    }
+    // Pressed as a screen reader presses it: the other size.
+    QAccessibleInterface *other = last ? last->child(factor == 1 ? 1 : 0) : nullptr;
+    if (other && other->actionInterface())
+      other->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    else
+      menu->close();
   });
   poll.start();
   QContextMenuEvent open(QContextMenuEvent::Mouse, QPoint(16, 120),
                          shown->mapToGlobal(QPoint(16, 120)));
   QCoreApplication::sendEvent(shown, &open);
-  QCOMPARE(seen, QStringLiteral("運賃表示器のメニュー/表示 ×1"));
+  QCOMPARE(seen, QStringLiteral("運賃表示器のメニュー/表示 ×1/Ctrl+1") +
+                     (factor == 1 ? QStringLiteral("/checked") : QString()));
   QVERIFY(!board_->openMenu());
+  settle();
+  QCOMPARE(zoom_->state().factor, factor == 1 ? 2 : 1);
 }
 
 // Dragged by its background the enlarged window moves, and the board
