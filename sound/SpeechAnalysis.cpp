@@ -46,6 +46,7 @@ QList<AnalysedWord> parseTrace(const QByteArray &trace) {
     AnalysedWord word;
     word.surface = fields.mid(0, fields.size() - FieldsAfterSurface).join(u',');
     word.pronunciation = fields.at(fields.size() - PronunciationFromEnd);
+    word.partOfSpeech = fields.at(fields.size() - FieldsAfterSurface);
     words << word;
   }
   return words;
@@ -129,6 +130,58 @@ QString withReadings(const OpenJTalkVoice &voice, const ReadingDictionary &dicti
   const QString spoken = OpenJTalkVoice::speakableText(text);
   const std::optional<QList<AnalysedWord>> words = analyse(voice, spoken);
   return dictionary.apply(spoken, words ? spansOver(spoken, *words) : QList<WordSpan>{});
+}
+
+std::optional<ReadingEntry> readingChange(const QList<AnalysedWord> &words,
+                                          const QString &newReading) {
+  const std::optional<QString> wanted = ReadingDictionary::toKatakana(newReading);
+  if (!wanted)
+    return std::nullopt;
+  // Each word's kana.
+  QStringList said;
+  for (const AnalysedWord &w : words)
+    said << pronunciation({w});
+  if (said.join(QString()) == *wanted)
+    return std::nullopt;
+  int first = 0;
+  int head = 0;
+  while (first < said.size() && QStringView(*wanted).mid(head).startsWith(said[first])) {
+    head += int(said[first].size());
+    ++first;
+  }
+  int last = int(said.size());
+  int tail = 0;
+  while (last > first &&
+         QStringView(*wanted).left(wanted->size() - tail).mid(head).endsWith(said[last - 1])) {
+    tail += int(said[last - 1].size());
+    --last;
+  }
+  // Marks said as nothing at either end of the change stay out of it.
+  while (first < last && said[first].isEmpty())
+    ++first;
+  while (last > first && said[last - 1].isEmpty())
+    --last;
+  if (first >= last)
+    return std::nullopt;
+  // The whole run of nouns the change lies in.
+  const auto noun = [&words](int i) { return words[i].partOfSpeech == QStringLiteral("名詞"); };
+  while (first > 0 && noun(first - 1) && noun(first)) {
+    --first;
+    head -= int(said[first].size());
+  }
+  while (last < said.size() && noun(last) && noun(last - 1)) {
+    tail -= int(said[last].size());
+    ++last;
+  }
+  const QString reading = wanted->mid(head, wanted->size() - head - tail);
+  if (reading.isEmpty())
+    return std::nullopt;
+  ReadingEntry entry;
+  for (int i = first; i < last; ++i)
+    entry.written += words[i].surface;
+  entry.written = entry.written.normalized(QString::NormalizationForm_KC);
+  entry.reading = reading;
+  return entry;
 }
 
 } // namespace SpeechAnalysis

@@ -18,6 +18,8 @@ namespace soratobi {
 struct AnalysedWord {
   QString surface;
   QString pronunciation;
+  // The part of speech, as the dictionary names it: 名詞, 助詞, 記号 ...
+  QString partOfSpeech;
 
   friend bool operator==(const AnalysedWord &, const AnalysedWord &) = default;
 };
@@ -47,6 +49,16 @@ std::optional<QList<AnalysedWord>> analyse(const OpenJTalkVoice &voice, const QS
 // word spans of text (analysed only when some written form occurs in it).
 QString withReadings(const OpenJTalkVoice &voice, const ReadingDictionary &dictionary,
                      const QString &text);
+
+// The dictionary entry that makes the engine say newReading where it says
+// the words' pronunciation: the words at the start and the end whose
+// pronunciations newReading keeps are left out, the words between become the
+// entry's written form (their surfaces) and the part of newReading between
+// becomes its reading. A change inside a run of nouns takes the whole run (a
+// name is not cut: 母恋 said ボコイ is one entry, not 母 said ボ). nullopt when newReading is not
+// kana, says the same as the words, or changes nothing that lies over whole words.
+std::optional<ReadingEntry> readingChange(const QList<AnalysedWord> &words,
+                                          const QString &newReading);
 
 } // namespace SpeechAnalysis
 

@@ -151,7 +151,8 @@ private slots:
   void readsTheEnginesAnalysis() {
     const QList<AnalysedWord> words = SpeechAnalysis::parseTrace(QByteArray(TraceFixture));
     QCOMPARE(words.size(), 8);
-    QCOMPARE(words[3], (AnalysedWord{QStringLiteral("東町"), QStringLiteral("ヒガシマチ")}));
+    QCOMPARE(words[3], (AnalysedWord{QStringLiteral("東町"), QStringLiteral("ヒガシマチ"),
+                                     QStringLiteral("名詞")}));
     QCOMPARE(SpeechAnalysis::pronunciation(words),
              QStringLiteral("ヒガシマチダトヒガシマチエキマエハハコイ"));
     const QString text = QStringLiteral("東町田と東町駅前、母恋");
@@ -161,10 +162,47 @@ private slots:
     QCOMPARE(spans[7], (WordSpan{10, 11}));
     // Widened digits lie over the digits of the text; other text does not.
     QCOMPARE(SpeechAnalysis::spansOver(QStringLiteral("1丁目"),
-                                       {{QStringLiteral("１"), QStringLiteral("イッ")},
-                                        {QStringLiteral("丁目"), QStringLiteral("チョーメ")}}),
+                                       {{QStringLiteral("１"), QStringLiteral("イッ"), {}},
+                                        {QStringLiteral("丁目"), QStringLiteral("チョーメ"), {}}}),
              (QList<WordSpan>{{0, 1}, {1, 3}}));
     QVERIFY(SpeechAnalysis::spansOver(QStringLiteral("西町"), words).isEmpty());
+  }
+
+  void aChangedReadingBecomesAnEntry_data() {
+    QTest::addColumn<QString>("reading");
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<QString>("entryReading");
+    // 東町田と東町駅前、母恋 as the engine says it:
+    // ヒガシ|マチダ|ト|ヒガシマチ|エキマエ|、|ハハ|コイ
+    QTest::newRow("a run of nouns") << "ヒガシマチダトヒガシチョウエキマエハハコイ"
+                                    << "東町駅前"
+                                    << "ヒガシチョウエキマエ";
+    QTest::newRow("two words") << "ヒガシマチダトヒガシマチエキマエぼこい"
+                               << "母恋"
+                               << "ボコイ";
+    QTest::newRow("the first word") << "アズママチダトヒガシマチエキマエハハコイ"
+                                    << "東町田"
+                                    << "アズママチダ";
+    QTest::newRow("unchanged") << "ヒガシマチダトヒガシマチエキマエハハコイ"
+                               << ""
+                               << "";
+    QTest::newRow("not kana") << "higashi"
+                              << ""
+                              << "";
+  }
+  void aChangedReadingBecomesAnEntry() {
+    QFETCH(QString, reading);
+    QFETCH(QString, written);
+    QFETCH(QString, entryReading);
+    const auto entry = SpeechAnalysis::readingChange(
+        SpeechAnalysis::parseTrace(QByteArray(TraceFixture)), reading);
+    if (written.isEmpty()) {
+      QVERIFY(!entry);
+      return;
+    }
+    QVERIFY(entry);
+    QCOMPARE(entry->written, written);
+    QCOMPARE(entry->reading, entryReading);
   }
 
   // The engine itself: a name it misreads is said right with the dictionary.
