@@ -7,6 +7,10 @@ namespace soratobi {
 
 namespace {
 
+class RenderText {
+  Q_DECLARE_TR_FUNCTIONS(RenderText)
+};
+
 const QString OutputName = QStringLiteral("output");
 const QString FramesName = QStringLiteral("frames");
 const QString QuietName = QStringLiteral("quiet");
@@ -28,28 +32,34 @@ std::optional<int> numberIn(const QString &text, int lowest, int highest) {
 
 void RenderCommandLine::setUp(QCommandLineParser &parser) {
   parser.setApplicationDescription(
-      QStringLiteral("ソラトビの運賃表示器で旅程スクリプトを再生し、動画 (MP4) か\n"
-                     "フレーム (PNG) と音声 (WAV) に書き出します。画面は要りません。\n"
-                     "終了コード: 0 成功、1 スクリプトか入力の誤り、2 描画か符号化の失敗"));
-  parser.addPositionalArgument(QStringLiteral("SCRIPT.json"), QStringLiteral("旅程スクリプト"));
+      RenderText::tr("Plays a trip script on soratobi's fare board and writes it as a video (MP4)\n"
+                     "or as frames (PNG) with the sound (WAV). No screen is needed.\n"
+                     "Exit status: 0 success; 1 the script was read but does not make the video\n"
+                     "(a fault in the script, a route that does not load, a failed encoder);\n"
+                     "2 bad usage, or a script that cannot be read (missing, a folder, a device,\n"
+                     "a FIFO, larger than %1 bytes). Messages are in Japanese when LC_ALL,\n"
+                     "LC_MESSAGES or LANG (the first set) names a Japanese locale.")
+          .arg(MaxScriptBytes));
+  parser.addPositionalArgument(
+      QStringLiteral("SCRIPT.json"),
+      RenderText::tr("the trip script; \"-\" reads it from standard input"));
   parser.addOption(QCommandLineOption({QStringLiteral("o"), OutputName},
-                                      QStringLiteral("動画を FILE (MP4) に書く。"),
+                                      RenderText::tr("Writes the video to FILE (MP4)."),
                                       QStringLiteral("FILE")));
   parser.addOption(QCommandLineOption(
       FramesName,
-      QStringLiteral("フレームを DIR/frame000001.png ... に、音声を DIR/trip.wav に書く。"),
+      RenderText::tr("Writes the frames to DIR/frame000001.png ... and the sound to DIR/trip.wav."),
       QStringLiteral("DIR")));
-  parser.addOption(
-      QCommandLineOption(FpsName, QStringLiteral("1 秒のフレーム数 (1..60): スクリプトより優先。"),
-                         QStringLiteral("N")));
   parser.addOption(QCommandLineOption(
-      ScaleName, QStringLiteral("拡大率 (1..4): スクリプトより優先。"), QStringLiteral("N")));
-  parser.addOption(QCommandLineOption({QStringLiteral("q"), QuietName},
-                                      QStringLiteral("進み具合を表示しない。")));
+      FpsName, RenderText::tr("Frames a second (1..60), over the script's."), QStringLiteral("N")));
+  parser.addOption(QCommandLineOption(ScaleName, RenderText::tr("Scale (1..4), over the script's."),
+                                      QStringLiteral("N")));
   parser.addOption(
-      QCommandLineOption({QStringLiteral("h"), HelpName}, QStringLiteral("ヘルプを表示する。")));
-  parser.addOption(QCommandLineOption({QStringLiteral("v"), VersionName},
-                                      QStringLiteral("バージョンを表示する。")));
+      QCommandLineOption({QStringLiteral("q"), QuietName}, RenderText::tr("Shows no progress.")));
+  parser.addOption(
+      QCommandLineOption({QStringLiteral("h"), HelpName}, RenderText::tr("Shows this help.")));
+  parser.addOption(
+      QCommandLineOption({QStringLiteral("v"), VersionName}, RenderText::tr("Shows the version.")));
 }
 
 std::variant<RenderRequest, RenderCommandLine::Refusal, RenderCommandLine::Answer>
@@ -65,27 +75,27 @@ RenderCommandLine::parse(const QStringList &arguments) {
         QStringLiteral("soratobi-render %1\n").arg(QCoreApplication::applicationVersion())};
   const QStringList positional = parser.positionalArguments();
   if (positional.isEmpty())
-    return Refusal{QStringLiteral("旅程スクリプトを指定してください (--help で使い方)")};
+    return Refusal{RenderText::tr("name a trip script (--help shows how)")};
   if (positional.size() > 1)
-    return Refusal{QStringLiteral("余分な引数です: %1").arg(positional.mid(1).join(u' '))};
+    return Refusal{RenderText::tr("unexpected argument: %1").arg(positional.mid(1).join(u' '))};
   RenderRequest r;
   r.script = positional.first();
   r.video = parser.value(OutputName);
   r.framesFolder = parser.value(FramesName);
   if (r.video.isEmpty() == r.framesFolder.isEmpty())
-    return Refusal{QStringLiteral("-o FILE か --frames DIR のどちらか一つを指定してください")};
+    return Refusal{RenderText::tr("give exactly one of -o FILE and --frames DIR")};
   r.quiet = parser.isSet(QuietName);
   if (parser.isSet(FpsName)) {
     r.fps = numberIn(parser.value(FpsName), 1, MaxFps);
     if (!r.fps)
-      return Refusal{QStringLiteral("--fps は 1 から %1 の整数です: %2")
+      return Refusal{RenderText::tr("--fps takes a whole number from 1 to %1: %2")
                          .arg(MaxFps)
                          .arg(parser.value(FpsName))};
   }
   if (parser.isSet(ScaleName)) {
     r.scale = numberIn(parser.value(ScaleName), 1, MaxScale);
     if (!r.scale)
-      return Refusal{QStringLiteral("--scale は 1 から %1 の整数です: %2")
+      return Refusal{RenderText::tr("--scale takes a whole number from 1 to %1: %2")
                          .arg(MaxScale)
                          .arg(parser.value(ScaleName))};
   }

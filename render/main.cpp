@@ -1,6 +1,8 @@
 #include "app/ApplicationIdentity.h"
 #include "app/QtJapanese.h"
 #include "app/Simulator.h"
+#include "common/InputFile.h"
+#include "common/ProgramLanguage.h"
 #include "render/FfmpegSink.h"
 #include "render/PngSequenceSink.h"
 #include "render/RenderCommandLine.h"
@@ -13,6 +15,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QStandardPaths>
 
 #include <cstdio>
@@ -23,8 +26,10 @@ using namespace soratobi;
 
 namespace {
 
-constexpr int ExitBadInput = 1;
-constexpr int ExitRenderFailed = 2;
+// 1: the script was read but does not make the video; 2: bad usage, or a
+// script that cannot be read.
+constexpr int ExitNotMade = 1;
+constexpr int ExitBadUsage = 2;
 const char *const ProgramName = "soratobi-render";
 
 void say(const QString &text) {
@@ -61,16 +66,24 @@ void handleMessage(QtMsgType type, const QMessageLogContext &context, const QStr
   qtHandler(type, context, text);
 }
 
-std::optional<TripScript> readScript(const QString &path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) {
-    say(QStringLiteral("%1 を読めません: %2").arg(path, file.errorString()));
-    return std::nullopt;
+class RenderText {
+  Q_DECLARE_TR_FUNCTIONS(RenderText)
+};
+
+// The script, or the exit status of a script that is not one.
+Expected<TripScript, int> readScript(const QString &path) {
+  // A device, a FIFO or a folder is refused before anything is read, and
+  // no script is read past its limit.
+  const Expected<QByteArray, InputError> bytes =
+      InputFile::readAll(path, RenderCommandLine::MaxScriptBytes, RenderText::tr("trip script"));
+  if (!bytes) {
+    say(bytes.error().text());
+    return Unexpected{ExitBadUsage};
   }
-  auto parsed = TripScript::parse(file.readAll());
+  auto parsed = TripScript::parse(*bytes);
   if (auto *error = std::get_if<TripScriptError>(&parsed)) {
-    say(QStringLiteral("%1: %2").arg(path, error->text()));
-    return std::nullopt;
+    say(QStringLiteral("%1: %2").arg(InputFile::displayName(path), error->text()));
+    return Unexpected{ExitNotMade};
   }
   return std::get<TripScript>(std::move(parsed));
 }
@@ -83,7 +96,12 @@ int main(int argc, char *argv[]) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
   qtHandler = qInstallMessageHandler(handleMessage);
   QApplication app(argc, argv);
-  QtJapanese::install(app);
+  // The board is Japanese whatever the locale; the program's messages are
+  // in the locale's language.
+  if (languageFromEnvironment() == ProgramLanguage::Japanese)
+    QtJapanese::install(app);
+  else
+    QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
   ApplicationIdentity::apply();
   QApplication::setQuitOnLastWindowClosed(false);
 
@@ -94,13 +112,13 @@ int main(int argc, char *argv[]) {
   }
   if (auto *refusal = std::get_if<RenderCommandLine::Refusal>(&parsed)) {
     say(refusal->text);
-    return ExitBadInput;
+    return ExitBadUsage;
   }
   const RenderRequest request = std::get<RenderRequest>(parsed);
 
-  std::optional<TripScript> script = readScript(request.script);
+  Expected<TripScript, int> script = readScript(request.script);
   if (!script)
-    return ExitBadInput;
+    return script.error();
   if (request.fps)
     script->fps = *request.fps;
   if (request.scale)
@@ -112,7 +130,7 @@ int main(int argc, char *argv[]) {
   if (!request.video.isEmpty()) {
     if (FfmpegSink::findProgram(ffmpeg).isEmpty()) {
       say(FfmpegSink::missingProgramText(ffmpeg));
-      return ExitRenderFailed;
+      return ExitNotMade;
     }
     sink = std::make_unique<FfmpegSink>(request.video, ffmpeg);
   } else {
@@ -125,8 +143,8 @@ int main(int argc, char *argv[]) {
   setup.sampleData = sampleData();
   TripRenderer renderer(std::move(setup));
   if (auto refused = renderer.prepare()) {
-    say(QStringLiteral("%1: %2").arg(request.script, *refused));
-    return ExitBadInput;
+    say(QStringLiteral("%1: %2").arg(InputFile::displayName(request.script), *refused));
+    return ExitNotMade;
   }
 
   const bool terminal = isatty(fileno(stderr));
@@ -149,7 +167,7 @@ int main(int argc, char *argv[]) {
   if (failed) {
     sink.reset();
     say(*failed);
-    return ExitRenderFailed;
+    return ExitNotMade;
   }
   return 0;
 }
