@@ -162,7 +162,10 @@ ParseResult parse(const QString &text) {
       return fail(line, QCoreApplication::translate("RouteCsv", "more than 150 fares"));
     RouteStop s;
     s.stopName = f.value(0);
-    if (!Cp932::canEncode(s.stopName))
+    // Characters code page 932 has no place for and drops without a word
+    // (a byte order mark, a zero-width space) are refused as the others.
+    if (!Cp932::canEncode(s.stopName) ||
+        Cp932::decode(Cp932::encode(s.stopName)).size() != s.stopName.size())
       return fail(line, QCoreApplication::translate(
                             "RouteCsv", "the name has characters code page 932 cannot hold"));
     if (Cp932::lenB(s.stopName) > 65535)

@@ -36,7 +36,7 @@ CliArgs parse(const CliVerb &verb, const QString &synopsis, const QStringList &a
                                      [&a](const CliOption &o) { return o.name == a; });
     if (option == verb.options.end())
       throw UsageError(CliText::tr("unknown option '%1'").arg(a), synopsis);
-    if (out.options.contains(a))
+    if (out.options.contains(a) && !option->repeatable)
       throw UsageError(CliText::tr("%1 given twice").arg(a), synopsis);
     if (option->isSwitch()) {
       out.options.insert(a, QString());
@@ -44,7 +44,11 @@ CliArgs parse(const CliVerb &verb, const QString &synopsis, const QStringList &a
     }
     if (i + 1 >= args.size())
       throw UsageError(CliText::tr("%1 needs %2").arg(a, option->valueName), synopsis);
-    out.options.insert(a, args[++i]);
+    const QString &value = args[++i];
+    if (out.options.contains(a))
+      out.options[a] += QLatin1Char('\n') + value;
+    else
+      out.options.insert(a, value);
   }
   if (out.positional.size() < verb.positional.size())
     throw UsageError(CliText::tr("missing %1").arg(verb.positional[out.positional.size()]),
@@ -62,7 +66,9 @@ QString padded(const QString &s, qsizetype width) {
 } // namespace
 
 QString CliOption::usage() const {
-  const QString call = isSwitch() ? name : name + QLatin1Char(' ') + valueName;
+  QString call = isSwitch() ? name : name + QLatin1Char(' ') + valueName;
+  if (repeatable)
+    call += QStringLiteral(" ...");
   return optional || isSwitch() ? QLatin1Char('[') + call + QLatin1Char(']') : call;
 }
 

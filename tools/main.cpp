@@ -4,6 +4,7 @@
 #include "tools/GtfsCommand.h"
 #include "tools/RouteCommand.h"
 #include "tools/SettingsCommand.h"
+#include "tools/SpeechCommand.h"
 
 #include "common/ProgramLanguage.h"
 
@@ -19,7 +20,7 @@ namespace {
 const std::vector<const CliCommandSet *> &commands() {
   static const std::vector<const CliCommandSet *> table{
       &routeCommands(),        &settingsCommands(), &tapeCommands(),
-      &announcementCommands(), &gtfsCommands(),
+      &announcementCommands(), &gtfsCommands(),     &speechCommands(),
   };
   return table;
 }

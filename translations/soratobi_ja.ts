@@ -1,4 +1,4 @@
-<?xml version='1.0' encoding='utf-8'?>
+<?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
 <TS version="2.1" language="ja_JP" sourcelanguage="en">
 <context>
@@ -37,12 +37,12 @@ chime flags.</source>
         <translation>使い方: %1</translation>
     </message>
     <message>
-        <source>unexpected argument '%1'</source>
-        <translation>余分な引数です: '%1'</translation>
+        <source>unexpected argument &apos;%1&apos;</source>
+        <translation>余分な引数です: &apos;%1&apos;</translation>
     </message>
     <message>
-        <source>unknown option '%1'</source>
-        <translation>不明なオプションです: '%1'</translation>
+        <source>unknown option &apos;%1&apos;</source>
+        <translation>不明なオプションです: &apos;%1&apos;</translation>
     </message>
     <message>
         <source>%1 given twice</source>
@@ -66,20 +66,20 @@ chime flags.</source>
 %2
 
 %3
-"soratobi-cli %1 VERB --help" explains one verb.
+&quot;soratobi-cli %1 VERB --help&quot; explains one verb.
 </source>
         <translation>使い方: soratobi-cli %1 VERB ...
 
 %2
 
 %3
-"soratobi-cli %1 VERB --help" で各動詞を説明します。
+&quot;soratobi-cli %1 VERB --help&quot; で各動詞を説明します。
 </translation>
     </message>
     <message>
-        <source>unknown %1 verb '%2'
+        <source>unknown %1 verb &apos;%2&apos;
 %3</source>
-        <translation>%1 に動詞 '%2' はありません
+        <translation>%1 に動詞 &apos;%2&apos; はありません
 %3</translation>
     </message>
     <message>
@@ -105,15 +105,15 @@ Converts and inspects the files of the soratobi fare board simulator.
 </translation>
     </message>
     <message>
-        <source>  help [COMMAND [VERB]]               this text, or a command's or verb's help
+        <source>  help [COMMAND [VERB]]               this text, or a command&apos;s or verb&apos;s help
 
   -h, --help     this text; after a command or verb, its help
   -v, --version  the version
 
-An input named "-" is standard input, "-o -" writes to standard output.
-JSON is indented by two spaces, its keys in the order the verb's help gives.
+An input named &quot;-&quot; is standard input, &quot;-o -&quot; writes to standard output.
+JSON is indented by two spaces, its keys in the order the verb&apos;s help gives.
 
-"tape" and "announcement" are the same command.
+&quot;tape&quot; and &quot;announcement&quot; are the same command.
 Exit status: 0 success; 1 the input was read but does not make what was asked
 (route load, tape dump, gtfs; the output says why); 2 bad usage, or an input
 that cannot be read or used.
@@ -125,10 +125,10 @@ names a Japanese locale, else in English.
   -h, --help     この説明。コマンドや動詞の後ならその説明
   -v, --version  バージョン
 
-"-" という入力は標準入力、"-o -" は標準出力に書きます。
+&quot;-&quot; という入力は標準入力、&quot;-o -&quot; は標準出力に書きます。
 JSON は 2 字下げで、キーは動詞の説明の順です。
 
-"tape" と "announcement" は同じコマンドです。
+&quot;tape&quot; と &quot;announcement&quot; は同じコマンドです。
 終了コード: 0 成功、1 入力は読めたが求めたものにならない (route load、
 tape dump、gtfs。出力が理由を示します)、2 使い方の誤りか、読めないか
 使えない入力。
@@ -137,13 +137,13 @@ tape dump、gtfs。出力が理由を示します)、2 使い方の誤りか、�
 </translation>
     </message>
     <message>
-        <source>no help for '%1'</source>
-        <translation>'%1' の説明はありません</translation>
+        <source>no help for &apos;%1&apos;</source>
+        <translation>&apos;%1&apos; の説明はありません</translation>
     </message>
     <message>
-        <source>unknown command '%1'
+        <source>unknown command &apos;%1&apos;
 %2</source>
-        <translation>不明なコマンドです: '%1'
+        <translation>不明なコマンドです: &apos;%1&apos;
 %2</translation>
     </message>
     <message>
@@ -179,8 +179,8 @@ tape dump、gtfs。出力が理由を示します)、2 使い方の誤りか、�
         <translation>バイト</translation>
     </message>
     <message>
-        <source>--section needs a number, not '%1'</source>
-        <translation>--section には数を指定してください: '%1'</translation>
+        <source>--section needs a number, not &apos;%1&apos;</source>
+        <translation>--section には数を指定してください: &apos;%1&apos;</translation>
     </message>
     <message>
         <source>route CSV</source>
@@ -202,16 +202,16 @@ number and 150 fares.</source>
     </message>
     <message>
         <source>Prints the record count and every record the count claims, as JSON: keys
-"count", "stops"; each stop "name", "ticketNo", "fares" (150 values).
+&quot;count&quot;, &quot;stops&quot;; each stop &quot;name&quot;, &quot;ticketNo&quot;, &quot;fares&quot; (150 values).
 Records past the end of a short file are listed empty, as Reset reads them.
 A file that does not look whole is still listed; stderr says
-"N records claimed, K whole records present" or "B bytes after the last
-record". FILE "-" is standard input.</source>
-        <translation>レコード数と、その数だけのレコードを JSON で出力します: キー "count"、
-"stops"。各停留所は "name"、"ticketNo"、"fares" (150 の値)。短いファイルの終わ
+&quot;N records claimed, K whole records present&quot; or &quot;B bytes after the last
+record&quot;. FILE &quot;-&quot; is standard input.</source>
+        <translation>レコード数と、その数だけのレコードを JSON で出力します: キー &quot;count&quot;、
+&quot;stops&quot;。各停留所は &quot;name&quot;、&quot;ticketNo&quot;、&quot;fares&quot; (150 の値)。短いファイルの終わ
 りより後のレコードは、リセットが読むのと同じに空で出ます。完全でないように見え
 るファイルも出力し、標準エラーにそう書きます (レコード数と完全なレコードの数、
-または最後のレコードの後のバイト数)。FILE が "-" なら標準入力。</translation>
+または最後のレコードの後のバイト数)。FILE が &quot;-&quot; なら標準入力。</translation>
     </message>
     <message>
         <source>the section entered on the panel (1 to 300)</source>
@@ -229,15 +229,15 @@ record". FILE "-" is standard input.</source>
         <source>Prints every record the count claims as a row of UTF-8 CSV: the name, the
 ticket number and the 150 fares, after one comment line. route build turns
 the CSV back into the same file. Like route dump, stderr says when the file
-does not look whole. FILE "-" is standard input.</source>
+does not look whole. FILE &quot;-&quot; is standard input.</source>
         <translation>レコード数だけのレコードを、1 行のコメントの後に UTF-8 の CSV の行で出力しま
 す: 名前、整理券番号、150 の運賃。route build でこの CSV から同じファイルに戻
 せます。route dump と同じく、完全でないように見えるファイルは標準エラーにそう
-書きます。FILE が "-" なら標準入力。</translation>
+書きます。FILE が &quot;-&quot; なら標準入力。</translation>
     </message>
     <message>
-        <source>the file to write; "-" writes to standard output</source>
-        <translation>書き出すファイル。"-" なら標準出力</translation>
+        <source>the file to write; &quot;-&quot; writes to standard output</source>
+        <translation>書き出すファイル。&quot;-&quot; なら標準出力</translation>
     </message>
     <message>
         <source>a route fare file from UTF-8 CSV</source>
@@ -248,11 +248,11 @@ does not look whole. FILE "-" is standard input.</source>
 per stop (name, ticket number, up to 150 fares; missing ones are 0), at
 most 301 rows; lines starting with # are comments; quoted fields may hold
 commas, quotes and line breaks. The first row that cannot be stored is
-reported with its line and nothing is written. IN "-" is standard input.</source>
+reported with its line and nothing is written. IN &quot;-&quot; is standard input.</source>
         <translation>CSV UTF-8 で保存した表から運賃ファイルを書きます: 停留所ごとに 1 行 (名前、整
 理券番号、最大 150 の運賃。ないものは 0)、最大 301 行。# で始まる行はコメン
 ト。引用符で囲んだ欄にはコンマ、引用符、改行を入れられます。保存できない最初の
-行はその行番号とともに示し、何も書きません。IN が "-" なら標準入力。</translation>
+行はその行番号とともに示し、何も書きません。IN が &quot;-&quot; なら標準入力。</translation>
     </message>
     <message>
         <source>%1 must be an array of %2 objects</source>
@@ -271,8 +271,8 @@ reported with its line and nothing is written. IN "-" is standard input.</source
         <translation>%1 にコードページ 932 にない文字があります</translation>
     </message>
     <message>
-        <source>%1 must be a text or {"cp932": hex}</source>
-        <translation>%1 は文字列か {"cp932": 16 進} にしてください</translation>
+        <source>%1 must be a text or {&quot;cp932&quot;: hex}</source>
+        <translation>%1 は文字列か {&quot;cp932&quot;: 16 進} にしてください</translation>
     </message>
     <message>
         <source>%1: invalid hex</source>
@@ -319,15 +319,15 @@ reported with its line and nothing is written. IN "-" is standard input.</source
 file order under their names (DataDirInfo, PanelInfo, DegitColorInfo,
 ChimeiInfo, SoundInfo, SeiriPrevInfo, CtrlDataInfo, FormInfo, CustomColors,
 Count, DegitInfo). A text whose bytes would not come back from it is
-written as {"cp932": "hex"}. A short file reads as zero from where it
+written as {&quot;cp932&quot;: &quot;hex&quot;}. A short file reads as zero from where it
 ends, and bytes after the last record are ignored; stderr says so.
-FILE "-" is standard input.</source>
+FILE &quot;-&quot; is standard input.</source>
         <translation>ファイルの全レコードを一つの JSON オブジェクトとして、レコードと欄をファイルの
 順にその名前で出力します (DataDirInfo、PanelInfo、DegitColorInfo、ChimeiInfo、
 SoundInfo、SeiriPrevInfo、CtrlDataInfo、FormInfo、CustomColors、Count、
-DegitInfo)。元のバイトに戻らない文字列は {"cp932": "16 進"} で書きます。短いフ
+DegitInfo)。元のバイトに戻らない文字列は {&quot;cp932&quot;: &quot;16 進&quot;} で書きます。短いフ
 ァイルは終わりから先を 0 として読み、最後のレコードの後のバイトは読みません。
-どちらも標準エラーにそう書きます。FILE が "-" なら標準入力。</translation>
+どちらも標準エラーにそう書きます。FILE が &quot;-&quot; なら標準入力。</translation>
     </message>
     <message>
         <source>a settings file from such JSON</source>
@@ -336,37 +336,140 @@ DegitInfo)。元のバイトに戻らない文字列は {"cp932": "16 進"} で�
     <message>
         <source>Writes a settings file from a JSON object shaped like the output of
 settings dump; every field is needed, the order of keys is free. dump
-followed by write gives back the same bytes. IN "-" is standard input.</source>
+followed by write gives back the same bytes. IN &quot;-&quot; is standard input.</source>
         <translation>settings dump の出力と同じ形の JSON オブジェクトから設定ファイルを書きます。欄
 はすべて要りますが、キーの順は自由です。dump の後に write すると同じバイトに戻
-ります。IN が "-" なら標準入力。</translation>
+ります。IN が &quot;-&quot; なら標準入力。</translation>
     </message>
     <message>
         <source>Loads the file as Reset does (with speech taken as available) and prints
-what the load gave, as JSON: keys "ok", "count", "entries" (each
-"text", "link", "sound") and, when the load fails, "error" and "line".
+what the load gave, as JSON: keys &quot;ok&quot;, &quot;count&quot;, &quot;entries&quot; (each
+&quot;text&quot;, &quot;link&quot;, &quot;sound&quot;) and, when the load fails, &quot;error&quot; and &quot;line&quot;.
 Exit status 1 when the load fails; 2, with nothing printed, for a file
 that cannot be read (missing, a folder, a device, a FIFO).</source>
         <translation>ファイルをリセットと同じに (音声合成は使えるものとして) 読み込み、その結果を
-JSON で出力します: キー "ok"、"count"、"entries" (それぞれ "text"、"link"、
-"sound")、読み込みに失敗したときは "error" と "line"。読み込みに失敗すると終了
+JSON で出力します: キー &quot;ok&quot;、&quot;count&quot;、&quot;entries&quot; (それぞれ &quot;text&quot;、&quot;link&quot;、
+&quot;sound&quot;)、読み込みに失敗したときは &quot;error&quot; と &quot;line&quot;。読み込みに失敗すると終了
 コード 1、読めないファイル (ない、フォルダー、デバイス、FIFO) は何も出力せず終
 了コード 2。</translation>
     </message>
     <message>
         <source>Loads the file into the route table exactly as Reset does and prints what
-the load left, as JSON: keys "result" (RouteLoaded, RouteFileMissing,
-RouteEmpty, SectionBeyondData or RouteReadError), "description" (the
-error's text, when there is one), "stopCount", "curStop", "storedCount"
-and "table" (all 301 entries, each like a stop of route dump).
+the load left, as JSON: keys &quot;result&quot; (RouteLoaded, RouteFileMissing,
+RouteEmpty, SectionBeyondData or RouteReadError), &quot;description&quot; (the
+error&apos;s text, when there is one), &quot;stopCount&quot;, &quot;curStop&quot;, &quot;storedCount&quot;
+and &quot;table&quot; (all 301 entries, each like a stop of route dump).
 Exit status 1 when the result is not RouteLoaded; 2, with nothing printed,
 for a file that cannot be read (missing, a folder, a device, a FIFO).</source>
         <translation>ファイルをリセットとまったく同じに路線の表へ読み込み、その結果を JSON で出力し
-ます: キー "result" (RouteLoaded、RouteFileMissing、RouteEmpty、
-SectionBeyondData、RouteReadError のどれか)、"description" (エラーの説明がある
-とき)、"stopCount"、"curStop"、"storedCount"、"table" (301 項目すべて。それぞ
+ます: キー &quot;result&quot; (RouteLoaded、RouteFileMissing、RouteEmpty、
+SectionBeyondData、RouteReadError のどれか)、&quot;description&quot; (エラーの説明がある
+とき)、&quot;stopCount&quot;、&quot;curStop&quot;、&quot;storedCount&quot;、&quot;table&quot; (301 項目すべて。それぞ
 れ route dump の停留所と同じ形)。結果が RouteLoaded でなければ終了コード 1。読
 めないファイル (ない、フォルダー、デバイス、FIFO) は何も出力せず終了コード 2。</translation>
+    </message>
+    <message>
+        <source>a readings dictionary</source>
+        <translation>読みの辞書</translation>
+    </message>
+    <message>
+        <source>%1 is not a folder</source>
+        <translation>%1 はフォルダーではありません</translation>
+    </message>
+    <message>
+        <source>the speech engine (Open JTalk with its dictionary and voice) is not installed</source>
+        <translation>音声合成エンジン (Open JTalk とその辞書、声) がインストールされていません</translation>
+    </message>
+    <message>
+        <source>the speech engine failed on the text</source>
+        <translation>音声合成エンジンがこの文を処理できませんでした</translation>
+    </message>
+    <message>
+        <source>a route file</source>
+        <translation>運賃ファイル</translation>
+    </message>
+    <message>
+        <source>stop %1</source>
+        <translation>停留所 %1</translation>
+    </message>
+    <message>
+        <source>an announcement file</source>
+        <translation>アナウンスファイル</translation>
+    </message>
+    <message>
+        <source>%1 does not load as an announcement file</source>
+        <translation>%1 はアナウンスファイルとして読み込めません</translation>
+    </message>
+    <message>
+        <source>announcement %1</source>
+        <translation>アナウンス %1</translation>
+    </message>
+    <message>
+        <source>route %1 %2: the speech engine failed on &quot;%3&quot;</source>
+        <translation>系統 %1 %2: 音声合成エンジンが「%3」を処理できませんでした</translation>
+    </message>
+    <message>
+        <source>route %1 %2: %3
+  said:       %4
+  dictionary: %5
+</source>
+        <translation>系統 %1 %2: %3
+  発音:   %4
+  辞書:   %5
+</translation>
+    </message>
+    <message>
+        <source>%1 of %2 texts with names of the dictionaries read otherwise
+</source>
+        <translation>辞書の名前を含む %2 件のうち %1 件が辞書と違う読みです
+</translation>
+    </message>
+    <message>
+        <source>What the speech engine says, with the readings dictionaries applied.</source>
+        <translation>読みの辞書を当てたうえで音声合成エンジンが話す読み。</translation>
+    </message>
+    <message>
+        <source>apply the dictionaries of the routes in DIR</source>
+        <translation>DIR の系統の辞書を当てる</translation>
+    </message>
+    <message>
+        <source>apply this dictionary too (may be given more than once)</source>
+        <translation>この辞書も当てる (何度でも指定可)</translation>
+    </message>
+    <message>
+        <source>what the engine says for TEXT</source>
+        <translation>TEXT の発音</translation>
+    </message>
+    <message>
+        <source>Prints on one line the pronunciation, in katakana as spoken, that the speech
+engine gives TEXT (1丁目 gives イッチョーメ), after applying the readings
+dictionaries: the user&apos;s, that of the route folder DIR with --folder, and
+each --dictionary FILE, each over the ones before. Exit status 1 when the
+speech engine is not installed or fails; 2 for a dictionary that cannot
+be read.</source>
+        <translation>読みの辞書 (利用者の辞書、--folder を指定すれば系統フォルダー DIR の辞書、
+--dictionary の各ファイル。後のものが前のものに優先) を当てたうえで、音声合成
+エンジンが TEXT に与える発音を、話すとおりのカタカナで 1 行に出力します
+(1丁目 は イッチョーメ)。エンジンがインストールされていないか失敗したときは
+終了コード 1、辞書が読めないときは 2。</translation>
+    </message>
+    <message>
+        <source>names read otherwise than the dictionaries</source>
+        <translation>辞書と違う読みの名前</translation>
+    </message>
+    <message>
+        <source>Lists every stop name (of the .hy3 files) and announcement (of the tp.csv
+files) in FOLDER that holds a name of the readings dictionaries and whose
+spoken reading differs from what the dictionaries give, with the route,
+the stop or announcement, and both readings. Readings are compared as a
+listener hears them (a long vowel written ウ or ー counts the same).
+Exit status 1 when any differs or the engine is missing; 2 for an input
+that cannot be read.</source>
+        <translation>FOLDER の停留所名 (.hy3 ファイル) とアナウンス (tp.csv ファイル) のうち、
+読みの辞書の名前を含み、話される読みが辞書の読みと違うものを、系統、
+停留所またはアナウンス、両方の読みとともに一覧します。読みは聞こえる
+とおりに比べます (ウ と ー で書いた長音は同じ)。違いがあるかエンジンが
+ないときは終了コード 1、読めない入力は 2。</translation>
     </message>
 </context>
 <context>
@@ -472,8 +575,8 @@ SectionBeyondData、RouteReadError のどれか)、"description" (エラーの�
         <translation>%1 を読めません: デバイスで、通常のファイルではありません</translation>
     </message>
     <message>
-        <source>cannot read %1: it is a FIFO or a socket, not a regular file (give its data on standard input as "-")</source>
-        <translation>%1 を読めません: FIFO かソケットで、通常のファイルではありません (そのデータは "-" として標準入力から渡してください)</translation>
+        <source>cannot read %1: it is a FIFO or a socket, not a regular file (give its data on standard input as &quot;-&quot;)</source>
+        <translation>%1 を読めません: FIFO かソケットで、通常のファイルではありません (そのデータは &quot;-&quot; として標準入力から渡してください)</translation>
     </message>
     <message>
         <source>%1 is larger than any %2 (%3 bytes at most)</source>
@@ -491,7 +594,7 @@ SectionBeyondData、RouteReadError のどれか)、"description" (エラーの�
         <translation>旅程スクリプト</translation>
     </message>
     <message>
-        <source>Plays a trip script on soratobi's fare board and writes it as a video (MP4)
+        <source>Plays a trip script on soratobi&apos;s fare board and writes it as a video (MP4)
 or as frames (PNG) with the sound (WAV). No screen is needed.
 Exit status: 0 success; 1 the script was read but does not make the video
 (a fault in the script, a route that does not load, a failed encoder);
@@ -506,8 +609,8 @@ LC_MESSAGES or LANG (the first set) names a Japanese locale.</source>
 LC_MESSAGES、LANG (設定された最初のもの) が日本語のロケールなら日本語です。</translation>
     </message>
     <message>
-        <source>the trip script; "-" reads it from standard input</source>
-        <translation>旅程スクリプト。"-" なら標準入力から読む</translation>
+        <source>the trip script; &quot;-&quot; reads it from standard input</source>
+        <translation>旅程スクリプト。&quot;-&quot; なら標準入力から読む</translation>
     </message>
     <message>
         <source>Writes the video to FILE (MP4).</source>
@@ -518,11 +621,11 @@ LC_MESSAGES、LANG (設定された最初のもの) が日本語のロケール�
         <translation>フレームを DIR/frame000001.png ... に、音声を DIR/trip.wav に書く。</translation>
     </message>
     <message>
-        <source>Frames a second (1..60), over the script's.</source>
+        <source>Frames a second (1..60), over the script&apos;s.</source>
         <translation>1 秒のフレーム数 (1..60): スクリプトより優先。</translation>
     </message>
     <message>
-        <source>Scale (1..4), over the script's.</source>
+        <source>Scale (1..4), over the script&apos;s.</source>
         <translation>拡大率 (1..4): スクリプトより優先。</translation>
     </message>
     <message>
