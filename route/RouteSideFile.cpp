@@ -31,7 +31,10 @@ namespace RouteSideFile {
 
 namespace {
 
-QString tr(const char *text) { return QCoreApplication::translate("RouteSideFile", text); }
+// The texts of the file's faults, in the program's language.
+class SideFileText {
+  Q_DECLARE_TR_FUNCTIONS(RouteSideFile)
+};
 
 // The length of the longest prefix of bytes that is well-formed UTF-8.
 qsizetype validUtf8Prefix(QByteArrayView bytes) {
@@ -111,7 +114,7 @@ Split splitRecords(const QString &text, qsizetype badAt) {
     const QChar c = text[i];
     if (i == badAt) {
       out.error = SideFileError{line, comment ? 0 : int(record.fields.size()) + 1,
-                                tr("not UTF-8: save the sheet as CSV UTF-8")};
+                                SideFileText::tr("not UTF-8: save the sheet as CSV UTF-8")};
       return out;
     }
     if (atRecordStart) {
@@ -158,8 +161,9 @@ Split splitRecords(const QString &text, qsizetype badAt) {
     }
   }
   if (inQuotes) {
-    out.error = SideFileError{quoteLine, quoteColumn,
-                              tr("unterminated quote: the quoted field opened here never ends")};
+    out.error = SideFileError{
+        quoteLine, quoteColumn,
+        SideFileText::tr("unterminated quote: the quoted field opened here never ends")};
     return out;
   }
   if (!atRecordStart)
@@ -216,12 +220,14 @@ Expected<Column, SideFileError> columnOf(const Field &f, int line) {
     return Column{ColumnKind::Child, *k};
   static const QRegularExpression tag(QStringLiteral("^[A-Za-z]{2,3}(-[A-Za-z0-9]{2,8})*$"));
   if (tag.match(name).hasMatch())
-    return Unexpected{SideFileError{line, f.column,
-                                    tr("unknown language column \"%1\" (the languages are %2)")
-                                        .arg(name, languageColumns().join(QStringLiteral(", ")))}};
+    return Unexpected{
+        SideFileError{line, f.column,
+                      SideFileText::tr("unknown language column \"%1\" (the languages are %2)")
+                          .arg(name, languageColumns().join(QStringLiteral(", ")))}};
   return Unexpected{SideFileError{
       line, f.column,
-      tr("unknown column \"%1\" (entry, name, a language, fare41 … fare150 or child1 … child150)")
+      SideFileText::tr(
+          "unknown column \"%1\" (entry, name, a language, fare41 … fare150 or child1 … child150)")
           .arg(name)}};
 }
 
@@ -231,7 +237,8 @@ Expected<int, SideFileError> fareOf(const Field &f, int line) {
   const long long v = t.toLongLong(&ok);
   if (!ok || v < 0 || v > MaxFare)
     return Unexpected{SideFileError{
-        line, f.column, tr("fare \"%1\" is not a whole number from 0 to %2").arg(t).arg(MaxFare)}};
+        line, f.column,
+        SideFileText::tr("fare \"%1\" is not a whole number from 0 to %2").arg(t).arg(MaxFare)}};
   return int(v);
 }
 
@@ -291,21 +298,23 @@ Expected<RouteExtras, SideFileError> parse(const QByteArray &utf8) {
     if (!c)
       return Unexpected{c.error()};
     if (!seen.insert(f.text.trimmed()).second)
-      return Unexpected{SideFileError{header.line, f.column,
-                                      tr("column \"%1\" is named twice").arg(f.text.trimmed())}};
+      return Unexpected{
+          SideFileError{header.line, f.column,
+                        SideFileText::tr("column \"%1\" is named twice").arg(f.text.trimmed())}};
     hasEntry = hasEntry || c->kind == ColumnKind::Entry;
     columns.push_back(*c);
   }
   if (!hasEntry)
-    return Unexpected{SideFileError{header.line, 0, tr("the header has no \"entry\" column")}};
+    return Unexpected{
+        SideFileError{header.line, 0, SideFileText::tr("the header has no \"entry\" column")}};
 
   for (size_t r = 1; r < split.records.size(); ++r) {
     const Record &row = split.records[r];
     if (row.fields.size() == 1 && row.fields.front().text.trimmed().isEmpty())
       continue; // a blank line
     if (row.fields.size() > columns.size())
-      return Unexpected{
-          SideFileError{row.line, int(columns.size()) + 1, tr("more cells than the header names")}};
+      return Unexpected{SideFileError{row.line, int(columns.size()) + 1,
+                                      SideFileText::tr("more cells than the header names")}};
     StopExtras stop;
     int entry = 0;
     for (size_t i = 0; i < row.fields.size(); ++i) {
@@ -315,9 +324,11 @@ Expected<RouteExtras, SideFileError> parse(const QByteArray &utf8) {
         bool ok = false;
         entry = f.text.trimmed().toInt(&ok);
         if (!ok || entry < 1 || entry > MaxEntries)
-          return Unexpected{SideFileError{
-              row.line, f.column,
-              tr("entry \"%1\" is not a whole number from 1 to %2").arg(f.text).arg(MaxEntries)}};
+          return Unexpected{
+              SideFileError{row.line, f.column,
+                            SideFileText::tr("entry \"%1\" is not a whole number from 1 to %2")
+                                .arg(f.text)
+                                .arg(MaxEntries)}};
         continue;
       }
       if (f.text.isEmpty())
@@ -339,9 +350,11 @@ Expected<RouteExtras, SideFileError> parse(const QByteArray &utf8) {
       }
     }
     if (entry == 0)
-      return Unexpected{SideFileError{row.line, 0, tr("the row has no entry number")}};
+      return Unexpected{
+          SideFileError{row.line, 0, SideFileText::tr("the row has no entry number")}};
     if (extras.stops.count(entry))
-      return Unexpected{SideFileError{row.line, 0, tr("entry %1 has a row already").arg(entry)}};
+      return Unexpected{
+          SideFileError{row.line, 0, SideFileText::tr("entry %1 has a row already").arg(entry)}};
     extras.stops.emplace(entry, std::move(stop));
   }
   return extras;
@@ -400,7 +413,7 @@ Expected<RouteExtras, SideFileError> load(const QString &path) {
   // A full file: 301 rows of every column stays well below this.
   constexpr qint64 MaxBytes = 16 * 1024 * 1024;
   Expected<QByteArray, InputError> bytes =
-      InputFile::readAll(path, MaxBytes, tr("route side file"));
+      InputFile::readAll(path, MaxBytes, SideFileText::tr("route side file"));
   if (!bytes)
     return Unexpected{SideFileError{0, 0, bytes.error().text()}};
   return parse(*bytes);

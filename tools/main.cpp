@@ -2,6 +2,7 @@
 #include "tools/CliCommand.h"
 #include "tools/CliVerb.h"
 #include "tools/GtfsCommand.h"
+#include "tools/LcdCommand.h"
 #include "tools/RouteCommand.h"
 #include "tools/SettingsCommand.h"
 #include "tools/SpeechCommand.h"
@@ -20,7 +21,7 @@ namespace {
 const std::vector<const CliCommandSet *> &commands() {
   static const std::vector<const CliCommandSet *> table{
       &routeCommands(),        &settingsCommands(), &tapeCommands(),
-      &announcementCommands(), &gtfsCommands(),     &speechCommands(),
+      &announcementCommands(), &gtfsCommands(),     &speechCommands(), &lcdCommands(),
   };
   return table;
 }
