@@ -1,5 +1,8 @@
 #pragma once
 
+#include "trip/TripScript.h"
+
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -21,6 +24,8 @@ struct RenderRequest {
   bool quiet = false;
   std::optional<int> fps;
   std::optional<int> scale;
+  std::optional<TripScript::Board> board;
+  std::optional<QSize> size;
 };
 
 class RenderCommandLine {

@@ -123,6 +123,10 @@ int main(int argc, char *argv[]) {
     script->fps = *request.fps;
   if (request.scale)
     script->scale = *request.scale;
+  if (request.board)
+    script->board = *request.board;
+  if (request.size)
+    script->size = *request.size;
 
   // The encoder is looked for before anything is rendered.
   const QString ffmpeg = qEnvironmentVariable("SORATOBI_FFMPEG");

@@ -504,12 +504,12 @@ that cannot be read.</source>
     <message>
         <source>The LCD board&apos;s side file beside a fare file (120lcd.csv): the stops&apos;
 readings and translations, fares above ticket number 40, child fares.</source>
-        <translation>運賃ファイルの横に置く液晶表示器の付属ファイル (120lcd.csv): 停留所の読みと翻訳、
-整理券番号 40 を超える運賃、小児運賃。</translation>
+        <translation>運賃ファイルの横に置く液晶表示器の付属ファイル (120lcd.csv):
+停留所の読みと翻訳、整理券番号 40 を超える運賃、小児運賃。</translation>
     </message>
     <message>
         <source>the side file from a spreadsheet&apos;s CSV</source>
-        <translation>表計算の CSV から付属ファイルを作る</translation>
+        <translation>表の CSV から作る</translation>
     </message>
     <message>
         <source>Writes the side file from a spreadsheet saved as CSV UTF-8: a header row
@@ -522,10 +522,10 @@ fare file has; a name that differs from it is said. IN &quot;-&quot; is standard
 input.</source>
         <translation>CSV UTF-8 で保存した表から付属ファイルを書きます: 列名の見出し行 (entry, name,
 ja-Hrkt, en, zh-Hans, zh-Hant, ko, fare41 … fare150, child1 … child150、順不同)
-に続けて、運賃ファイルの項目ごとに 1 行。使われている列だけをこの順に書きます。
-最初の誤りを行と列で知らせ、何も書きません (終了ステータス 1)。--route を付けると、
-どの項目も運賃ファイルにあるものでなければならず、名前の違いを知らせます。
-IN が "-" なら標準入力です。</translation>
+に続けて、運賃ファイルの項目ごとに 1 行。使われている列だけをこの順に
+書きます。最初の誤りを行と列で知らせ、何も書きません (終了ステータス 1)。
+--route を付けると、どの項目も運賃ファイルにあるものでなければならず、
+名前の違いを知らせます。IN が "-" なら標準入力です。</translation>
     </message>
     <message>
         <source>check a side file; what it holds</source>
