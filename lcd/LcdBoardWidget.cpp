@@ -29,14 +29,14 @@ QImage LcdBoardWidget::frame(QSize size, double ratio) const {
   QImage image(size * ratio, QImage::Format_RGB32);
   image.setDevicePixelRatio(ratio);
   QPainter p(&image);
-  LcdScene::of(model_, QSizeF(size), fonts_).paint(p);
+  LcdScene::of(model_, QSizeF(size), fonts_).paint(p, fonts_);
   return image;
 }
 
 void LcdBoardWidget::paintEvent(QPaintEvent *) {
   const LcdScene s = scene();
   QPainter p(this);
-  s.paint(p);
+  s.paint(p, fonts_);
   schedule(s);
 }
 

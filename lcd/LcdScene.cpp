@@ -8,6 +8,7 @@
 #include <QPainterPath>
 
 #include <algorithm>
+#include <cmath>
 
 namespace soratobi {
 
@@ -43,7 +44,8 @@ LcdFonts::Script scriptOf(LcdLanguage language, const LcdStopNames &names) {
 
 class Builder {
 public:
-  Builder(LcdScene &scene, qint64 now) : scene_(scene), now_(now) {}
+  Builder(LcdScene &scene, qint64 now, const LcdFonts &fonts)
+      : scene_(scene), now_(now), fonts_(fonts) {}
 
   void box(LcdItem::Part part, const QRectF &rect, const QColor &color, double radius = 0) {
     LcdItem item;
@@ -67,7 +69,7 @@ public:
     item.font = font;
     item.color = color;
     item.align = align;
-    const double width = QFontMetricsF(font).horizontalAdvance(text);
+    const double width = fonts_.laid(text, font).width;
     const TextFit fit = speed > 0 ? TextFit::of(width, rect.width(), now_ - shownSince, speed)
                                   : TextFit::of(width, rect.width(), 0, 0, 0.0);
     item.scale = fit.scale;
@@ -84,40 +86,66 @@ public:
 private:
   LcdScene &scene_;
   qint64 now_;
+  const LcdFonts &fonts_;
 };
 
 QString yen(const std::optional<int> &fare) {
   return fare ? QString::number(*fare) : QStringLiteral("―");
 }
 
-void drawText(QPainter &p, const LcdItem &item) {
-  p.save();
-  p.setClipRect(item.rect);
-  p.setFont(item.font);
-  p.setPen(item.color);
-  const QFontMetricsF m(item.font);
-  const double width = m.horizontalAdvance(item.text) * item.scale;
+void drawText(QPainter &p, const LcdItem &item, const LcdFonts &fonts) {
+  const LcdFonts::Laid &laid = fonts.laid(item.text, item.font);
+  const double width = laid.width * item.scale;
   double x = item.rect.left();
   if (item.align & Qt::AlignRight)
     x = item.rect.right() - width;
   else if (item.align & Qt::AlignHCenter)
     x = item.rect.center().x() - width / 2;
-  double y = item.rect.center().y() - (m.ascent() + m.descent()) / 2 + m.ascent();
+  // The top of the line: centred by its ascent and descent, or at an edge.
+  double top = item.rect.center().y() - (laid.ascent + laid.descent) / 2;
   if (item.align & Qt::AlignBottom)
-    y = item.rect.bottom() - m.descent();
+    top = item.rect.bottom() - laid.descent - laid.ascent;
   else if (item.align & Qt::AlignTop)
-    y = item.rect.top() + m.ascent();
-  auto at = [&](double left) {
+    top = item.rect.top();
+  const bool clipped = item.period > 0 || width > item.rect.width() + 0.5;
+  if (clipped) {
     p.save();
-    p.translate(left, y);
+    p.setClipRect(item.rect);
+  }
+  // Large glyphs are outlines for the painter: drawn once at the device's
+  // density and kept, while the painter only moves.
+  const double ratio = p.device() ? p.device()->devicePixelRatioF() : 1.0;
+  const bool kept = p.transform().type() <= QTransform::TxTranslate &&
+                    item.font.pixelSize() * ratio >= LcdFonts::KeptTextPixels;
+  if (kept) {
+    const QImage &image = fonts.drawn(item.text, item.font, item.color, item.scale, ratio);
+    // On whole device pixels, as the glyph cache places its glyphs.
+    auto snap = [ratio](double v) { return std::round(v * ratio) / ratio; };
+    p.drawImage(QPointF(snap(x - item.offset), snap(top)), image);
+    if (item.period > 0)
+      p.drawImage(QPointF(snap(x - item.offset + item.period), snap(top)), image);
+    if (clipped)
+      p.restore();
+    return;
+  }
+  p.setFont(item.font);
+  p.setPen(item.color);
+  auto at = [&](double left) {
+    if (item.scale == 1.0) {
+      p.drawStaticText(QPointF(left, top), laid.text);
+      return;
+    }
+    const QTransform kept = p.transform();
+    p.translate(left, top);
     p.scale(item.scale, 1.0);
-    p.drawText(QPointF(0, 0), item.text);
-    p.restore();
+    p.drawStaticText(QPointF(0, 0), laid.text);
+    p.setTransform(kept);
   };
   at(x - item.offset);
   if (item.period > 0)
     at(x - item.offset + item.period);
-  p.restore();
+  if (clipped)
+    p.restore();
 }
 
 } // namespace
@@ -164,6 +192,60 @@ QString LcdFonts::preferredFamily(Script script) {
   return QStringLiteral("Noto Sans CJK JP");
 }
 
+const LcdFonts::Laid &LcdFonts::laid(const QString &text, const QFont &font) const {
+  const QString key = font.key() + QChar(0x1F) + text;
+  if (const auto found = laid_.constFind(key); found != laid_.cend())
+    return *found;
+  // The texts of a few stops and pages at a few sizes; a long run of other
+  // texts starts the store afresh.
+  if (laid_.size() > 4000)
+    laid_.clear();
+  Laid l;
+  l.text = QStaticText(text);
+  l.text.setTextFormat(Qt::PlainText);
+  l.text.setPerformanceHint(QStaticText::AggressiveCaching);
+  l.text.prepare(QTransform(), font);
+  const QFontMetricsF m(font);
+  l.width = m.horizontalAdvance(text);
+  l.ascent = m.ascent();
+  l.descent = m.descent();
+  return *laid_.insert(key, l);
+}
+
+const QImage &LcdFonts::drawn(const QString &text, const QFont &font, const QColor &color,
+                              double scale, double ratio) const {
+  const QString key = QStringLiteral("%1|%2|%3|%4|")
+                          .arg(font.key())
+                          .arg(color.rgba())
+                          .arg(scale, 0, 'g', 9)
+                          .arg(ratio, 0, 'g', 9) +
+                      text;
+  if (const auto found = drawn_.constFind(key); found != drawn_.cend())
+    return *found;
+  // The names of a few stops in four languages at a few sizes.
+  if (drawnBytes_ > (96 << 20)) {
+    drawn_.clear();
+    drawnBytes_ = 0;
+  }
+  const Laid &l = laid(text, font);
+  const QSize pixels(std::max(1, int(std::ceil(l.width * scale * ratio)) + 2),
+                     std::max(1, int(std::ceil((l.ascent + l.descent) * ratio)) + 1));
+  QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  image.setDevicePixelRatio(ratio);
+  {
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    p.setFont(font);
+    p.setPen(color);
+    p.scale(scale, 1.0);
+    p.drawStaticText(QPointF(0, 0), l.text);
+  }
+  drawnBytes_ += image.sizeInBytes();
+  return *drawn_.insert(key, image);
+}
+
 QFont LcdFonts::font(Script script, double pixelSize, bool bold) const {
   QFont f;
   const QString &family = families_[int(script)];
@@ -191,7 +273,7 @@ LcdScene LcdScene::of(const LcdBoardModel &model, QSizeF size, const LcdFonts &f
   scene.layout = l;
   const double u = l.unit;
   const qint64 now = model.nowMs();
-  Builder b(scene, now);
+  Builder b(scene, now, fonts);
   using Part = LcdItem::Part;
   using S = LcdFonts::Script;
   const QRectF all(QPointF(0, 0), size);
@@ -343,21 +425,21 @@ LcdScene LcdScene::of(const LcdBoardModel &model, QSizeF size, const LcdFonts &f
   return scene;
 }
 
-void LcdScene::paint(QPainter &painter) const {
+void LcdScene::paint(QPainter &painter, const LcdFonts &fonts) const {
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setRenderHint(QPainter::TextAntialiasing);
   for (const LcdItem &item : items) {
     if (item.kind == LcdItem::Kind::Box) {
       if (item.radius > 0) {
-        QPainterPath path;
-        path.addRoundedRect(item.rect, item.radius, item.radius);
-        painter.fillPath(path, item.color);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(item.color);
+        painter.drawRoundedRect(item.rect, item.radius, item.radius);
       } else {
         painter.fillRect(item.rect, item.color);
       }
     } else if (!item.text.isEmpty()) {
-      drawText(painter, item);
+      drawText(painter, item, fonts);
     }
   }
   painter.restore();

@@ -5,8 +5,11 @@
 
 #include <QColor>
 #include <QFont>
+#include <QHash>
+#include <QImage>
 #include <QList>
 #include <QRectF>
+#include <QStaticText>
 #include <QString>
 #include <QStringList>
 
@@ -28,11 +31,29 @@ public:
   // The families that were missing when the fonts were looked up.
   const QStringList &missing() const { return missing_; }
 
+  // A text laid out once in font, for measuring and drawing it again.
+  struct Laid {
+    QStaticText text;
+    double width = 0;
+    double ascent = 0;
+    double descent = 0;
+  };
+  const Laid &laid(const QString &text, const QFont &font) const;
+  // A large text (drawn as outlines, not from the glyph cache) drawn once
+  // at the device's density and horizontal scale, for drawing it again.
+  const QImage &drawn(const QString &text, const QFont &font, const QColor &color, double scale,
+                      double ratio) const;
+  // From this size in device pixels a text is drawn once and kept.
+  static constexpr double KeptTextPixels = 60;
+
   static QString preferredFamily(Script script);
 
 private:
   QString families_[4];
   QStringList missing_;
+  mutable QHash<QString, Laid> laid_;
+  mutable QHash<QString, QImage> drawn_;
+  mutable qint64 drawnBytes_ = 0;
 };
 
 // One thing the board draws: a filled shape or a text in its box. Texts
@@ -86,7 +107,8 @@ struct LcdScene {
   bool moving = false;
 
   static LcdScene of(const LcdBoardModel &model, QSizeF size, const LcdFonts &fonts);
-  void paint(QPainter &painter) const;
+  // Draws the scene; its texts as fonts laid them out.
+  void paint(QPainter &painter, const LcdFonts &fonts) const;
 
   // The items showing part (the texts in the order they are drawn).
   QList<LcdItem> find(LcdItem::Part part) const;
