@@ -77,7 +77,7 @@ QImage TripRenderer::paintLcdFrame(const LcdBoardWidget &board, QSize size) {
   QImage image(lcdFrameSizeFor(size), QImage::Format_RGB32);
   image.fill(Qt::black);
   QPainter p(&image);
-  LcdScene::of(board.model(), QSizeF(size), board.fonts()).paint(p);
+  LcdScene::of(board.model(), QSizeF(size), board.fonts()).paint(p, board.fonts());
   return image;
 }
 
