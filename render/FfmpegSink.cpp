@@ -1,6 +1,8 @@
 #include "render/FfmpegSink.h"
 
 #include "common/SafeFile.h"
+#include "render/RenderCleanup.h"
+#include "render/VideoContainer.h"
 #include "render/Yuv420Frame.h"
 #include "sound/WavData.h"
 
@@ -9,11 +11,12 @@
 #include <QImage>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QTemporaryFile>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+
+#include <fcntl.h>
 
 namespace soratobi {
 
@@ -36,8 +39,8 @@ const QStringList &bitExact() {
 
 } // namespace
 
-FfmpegSink::FfmpegSink(QString output, const QString &program)
-    : output_(std::move(output)), program_(defaultProgram(program)) {}
+FfmpegSink::FfmpegSink(QString output, const QString &program, bool replace)
+    : output_(std::move(output)), program_(defaultProgram(program)), replace_(replace) {}
 
 FfmpegSink::~FfmpegSink() { abandon(); }
 
@@ -94,7 +97,7 @@ QStringList FfmpegSink::encodeArguments(QSize size, int fps, const QString &vide
 }
 
 QStringList FfmpegSink::muxArguments(const QString &videoPath, const QString &soundPath,
-                                     const QString &outputPath) {
+                                     const QString &outputPath, const QString &muxer) {
   QStringList a{QStringLiteral("-hide_banner"),
                 QStringLiteral("-nostdin"),
                 QStringLiteral("-nostats"),
@@ -115,8 +118,8 @@ QStringList FfmpegSink::muxArguments(const QString &videoPath, const QString &so
                 QStringLiteral("-b:a"),
                 QStringLiteral("192k")};
   a << bitExact();
-  a << QStringLiteral("-movflags") << QStringLiteral("+faststart") << QStringLiteral("-f")
-    << QStringLiteral("mp4") << QStringLiteral("-y") << outputPath;
+  a << QStringLiteral("-movflags") << QStringLiteral("+faststart") << QStringLiteral("-f") << muxer
+    << QStringLiteral("-y") << outputPath;
   return a;
 }
 
@@ -137,12 +140,18 @@ std::optional<QString> FfmpegSink::begin(QSize size, int fps) {
     return QStringLiteral("フレームの大きさ %1x%2 が偶数ではありません")
         .arg(size.width())
         .arg(size.height());
+  if (!VideoContainer::forPath(output_))
+    return QStringLiteral("%1: 動画の拡張子は %2 のどれかです")
+        .arg(output_, VideoContainer::extensionsText());
   size_ = size;
-  const QFileInfo out(output_);
-  partial_ = std::make_unique<QTemporaryFile>(
-      out.absoluteDir().filePath(QStringLiteral(".%1.XXXXXX.part").arg(out.fileName())));
-  if (!partial_->open())
-    return QStringLiteral("%1 に書けません: %2").arg(output_, partial_->errorString());
+  // What an earlier render of this output left when it was killed.
+  RunFolder::removeLeftoverParts(output_);
+  partial_ = std::make_unique<QFile>(RunFolder::partPath(output_));
+  if (!partial_->open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+    const QString reason = partial_->errorString();
+    partial_.reset();
+    return QStringLiteral("%1 に書けません: %2").arg(output_, reason);
+  }
   partial_->close();
   work_ = std::make_unique<QTemporaryDir>();
   if (!work_->isValid())
@@ -178,16 +187,21 @@ QString FfmpegSink::encoderFailureText() const {
 std::optional<QString> FfmpegSink::finish(const WavData &sound) {
   if (!encoder_->finish())
     return encoderFailureText();
+  finishStepDone(1);
 
   const QString soundPath = work_->filePath(QStringLiteral("trip.wav"));
   const SafeFile::Result wrote = SafeFile::write(soundPath, sound.toWav());
   if (!wrote.ok())
-    return QStringLiteral("%1 に書けません: %2").arg(soundPath, wrote.reason);
+    return QStringLiteral("%1 に書けません: %2")
+        .arg(soundPath, wrote.failure == SafeFile::Failure::DiskFull
+                            ? QStringLiteral("ディスクがいっぱいです")
+                            : wrote.reason);
+  finishStepDone(2);
 
   QProcess mux;
   mux.setProgram(programPath_);
-  mux.setArguments(
-      muxArguments(work_->filePath(QStringLiteral("video.mp4")), soundPath, partial_->fileName()));
+  mux.setArguments(muxArguments(work_->filePath(QStringLiteral("video.mp4")), soundPath,
+                                partial_->fileName(), VideoContainer::forPath(output_)->muxer));
   mux.setStandardInputFile(QProcess::nullDevice());
   mux.setStandardOutputFile(QProcess::nullDevice());
   mux.start();
@@ -201,11 +215,17 @@ std::optional<QString> FfmpegSink::finish(const WavData &sound) {
   // file the user saved (a temporary file is the owner's alone).
   partial_->setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                            QFileDevice::ReadGroup | QFileDevice::ReadOther);
-  if (std::rename(QFile::encodeName(partial_->fileName()).constData(),
-                  QFile::encodeName(output_).constData()) != 0)
+  // A file that was not to be replaced is kept, even one that appeared
+  // while the video was being made.
+  const QByteArray from = QFile::encodeName(partial_->fileName());
+  const QByteArray to = QFile::encodeName(output_);
+  const int renamed = replace_ ? std::rename(from.constData(), to.constData())
+                               : ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(),
+                                             RENAME_NOREPLACE);
+  if (renamed != 0)
     return QStringLiteral("%1 に書けません: %2")
-        .arg(output_, QString::fromLocal8Bit(std::strerror(errno)));
-  partial_->setAutoRemove(false);
+        .arg(output_, errno == EEXIST ? QStringLiteral("もうあります")
+                                      : QString::fromLocal8Bit(std::strerror(errno)));
   partial_.reset();
   return std::nullopt;
 }
@@ -213,7 +233,9 @@ std::optional<QString> FfmpegSink::finish(const WavData &sound) {
 void FfmpegSink::abandon() {
   // A running encoder is killed.
   encoder_.reset();
-  // The temporary file and folder go with their owners.
+  // The temporary file and folder go.
+  if (partial_)
+    partial_->remove();
   partial_.reset();
   work_.reset();
 }

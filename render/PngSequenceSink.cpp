@@ -3,10 +3,15 @@
 #include "common/SafeFile.h"
 #include "sound/WavData.h"
 
+#include <QBuffer>
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QImageWriter>
 #include <QRegularExpression>
+
+#include <cerrno>
+#include <cstring>
 
 namespace soratobi {
 
@@ -31,23 +36,58 @@ std::optional<QString> PngSequenceSink::begin(QSize, int) {
   return std::nullopt;
 }
 
+namespace {
+
+QString diskFullText() { return QStringLiteral("ディスクがいっぱいです"); }
+
+} // namespace
+
 std::optional<QString> PngSequenceSink::addFrame(const QImage &frame) {
   const QString path = QDir(folder_).filePath(frameFileName(written_ + 1));
-  QImageWriter writer(path, "png");
-  // Qt's PNG quality 85 is zlib's level 1: the frames are flat and many,
-  // and the fastest level packs them nearly as well as the slowest.
-  writer.setQuality(85);
-  if (!writer.write(frame))
-    return QStringLiteral("%1 に書けません: %2").arg(path, writer.errorString());
+  // Made whole in memory first: what reaches the folder is a complete
+  // frame or nothing.
+  QByteArray png;
+  {
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "png");
+    // Qt's PNG quality 85 is zlib's level 1: the frames are flat and many,
+    // and the fastest level packs them nearly as well as the slowest.
+    writer.setQuality(85);
+    if (!writer.write(frame))
+      return QStringLiteral("%1 を作れません: %2").arg(path, writer.errorString());
+  }
+  if (auto failed = writeFile(path, png))
+    return failed;
   ++written_;
   return std::nullopt;
+}
+
+std::optional<QString> PngSequenceSink::writeFile(const QString &path, const QByteArray &bytes) {
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    return QStringLiteral("%1 に書けません: %2").arg(path, file.errorString());
+  errno = 0;
+  const bool wrote = file.write(bytes) == bytes.size() && file.flush();
+  const int error = errno;
+  const QFileDevice::FileError qtError = file.error();
+  const QString reason = file.errorString();
+  file.close();
+  if (wrote && qtError == QFileDevice::NoError && file.error() == QFileDevice::NoError)
+    return std::nullopt;
+  file.remove();
+  // Qt tells a full disk as a lack of resources.
+  if (error == ENOSPC || error == EDQUOT || qtError == QFileDevice::ResourceError)
+    return QStringLiteral("%1 に書けません: %2").arg(path, diskFullText());
+  return QStringLiteral("%1 に書けません: %2").arg(path, reason);
 }
 
 std::optional<QString> PngSequenceSink::finish(const WavData &sound) {
   const QString path = QDir(folder_).filePath(SoundFileName);
   const SafeFile::Result result = SafeFile::write(path, sound.toWav());
   if (!result.ok())
-    return QStringLiteral("%1 に書けません: %2").arg(path, result.reason);
+    return QStringLiteral("%1 に書けません: %2")
+        .arg(path, result.failure == SafeFile::Failure::DiskFull ? diskFullText() : result.reason);
   return std::nullopt;
 }
 

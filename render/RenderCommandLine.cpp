@@ -1,5 +1,7 @@
 #include "render/RenderCommandLine.h"
 
+#include "render/VideoContainer.h"
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
 
@@ -10,6 +12,7 @@ namespace {
 const QString OutputName = QStringLiteral("output");
 const QString FramesName = QStringLiteral("frames");
 const QString QuietName = QStringLiteral("quiet");
+const QString OverwriteName = QStringLiteral("overwrite");
 const QString FpsName = QStringLiteral("fps");
 const QString ScaleName = QStringLiteral("scale");
 const QString HelpName = QStringLiteral("help");
@@ -32,9 +35,13 @@ void RenderCommandLine::setUp(QCommandLineParser &parser) {
                      "フレーム (PNG) と音声 (WAV) に書き出します。画面は要りません。\n"
                      "終了コード: 0 成功、1 スクリプトか入力の誤り、2 描画か符号化の失敗"));
   parser.addPositionalArgument(QStringLiteral("SCRIPT.json"), QStringLiteral("旅程スクリプト"));
-  parser.addOption(QCommandLineOption({QStringLiteral("o"), OutputName},
-                                      QStringLiteral("動画を FILE (MP4) に書く。"),
-                                      QStringLiteral("FILE")));
+  parser.addOption(
+      QCommandLineOption({QStringLiteral("o"), OutputName},
+                         QStringLiteral("動画を FILE に書く。入れ物は拡張子で決まる: %1")
+                             .arg(VideoContainer::extensionsText()),
+                         QStringLiteral("FILE")));
+  parser.addOption(QCommandLineOption({QStringLiteral("y"), OverwriteName},
+                                      QStringLiteral("FILE がもうあれば置き換える。")));
   parser.addOption(QCommandLineOption(
       FramesName,
       QStringLiteral("フレームを DIR/frame000001.png ... に、音声を DIR/trip.wav に書く。"),
@@ -74,7 +81,11 @@ RenderCommandLine::parse(const QStringList &arguments) {
   r.framesFolder = parser.value(FramesName);
   if (r.video.isEmpty() == r.framesFolder.isEmpty())
     return Refusal{QStringLiteral("-o FILE か --frames DIR のどちらか一つを指定してください")};
+  if (!r.video.isEmpty() && !VideoContainer::forPath(r.video))
+    return Refusal{QStringLiteral("%1: 動画の拡張子は %2 のどれかです")
+                       .arg(r.video, VideoContainer::extensionsText())};
   r.quiet = parser.isSet(QuietName);
+  r.overwrite = parser.isSet(OverwriteName);
   if (parser.isSet(FpsName)) {
     r.fps = numberIn(parser.value(FpsName), 1, MaxFps);
     if (!r.fps)

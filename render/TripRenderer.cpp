@@ -8,6 +8,8 @@
 #include "render/RenderLogging.h"
 #include "render/VirtualTimeline.h"
 #include "route/RouteTable.h"
+#include "settings/SettingsError.h"
+#include "settings/SettingsFile.h"
 #include "sound/Announcements.h"
 #include "sound/OfflineSoundPlayer.h"
 #include "sound/OfflineSpeechEngine.h"
@@ -34,6 +36,15 @@ constexpr int AutoActionLimit = 2000;
 constexpr int TrackRate = 48000;
 
 QString secondsText(qint64 ms) { return QString::number(double(ms) / 1000.0, 'f', 3); }
+
+// A message's text on one line.
+QString oneLine(QString text) {
+  text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+  text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+  return text;
+}
+
+const QString StoppedText = QStringLiteral("中断しました");
 
 } // namespace
 
@@ -138,7 +149,7 @@ std::optional<QString> TripRenderer::checkRoutes(Run &run) const {
   return std::nullopt;
 }
 
-void TripRenderer::expandAuto(Run &run) {
+void TripRenderer::expandAuto(Run &run, const Progress &progress) {
   const qint64 dwellMs = qint64(std::llround(*script_.autoDwellSeconds * 1000.0));
   std::vector<TripAction> actions;
   auto press = [&](TripAction::Kind kind) {
@@ -158,11 +169,16 @@ void TripRenderer::expandAuto(Run &run) {
   // 送り walks the announcement file where there is one and a voice to
   // speak it; otherwise データ送り walks the route.
   const bool announced = tape.count() > 0 && tape.speechAvailable();
+  // The walks there are to make, for the progress.
+  const qint64 walks =
+      std::max<qint64>(1, announced ? qint64(tape.count()) : qint64(route.stopCount));
   // Each walk is tried at its time; the first that moves nothing is the
   // end of the route, and the trip ends there (a dwell after the last
   // sound) without it.
   qint64 endMs = -1;
-  for (int n = 0; n < AutoActionLimit && endMs < 0; ++n) {
+  for (int n = 0; n < AutoActionLimit && endMs < 0 && !stopRequested(); ++n) {
+    if (progress)
+      progress(RenderProgress::Stage::Preparing, std::min<qint64>(n, walks), walks);
     const qint64 at = afterDwell();
     run.timeline.advanceTo(at);
     const int32_t announcement = tape.position();
@@ -190,21 +206,63 @@ void TripRenderer::keepMessages(Run &run) {
   }
 }
 
-std::optional<QString> TripRenderer::prepare() {
-  if (!script_.settings.isEmpty() && !QFileInfo(settingsPath()).isFile())
-    return QStringLiteral("設定ファイル %1 がありません").arg(settingsPath());
+// The live program takes a settings file that ends early, with the rest of
+// its fields at zero: a render of it would show a board nobody set up.
+std::optional<QString> TripRenderer::checkSettings() const {
+  if (script_.settings.isEmpty())
+    return std::nullopt;
+  const QString path = settingsPath();
+  const QFileInfo info(path);
+  if (!info.isFile())
+    return QStringLiteral("設定ファイル %1 がありません").arg(path);
+  auto refusal = [&](const SettingsError &error) {
+    return QStringLiteral("設定ファイル %1 を読めません: %2")
+        .arg(path, oneLine(error.messageText()));
+  };
+  if (info.size() > SettingsFile::largestFileSize() + SettingsFile::EmptyFileSize)
+    return refusal(SettingsError::readFailed(
+        QStringLiteral("%1 バイトは設定ファイルとして大きすぎます").arg(info.size())));
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly))
+    return refusal(SettingsError::readFailed(file.errorString()));
+  const QByteArray bytes = file.readAll();
+  SettingsRecords records;
+  if (!SettingsFile::read(bytes, records).complete)
+    return refusal(SettingsError::readFailed(
+        QStringLiteral("%1 バイトで途切れています (空の設定でも %2 バイトあります)")
+            .arg(bytes.size())
+            .arg(SettingsFile::EmptyFileSize)));
+  return std::nullopt;
+}
+
+std::optional<QString> TripRenderer::prepare(const Progress &progress) {
+  if (progress)
+    progress(RenderProgress::Stage::Preparing, 0, 1);
+  if (auto refused = checkSettings())
+    return refused;
   std::unique_ptr<Run> run = startRun();
   if (run->messages.count() > 0) {
     QStringList texts;
     for (const Message &m : run->messages.messages())
-      texts << m.text;
+      texts << oneLine(m.text);
     return QStringLiteral("設定ファイル %1 を読めません: %2")
         .arg(settingsPath(), texts.join(QLatin1Char(' ')));
   }
   if (auto refused = checkRoutes(*run))
     return refused;
-  if (script_.autoDwellSeconds)
-    expandAuto(*run);
+  if (script_.autoDwellSeconds) {
+    const double dwell = *script_.autoDwellSeconds;
+    expandAuto(*run, progress);
+    if (stopRequested())
+      return StoppedText;
+    if (script_.endMs() > TripScript::MaxSeconds * 1000)
+      return QStringLiteral("\"dwell\" %1 秒の自動運行は %2 秒で終わり、%3 秒を超えます")
+          .arg(dwell)
+          .arg(secondsText(script_.endMs()))
+          .arg(TripScript::MaxSeconds);
+  }
+  if (progress)
+    progress(RenderProgress::Stage::Preparing, 1, 1);
   if (frameCount() <= 0)
     return QStringLiteral("動画の長さが 0 秒です");
   return std::nullopt;
@@ -227,12 +285,16 @@ std::optional<QString> TripRenderer::render(FrameSink &sink, const Progress &pro
   run.timeline.setFrameHandler([&](qint64 frame) {
     if (frame >= total || failure)
       return;
+    if (stopRequested()) {
+      failure = StoppedText;
+      return;
+    }
     // The board's timers, at this moment.
     stopName.advanceScroll();
     board.showClock();
     failure = sink.addFrame(paintFrame(board, scale));
     if (progress)
-      progress(frame + 1, total);
+      progress(RenderProgress::Stage::Frames, frame + 1, total);
   });
 
   const qint64 endMs = script_.endMs();
@@ -258,11 +320,27 @@ std::optional<QString> TripRenderer::render(FrameSink &sink, const Progress &pro
   if (failure)
     return failure;
 
-  // The sound track exactly as long as the frames.
+  // The sound track exactly as long as the frames: mixed (one step), the
+  // sink's own steps, the output complete (the last).
+  const qint64 finishSteps = FrameSink::FinishSteps + 2;
+  auto finishing = [&](qint64 done) {
+    if (progress)
+      progress(RenderProgress::Stage::Finishing, done, finishSteps);
+  };
+  finishing(0);
   WavData track = run.sound.mix(endMs + 1000);
   const qint64 trackFrames = total * TrackRate / script_.fps;
   track.samples.resize(trackFrames * track.channels);
-  return sink.finish(track);
+  track.samples.shrink_to_fit();
+  if (stopRequested())
+    return StoppedText;
+  finishing(1);
+  sink.setFinishProgress([&](int done) { finishing(1 + done); });
+  std::optional<QString> finished = sink.finish(track);
+  sink.setFinishProgress({});
+  if (!finished)
+    finishing(finishSteps);
+  return finished;
 }
 
 } // namespace soratobi

@@ -8,6 +8,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -121,10 +122,22 @@ private slots:
     QCOMPARE(pngs.last(), QStringLiteral("frame000060.png"));
     QVERIFY(out.exists(QStringLiteral("trip.wav")));
     QVERIFY(out.exists(QStringLiteral("notes.txt")));
-    // Not a terminal: a progress line at every tenth.
+    // Not a terminal: a progress line at every further tenth of the whole
+    // work; 100 % only once everything is written, as the last line.
     const Ran loud = runRender({"trip.json", "--frames", "out", "--fps", "5"}, dir.path());
     QCOMPARE(loud.exitCode, 0);
-    QCOMPARE(loud.err.count(QStringLiteral(" フレーム  残り ")), 10);
+    const QStringList lines = loud.err.split(QLatin1Char('\n')).filter(QRegularExpression("^\\["));
+    QVERIFY2(lines.size() >= 5 && lines.size() <= 10, qPrintable(loud.err));
+    int before = 0;
+    for (const QString &l : lines) {
+      QVERIFY2(l.contains(QStringLiteral(" フレーム")) && l.contains(QStringLiteral("残り ")),
+               qPrintable(l));
+      const int percent = l.section(QLatin1Char(']'), 1).section(QLatin1Char('%'), 0, 0).toInt();
+      QVERIFY2(percent / 10 > before / 10, qPrintable(loud.err));
+      before = percent;
+    }
+    QVERIFY2(lines.last().contains(QStringLiteral("100 %  30/30 フレーム")), qPrintable(loud.err));
+    QCOMPARE(loud.err.count(QStringLiteral("100 %")), 1);
     QVERIFY(!loud.err.contains(QLatin1Char('\r')));
     QCOMPARE(out.entryList({QStringLiteral("*.png")}, QDir::Files).size(), 30);
   }
