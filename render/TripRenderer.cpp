@@ -149,7 +149,8 @@ std::optional<QString> TripRenderer::checkRoutes(Run &run) const {
   return std::nullopt;
 }
 
-void TripRenderer::expandAuto(Run &run, const Progress &progress) {
+std::optional<QString> TripRenderer::expandAuto(Run &run, const Progress &progress) {
+  const double dwellSeconds = *script_.autoDwellSeconds;
   const qint64 dwellMs = qint64(std::llround(*script_.autoDwellSeconds * 1000.0));
   std::vector<TripAction> actions;
   auto press = [&](TripAction::Kind kind) {
@@ -180,6 +181,11 @@ void TripRenderer::expandAuto(Run &run, const Progress &progress) {
     if (progress)
       progress(RenderProgress::Stage::Preparing, std::min<qint64>(n, walks), walks);
     const qint64 at = afterDwell();
+    // Played no further than a script may go.
+    if (at > TripScript::MaxSeconds * 1000)
+      return QStringLiteral("\"dwell\" %1 秒の自動運行は %2 秒を超えます")
+          .arg(QString::number(dwellSeconds, 'g', 15))
+          .arg(TripScript::MaxSeconds);
     run.timeline.advanceTo(at);
     const int32_t announcement = tape.position();
     const int16_t stop = route.currentStop;
@@ -193,8 +199,13 @@ void TripRenderer::expandAuto(Run &run, const Progress &progress) {
   end.kind = TripAction::Kind::End;
   end.atMs = endMs >= 0 ? endMs : afterDwell();
   actions.push_back(end);
+  if (end.atMs > TripScript::MaxSeconds * 1000)
+    return QStringLiteral("\"dwell\" %1 秒の自動運行は %2 秒を超えます")
+        .arg(QString::number(dwellSeconds, 'g', 15))
+        .arg(TripScript::MaxSeconds);
   script_.actions = std::move(actions);
   script_.autoDwellSeconds.reset();
+  return std::nullopt;
 }
 
 void TripRenderer::keepMessages(Run &run) {
@@ -251,15 +262,10 @@ std::optional<QString> TripRenderer::prepare(const Progress &progress) {
   if (auto refused = checkRoutes(*run))
     return refused;
   if (script_.autoDwellSeconds) {
-    const double dwell = *script_.autoDwellSeconds;
-    expandAuto(*run, progress);
+    if (auto refused = expandAuto(*run, progress))
+      return refused;
     if (stopRequested())
       return StoppedText;
-    if (script_.endMs() > TripScript::MaxSeconds * 1000)
-      return QStringLiteral("\"dwell\" %1 秒の自動運行は %2 秒で終わり、%3 秒を超えます")
-          .arg(dwell)
-          .arg(secondsText(script_.endMs()))
-          .arg(TripScript::MaxSeconds);
   }
   if (progress)
     progress(RenderProgress::Stage::Preparing, 1, 1);

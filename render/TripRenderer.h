@@ -102,8 +102,9 @@ private:
   // The operator's press of action, as the panel takes it.
   void perform(Run &run, const TripAction &action);
   std::optional<QString> checkRoutes(Run &run) const;
-  // Plays the "auto" trip through on run and fills script_'s actions.
-  void expandAuto(Run &run, const Progress &progress);
+  // Plays the "auto" trip through on run and fills script_'s actions; the
+  // refusal of a trip that goes beyond TripScript::MaxSeconds.
+  std::optional<QString> expandAuto(Run &run, const Progress &progress);
   std::optional<QString> checkSettings() const;
   bool stopRequested() const { return setup_.stop && setup_.stop->load() != 0; }
   void keepMessages(Run &run);

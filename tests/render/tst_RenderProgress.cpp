@@ -38,6 +38,54 @@ private slots:
     QCOMPARE(RenderProgress::line(done, total, elapsedMs), expected);
   }
 
+  // The whole work: a tenth preparing, the frames, a tenth finishing. The
+  // bar and the time left count all of it, and only the finishing's end is
+  // 100 % and ends the line.
+  void stages_data() {
+    QTest::addColumn<int>("stage");
+    QTest::addColumn<qint64>("done");
+    QTest::addColumn<qint64>("total");
+    QTest::addColumn<qint64>("elapsedMs");
+    QTest::addColumn<QString>("expected");
+    const int preparing = int(RenderProgress::Stage::Preparing);
+    const int frames = int(RenderProgress::Stage::Frames);
+    const int finishing = int(RenderProgress::Stage::Finishing);
+    QTest::newRow("at once, before anything is done")
+        << preparing << qint64(0) << qint64(1) << qint64(0)
+        << QStringLiteral(
+               "[------------------------------]   0 %  0/100 フレーム  準備中  残り --:--");
+    QTest::newRow("prepared")
+        << preparing << qint64(7) << qint64(7) << qint64(1000)
+        << QStringLiteral(
+               "[###---------------------------]  10 %  0/100 フレーム  準備中  残り 0:09");
+    QTest::newRow("half the frames")
+        << frames << qint64(50) << qint64(100) << qint64(5000)
+        << QStringLiteral("[###############---------------]  50 %  50/100 フレーム  残り 0:05");
+    QTest::newRow("every frame, the finishing to come")
+        << frames << qint64(100) << qint64(100) << qint64(9000)
+        << QStringLiteral("[###########################---]  90 %  100/100 フレーム  残り 0:01");
+    QTest::newRow("finishing")
+        << finishing << qint64(2) << qint64(4) << qint64(9500)
+        << QStringLiteral(
+               "[############################--]  95 %  100/100 フレーム  仕上げ中  残り 0:01");
+    QTest::newRow("complete")
+        << finishing << qint64(4) << qint64(4) << qint64(10000)
+        << QStringLiteral(
+               "[##############################] 100 %  100/100 フレーム  仕上げ中  残り 0:00\n");
+  }
+  void stages() {
+    QFETCH(int, stage);
+    QFETCH(qint64, done);
+    QFETCH(qint64, total);
+    QFETCH(qint64, elapsedMs);
+    QFETCH(QString, expected);
+    RenderProgress p(100, true, RenderProgress::Shares{0.1, 0.8, 0.1});
+    QString text = p.update(RenderProgress::Stage(stage), done, total, elapsedMs);
+    QVERIFY(text.startsWith(QLatin1Char('\r')));
+    text.remove(0, 1).remove(QStringLiteral("\x1b[K"));
+    QCOMPARE(text, expected);
+  }
+
   // Into a log: one whole line at each further tenth, none in between, the
   // last one always.
   void logLinesEveryTenth() {
