@@ -1,8 +1,8 @@
 #include "render/FfmpegSink.h"
 
-#include "common/SafeFile.h"
 #include "render/RenderCleanup.h"
 #include "render/VideoContainer.h"
+#include "render/WavFile.h"
 #include "render/Yuv420Frame.h"
 #include "sound/WavData.h"
 
@@ -190,12 +190,8 @@ std::optional<QString> FfmpegSink::finish(const WavData &sound) {
   finishStepDone(1);
 
   const QString soundPath = work_->filePath(QStringLiteral("trip.wav"));
-  const SafeFile::Result wrote = SafeFile::write(soundPath, sound.toWav());
-  if (!wrote.ok())
-    return QStringLiteral("%1 に書けません: %2")
-        .arg(soundPath, wrote.failure == SafeFile::Failure::DiskFull
-                            ? QStringLiteral("ディスクがいっぱいです")
-                            : wrote.reason);
+  if (auto failed = writeWavFile(soundPath, sound))
+    return failed;
   finishStepDone(2);
 
   QProcess mux;

@@ -1,6 +1,6 @@
 #include "render/PngSequenceSink.h"
 
-#include "common/SafeFile.h"
+#include "render/WavFile.h"
 #include "sound/WavData.h"
 
 #include <QBuffer>
@@ -83,12 +83,7 @@ std::optional<QString> PngSequenceSink::writeFile(const QString &path, const QBy
 }
 
 std::optional<QString> PngSequenceSink::finish(const WavData &sound) {
-  const QString path = QDir(folder_).filePath(SoundFileName);
-  const SafeFile::Result result = SafeFile::write(path, sound.toWav());
-  if (!result.ok())
-    return QStringLiteral("%1 に書けません: %2")
-        .arg(path, result.failure == SafeFile::Failure::DiskFull ? diskFullText() : result.reason);
-  return std::nullopt;
+  return writeWavFile(QDir(folder_).filePath(SoundFileName), sound);
 }
 
 } // namespace soratobi

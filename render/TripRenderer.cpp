@@ -337,7 +337,6 @@ std::optional<QString> TripRenderer::render(FrameSink &sink, const Progress &pro
   WavData track = run.sound.mix(endMs + 1000);
   const qint64 trackFrames = total * TrackRate / script_.fps;
   track.samples.resize(trackFrames * track.channels);
-  track.samples.shrink_to_fit();
   if (stopRequested())
     return StoppedText;
   finishing(1);
