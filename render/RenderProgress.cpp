@@ -6,13 +6,27 @@
 namespace soratobi {
 
 RenderProgress::Shares RenderProgress::sharesFor(bool video, bool autoTrip) {
-  // Measured on sample trips: an "auto" trip's first playing (its speech
-  // made once) costs about a fifth of its frames; muxing a video and the
-  // encoder's last frames about a tenth, a frame folder's sound track next
-  // to nothing.
-  const double preparing = autoTrip ? 0.15 : 0.03;
-  const double finishing = video ? 0.10 : 0.02;
-  return {preparing, 1.0 - preparing - finishing, finishing};
+  // Measured on the sample route 120 (a one-minute trip with an
+  // announcement every 15 seconds, and its "auto" trip): the first playing
+  // of an "auto" trip makes all its speech once; a video's finishing (the
+  // sound track mixed and written, the encoder's last frames, the AAC
+  // muxing) takes a third of a scripted render, a frame folder's next to
+  // nothing.
+  struct Row {
+    bool video;
+    bool autoTrip;
+    Shares shares;
+  };
+  static constexpr Row Measured[] = {
+      {true, false, {0.03, 0.65, 0.32}},
+      {true, true, {0.30, 0.45, 0.25}},
+      {false, false, {0.03, 0.95, 0.02}},
+      {false, true, {0.16, 0.82, 0.02}},
+  };
+  for (const Row &row : Measured)
+    if (row.video == video && row.autoTrip == autoTrip)
+      return row.shares;
+  return {0, 1, 0};
 }
 
 RenderProgress::RenderProgress(qint64 totalFrames, bool terminal, Shares shares)
@@ -75,17 +89,16 @@ QString RenderProgress::lineAt(Stage stage, qint64 done, qint64 total, qint64 el
                         : stage == Stage::Finishing
                             ? total_
                             : std::clamp<qint64>(done, 0, std::max<qint64>(0, total));
-  QString doing;
+  // The frames, once their number is known.
+  QString doing = total_ > 0 || stage != Stage::Preparing
+                      ? QStringLiteral("  %1/%2 フレーム").arg(frames).arg(total_)
+                      : QString();
   if (stage == Stage::Preparing)
-    doing = QStringLiteral("  準備中");
+    doing += QStringLiteral("  準備中");
   else if (stage == Stage::Finishing)
-    doing = QStringLiteral("  仕上げ中");
-  return QStringLiteral("[%1] %2 %  %3/%4 フレーム%5  残り %6")
-      .arg(barOf(f))
-      .arg(percentOf(f), 3)
-      .arg(frames)
-      .arg(total_)
-      .arg(doing, leftText);
+    doing += QStringLiteral("  仕上げ中");
+  return QStringLiteral("[%1] %2 %").arg(barOf(f)).arg(percentOf(f), 3) + doing +
+         QStringLiteral("  残り ") + leftText;
 }
 
 bool RenderProgress::lastStep(Stage stage, qint64 done, qint64 total) const {

@@ -24,6 +24,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <numeric>
 
 namespace soratobi {
 
@@ -326,12 +328,19 @@ std::optional<QString> TripRenderer::render(FrameSink &sink, const Progress &pro
   if (failure)
     return failure;
 
-  // The sound track exactly as long as the frames: mixed (one step), the
-  // sink's own steps, the output complete (the last).
-  const qint64 finishSteps = FrameSink::FinishSteps + 2;
-  auto finishing = [&](qint64 done) {
+  // The sound track exactly as long as the frames: mixed (step 1), the
+  // sink's own steps (the encoder's last frames, the track written), the
+  // output complete (the last: a video's muxing, which encodes the sound,
+  // is most of the finishing). Each step weighs what it took on the sample
+  // trips.
+  static constexpr qint64 Weights[FrameSink::FinishSteps + 2] = {1, 2, 1, 16};
+  static_assert(std::size(Weights) == FrameSink::FinishSteps + 2);
+  const qint64 finishSteps = std::accumulate(std::begin(Weights), std::end(Weights), qint64(0));
+  auto finishing = [&](int step) {
     if (progress)
-      progress(RenderProgress::Stage::Finishing, done, finishSteps);
+      progress(RenderProgress::Stage::Finishing,
+               std::accumulate(std::begin(Weights), std::begin(Weights) + step, qint64(0)),
+               finishSteps);
   };
   finishing(0);
   WavData track = run.sound.mix(endMs + 1000);
@@ -344,7 +353,7 @@ std::optional<QString> TripRenderer::render(FrameSink &sink, const Progress &pro
   std::optional<QString> finished = sink.finish(track);
   sink.setFinishProgress({});
   if (!finished)
-    finishing(finishSteps);
+    finishing(int(std::size(Weights)));
   return finished;
 }
 

@@ -22,7 +22,8 @@ std::optional<QString> writeWavFile(const QString &path, const WavData &sound) {
 
   QSaveFile file(path);
   auto failed = [&](int error) -> std::optional<QString> {
-    const bool full = error == ENOSPC || error == EDQUOT || file.error() == QFileDevice::ResourceError;
+    const bool full =
+        error == ENOSPC || error == EDQUOT || file.error() == QFileDevice::ResourceError;
     const QString reason = full ? QStringLiteral("ディスクがいっぱいです") : file.errorString();
     file.cancelWriting();
     return QStringLiteral("%1 に書けません: %2").arg(path, reason);

@@ -381,7 +381,8 @@ private slots:
     QVERIFY2(lines.size() >= 5 && lines.size() <= 10, qPrintable(loud.err));
     int before = 0;
     for (const QString &l : lines) {
-      QVERIFY2(l.contains(QStringLiteral(" フレーム")) && l.contains(QStringLiteral("残り ")),
+      QVERIFY2((l.contains(QStringLiteral(" フレーム")) || l.contains(QStringLiteral("準備中"))) &&
+                   l.contains(QStringLiteral("残り ")),
                qPrintable(l));
       const int percent = l.section(QLatin1Char(']'), 1).section(QLatin1Char('%'), 0, 0).toInt();
       QVERIFY2(percent / 10 > before / 10, qPrintable(loud.err));

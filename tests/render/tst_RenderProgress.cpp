@@ -86,6 +86,15 @@ private slots:
     QCOMPARE(text, expected);
   }
 
+  // Before the frames are counted (an "auto" trip is still being played
+  // through), the line tells the preparation alone.
+  void preparingBeforeTheFramesAreKnown() {
+    RenderProgress p(0, true, RenderProgress::Shares{0.2, 0.7, 0.1});
+    QString text = p.update(RenderProgress::Stage::Preparing, 1, 2, 2000);
+    text.remove(0, 1).remove(QStringLiteral("\x1b[K"));
+    QCOMPARE(text, QStringLiteral("[###---------------------------]  10 %  準備中  残り 0:18"));
+  }
+
   // Into a log: one whole line at each further tenth, none in between, the
   // last one always.
   void logLinesEveryTenth() {
