@@ -51,14 +51,17 @@ void CommandLine::answer(QCommandLineParser &parser, const QStringList &argument
 }
 
 void CommandLine::check(QCommandLineParser &parser, const QStringList &arguments) {
-  // Exits with 1 after an unknown option.
-  parser.process(arguments);
-  if (!parser.positionalArguments().isEmpty()) {
-    std::fprintf(stderr, "%s: 余分な引数です: %s\n",
-                 qPrintable(QFileInfo(arguments.value(0)).fileName()),
-                 qPrintable(parser.positionalArguments().join(u' ')));
-    std::exit(1);
-  }
+  // Every message names the program as it was started ("472").
+  const QString program = QFileInfo(arguments.value(0)).fileName();
+  QString refusal;
+  if (!parser.parse(arguments))
+    refusal = parser.errorText();
+  else if (!parser.positionalArguments().isEmpty())
+    refusal = QStringLiteral("余分な引数です: %1").arg(parser.positionalArguments().join(u' '));
+  if (refusal.isEmpty())
+    return;
+  std::fprintf(stderr, "%s: %s\n", qPrintable(program), qPrintable(refusal));
+  std::exit(ExitBadUsage);
 }
 
 } // namespace soratobi

@@ -21,9 +21,14 @@ public:
   // Prints the help or the version that the command line asks for and
   // ends the program with exit code 0.
   [[noreturn]] static void answer(QCommandLineParser &parser, const QStringList &arguments);
+  // The exit code of a command line the program refuses (a missing
+  // display, the only other failure at the start, is 1).
+  static constexpr int ExitBadUsage = 2;
+
   // Checks what is left after the application object took its own
   // options: an unknown option or an extra argument is printed with the
-  // reason and ends the program with exit code 1.
+  // reason, after the program's name, and ends the program with exit code
+  // ExitBadUsage.
   static void check(QCommandLineParser &parser, const QStringList &arguments);
 };
 

@@ -1,22 +1,15 @@
 #include "app/QtJapanese.h"
 
+#include "common/ProgramLanguage.h"
+
 #include <QCoreApplication>
-#include <QLibraryInfo>
 #include <QLocale>
-#include <QTranslator>
 
 namespace soratobi {
 
 bool QtJapanese::install(QCoreApplication &app) {
-  const QLocale japanese(QLocale::Japanese, QLocale::Japan);
-  QLocale::setDefault(japanese);
-  auto *catalogue = new QTranslator(&app);
-  if (!catalogue->load(japanese, QStringLiteral("qtbase"), QStringLiteral("_"),
-                       QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-    delete catalogue;
-    return false;
-  }
-  return QCoreApplication::installTranslator(catalogue);
+  QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
+  return installLanguage(app, ProgramLanguage::Japanese);
 }
 
 } // namespace soratobi

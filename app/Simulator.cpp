@@ -28,12 +28,17 @@
 #include "stopname/StopNameDisplay.h"
 #include "trip/TripController.h"
 
+#include <QAbstractButton>
+#include <QButtonGroup>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QKeyEvent>
+#include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QStandardPaths>
 
 #include <algorithm>
@@ -60,6 +65,34 @@ Service &givenOrOwn(Service *given, std::unique_ptr<Own> &own, Make make) {
     return *given;
   own = make();
   return *own;
+}
+
+} // namespace
+
+namespace {
+
+// A key pressed on the board, taken as the panel would take it while it is
+// the active window: its shortcut for the key, or the backlight buttons'
+// Up and Down. True when the panel has the key.
+bool pressPanelKey(ControlPanel &panel, const QKeyEvent &event) {
+  const QKeySequence key(event.keyCombination());
+  for (QShortcut *shortcut : panel.findChildren<QShortcut *>()) {
+    if (!shortcut->isEnabled() || !shortcut->keys().contains(key))
+      continue;
+    if (!event.isAutoRepeat() || shortcut->autoRepeat())
+      emit shortcut->activated();
+    return true;
+  }
+  if (event.key() == Qt::Key_Up || event.key() == Qt::Key_Down) {
+    QAbstractButton *chosen = panel.backlightButton(0)->group()->checkedButton();
+    if (!chosen)
+      return false;
+    QKeyEvent copy(event.type(), event.key(), event.modifiers(), event.text(),
+                   event.isAutoRepeat());
+    QCoreApplication::sendEvent(chosen, &copy);
+    return copy.isAccepted();
+  }
+  return false;
 }
 
 } // namespace
@@ -110,6 +143,8 @@ Simulator::Simulator(QString baseName, Services services)
   board_->setControlPanel(panel_.get());
   // The zoom's keys work from the panel as from the board.
   zoom_->addKeys(*panel_);
+  // The panel's keys work from the board, enlarged and full screen too.
+  board_->setKeyHandler([this](const QKeyEvent &event) { return pressPanelKey(*panel_, event); });
   panel_->setBacklightHandler([this](int mode) {
     Backlight::apply(int16_t(mode), *board_, BoardOptions::backlightModes(options_), messages_);
   });
@@ -227,14 +262,15 @@ void Simulator::start() {
   // The board's rounded shape.
   board_->applyRoundShape();
   board_->update();
-  // Enlarged as last left, the board comes up in its enlarged window.
-  zoom_->restore();
-  board_->show();
   // Settings.
   iniIo_->load();
   // The first start of an installed copy works with its sample data.
   if (!saved && !files_.sampleData.isEmpty())
     applyFirstRun();
+  // The board is shown once it stands at its saved place. Enlarged as last
+  // left, it comes up in its enlarged window.
+  zoom_->restore();
+  board_->show();
   soundWarmer_->schedule();
 }
 

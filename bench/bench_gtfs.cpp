@@ -98,11 +98,12 @@ void BM_GtfsList(benchmark::State &state) {
   for (auto _ : state) {
     GtfsError error;
     const FeedSource source = FeedSource::open(zip, error);
-    GtfsFeed feed;
-    if (!GtfsFeed::load(source, GtfsFeed::Parts::Stops, feed, error)) {
-      state.SkipWithError(qPrintable(error.text()));
+    const Expected<GtfsFeed, GtfsError> loaded = GtfsFeed::load(source, GtfsFeed::Parts::Stops);
+    if (!loaded) {
+      state.SkipWithError(qPrintable(loaded.error().text()));
       return;
     }
+    const GtfsFeed &feed = *loaded;
     int stops = 0;
     for (const GtfsPattern &p : GtfsPattern::build(feed))
       stops += GtfsImport::summarize(feed, p).stops;
@@ -117,16 +118,16 @@ void BM_GtfsImport(benchmark::State &state) {
   for (auto _ : state) {
     GtfsError error;
     const FeedSource source = FeedSource::open(zip, error);
-    GtfsFeed feed;
-    if (!GtfsFeed::load(source, GtfsFeed::Parts::All, feed, error)) {
-      state.SkipWithError(qPrintable(error.text()));
+    const Expected<GtfsFeed, GtfsError> loaded = GtfsFeed::load(source, GtfsFeed::Parts::All);
+    if (!loaded) {
+      state.SkipWithError(qPrintable(loaded.error().text()));
       return;
     }
+    const GtfsFeed &feed = *loaded;
     const std::vector<GtfsPattern> patterns = GtfsPattern::build(feed);
     const GtfsMadeRoute route = GtfsRouteMaker::make(feed, patterns.at(patterns.size() / 2));
     if (!route.ok() ||
-        !GtfsImport::write(route, GtfsImport::targets(QStringLiteral("9"), out.path(), {}),
-                           error)) {
+        !GtfsImport::write(route, GtfsImport::targets(QStringLiteral("9"), out.path(), {}))) {
       state.SkipWithError("import failed");
       return;
     }

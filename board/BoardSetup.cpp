@@ -62,7 +62,7 @@ void applyBoardDefaults(BoardWindow &board) {
 QString errorMessageText(int number, const QString &description) {
   return QStringLiteral("エラーです！\r\n\r\nコード：") + QString::number(number) +
          QStringLiteral("\r\n\r\n内容：") + description +
-         QStringLiteral("\r\n\r\nモジュール：IniIO-setTicketNumberCaptions( )");
+         QStringLiteral("\r\n\r\nモジュール：IniIO-SeirikenNumSet( )");
 }
 
 void setTicketNumberCaptions(BoardWindow &board, MessageSink &messages, int16_t NumberingScheme,

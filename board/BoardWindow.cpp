@@ -1,5 +1,6 @@
 #include "board/BoardWindow.h"
 
+#include "board/BoardAccessible.h"
 #include "board/BoardLayout.h"
 #include "board/DigitCell.h"
 #include "board/Numbering.h"
@@ -10,6 +11,7 @@
 
 #include <QCloseEvent>
 #include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -52,6 +54,8 @@ void BoardWindow::build() {
   // stored set keeps the frame at its full height.
   chimeiCtl_->readProperties(
       {{QStringLiteral("ForeColor"), ChimeiForeColor}, {QStringLiteral("Appearance"), 0}});
+  // Read by assistive technology as it is seen.
+  BoardAccessible::install();
   timer1_ = new QTimer(this);
   timer1_->setInterval(1000);
   connect(timer1_, &QTimer::timeout, this, &BoardWindow::showClock);
@@ -60,8 +64,11 @@ void BoardWindow::build() {
 BoardWindow::~BoardWindow() = default;
 
 void BoardWindow::createCells() {
+  // The cells draw from one set of pictures, the board's.
+  const std::shared_ptr<DigitCell::Images> images = DigitCell::newImages();
   for (int i = 0; i <= FareCells; ++i) {
     auto *cell = new DigitCell(cellProperties(4), this);
+    cell->shareImages(images);
     cell->setGeometry(i == 0 ? BoardLayout::spareDegitRect() : BoardLayout::degitRect(i));
     cell->setVisible(i != 0);
     connect(cell, &DigitCell::openFormatDialog, this, [this, i] { openCellFormat(i); });
@@ -69,6 +76,7 @@ void BoardWindow::createCells() {
   }
   for (int i = 0; i < 2; ++i) {
     auto *cell = new DigitCell(cellProperties(2), this);
+    cell->shareImages(images);
     cell->setGeometry(BoardLayout::timeDegitRect(i));
     cell->setVisible(false);
     timeDegit_[i] = cell;
@@ -152,16 +160,14 @@ void BoardWindow::openCellFormat(int index) {
     return;
   if (controlPanel_)
     controlPanel_->setEnabled(false);
-  if (cell->showFormatDialog() == 1) {
-    const int16_t zeroMode = cell->zeroMode();
-    const int16_t shift = cell->shift();
-    const int16_t fillZero = cell->fillZero();
+  // Over the cell where it is seen, at x1 or enlarged.
+  if (const std::optional<DigitFormat::Format> chosen = cell->showFormatDialog(shownRect(*cell))) {
     for (int i = 1; i <= FareCells; ++i) {
       DigitCell *target = fareCell(i);
       const QVariant value = target->value();
-      target->setShift(shift);
-      target->setFillZero(fillZero);
-      target->setZeroMode(zeroMode);
+      target->setShift(int16_t(chosen->shift));
+      target->setFillZero(int16_t(chosen->fillZero));
+      target->setZeroMode(int16_t(chosen->zeroMode));
       target->setValue(value);
     }
   }
@@ -228,10 +234,33 @@ void BoardWindow::mouseReleaseEvent(QMouseEvent *event) {
 
 void BoardWindow::closeEvent(QCloseEvent *event) { event->ignore(); }
 
+bool BoardWindow::forwardKey(const QKeyEvent &event) const {
+  return keyHandler_ && keyHandler_(event);
+}
+
+void BoardWindow::keyPressEvent(QKeyEvent *event) {
+  if (forwardKey(*event))
+    event->accept();
+  else
+    QWidget::keyPressEvent(event);
+}
+
+QRect BoardWindow::shownRect(const QRect &boardRect) const {
+  if (shownPlace_) {
+    if (const std::optional<QRect> place = shownPlace_(boardRect))
+      return *place;
+  }
+  return boardRect.translated(mapToGlobal(QPoint(0, 0)));
+}
+
+QRect BoardWindow::shownRect(const QWidget &part) const {
+  return shownRect(QRect(part.mapTo(this, QPoint(0, 0)), part.size()));
+}
+
 void BoardWindow::addMenuPart(MenuPart fill) { menuParts_.push_back(std::move(fill)); }
 
-std::unique_ptr<QMenu> BoardWindow::buildMenu() {
-  auto menu = std::make_unique<QMenu>(this);
+std::unique_ptr<QMenu> BoardWindow::buildMenu(QWidget *owner) {
+  auto menu = std::make_unique<QMenu>(owner ? owner : this);
   for (const MenuPart &fill : menuParts_) {
     if (!menu->isEmpty())
       menu->addSeparator();
@@ -240,14 +269,28 @@ std::unique_ptr<QMenu> BoardWindow::buildMenu() {
   return menu;
 }
 
+bool BoardWindow::showMenu(QPoint globalPos, QWidget *owner) {
+  std::unique_ptr<QMenu> menu = buildMenu(owner);
+  if (menu->isEmpty())
+    return false;
+  menu->setAccessibleName(QStringLiteral("運賃表示器のメニュー"));
+  openMenu_ = menu.get();
+  menu->exec(globalPos);
+  openMenu_ = nullptr;
+  return true;
+}
+
 void BoardWindow::contextMenuEvent(QContextMenuEvent *event) {
-  std::unique_ptr<QMenu> menu = buildMenu();
-  if (menu->isEmpty()) {
+  if (showMenu(event->globalPos()))
+    event->accept();
+  else
     event->ignore();
-    return;
-  }
-  event->accept();
-  menu->exec(event->globalPos());
+}
+
+QWidget *BoardWindow::shownWindow() const {
+  if (standIn_ && standIn_->isVisible())
+    return standIn_;
+  return const_cast<BoardWindow *>(this);
 }
 
 } // namespace soratobi

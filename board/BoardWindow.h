@@ -4,16 +4,20 @@
 #include "common/Clock.h"
 
 #include <QImage>
+#include <QMenu>
 #include <QPoint>
+#include <QPointer>
 #include <QRect>
 #include <QWidget>
 
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
-class QMenu;
+class QKeyEvent;
+
 class QTimer;
 
 namespace soratobi {
@@ -71,8 +75,32 @@ public:
   QPoint positionInTwips() const;
   void moveToTwips(int left, int top);
 
-  // The control panel, disabled while a cell's settings dialog is open.
+  // The control panel, disabled while a cell's settings dialog is open and
+  // kept clear of the board shown full screen.
   void setControlPanel(QWidget *panel) { controlPanel_ = panel; }
+  QWidget *controlPanel() const { return controlPanel_; }
+
+  // Where the keys the board does not take itself go (the control panel's
+  // keys, so that the trip can be driven from the board, enlarged or full
+  // screen): the handler returns whether it took the key.
+  using KeyHandler = std::function<bool(const QKeyEvent &event)>;
+  void setKeyHandler(KeyHandler handler) { keyHandler_ = std::move(handler); }
+  // Hands event to the key handler; true when it took it.
+  bool forwardKey(const QKeyEvent &event) const;
+
+  // Where a rectangle of the board (in the board's pixels) is seen on the
+  // screen now: at the board window itself, or where the window showing it
+  // enlarged puts it.
+  using ShownPlace = std::function<std::optional<QRect>(const QRect &boardRect)>;
+  void setShownPlace(ShownPlace place) { shownPlace_ = std::move(place); }
+  QRect shownRect(const QRect &boardRect) const;
+  // A part of the board (a cell, a label) as it is seen on the screen.
+  QRect shownRect(const QWidget &part) const;
+  // The window that shows the board in its place (the enlarged board); none,
+  // the board window itself.
+  void setStandIn(QWidget *window) { standIn_ = window; }
+  // The window the board is seen in.
+  QWidget *shownWindow() const;
   // The clock the board's clock cells read.
   void setClock(const Clock &clock) { clock_ = &clock; }
   const Clock &clock() const { return *clock_; }
@@ -89,8 +117,13 @@ public:
   // before it and a separator between parts.
   using MenuPart = std::function<void(QMenu &menu)>;
   void addMenuPart(MenuPart fill);
-  // The context menu as it opens now, for checks.
-  std::unique_ptr<QMenu> buildMenu();
+  // The context menu as it opens now, owned by owner (none: the board).
+  std::unique_ptr<QMenu> buildMenu(QWidget *owner = nullptr);
+  // Opens the context menu at globalPos, owned by owner (the window it is
+  // opened from; none: the board); false when it has nothing to offer.
+  bool showMenu(QPoint globalPos, QWidget *owner = nullptr);
+  // The context menu while it is open.
+  QMenu *openMenu() const { return openMenu_; }
 
 protected:
   void paintEvent(QPaintEvent *event) override;
@@ -101,6 +134,7 @@ protected:
   // program): Alt+F4 or the window manager's close leaves it up.
   void closeEvent(QCloseEvent *event) override;
   void contextMenuEvent(QContextMenuEvent *event) override;
+  void keyPressEvent(QKeyEvent *event) override;
 
 private:
   void build();
@@ -122,6 +156,10 @@ private:
   bool manualDrag_ = false;
   QPoint dragOffset_;
   std::vector<MenuPart> menuParts_;
+  KeyHandler keyHandler_;
+  ShownPlace shownPlace_;
+  QPointer<QWidget> standIn_;
+  QPointer<QMenu> openMenu_;
 };
 
 } // namespace soratobi

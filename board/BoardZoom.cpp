@@ -25,12 +25,29 @@ BoardZoom::BoardZoom(BoardWindow &board, QSettings *settings, QObject *parent)
   });
   addKeys(board_);
   board_.installEventFilter(this);
+  // Where the board's parts are seen: in the enlarged window while there is
+  // one.
+  board_.setShownPlace([zoom = QPointer<BoardZoom>(this)](const QRect &r) -> std::optional<QRect> {
+    if (!zoom || !zoom->zoomWindow_ || !zoom->zoomWindow_->isVisible())
+      return std::nullopt;
+    return zoom->zoomWindow_->shownRect(r);
+  });
 }
 
-BoardZoom::~BoardZoom() { delete zoomWindow_; }
+BoardZoom::~BoardZoom() {
+  board_.setShownPlace({});
+  delete zoomWindow_;
+}
+
+int BoardZoom::largestFactor() const {
+  QScreen *screen = boardScreen();
+  if (!screen)
+    return ZoomGeometry::MaxWindowFactor;
+  return ZoomGeometry::largestWindowFactor(screen->availableGeometry().size(), board_.size());
+}
 
 void BoardZoom::setFactor(int factor) {
-  change({std::clamp(factor, ZoomGeometry::MinFactor, ZoomGeometry::MaxWindowFactor), false});
+  change({std::clamp(factor, ZoomGeometry::MinFactor, largestFactor()), false});
 }
 
 void BoardZoom::setFullScreen(bool on) { change({state_.factor, on}); }
@@ -38,6 +55,9 @@ void BoardZoom::setFullScreen(bool on) { change({state_.factor, on}); }
 void BoardZoom::restore() {
   if (settings_)
     state_ = ZoomState::read(*settings_);
+  // A factor the screen has no room for (a smaller screen since): the
+  // largest that fits.
+  state_.factor = std::min(state_.factor, largestFactor());
   apply();
 }
 
@@ -71,7 +91,9 @@ void BoardZoom::fillMenu(QMenu &menu) {
     return [this, act] { QMetaObject::invokeMethod(this, act, Qt::QueuedConnection); };
   };
   auto *factors = new QActionGroup(&menu);
-  for (int factor = ZoomGeometry::MinFactor; factor <= ZoomGeometry::MaxWindowFactor; ++factor) {
+  // Only the factors whose window fits whole on the board's screen.
+  const int largest = largestFactor();
+  for (int factor = ZoomGeometry::MinFactor; factor <= largest; ++factor) {
     QAction *item = menu.addAction(QStringLiteral("表示 ×%1").arg(factor));
     item->setCheckable(true);
     item->setChecked(state_.factor == factor);
@@ -86,6 +108,17 @@ void BoardZoom::fillMenu(QMenu &menu) {
   fullScreen->setShortcut(QKeySequence(Qt::Key_F11));
   fullScreen->setShortcutContext(Qt::WidgetShortcut);
   connect(fullScreen, &QAction::triggered, this, later([this] { toggleFullScreen(); }));
+  // The panel brought up over the board (full screen on its only screen).
+  if (QPointer<QWidget> panel = board_.controlPanel()) {
+    QAction *raise = menu.addAction(QStringLiteral("操作盤を前面に表示"));
+    connect(raise, &QAction::triggered, this, later([panel] {
+              if (!panel)
+                return;
+              panel->show();
+              panel->raise();
+              panel->activateWindow();
+            }));
+  }
 }
 
 bool BoardZoom::eventFilter(QObject *watched, QEvent *event) {
@@ -101,7 +134,7 @@ bool BoardZoom::eventFilter(QObject *watched, QEvent *event) {
           this,
           [this] {
             if (!zoomWindow_ && !state_.isPlain() && board_.isVisible())
-              showZoomWindow(boardScreen(), false);
+              showZoomWindow(false);
           },
           Qt::QueuedConnection);
     break;
@@ -142,7 +175,6 @@ void BoardZoom::setBoardOffScreen(bool off) {
 void BoardZoom::apply() {
   QWidget *active = QApplication::activeWindow();
   const bool wasActive = active && (active == &board_ || active == zoomWindow_);
-  QScreen *screen = boardScreen();
   BoardZoomWindow *old = zoomWindow_;
   zoomWindow_ = nullptr;
   if (state_.isPlain()) {
@@ -152,7 +184,7 @@ void BoardZoom::apply() {
   } else {
     setBoardOffScreen(true);
     if (board_.isVisible())
-      showZoomWindow(screen, wasActive);
+      showZoomWindow(wasActive);
   }
   if (old) {
     old->hide();
@@ -173,17 +205,31 @@ QPoint BoardZoom::windowedPlace() const {
   QScreen *screen = QGuiApplication::screenAt(board_.geometry().center());
   if (!screen)
     screen = board_.screen();
-  return ZoomGeometry::keptOnScreen(board_.pos(), size, screen ? screen->geometry() : QRect());
+  return ZoomGeometry::keptOnScreen(board_.pos(), size,
+                                    screen ? screen->availableGeometry() : QRect());
 }
 
-void BoardZoom::showZoomWindow(QScreen *screen, bool activate) {
+QScreen *BoardZoom::fullScreenScreen() const {
+  const QList<QScreen *> screens = QGuiApplication::screens();
+  QList<QRect> places;
+  for (QScreen *s : screens)
+    places << s->geometry();
+  const QWidget *shown =
+      zoomWindow_ && zoomWindow_->isVisible() ? static_cast<QWidget *>(zoomWindow_) : &board_;
+  std::optional<QRect> panel;
+  if (const QWidget *p = board_.controlPanel(); p && p->isVisible())
+    panel = p->frameGeometry();
+  const int chosen = ZoomGeometry::fullScreenChoice(places, shown->geometry().center(), panel);
+  return chosen < 0 ? boardScreen() : screens.at(chosen);
+}
+
+void BoardZoom::showZoomWindow(bool activate) {
   auto *window = new BoardZoomWindow(board_);
   addKeys(*window);
-  if (state_.fullScreen) {
-    auto *leave = new QShortcut(QKeySequence(Qt::Key_Escape), window);
-    leave->setContext(Qt::WindowShortcut);
-    connect(leave, &QShortcut::activated, this, [this] { setFullScreen(false); });
-  }
+  // Esc goes to the board's key handler (the panel's "■") first; where
+  // nothing takes it, it leaves full screen.
+  if (state_.fullScreen)
+    connect(window, &BoardZoomWindow::escapeNotTaken, this, [this] { setFullScreen(false); });
   // A drag of the enlarged board moves the board window with it, so that
   // x1 and the saved place are where the user put it.
   connect(window, &BoardZoomWindow::dragged, this, [this](QPoint topLeft) {
@@ -192,8 +238,9 @@ void BoardZoom::showZoomWindow(QScreen *screen, bool activate) {
     followingDrag_ = false;
   });
   zoomWindow_ = window;
+  board_.setStandIn(window);
   if (state_.fullScreen)
-    window->showFullScreenOn(screen);
+    window->showFullScreenOn(fullScreenScreen());
   else
     window->showWindowed(state_.factor, windowedPlace());
   if (activate) {

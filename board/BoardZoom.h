@@ -25,8 +25,10 @@ class BoardWindow;
 //
 // The board's context menu gets the factors and the full-screen switch;
 // Ctrl+1 ... Ctrl+4 choose a factor and F11 switches full screen in the
-// board's windows and in any window given to addKeys(); Esc leaves full
-// screen where it is shown.
+// board's windows and in any window given to addKeys(). Only the factors
+// that fit the board's screen are offered. Full screen goes to a screen
+// without the control panel where there is one; Esc there goes to the
+// board's key handler first and leaves full screen where nothing takes it.
 class BoardZoom : public QObject {
   Q_OBJECT
 public:
@@ -50,6 +52,10 @@ public:
   // and the full-screen switch.
   void fillMenu(QMenu &menu);
 
+  // The largest factor whose window fits whole on the board's screen: the
+  // menu offers the factors up to it, and a larger one asked for is this.
+  int largestFactor() const;
+
   // The window showing the board enlarged; none at x1.
   BoardZoomWindow *zoomWindow() const { return zoomWindow_; }
 
@@ -59,10 +65,12 @@ protected:
 private:
   void change(ZoomState state);
   void apply();
-  void showZoomWindow(QScreen *screen, bool activate);
+  void showZoomWindow(bool activate);
   void setBoardOffScreen(bool off);
   // The screen the board is seen on.
   QScreen *boardScreen() const;
+  // The screen full screen goes to: the board's, or one without the panel.
+  QScreen *fullScreenScreen() const;
   // The enlarged window's place: the board's top-left, kept on its screen.
   QPoint windowedPlace() const;
 

@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -67,6 +68,23 @@ QPointF BoardZoomWindow::toBoard(QPointF windowPoint) const {
 
 QRect BoardZoomWindow::toWindow(const QRect &boardRect) const {
   return ZoomGeometry::toWindow(boardRect, origin_, factor_);
+}
+
+QRect BoardZoomWindow::shownRect(const QRect &boardRect) const {
+  return toWindow(boardRect).translated(mapToGlobal(QPoint(0, 0)));
+}
+
+void BoardZoomWindow::keyPressEvent(QKeyEvent *event) {
+  if (board_.forwardKey(*event)) {
+    event->accept();
+    return;
+  }
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    event->accept();
+    emit escapeNotTaken();
+    return;
+  }
+  QWidget::keyPressEvent(event);
 }
 
 // Full screen: the largest factor that fits the window's size, centred.
@@ -217,13 +235,10 @@ void BoardZoomWindow::mouseReleaseEvent(QMouseEvent *event) {
 }
 
 void BoardZoomWindow::contextMenuEvent(QContextMenuEvent *event) {
-  std::unique_ptr<QMenu> menu = board_.buildMenu();
-  if (menu->isEmpty()) {
+  if (board_.showMenu(event->globalPos(), this))
+    event->accept();
+  else
     event->ignore();
-    return;
-  }
-  event->accept();
-  menu->exec(event->globalPos());
 }
 
 void BoardZoomWindow::closeEvent(QCloseEvent *event) { event->ignore(); }

@@ -39,6 +39,7 @@ public:
   void showFullScreenOn(QScreen *screen);
 
   bool fillsScreen() const { return fillsScreen_; }
+  BoardWindow &board() const { return board_; }
   int factor() const { return factor_; }
   // Where the board's top-left stands in the window.
   QPoint boardOrigin() const { return origin_; }
@@ -46,12 +47,16 @@ public:
   // board in the window's.
   QPointF toBoard(QPointF windowPoint) const;
   QRect toWindow(const QRect &boardRect) const;
+  // A rectangle of the board where it is seen on the screen.
+  QRect shownRect(const QRect &boardRect) const;
   const BoardZoomPicture &picture() const { return picture_; }
 
 signals:
   // The user dragged the window (not full screen): its top-left is now at
   // topLeft.
   void dragged(QPoint topLeft);
+  // Esc was pressed and the board's key handler did not take it.
+  void escapeNotTaken();
 
 protected:
   bool event(QEvent *event) override;
@@ -64,6 +69,8 @@ protected:
   void mouseReleaseEvent(QMouseEvent *event) override;
   void mouseDoubleClickEvent(QMouseEvent *event) override;
   void contextMenuEvent(QContextMenuEvent *event) override;
+  // Keys go to the board's key handler, as on the board window.
+  void keyPressEvent(QKeyEvent *event) override;
   // Like the board, the window has no close of its own.
   void closeEvent(QCloseEvent *event) override;
 

@@ -40,11 +40,6 @@ size_t qHash(const BackgroundKey &k, size_t seed = 0) {
 
 constexpr qsizetype MaxBackgrounds = 64;
 
-QHash<BackgroundKey, QImage> &backgrounds() {
-  static QHash<BackgroundKey, QImage> cache;
-  return cache;
-}
-
 QSize devicePixels(QSize size, double ratio) {
   return QSize(int(std::ceil(size.width() * ratio - 1e-9)),
                int(std::ceil(size.height() * ratio - 1e-9)));
@@ -58,6 +53,14 @@ bool blank(const QString &text) {
 }
 
 } // namespace
+
+class DigitCell::Images {
+public:
+  // The cleared cells, shared by every cell that looks the same: a redraw
+  // copies one and adds only the lit characters.
+  QHash<BackgroundKey, QImage> backgrounds;
+  SegmentFace::Sprites sprites;
+};
 
 DigitCell::DigitCell(QWidget *parent) : QWidget(parent) {
   create();
@@ -79,8 +82,16 @@ bool DigitCell::isOldWindows(const QString &osName) {
   return false;
 }
 
+std::shared_ptr<DigitCell::Images> DigitCell::newImages() { return std::make_shared<Images>(); }
+
+void DigitCell::shareImages(std::shared_ptr<Images> images) {
+  if (images)
+    images_ = std::move(images);
+}
+
 void DigitCell::create() {
   StaticTextAccessible::mark(this);
+  images_ = std::make_shared<Images>();
   setAttribute(Qt::WA_OpaquePaintEvent);
   // The system does not change while the program runs; asking once spares
   // a read of the system's release file per cell.
@@ -101,9 +112,7 @@ void DigitCell::create() {
 void DigitCell::initProperties() {
   baseForeColor_ = DefaultBaseForeColor;
   degitForeColor_ = DefaultDegitForeColor;
-  fillZero_ = 0;
-  zeroMode_ = 0;
-  shift_ = 0;
+  format_ = {};
   keta_ = DefaultKeta;
   degitSize_ = 0;
   degitStyle_ = 0;
@@ -118,9 +127,9 @@ void DigitCell::readProperties(const QVariantMap &bag) {
   };
   baseForeColor_ = read("BaseForeColor", DefaultBaseForeColor).toUInt();
   degitForeColor_ = read("DegitForeColor", DefaultDegitForeColor).toUInt();
-  fillZero_ = int16_t(read("FillZero", 0).toInt());
-  zeroMode_ = int16_t(read("ZeroMode", 0).toInt());
-  shift_ = int16_t(read("Shift", 0).toInt());
+  format_.fillZero = int16_t(read("FillZero", 0).toInt());
+  format_.zeroMode = int16_t(read("ZeroMode", 0).toInt());
+  format_.shift = int16_t(read("Shift", 0).toInt());
   keta_ = int16_t(read("Keta", DefaultKeta).toInt());
   degitSize_ = int16_t(read("DegitSize", 0).toInt());
   degitStyle_ = int16_t(read("DegitStyle", 0).toInt());
@@ -136,9 +145,9 @@ QVariantMap DigitCell::writeProperties() const {
   QVariantMap bag;
   bag.insert(QStringLiteral("BaseForeColor"), baseForeColor_);
   bag.insert(QStringLiteral("DegitForeColor"), degitForeColor_);
-  bag.insert(QStringLiteral("FillZero"), int(fillZero_));
-  bag.insert(QStringLiteral("ZeroMode"), int(zeroMode_));
-  bag.insert(QStringLiteral("Shift"), int(shift_));
+  bag.insert(QStringLiteral("FillZero"), format_.fillZero);
+  bag.insert(QStringLiteral("ZeroMode"), format_.zeroMode);
+  bag.insert(QStringLiteral("Shift"), format_.shift);
   bag.insert(QStringLiteral("Keta"), int(keta_));
   bag.insert(QStringLiteral("DegitSize"), int(degitSize_));
   bag.insert(QStringLiteral("DegitStyle"), int(degitStyle_));
@@ -148,17 +157,24 @@ QVariantMap DigitCell::writeProperties() const {
   return bag;
 }
 
-int32_t DigitCell::showFormatDialog() {
-  int16_t zeroMode = zeroMode_;
-  int16_t shift = shift_;
-  int16_t fillZero = fillZero_;
-  const int32_t result = Call_dlg100(hwnd(), keta_, zeroMode, shift, fillZero);
-  // Taken as the dialog hands them back, whatever the result.
-  zeroMode_ = zeroMode;
-  shift_ = shift;
-  fillZero_ = fillZero;
+std::optional<DigitFormat::Format> DigitCell::showFormatDialog(const QRect &place) {
+  const std::optional<DigitFormat::Format> chosen =
+      DigitFormatDialog::ask(hwnd(), keta_, format_, place);
+  if (chosen)
+    setFormat(*chosen);
+  return chosen;
+}
+
+void DigitCell::setFormat(const DigitFormat::Format &format) {
+  const DigitFormat::Format kept = format.within(keta_);
+  const bool changed = kept != format_;
+  format_ = kept;
+  if (changed) {
+    emit propertyChanged(QStringLiteral("ZeroMode"));
+    emit propertyChanged(QStringLiteral("Shift"));
+    emit propertyChanged(QStringLiteral("FillZero"));
+  }
   drawDigits();
-  return result;
 }
 
 void DigitCell::setBaseForeColor(uint32_t color) {
@@ -174,21 +190,17 @@ void DigitCell::setDegitForeColor(uint32_t color) {
 }
 
 void DigitCell::setFillZero(int16_t value) {
-  fillZero_ = value > keta_ ? keta_ : value;
+  format_.fillZero = DigitFormat::Format::fillZeroWithin(value, keta_);
   emit propertyChanged(QStringLiteral("FillZero"));
 }
 
 void DigitCell::setZeroMode(int16_t value) {
-  zeroMode_ = value >= 4 ? int16_t(0) : value;
+  format_.zeroMode = DigitFormat::Format::zeroModeWithin(value);
   emit propertyChanged(QStringLiteral("ZeroMode"));
 }
 
 void DigitCell::setShift(int16_t value) {
-  if (value > keta_ - 1)
-    value = int16_t(keta_ - 1);
-  if (value < 0)
-    value = 0;
-  shift_ = value;
+  format_.shift = DigitFormat::Format::shiftWithin(value, keta_);
   emit propertyChanged(QStringLiteral("Shift"));
 }
 
@@ -230,19 +242,17 @@ void DigitCell::setBackColor(uint32_t color) {
 }
 
 void DigitCell::resetDigits(bool allLit) {
-  const int16_t shift = shift_, zeroMode = zeroMode_, fillZero = fillZero_;
+  const DigitFormat::Format kept = format_;
   setShift(0);
   setZeroMode(0);
   setFillZero(0);
   setValue(allLit ? QVariant(QString(keta_, QLatin1Char('8'))) : QVariant(QString()));
-  setShift(shift);
-  setZeroMode(zeroMode);
-  setFillZero(fillZero);
+  setShift(int16_t(kept.shift));
+  setZeroMode(int16_t(kept.zeroMode));
+  setFillZero(int16_t(kept.fillZero));
 }
 
-QString DigitCell::visibleText() const {
-  return DigitFormat::visibleText(value_, zeroMode_, fillZero_, shift_, keta_);
-}
+QString DigitCell::visibleText() const { return DigitFormat::visibleText(value_, format_, keta_); }
 
 void DigitCell::resizeToClass() {
   const DigitFormat::SizeClass c = DigitFormat::sizeClass(degitSize_);
@@ -295,14 +305,15 @@ void DigitCell::render(QImage &image, const Drawing &d) {
                           image.width(),
                           image.height(),
                           image.devicePixelRatio()};
-  QHash<BackgroundKey, QImage> &cache = backgrounds();
+  QHash<BackgroundKey, QImage> &cache = images_->backgrounds;
   auto it = cache.constFind(key);
   if (it == cache.constEnd()) {
     QImage background(image.size(), QImage::Format_RGB32);
     background.setDevicePixelRatio(image.devicePixelRatio());
     background.fill(toColor(d.back));
     QPainter p(&background);
-    face.drawText(p, 0, -1, QString(d.keta, QLatin1Char('8')), toColor(d.base), d.charExtra);
+    face.drawText(p, 0, -1, QString(d.keta, QLatin1Char('8')), toColor(d.base), d.charExtra,
+                  &images_->sprites);
     p.end();
     if (cache.size() >= MaxBackgrounds)
       cache.clear();
@@ -316,7 +327,7 @@ void DigitCell::render(QImage &image, const Drawing &d) {
   // right edge.
   const int w = face.textWidth(d.text, d.charExtra);
   QPainter p(&image);
-  face.drawText(p, d.size.width() - w, -1, d.text, toColor(d.lit), d.charExtra);
+  face.drawText(p, d.size.width() - w, -1, d.text, toColor(d.lit), d.charExtra, &images_->sprites);
 }
 
 void DigitCell::drawDigits() {

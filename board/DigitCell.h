@@ -1,11 +1,15 @@
 #pragma once
 
+#include "board/DigitFormat.h"
+
 #include <QImage>
+#include <QRect>
 #include <QVariant>
 #include <QVariantMap>
 #include <QWidget>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 namespace soratobi {
@@ -22,6 +26,10 @@ namespace soratobi {
 class DigitCell : public QWidget {
   Q_OBJECT
 public:
+  // The pictures cells draw from, kept for reuse: the cleared cell with its
+  // row of unlit eights, and the drawn characters. A cell keeps its own
+  // unless given a set to share (the board's cells share one).
+  class Images;
   static constexpr uint32_t DefaultBaseForeColor = 0x00969696;
   static constexpr uint32_t DefaultDegitForeColor = 0x0072D2F8;
   static constexpr uint32_t DefaultBackColor = 0x00808080;
@@ -33,18 +41,23 @@ public:
   // A cell made from a stored property set (missing names take defaults).
   explicit DigitCell(const QVariantMap &properties, QWidget *parent = nullptr);
 
-  // Opens the digit settings dialog; 1 means the user confirmed.
-  int32_t showFormatDialog();
+  // Opens the digit settings dialog over place (where the cell is seen on
+  // the screen; none, no place of its own) and takes the format the user
+  // chose, which it returns; nothing when the user cancelled.
+  std::optional<DigitFormat::Format> showFormatDialog(const QRect &place = QRect());
+  // The zero rule, zero fill and shift; set, each is kept in its range.
+  const DigitFormat::Format &format() const { return format_; }
+  void setFormat(const DigitFormat::Format &format);
 
   uint32_t unlitColor() const { return baseForeColor_; }
   void setBaseForeColor(uint32_t color);
   uint32_t litColor() const { return degitForeColor_; }
   void setDegitForeColor(uint32_t color);
-  int16_t fillZero() const { return fillZero_; }
+  int16_t fillZero() const { return int16_t(format_.fillZero); }
   void setFillZero(int16_t value);
-  int16_t zeroMode() const { return zeroMode_; }
+  int16_t zeroMode() const { return int16_t(format_.zeroMode); }
   void setZeroMode(int16_t value);
-  int16_t shift() const { return shift_; }
+  int16_t shift() const { return int16_t(format_.shift); }
   void setShift(int16_t value);
   int16_t digitCount() const { return keta_; }
   void setKeta(int16_t value);
@@ -67,6 +80,12 @@ public:
   // whether the digits are drawn bold.
   int32_t charExtra() const { return charExtra_; }
   bool boldFace() const { return boldFace_; }
+
+  // A set of pictures for cells to share, and the cell's own.
+  static std::shared_ptr<Images> newImages();
+  const std::shared_ptr<Images> &images() const { return images_; }
+  // Draws from images, shared with other cells, from now on.
+  void shareImages(std::shared_ptr<Images> images);
 
   // The stored property set, by property name.
   void initProperties();
@@ -116,14 +135,12 @@ private:
   void drawDigits();
   Drawing currentDrawing() const;
   // Draws d onto image, which has d's size at some device pixel ratio.
-  static void render(QImage &image, const Drawing &d);
+  void render(QImage &image, const Drawing &d);
   QImage newSurface(QSize size) const;
 
   uint32_t baseForeColor_ = DefaultBaseForeColor;
   uint32_t degitForeColor_ = DefaultDegitForeColor;
-  int16_t fillZero_ = 0;
-  int16_t zeroMode_ = 0;
-  int16_t shift_ = 0;
+  DigitFormat::Format format_;
   int16_t keta_ = DefaultKeta;
   int16_t degitSize_ = 0;
   int16_t degitStyle_ = 0;
@@ -133,6 +150,7 @@ private:
 
   int32_t charExtra_ = 0;
   bool boldFace_ = true;
+  std::shared_ptr<Images> images_;
   QImage surface_;
   // The density of the cell's screen, read again when the screen may have
   // changed (asking for it at every redraw costs more than the redraw).

@@ -1,5 +1,6 @@
 #include "board/DigitFormat.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace soratobi {
@@ -116,6 +117,25 @@ QString visibleText(const QVariant &value, int zeroMode, int fillZero, int shift
   if (keta < 0)
     keta = 0;
   return text.size() > keta ? text.right(keta) : text;
+}
+
+int Format::zeroModeWithin(int zeroMode) { return zeroMode >= 4 ? 0 : zeroMode; }
+
+int Format::fillZeroWithin(int fillZero, int digitCount) {
+  return fillZero > digitCount ? digitCount : fillZero;
+}
+
+int Format::shiftWithin(int shift, int digitCount) {
+  return std::max(0, std::min(shift, digitCount - 1));
+}
+
+Format Format::within(int digitCount) const {
+  return {zeroModeWithin(zeroMode), fillZeroWithin(fillZero, digitCount),
+          shiftWithin(shift, digitCount)};
+}
+
+QString visibleText(const QVariant &value, const Format &format, int digitCount) {
+  return visibleText(value, format.zeroMode, format.fillZero, format.shift, digitCount);
 }
 
 SizeClass sizeClass(int degitSize) {

@@ -27,6 +27,23 @@ QVariant applyFillZero(const QVariant &value, int fillZero);
 // keta characters.
 QString visibleText(const QVariant &value, int zeroMode, int fillZero, int shift, int keta);
 
+// How a cell formats its value: the zero rule, the zero fill and the shift.
+struct Format {
+  int zeroMode = 0;
+  int fillZero = 0;
+  int shift = 0;
+  bool operator==(const Format &) const = default;
+
+  // The ranges a cell of digitCount positions keeps each to: a zero mode of 4 or
+  // more is mode 0, the zero fill at most digitCount, the shift 0 to digitCount - 1.
+  static int zeroModeWithin(int zeroMode);
+  static int fillZeroWithin(int fillZero, int digitCount);
+  static int shiftWithin(int shift, int digitCount);
+  // This format with each value in its range for digitCount positions.
+  Format within(int digitCount) const;
+};
+QString visibleText(const QVariant &value, const Format &format, int digitCount);
+
 // The size classes of a cell (DegitSize 0..3; any other value is class 0):
 // width of one digit position and height in twips, and the face size.
 struct SizeClass {

@@ -1,16 +1,19 @@
 #include "board/DigitFormatDialog.h"
 
 #include "board/DigitCell.h"
+#include "board/ZoomGeometry.h"
 
 #include <QButtonGroup>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -27,9 +30,11 @@ const char *const ModeTexts[4] = {
 
 } // namespace
 
-DigitFormatDialog::DigitFormatDialog(int keta, int zeroMode, int shift, int fillZero,
-                                     QWidget *owner)
+DigitFormatDialog::DigitFormatDialog(int keta, const DigitFormat::Format &format, QWidget *owner)
     : QDialog(owner ? owner->window() : nullptr), keta_(keta < 1 ? 1 : keta) {
+  const int zeroMode = format.zeroMode;
+  const int shift = format.shift;
+  const int fillZero = format.fillZero;
   setWindowTitle(QStringLiteral("デジタル数字の設定"));
   setModal(true);
   auto *layout = new QVBoxLayout(this);
@@ -104,15 +109,22 @@ void DigitFormatDialog::updatePreview() {
   }
 }
 
-int32_t Call_dlg100(QWidget *owner, int16_t keta, int16_t &zeroMode, int16_t &shift,
-                    int16_t &fillZero) {
-  DigitFormatDialog dialog(keta, zeroMode, shift, fillZero, owner);
+std::optional<DigitFormat::Format> DigitFormatDialog::ask(QWidget *owner, int digitCount,
+                                                          const DigitFormat::Format &format,
+                                                          const QRect &cell) {
+  DigitFormatDialog dialog(digitCount, format, owner);
+  if (!cell.isEmpty()) {
+    // Centred over the cell where it is seen, whole on its screen.
+    dialog.adjustSize();
+    const QSize size = dialog.frameGeometry().size().expandedTo(dialog.size());
+    QScreen *screen = QGuiApplication::screenAt(cell.center());
+    const QPoint centred = cell.center() - QPoint(size.width() / 2, size.height() / 2);
+    dialog.move(screen ? ZoomGeometry::keptOnScreen(centred, size, screen->availableGeometry())
+                       : centred);
+  }
   if (dialog.exec() != QDialog::Accepted)
-    return 0;
-  zeroMode = int16_t(dialog.zeroMode());
-  shift = int16_t(dialog.shift());
-  fillZero = int16_t(dialog.fillZero());
-  return 1;
+    return std::nullopt;
+  return dialog.format();
 }
 
 } // namespace soratobi

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "board/DigitFormat.h"
+
 #include <QDialog>
+#include <QRect>
 
 #include <array>
-#include <cstdint>
+#include <optional>
 
 class QButtonGroup;
 class QRadioButton;
@@ -19,7 +22,17 @@ class DigitCell;
 class DigitFormatDialog : public QDialog {
   Q_OBJECT
 public:
-  DigitFormatDialog(int keta, int zeroMode, int shift, int fillZero, QWidget *owner = nullptr);
+  DigitFormatDialog(int keta, const DigitFormat::Format &format, QWidget *owner = nullptr);
+
+  // Shows the dialog modally for a cell of digitCount digits formatted as format,
+  // owned by owner and placed over cell (a rectangle of the screen, where
+  // the cell is seen), whole on that screen. The user's choice on OK;
+  // nothing on cancel.
+  static std::optional<DigitFormat::Format> ask(QWidget *owner, int digitCount,
+                                                const DigitFormat::Format &format,
+                                                const QRect &cell = QRect());
+
+  DigitFormat::Format format() const { return {zeroMode(), fillZero(), shift()}; }
 
   int zeroMode() const;
   int shift() const;
@@ -42,11 +55,5 @@ private:
   QSpinBox *fillZeroBox_ = nullptr;
   std::array<DigitCell *, PreviewCount> previews_{};
 };
-
-// Shows the dialog modally for a cell of keta digits, owned by owner. The
-// three values are handed back in any case: the user's choice on OK, the
-// values passed in, unchanged, on cancel. Returns 1 on OK, 0 on cancel.
-int32_t Call_dlg100(QWidget *owner, int16_t keta, int16_t &zeroMode, int16_t &shift,
-                    int16_t &fillZero);
 
 } // namespace soratobi

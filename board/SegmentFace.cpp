@@ -113,11 +113,6 @@ size_t qHash(const SpriteKey &k, size_t seed = 0) {
   return qHashMulti(seed, k.style, k.pitch, k.height, k.bold, k.segments, k.color, k.scale);
 }
 
-QHash<SpriteKey, QImage> &spriteCache() {
-  static QHash<SpriteKey, QImage> cache;
-  return cache;
-}
-
 // Enough for every character in several colours, sizes and faces; past it
 // the cache starts afresh.
 constexpr qsizetype MaxSprites = 2048;
@@ -154,6 +149,14 @@ QPainterPath roundBar(const Frame &f, QPointF a, QPointF b, bool horizontal) {
 
 } // namespace
 
+struct SegmentFace::Sprites::Store {
+  QHash<SpriteKey, QImage> images;
+};
+
+SegmentFace::Sprites::Sprites() : store_(std::make_unique<Store>()) {}
+SegmentFace::Sprites::~Sprites() = default;
+qsizetype SegmentFace::Sprites::size() const { return store_->images.size(); }
+
 SegmentFace::Style SegmentFace::styleFor(int degitStyle) {
   if (degitStyle == 1)
     return Style::B;
@@ -173,9 +176,10 @@ QString SegmentFace::faceName(Style style) {
 SegmentFace::SegmentFace(Style style, int pitch, int height, bool bold)
     : style_(style), pitch_(pitch > 0 ? pitch : 1), height_(height > 0 ? height : 1), bold_(bold) {}
 
-QImage SegmentFace::sprite(uint8_t segments, const QColor &color, double scale) const {
+QImage SegmentFace::sprite(Sprites &sprites, uint8_t segments, const QColor &color,
+                           double scale) const {
   const SpriteKey key{int(style_), pitch_, height_, bold_, segments, color.rgba(), scale};
-  QHash<SpriteKey, QImage> &cache = spriteCache();
+  QHash<SpriteKey, QImage> &cache = sprites.store_->images;
   if (const auto it = cache.constFind(key); it != cache.constEnd())
     return it.value();
   const int w = int(std::ceil((pitch_ + 2 * SpriteMargin) * scale));
@@ -198,9 +202,9 @@ int SegmentFace::textWidth(const QString &text, int charExtra) const {
 }
 
 void SegmentFace::drawText(QPainter &p, int x, int top, const QString &text, const QColor &color,
-                           int charExtra) const {
+                           int charExtra, Sprites *sprites) const {
   const Grid grid = gridOf(p, 0, 0);
-  const bool cached = grid.snap && isWhole(SpriteMargin * grid.scale);
+  const bool cached = sprites && grid.snap && isWhole(SpriteMargin * grid.scale);
   int cx = x;
   for (QChar c : text) {
     if (const uint8_t segments = SevenSegment::segmentsFor(c)) {
@@ -208,7 +212,7 @@ void SegmentFace::drawText(QPainter &p, int x, int top, const QString &text, con
       // A cached character lands on the same pixel grid as one drawn here.
       if (cached && isWhole(at.x()) && isWhole(at.y()))
         p.drawImage(QPointF(cx - SpriteMargin, top - SpriteMargin),
-                    sprite(segments, color, grid.scale));
+                    sprite(*sprites, segments, color, grid.scale));
       else
         drawSegments(p, cx, top, segments, color);
     }

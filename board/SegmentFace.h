@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 
 class QPainter;
 
@@ -23,6 +24,23 @@ class SegmentFace {
 public:
   enum class Style { A, B, C };
 
+  // Drawn characters kept for reuse by whoever draws many (the board's
+  // cells share one set): each by everything its pixels depend on. Past a
+  // few thousand it starts afresh.
+  class Sprites {
+  public:
+    Sprites();
+    ~Sprites();
+    Sprites(const Sprites &) = delete;
+    Sprites &operator=(const Sprites &) = delete;
+    qsizetype size() const;
+
+  private:
+    friend class SegmentFace;
+    struct Store;
+    std::unique_ptr<Store> store_;
+  };
+
   // DegitStyle 1 is "M_DegitB", 2 "M_DegitC", anything else "M_DegitA".
   static Style styleFor(int degitStyle);
   static QString faceName(Style style);
@@ -35,19 +53,20 @@ public:
   // Width of text with charExtra pixels after every character.
   int textWidth(const QString &text, int charExtra) const;
   // Draws text with its left edge at x and the glyph box's top at top, with
-  // a transparent background. Where a character's box starts on a whole
-  // device pixel its shape comes from a cache of drawn characters, which
-  // gives the same pixels as drawing the bars.
+  // a transparent background. With sprites, where a character's box starts
+  // on a whole device pixel its shape comes from the drawn characters kept
+  // there, which gives the same pixels as drawing the bars.
   void drawText(QPainter &p, int x, int top, const QString &text, const QColor &color,
-                int charExtra) const;
+                int charExtra, Sprites *sprites = nullptr) const;
   // One character's segments in the box starting at (x, top), drawn as
   // shapes.
   void drawSegments(QPainter &p, double x, double top, uint8_t segments, const QColor &color) const;
 
 private:
   // The character drawn on a transparent ground, its glyph box starting
-  // SpriteMargin pixels in, for a device of the given scale (cached).
-  QImage sprite(uint8_t segments, const QColor &color, double scale) const;
+  // SpriteMargin pixels in, for a device of the given scale (kept in
+  // sprites).
+  QImage sprite(Sprites &sprites, uint8_t segments, const QColor &color, double scale) const;
 
   Style style_;
   int pitch_;

@@ -14,6 +14,31 @@ int fittingFactor(QSize area, QSize board) {
   return std::max(MinFactor, std::min(across, down));
 }
 
+int largestWindowFactor(QSize area, QSize board) {
+  if (board.isEmpty())
+    return MinFactor;
+  const int fits = std::min(area.width() / board.width(), area.height() / board.height());
+  return std::clamp(fits, MinFactor, MaxWindowFactor);
+}
+
+int fullScreenChoice(const QList<QRect> &screens, QPoint boardCentre,
+                     const std::optional<QRect> &panel) {
+  if (screens.isEmpty())
+    return -1;
+  int seen = 0;
+  for (int i = 0; i < screens.size(); ++i)
+    if (screens[i].contains(boardCentre)) {
+      seen = i;
+      break;
+    }
+  if (!panel || !screens[seen].intersects(*panel))
+    return seen;
+  for (int i = 0; i < screens.size(); ++i)
+    if (!screens[i].intersects(*panel))
+      return i;
+  return seen;
+}
+
 namespace {
 
 // Where a span of length inside an extent of space starts when centred;

@@ -6,6 +6,8 @@
 #include <QRect>
 #include <QSize>
 
+#include <optional>
+
 namespace soratobi {
 
 // The board shown enlarged by a whole factor: each of its pixels stands as
@@ -25,6 +27,15 @@ int fittingFactor(QSize area, QSize board);
 // not fit, it reaches beyond the area evenly on both sides (a left-over odd
 // pixel goes to the right and the bottom).
 QRect centred(QSize area, QSize board, int factor);
+// The largest factor (MinFactor to MaxWindowFactor) at which a window of the
+// board's enlarged size fits whole inside area.
+int largestWindowFactor(QSize area, QSize board);
+// The screen (an index into screens) the board goes full screen on: the one
+// it is seen on, unless the control panel stands there and another screen
+// is free of it; the first such screen then, so that the panel stays in
+// sight. Where no screen holds the board's centre, the first screen.
+int fullScreenChoice(const QList<QRect> &screens, QPoint boardCentre,
+                     const std::optional<QRect> &panel);
 // The top-left of a window of size that should stand at wanted: moved back
 // inside screen where the window would reach beyond its right or bottom
 // edge, and flush with its left or top edge where the window is larger than

@@ -7,6 +7,9 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QIdentityProxyModel>
+#include <QLocale>
 #include <QVBoxLayout>
 
 namespace soratobi {
@@ -16,6 +19,51 @@ namespace {
 QColor toQColor(uint32_t v) { return QColor(WindowsColor::toQRgb(v)); }
 
 uint32_t fromQColor(const QColor &c) { return WindowsColor::fromQRgb(c.rgb()); }
+
+// The file list of Qt's file picker in the program's locale: Qt writes the
+// sizes and dates in the system's locale and names a folder's type in
+// English whatever the catalogue.
+class ListingInProgramLocale : public QIdentityProxyModel {
+public:
+  using QIdentityProxyModel::QIdentityProxyModel;
+
+  QVariant data(const QModelIndex &index, int role) const override {
+    const auto *files = qobject_cast<const QFileSystemModel *>(sourceModel());
+    if (role != Qt::DisplayRole || !files || !index.isValid())
+      return QIdentityProxyModel::data(index, role);
+    const QModelIndex source = mapToSource(index);
+    const QLocale locale;
+    switch (index.column()) {
+    case 1:
+      return files->isDir(source) ? QVariant(QString())
+                                  : QVariant(locale.formattedDataSize(files->size(source)));
+    case 2:
+      if (files->isDir(source))
+        return QStringLiteral("フォルダー");
+      break;
+    case 3: return locale.toString(files->lastModified(source), QLocale::ShortFormat);
+    default: break;
+    }
+    return QIdentityProxyModel::data(index, role);
+  }
+};
+
+// Qt's own file picker (never the desktop's), its list in the program's
+// locale: the first path chosen, empty on cancel.
+QString pickFile(QWidget *owner, const QString &title, const QString &initial,
+                 const QString &filters, QFileDialog::FileMode mode,
+                 QFileDialog::AcceptMode accept = QFileDialog::AcceptOpen) {
+  QFileDialog dialog(owner, title, initial, filters);
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  if (mode == QFileDialog::Directory)
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+  dialog.setFileMode(mode);
+  dialog.setAcceptMode(accept);
+  dialog.setProxyModel(new ListingInProgramLocale(&dialog));
+  if (dialog.exec() != QDialog::Accepted)
+    return {};
+  return dialog.selectedFiles().value(0);
+}
 
 } // namespace
 
@@ -28,19 +76,17 @@ QString QtPickers::nameFilters(const QList<FileFilter> &filter) {
 
 QString QtPickers::chooseFile(QWidget *owner, int, const QList<FileFilter> &filter,
                               const QString &initial, const QString &title) {
-  return QFileDialog::getOpenFileName(owner, title, initial, nameFilters(filter), nullptr,
-                                      QFileDialog::DontUseNativeDialog);
+  return pickFile(owner, title, initial, nameFilters(filter), QFileDialog::ExistingFile);
 }
 
 QString QtPickers::chooseSaveFile(QWidget *owner, const QList<FileFilter> &filter,
                                   const QString &initial, const QString &title) {
-  return QFileDialog::getSaveFileName(owner, title, initial, nameFilters(filter), nullptr,
-                                      QFileDialog::DontUseNativeDialog);
+  return pickFile(owner, title, initial, nameFilters(filter), QFileDialog::AnyFile,
+                  QFileDialog::AcceptSave);
 }
 
 QString QtPickers::chooseFolder(QWidget *owner, const QString &prompt) {
-  return QFileDialog::getExistingDirectory(
-      owner, prompt, QString(), QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
+  return pickFile(owner, prompt, QString(), QString(), QFileDialog::Directory);
 }
 
 bool QtPickers::chooseColor(QWidget *owner, uint32_t &colour, CustomColorTable &customColors) {

@@ -1,11 +1,27 @@
 #include "common/QtMessageSink.h"
 
+#include <QApplication>
 #include <QMessageBox>
 
 namespace soratobi {
 
+QWidget *QtMessageSink::owner() const {
+  if (parent_)
+    return parent_;
+  QWidget *active = QApplication::activeModalWidget();
+  if (!active)
+    active = QApplication::activeWindow();
+  // A window kept off the screen (the board while enlarged) is nothing to
+  // stand over.
+  if (active && active->testAttribute(Qt::WA_DontShowOnScreen))
+    return nullptr;
+  return active;
+}
+
 Message::Answer QtMessageSink::show(const Message &message) {
-  QMessageBox box(parent_);
+  // Over the window that raised the message, not in the middle of the
+  // screen.
+  QMessageBox box(owner());
   box.setWindowTitle(message.title);
   // Messages carry paths and names from files: shown as they stand, never
   // read as markup.

@@ -1,11 +1,13 @@
 #include "common/SafeFile.h"
 
+#include "common/InputFile.h"
+
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 
 #include <cerrno>
-#include <cstring>
 #include <unistd.h>
 
 namespace soratobi {
@@ -15,7 +17,7 @@ namespace {
 SafeFile::Result failed(const QFileDevice &device) {
   return {device.error() == QFileDevice::ResourceError ? SafeFile::Failure::DiskFull
                                                        : SafeFile::Failure::WriteFailed,
-          device.fileName(), device.errorString()};
+          device.fileName(), fileErrorText(device)};
 }
 
 // Pushes what the system holds of the file to the disk: some file systems
@@ -30,7 +32,7 @@ SafeFile::Result syncToDisk(const QFileDevice &device) {
     return {};
   return {error == ENOSPC || error == EDQUOT ? SafeFile::Failure::DiskFull
                                              : SafeFile::Failure::WriteFailed,
-          device.fileName(), QString::fromLocal8Bit(std::strerror(error))};
+          device.fileName(), systemErrorText(error)};
 }
 
 // Overwrites the file itself, for a folder that takes no new file. The old
@@ -75,8 +77,9 @@ SafeFile::Result SafeFile::write(const QString &path, const QByteArray &bytes) {
   const QFileInfo entry(path);
   if ((entry.isSymLink() || entry.exists()) && !entry.isFile())
     return {Failure::NotRegularFile, path,
-            entry.exists() ? QStringLiteral("not a regular file")
-                           : QStringLiteral("a link that leads to no file")};
+            entry.exists()
+                ? QCoreApplication::translate("SafeFile", "not a regular file")
+                : QCoreApplication::translate("SafeFile", "a link that leads to no file")};
 
   Result result;
   QSaveFile file(path);

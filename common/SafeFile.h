@@ -29,7 +29,7 @@ public:
     Failure failure = Failure::None;
     // The file concerned, as the caller named it.
     QString path;
-    // The system's own words for what went wrong.
+    // The system's own words for what went wrong, in the program's language.
     QString reason;
     bool ok() const { return failure == Failure::None; }
   };

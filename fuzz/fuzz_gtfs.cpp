@@ -1,6 +1,8 @@
 // Feeds arbitrary bytes to the GTFS-JP feed reader: as a zip archive, or as
 // one CSV file of an otherwise small valid feed (the first byte chooses
-// which). Every pattern the feed gives is then made into a route.
+// which). Every pattern the feed gives is then made into a route. The CSV
+// cases are read both from memory and from a folder written out, which must
+// read alike.
 #include "gtfs/CsvTable.h"
 #include "gtfs/FeedSource.h"
 #include "gtfs/GtfsFeed.h"
@@ -8,7 +10,10 @@
 #include "gtfs/GtfsRouteMaker.h"
 
 #include <QByteArray>
+#include <QDir>
+#include <QFile>
 #include <QHash>
+#include <QTemporaryDir>
 
 #include <cstddef>
 #include <cstdint>
@@ -35,18 +40,21 @@ QHash<QString, QByteArray> smallFeed() {
   };
 }
 
-void makeRoutes(const FeedSource &source) {
-  GtfsFeed feed;
-  GtfsError error;
-  if (!GtfsFeed::load(source, GtfsFeed::Parts::All, feed, error)) {
-    if (!error.isSet())
-      __builtin_trap(); // only a cancelled read fails without saying why
-    return;
+// What the read gave: its error, else the patterns and their stop counts.
+QString makeRoutes(const FeedSource &source) {
+  const Expected<GtfsFeed, GtfsError> loaded = GtfsFeed::load(source, GtfsFeed::Parts::All);
+  if (!loaded) {
+    if (!loaded.error().isSet() || loaded.error().cancelled())
+      __builtin_trap(); // every failure says why, and nothing cancels this read
+    return loaded.error().text();
   }
+  QString outcome;
+  const GtfsFeed &feed = *loaded;
   int made = 0;
   for (const GtfsPattern &p : GtfsPattern::build(feed)) {
     if (p.tripCount < 1 || p.stops.empty())
       __builtin_trap();
+    outcome += p.id + QLatin1Char(':') + QString::number(p.stops.size()) + QLatin1Char(' ');
     if (++made > 4)
       break;
     const GtfsMadeRoute r = GtfsRouteMaker::make(feed, p);
@@ -68,6 +76,7 @@ void makeRoutes(const FeedSource &source) {
     r.routeFile();
     r.announcementFile();
   }
+  return outcome;
 }
 
 } // namespace
@@ -94,6 +103,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   }
   QHash<QString, QByteArray> files = smallFeed();
   files[QString::fromLatin1(fileNames[which])] = bytes;
-  makeRoutes(FeedSource::fromFiles(files));
+  const QString fromMemory = makeRoutes(FeedSource::fromFiles(files));
+  static QTemporaryDir folder;
+  for (auto it = files.cbegin(); it != files.cend(); ++it) {
+    QFile f(QDir(folder.path()).filePath(it.key()));
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(it.value()) != it->size())
+      return 0; // the disk, not the reader
+  }
+  GtfsError opened;
+  const FeedSource fromFolder = FeedSource::open(folder.path(), opened);
+  if (opened.isSet() || makeRoutes(fromFolder) != fromMemory)
+    __builtin_trap();
   return 0;
 }

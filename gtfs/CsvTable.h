@@ -13,18 +13,13 @@
 
 namespace soratobi {
 
-// One CSV file of a feed, read as RFC 4180: UTF-8 with or without a byte
-// order mark, LF or CR LF line ends, fields in double quotes that may hold
-// commas, doubled quotes and line breaks. The first record is the header;
-// columns are found by its names, in any order. Values lose the blanks
-// around them (a blank before an opening quote included). Blank lines and
-// records of empty values are skipped; a record with fewer fields than the
-// header reads the missing ones as empty. Bytes that are not UTF-8 are an
-// error naming the file and the line.
+// One CSV file held whole in memory, read as CsvReader reads it (the feed
+// itself is read row by row; this serves small files and checks).
 class CsvTable {
 public:
   // Parses bytes; on a malformed record (a quote left open, text that is not
-  // UTF-8) error names the file and the line. cancelled is polled now and
+  // UTF-8, more values than the header names) error names the file and the
+  // line. cancelled is polled now and
   // then; it stops the parse with an empty table and no error. Given
   // columns, only those are kept (the others cost no memory); else all.
   static CsvTable parse(const QByteArray &bytes, const QString &fileName, GtfsError &error,

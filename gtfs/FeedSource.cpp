@@ -9,6 +9,13 @@
 
 #include <zip.h>
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
 namespace soratobi {
 
 struct FeedSource::Zip {
@@ -78,6 +85,83 @@ bool isArchiveName(const QString &name) {
   return name.endsWith(QLatin1String(".zip"), Qt::CaseInsensitive);
 }
 
+// Opens a regular file (a link to one is followed) for reading; a device, a
+// FIFO or a socket is refused at once, without waiting for a writer. name is
+// what the error names: the feed's file, else the path.
+Expected<int, GtfsError> openRegular(const QString &path, const QString &name = {}) {
+  const auto refuse = [&](const QString &why) {
+    return Unexpected{name.isEmpty() ? GtfsError::input(QStringLiteral("「%1」%2").arg(path, why))
+                                     : GtfsError::input(why, name)};
+  };
+  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0)
+    return refuse(
+        QStringLiteral("を開けません: %1").arg(QString::fromLocal8Bit(std::strerror(errno))));
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return refuse(QStringLiteral("は通常のファイルではないため読み込みません（デバイスや名前付き"
+                                 "パイプは使えません）"));
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
+}
+
+// An archive on standard input, up to MaxArchiveBytes, copied into a file
+// of its own that no folder lists (a pipe cannot be read at random): its
+// descriptor, at the start.
+Expected<int, GtfsError> standardInputCopy() {
+  const auto failed = [](const QString &what) {
+    return Unexpected{
+        GtfsError::input(QStringLiteral("標準入力を%1: %2")
+                             .arg(what, QString::fromLocal8Bit(std::strerror(errno))))};
+  };
+  const QByteArray tmp = QFile::encodeName(QDir::tempPath());
+  int fd = ::open(tmp.constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    QByteArray name = tmp + "/soratobi-feed-XXXXXX";
+    fd = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd >= 0)
+      ::unlink(name.constData());
+  }
+  if (fd < 0)
+    return failed(QStringLiteral("受ける一時ファイルを作れません"));
+  std::vector<char> chunk(64 * 1024);
+  qint64 total = 0;
+  for (;;) {
+    const ssize_t n = ::read(STDIN_FILENO, chunk.data(), chunk.size());
+    if (n < 0 && errno == EINTR)
+      continue;
+    if (n < 0) {
+      const Unexpected<GtfsError> e = failed(QStringLiteral("読めません"));
+      ::close(fd);
+      return e;
+    }
+    if (n == 0)
+      break;
+    total += n;
+    if (total > FeedSource::MaxArchiveBytes) {
+      ::close(fd);
+      return Unexpected{GtfsError::input(
+          QStringLiteral("標準入力の書庫が %1 MiB を超えます。大きすぎるため読み込みません")
+              .arg(FeedSource::MaxArchiveBytes / (1024 * 1024)))};
+    }
+    for (ssize_t done = 0; done < n;) {
+      const ssize_t w = ::write(fd, chunk.data() + done, size_t(n - done));
+      if (w < 0 && errno == EINTR)
+        continue;
+      if (w < 0) {
+        const Unexpected<GtfsError> e = failed(QStringLiteral("一時ファイルに書けません"));
+        ::close(fd);
+        return e;
+      }
+      done += w;
+    }
+  }
+  ::lseek(fd, 0, SEEK_SET);
+  return fd;
+}
+
 } // namespace
 
 QString FeedSource::entryNameProblem(const QString &name) {
@@ -95,8 +179,8 @@ QString FeedSource::entryNameProblem(const QString &name) {
 FeedSource FeedSource::open(const QString &path, GtfsError &error) {
   FeedSource s;
   const QFileInfo info(path);
-  if (info.isDir()) {
-    // Named pipes count as files too, so a feed can be streamed in.
+  if (path != QLatin1String("-") && info.isDir()) {
+    // Devices and FIFOs are listed too, to be refused by name when read.
     constexpr QDir::Filters fileFilter = QDir::Files | QDir::System;
     QDir dir(path);
     QHash<QString, QString> all;
@@ -133,16 +217,30 @@ FeedSource FeedSource::open(const QString &path, GtfsError &error) {
     s.open_ = true;
     return s;
   }
-  if (!info.exists()) {
-    error = GtfsError::plain(QStringLiteral("「%1」が見つかりません").arg(path));
+  const bool standardInput = path == QLatin1String("-");
+  if (!standardInput && !info.exists()) {
+    error = GtfsError::input(QStringLiteral("「%1」が見つかりません").arg(path));
     return s;
   }
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) {
-    error = GtfsError::plain(QStringLiteral("「%1」を開けません: %2").arg(path, f.errorString()));
+  const Expected<int, GtfsError> fd = standardInput ? standardInputCopy() : openRegular(path);
+  if (!fd) {
+    error = fd.error();
     return s;
   }
-  return openZipData(f.readAll(), error);
+  zip_error_t ze;
+  zip_error_init(&ze);
+  auto z = std::make_unique<Zip>();
+  int zerr = 0;
+  z->archive = zip_fdopen(*fd, 0, &zerr);
+  if (!z->archive) {
+    ::close(*fd);
+    zip_error_init_with_code(&ze, zerr);
+    error = GtfsError::input(QStringLiteral("ZIP 書庫として読めません: %1").arg(zipErrorText(&ze)));
+    zip_error_fini(&ze);
+    return s;
+  }
+  zip_error_fini(&ze);
+  return fromArchive(std::move(z), error);
 }
 
 FeedSource FeedSource::openZipData(const QByteArray &bytes, GtfsError &error) {
@@ -154,18 +252,23 @@ FeedSource FeedSource::openZipData(const QByteArray &bytes, GtfsError &error) {
   zip_source_t *src =
       zip_source_buffer_create(z->data.constData(), zip_uint64_t(z->data.size()), 0, &ze);
   if (!src) {
-    error = GtfsError::plain(QStringLiteral("書庫を読めません: %1").arg(zipErrorText(&ze)));
+    error = GtfsError::input(QStringLiteral("書庫を読めません: %1").arg(zipErrorText(&ze)));
     zip_error_fini(&ze);
     return s;
   }
   z->archive = zip_open_from_source(src, ZIP_RDONLY, &ze);
   if (!z->archive) {
     zip_source_free(src);
-    error = GtfsError::plain(QStringLiteral("ZIP 書庫として読めません: %1").arg(zipErrorText(&ze)));
+    error = GtfsError::input(QStringLiteral("ZIP 書庫として読めません: %1").arg(zipErrorText(&ze)));
     zip_error_fini(&ze);
     return s;
   }
   zip_error_fini(&ze);
+  return fromArchive(std::move(z), error);
+}
+
+FeedSource FeedSource::fromArchive(std::unique_ptr<Zip> z, GtfsError &error) {
+  FeedSource s;
 
   const zip_int64_t count = zip_get_num_entries(z->archive, 0);
   QHash<QString, qint64> entries;
@@ -178,13 +281,13 @@ FeedSource FeedSource::openZipData(const QByteArray &bytes, GtfsError &error) {
     const QString name = entryName(z->archive, zip_uint64_t(i));
     const QString problem = entryNameProblem(name);
     if (!problem.isEmpty()) {
-      error = GtfsError::plain(problem);
+      error = GtfsError::input(problem);
       return FeedSource{};
     }
     if (st.valid & ZIP_STAT_SIZE)
       total += st.size;
     if (total > quint64(MaxUnpackedBytes)) {
-      error = GtfsError::plain(
+      error = GtfsError::input(
           QStringLiteral("書庫を展開すると 512 MiB を超えます。大きすぎるため読み込みません"));
       return FeedSource{};
     }
@@ -240,61 +343,123 @@ bool FeedSource::has(const QString &name) const {
 }
 
 QByteArray FeedSource::read(const QString &name, GtfsError &error) const {
-  const QString key = name.toLower();
-  if (!has(key)) {
-    error = GtfsError::at(name, 0, {},
-                          whereNot_.isEmpty()
-                              ? QStringLiteral("必要なファイルがありません")
-                              : QStringLiteral("必要なファイルがありません（%1）").arg(whereNot_));
+  const Expected<ByteSource, GtfsError> source = stream(name);
+  if (!source) {
+    error = source.error();
     return {};
   }
-  if (!zip_ && folder_.isEmpty())
-    return memoryFiles_.value(key);
+  QByteArray out;
+  for (;;) {
+    constexpr qint64 chunk = 64 * 1024;
+    const qsizetype at = out.size();
+    out.resize(at + chunk);
+    const Expected<qint64, GtfsError> got = (*source)(out.data() + at, chunk);
+    if (!got) {
+      error = got.error();
+      return {};
+    }
+    out.resize(at + qsizetype(*got));
+    if (*got == 0)
+      return out;
+  }
+}
+
+Expected<ByteSource, GtfsError> FeedSource::stream(const QString &name) const {
+  const QString key = name.toLower();
+  if (!has(key))
+    return Unexpected{GtfsError::at(
+        name, 0, {},
+        whereNot_.isEmpty() ? QStringLiteral("必要なファイルがありません")
+                            : QStringLiteral("必要なファイルがありません（%1）").arg(whereNot_))};
+  if (!zip_ && folder_.isEmpty()) {
+    auto at = std::make_shared<qsizetype>(0);
+    const QByteArray bytes = memoryFiles_.value(key);
+    return ByteSource([bytes, at](char *buffer, qint64 size) -> Expected<qint64, GtfsError> {
+      const qint64 n = std::min<qint64>(size, bytes.size() - *at);
+      std::memcpy(buffer, bytes.constData() + *at, size_t(n));
+      *at += qsizetype(n);
+      return n;
+    });
+  }
   if (!zip_) {
-    QFile f(folderFiles_.value(key));
-    if (f.size() > MaxUnpackedBytes) {
-      error = GtfsError::at(name, 0, {}, QStringLiteral("512 MiB を超えるため読み込みません"));
-      return {};
-    }
-    if (!f.open(QIODevice::ReadOnly)) {
-      error = GtfsError::at(name, 0, {}, QStringLiteral("開けません: %1").arg(f.errorString()));
-      return {};
-    }
-    return f.readAll();
+    const Expected<int, GtfsError> fd = openRegular(folderFiles_.value(key), name);
+    if (!fd)
+      return Unexpected{fd.error()};
+    struct Open {
+      explicit Open(int f) : fd(f) {}
+      Open(const Open &) = delete;
+      Open &operator=(const Open &) = delete;
+      ~Open() { ::close(fd); }
+      int fd;
+      qint64 total = 0;
+    };
+    auto file = std::make_shared<Open>(*fd);
+    return ByteSource([file, name](char *buffer, qint64 size) -> Expected<qint64, GtfsError> {
+      ssize_t n;
+      do
+        n = ::read(file->fd, buffer, size_t(size));
+      while (n < 0 && errno == EINTR);
+      if (n < 0)
+        return Unexpected{GtfsError::input(
+            QStringLiteral("読めません: %1").arg(QString::fromLocal8Bit(std::strerror(errno))),
+            name)};
+      file->total += n;
+      if (file->total > MaxUnpackedBytes)
+        return Unexpected{
+            GtfsError::input(QStringLiteral("512 MiB を超えるため読み込みません"), name)};
+      return qint64(n);
+    });
   }
   const zip_uint64_t index = zip_uint64_t(zipFiles_.value(key));
   zip_stat_t st;
   zip_stat_init(&st);
-  if (zip_stat_index(zip_->archive, index, 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE)) {
-    error = GtfsError::at(name, 0, {}, QStringLiteral("書庫の中で読めません"));
-    return {};
-  }
+  if (zip_stat_index(zip_->archive, index, 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
+    return Unexpected{GtfsError::input(QStringLiteral("書庫の中で読めません"), name)};
   zip_file_t *zf = zip_fopen_index(zip_->archive, index, 0);
-  if (!zf) {
-    error = GtfsError::at(
-        name, 0, {},
-        QStringLiteral("書庫の中で読めません: %1").arg(zipErrorText(zip_get_error(zip_->archive))));
-    return {};
-  }
-  // Never more than the declared size, which the archive check bounded.
-  QByteArray out(qsizetype(st.size), Qt::Uninitialized);
-  qsizetype got = 0;
-  while (got < out.size()) {
-    const zip_int64_t n = zip_fread(zf, out.data() + got, zip_uint64_t(out.size() - got));
-    if (n <= 0)
-      break;
-    got += qsizetype(n);
-  }
-  // One more read reaches the end of the entry, where its checksum is tested.
-  char extra = 0;
-  const bool failed = got != out.size() || zip_fread(zf, &extra, 1) != 0;
-  QString why = zipErrorText(zip_file_get_error(zf));
-  zip_fclose(zf);
-  if (failed) {
-    error = GtfsError::at(name, 0, {}, QStringLiteral("書庫の中で読めません: %1").arg(why));
-    return {};
-  }
-  return out;
+  if (!zf)
+    return Unexpected{GtfsError::input(
+        QStringLiteral("書庫の中で読めません: %1").arg(zipErrorText(zip_get_error(zip_->archive))),
+        name)};
+  struct Entry {
+    Entry(zip_file_t *f, qint64 size) : file(f), declared(size) {}
+    Entry(const Entry &) = delete;
+    Entry &operator=(const Entry &) = delete;
+    ~Entry() { zip_fclose(file); }
+    zip_file_t *file;
+    qint64 declared;
+    qint64 got = 0;
+  };
+  auto entry = std::make_shared<Entry>(zf, qint64(st.size));
+  return ByteSource([entry, name](char *buffer, qint64 size) -> Expected<qint64, GtfsError> {
+    // Never more than the declared size, which the archive check bounded;
+    // one byte more is asked for to find an entry that goes on past it.
+    const qint64 ask = std::min(size, entry->declared - entry->got + 1);
+    const zip_int64_t n = ask > 0 ? zip_fread(entry->file, buffer, zip_uint64_t(ask)) : 0;
+    if (n < 0) {
+      zip_error_t *e = zip_file_get_error(entry->file);
+      const QString why =
+          zip_error_code_zip(e) == ZIP_ER_CRC
+              ? QStringLiteral("中身が検査値（CRC）と合いません。書庫が壊れています")
+              : zipErrorText(e);
+      return Unexpected{
+          GtfsError::input(QStringLiteral("書庫の中で読めません: %1").arg(why), name)};
+    }
+    entry->got += n;
+    if (entry->got > entry->declared)
+      return Unexpected{GtfsError::input(
+          QStringLiteral("書庫の見出しでは %1 バイトのはずが、それより長く続いています。"
+                         "書庫が壊れています")
+              .arg(entry->declared),
+          name)};
+    if (n == 0 && entry->got < entry->declared)
+      return Unexpected{GtfsError::input(
+          QStringLiteral("書庫の見出しでは %1 バイトのはずが、%2 バイトで終わっています。"
+                         "書庫が壊れています")
+              .arg(entry->declared)
+              .arg(entry->got),
+          name)};
+    return qint64(n);
+  });
 }
 
 } // namespace soratobi

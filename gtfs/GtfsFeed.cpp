@@ -1,10 +1,11 @@
 #include "gtfs/GtfsFeed.h"
 
-#include "gtfs/CsvTable.h"
+#include "gtfs/CsvReader.h"
 #include "gtfs/FeedSource.h"
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 
 namespace soratobi {
@@ -45,281 +46,367 @@ QString GtfsFeed::reading(int stop) const {
 
 namespace {
 
-// Reads one file of the feed into a table; false with error set (or, when
-// cancelled, with none).
-bool readTable(const FeedSource &source, const QString &name, const GtfsProgress &progress,
-               CsvTable &table, GtfsError &error, const QStringList &columns) {
-  const QByteArray bytes = source.read(name, error);
-  if (error.isSet())
-    return false;
-  table = CsvTable::parse(
-      bytes, name, error, [&progress] { return progress.cancelled(); }, columns);
-  return !error.isSet() && !progress.cancelled();
+using Done = Expected<void, GtfsError>;
+
+// A table of the feed opened for reading, only the columns asked for kept.
+Expected<CsvReader, GtfsError> openTable(const FeedSource &source, const QString &name,
+                                         const QStringList &columns) {
+  Expected<ByteSource, GtfsError> bytes = source.stream(name);
+  if (!bytes)
+    return Unexpected{bytes.error()};
+  CsvReader reader(name, std::move(*bytes), columns);
+  const Done started = reader.start();
+  if (!started)
+    return Unexpected{started.error()};
+  return reader;
 }
 
-bool badNumber(const CsvTable &t, int row, int col, GtfsError &error) {
-  error = GtfsError::at(t.fileName(), t.line(row), t.header().at(col),
-                        QStringLiteral("数値ではありません: 「%1」").arg(t.field(row, col)));
-  return false;
+// The columns' indices, or the first one missing.
+Expected<std::vector<int>, GtfsError> requireColumns(const CsvReader &t,
+                                                     std::initializer_list<const char *> names) {
+  std::vector<int> out;
+  for (const char *name : names) {
+    const Expected<int, GtfsError> c = t.requireColumn(QString::fromLatin1(name));
+    if (!c)
+      return Unexpected{c.error()};
+    out.push_back(*c);
+  }
+  return out;
+}
+
+// Calls onRow for each row of the table, stopping at its first error or
+// when the read is cancelled.
+template <typename OnRow> Done eachRow(CsvReader &t, const GtfsProgress &progress, OnRow onRow) {
+  int sinceCheck = 0;
+  for (;;) {
+    if (++sinceCheck >= 4096) {
+      sinceCheck = 0;
+      if (progress.cancelled())
+        return Unexpected{GtfsError::stopped()};
+    }
+    const Expected<bool, GtfsError> got = t.next();
+    if (!got)
+      return Unexpected{got.error()};
+    if (!*got)
+      return progress.cancelled() ? Done(Unexpected{GtfsError::stopped()}) : Done();
+    const Done row = onRow();
+    if (!row)
+      return row;
+  }
 }
 
 // A whole number 0..limit.
-bool readWhole(const CsvTable &t, int row, int col, qint64 limit, qint64 &out, GtfsError &error) {
-  const QString f = t.field(row, col).trimmed();
+Expected<qint64, GtfsError> readWhole(const CsvReader &t, int col, qint64 limit) {
+  const QString f = t.field(col).trimmed();
   bool ok = false;
   const double v = f.toDouble(&ok);
   if (!ok || !std::isfinite(v) || v < 0 || v > double(limit) || v != std::floor(v))
-    return badNumber(t, row, col, error);
-  out = qint64(v);
-  return true;
+    return Unexpected{t.errorAt(t.header().at(col),
+                                QStringLiteral("数値ではありません: 「%1」").arg(t.field(col)))};
+  return qint64(v);
+}
+
+Done readAgency(const FeedSource &source, const GtfsProgress &progress, GtfsFeed &feed) {
+  Expected<CsvReader, GtfsError> t =
+      openTable(source, QStringLiteral("agency.txt"), {"agency_name"});
+  if (!t)
+    return Unexpected{t.error()};
+  const Expected<int, GtfsError> name = t->requireColumn(QStringLiteral("agency_name"));
+  if (!name)
+    return Unexpected{name.error()};
+  bool first = true;
+  return eachRow(*t, progress, [&]() -> Done {
+    if (first)
+      feed.agency = t->field(*name);
+    first = false;
+    return {};
+  });
+}
+
+Done readStops(const FeedSource &source, const GtfsProgress &progress, GtfsFeed &feed) {
+  Expected<CsvReader, GtfsError> t = openTable(
+      source, QStringLiteral("stops.txt"), {"stop_id", "stop_name", "zone_id", "parent_station"});
+  if (!t)
+    return Unexpected{t.error()};
+  const auto cols = requireColumns(*t, {"stop_id", "stop_name"});
+  if (!cols)
+    return Unexpected{cols.error()};
+  const int id = (*cols)[0], name = (*cols)[1];
+  const int zone = t->column(QStringLiteral("zone_id"));
+  const int parent = t->column(QStringLiteral("parent_station"));
+  return eachRow(*t, progress, [&]() -> Done {
+    if (feed.stopIndex.contains(t->field(id)))
+      return {}; // a stop listed again: the first row holds
+    feed.stopIndex.insert(t->field(id), int(feed.stops.size()));
+    feed.stops.push_back(GtfsStop{t->field(id), t->field(name), t->field(zone), t->field(parent)});
+    return {};
+  });
+}
+
+Done readRoutes(const FeedSource &source, const GtfsProgress &progress, GtfsFeed &feed) {
+  Expected<CsvReader, GtfsError> t =
+      openTable(source, QStringLiteral("routes.txt"),
+                {"route_id", "route_short_name", "route_long_name", "jp_parent_route_id"});
+  if (!t)
+    return Unexpected{t.error()};
+  const Expected<int, GtfsError> id = t->requireColumn(QStringLiteral("route_id"));
+  if (!id)
+    return Unexpected{id.error()};
+  const int shortName = t->column(QStringLiteral("route_short_name"));
+  const int longName = t->column(QStringLiteral("route_long_name"));
+  const int parentId = t->column(QStringLiteral("jp_parent_route_id"));
+  return eachRow(*t, progress, [&]() -> Done {
+    if (feed.routeIndex.contains(t->field(*id)))
+      return {};
+    feed.routeIndex.insert(t->field(*id), int(feed.routes.size()));
+    feed.routes.push_back(
+        GtfsRoute{t->field(*id), t->field(shortName), t->field(longName), t->field(parentId)});
+    return {};
+  });
+}
+
+Done readTrips(const FeedSource &source, const GtfsProgress &progress, GtfsFeed &feed,
+               QHash<QString, int> &tripIndex) {
+  Expected<CsvReader, GtfsError> t =
+      openTable(source, QStringLiteral("trips.txt"),
+                {"route_id", "trip_id", "service_id", "trip_headsign", "direction_id"});
+  if (!t)
+    return Unexpected{t.error()};
+  const auto cols = requireColumns(*t, {"route_id", "trip_id"});
+  if (!cols)
+    return Unexpected{cols.error()};
+  const int route = (*cols)[0], id = (*cols)[1];
+  const int service = t->column(QStringLiteral("service_id"));
+  const int headsign = t->column(QStringLiteral("trip_headsign"));
+  const int direction = t->column(QStringLiteral("direction_id"));
+  return eachRow(*t, progress, [&]() -> Done {
+    if (tripIndex.contains(t->field(id)))
+      return {}; // a trip listed again counts once, where it first stands
+    GtfsTrip trip;
+    trip.id = t->field(id);
+    trip.routeId = t->field(route);
+    trip.serviceId = t->field(service);
+    trip.headsign = t->field(headsign);
+    if (!t->field(direction).trimmed().isEmpty()) {
+      const Expected<qint64, GtfsError> d = readWhole(*t, direction, 1);
+      if (!d)
+        return Unexpected{d.error()};
+      trip.directionId = int(*d);
+    }
+    tripIndex.insert(trip.id, int(feed.trips.size()));
+    feed.trips.push_back(std::move(trip));
+    return {};
+  });
+}
+
+// The stop order of each trip. Only rows of the trips trips.txt lists are
+// kept, and a row repeating the one before it of its trip is read once, so
+// memory follows the trips, not the file's length.
+Done readStopTimes(const FeedSource &source, const GtfsProgress &progress, GtfsFeed &feed,
+                   const QHash<QString, int> &tripIndex) {
+  const QString fileName = QStringLiteral("stop_times.txt");
+  Expected<CsvReader, GtfsError> t =
+      openTable(source, fileName, {"trip_id", "stop_id", "stop_sequence"});
+  if (!t)
+    return Unexpected{t.error()};
+  const auto cols = requireColumns(*t, {"trip_id", "stop_id", "stop_sequence"});
+  if (!cols)
+    return Unexpected{cols.error()};
+  const int trip = (*cols)[0], stop = (*cols)[1], seq = (*cols)[2];
+  struct Visit {
+    int sequence;
+    int stop;
+    int line;
+  };
+  std::vector<std::vector<Visit>> visits(feed.trips.size());
+  const Done read = eachRow(*t, progress, [&]() -> Done {
+    const int ti = tripIndex.value(t->field(trip), -1);
+    if (ti < 0)
+      return {}; // a trip trips.txt does not list
+    const Expected<qint64, GtfsError> s = readWhole(*t, seq, std::numeric_limits<int>::max());
+    if (!s)
+      return Unexpected{s.error()};
+    const int si = feed.stopIndex.value(t->field(stop), -1);
+    if (si < 0)
+      return Unexpected{
+          t->errorAt(QStringLiteral("stop_id"),
+                     QStringLiteral("stops.txt にない停留所です: 「%1」").arg(t->field(stop)))};
+    auto &v = visits[size_t(ti)];
+    if (!v.empty() && v.back().sequence == int(*s) && v.back().stop == si)
+      return {};
+    v.push_back(Visit{int(*s), si, t->line()});
+    return {};
+  });
+  if (!read)
+    return read;
+  for (size_t ti = 0; ti < visits.size(); ++ti) {
+    auto &v = visits[ti];
+    std::stable_sort(v.begin(), v.end(),
+                     [](const Visit &a, const Visit &b) { return a.sequence < b.sequence; });
+    // A row repeated word for word is read once; one place in the trip
+    // with two stops is an error.
+    v.erase(std::unique(v.begin(), v.end(),
+                        [](const Visit &a, const Visit &b) {
+                          return a.sequence == b.sequence && a.stop == b.stop;
+                        }),
+            v.end());
+    for (size_t k = 1; k < v.size(); ++k) {
+      if (v[k].sequence == v[k - 1].sequence)
+        return Unexpected{GtfsError::at(
+            fileName, std::max(v[k].line, v[k - 1].line), QStringLiteral("stop_sequence"),
+            QStringLiteral("便「%1」で同じ stop_sequence が二度あります").arg(feed.trips[ti].id))};
+    }
+    feed.trips[ti].stops.reserve(v.size());
+    for (const Visit &x : v)
+      feed.trips[ti].stops.push_back(x.stop);
+    std::vector<Visit>().swap(v);
+  }
+  return {};
+}
+
+Done readFareAttributes(const FeedSource &source, const GtfsProgress &progress,
+                        QHash<QString, int> &prices) {
+  Expected<CsvReader, GtfsError> t =
+      openTable(source, QStringLiteral("fare_attributes.txt"), {"fare_id", "price"});
+  if (!t)
+    return Unexpected{t.error()};
+  const auto cols = requireColumns(*t, {"fare_id", "price"});
+  if (!cols)
+    return Unexpected{cols.error()};
+  const int id = (*cols)[0], price = (*cols)[1];
+  return eachRow(*t, progress, [&]() -> Done {
+    const Expected<qint64, GtfsError> p = readWhole(*t, price, 1000000000);
+    if (!p)
+      return Unexpected{p.error()};
+    prices.insert(t->field(id), int(*p));
+    return {};
+  });
+}
+
+Done readFareRules(const FeedSource &source, const GtfsProgress &progress,
+                   const QHash<QString, int> &prices, GtfsFeed &feed) {
+  Expected<CsvReader, GtfsError> t =
+      openTable(source, QStringLiteral("fare_rules.txt"),
+                {"fare_id", "route_id", "origin_id", "destination_id", "contains_id"});
+  if (!t)
+    return Unexpected{t.error()};
+  const Expected<int, GtfsError> id = t->requireColumn(QStringLiteral("fare_id"));
+  if (!id)
+    return Unexpected{id.error()};
+  const int route = t->column(QStringLiteral("route_id"));
+  const int origin = t->column(QStringLiteral("origin_id"));
+  const int destination = t->column(QStringLiteral("destination_id"));
+  const int contains = t->column(QStringLiteral("contains_id"));
+  return eachRow(*t, progress, [&]() -> Done {
+    const auto p = prices.constFind(t->field(*id));
+    if (p == prices.cend()) {
+      if (feed.unknownFareIds++ == 0)
+        feed.firstUnknownFareLine = t->line();
+      return {};
+    }
+    feed.fareRules.push_back(GtfsFareRule{*p, t->field(route), t->field(origin),
+                                          t->field(destination), !t->field(contains).isEmpty()});
+    return {};
+  });
+}
+
+// The fares, when the feed has either fare file; a feed with neither has
+// none.
+Done readFares(const FeedSource &source, const GtfsProgress &progress, GtfsFeed &feed) {
+  if (!source.has(QStringLiteral("fare_attributes.txt")) &&
+      !source.has(QStringLiteral("fare_rules.txt")))
+    return {};
+  QHash<QString, int> prices;
+  Done read = readFareAttributes(source, progress, prices);
+  if (!read)
+    return read;
+  progress(55);
+  read = readFareRules(source, progress, prices, feed);
+  if (!read)
+    return read;
+  feed.hasFares = true;
+  return {};
+}
+
+// The ja-Hrkt readings of stop names, in either published form; optional.
+Done readTranslations(const FeedSource &source, const GtfsProgress &progress, GtfsFeed &feed) {
+  if (!source.has(QStringLiteral("translations.txt")))
+    return {};
+  Expected<CsvReader, GtfsError> t =
+      openTable(source, QStringLiteral("translations.txt"),
+                {"trans_id", "lang", "translation", "table_name", "field_name", "language",
+                 "record_id", "field_value"});
+  if (!t)
+    return Unexpected{t.error()};
+  const QString hrkt = QStringLiteral("ja-Hrkt");
+  const Expected<int, GtfsError> translation = t->requireColumn(QStringLiteral("translation"));
+  if (!translation)
+    return Unexpected{translation.error()};
+  if (t->column(QStringLiteral("trans_id")) >= 0) {
+    const int transId = t->column(QStringLiteral("trans_id"));
+    const Expected<int, GtfsError> lang = t->requireColumn(QStringLiteral("lang"));
+    if (!lang)
+      return Unexpected{lang.error()};
+    return eachRow(*t, progress, [&]() -> Done {
+      if (t->field(*lang).trimmed().compare(hrkt, Qt::CaseInsensitive) == 0)
+        feed.readingByText.insert(t->field(transId), t->field(*translation));
+      return {};
+    });
+  }
+  const auto cols = requireColumns(*t, {"table_name", "field_name", "language"});
+  if (!cols)
+    return Unexpected{cols.error()};
+  const int table = (*cols)[0], field = (*cols)[1], language = (*cols)[2];
+  const int recordId = t->column(QStringLiteral("record_id"));
+  const int fieldValue = t->column(QStringLiteral("field_value"));
+  return eachRow(*t, progress, [&]() -> Done {
+    if (t->field(language).trimmed().compare(hrkt, Qt::CaseInsensitive) != 0)
+      return {};
+    // A headsign's reading, by its text, for the welcome of a loop.
+    if (t->field(table) == QLatin1String("trips") &&
+        t->field(field) == QLatin1String("trip_headsign")) {
+      if (!t->field(fieldValue).isEmpty())
+        feed.readingByText.insert(t->field(fieldValue), t->field(*translation));
+      return {};
+    }
+    if (t->field(table) != QLatin1String("stops") || t->field(field) != QLatin1String("stop_name"))
+      return {};
+    if (!t->field(recordId).isEmpty())
+      feed.readingByStopId.insert(t->field(recordId), t->field(*translation));
+    if (!t->field(fieldValue).isEmpty())
+      feed.readingByText.insert(t->field(fieldValue), t->field(*translation));
+    return {};
+  });
 }
 
 } // namespace
 
-bool GtfsFeed::load(const FeedSource &source, Parts parts, GtfsFeed &feed, GtfsError &error,
-                    const GtfsProgress &progress) {
-  feed = GtfsFeed{};
-  CsvTable t;
-
-  // agency.txt
-  if (!readTable(source, QStringLiteral("agency.txt"), progress, t, error, {"agency_name"}))
-    return false;
-  {
-    const int name = t.requireColumn(QStringLiteral("agency_name"), error);
-    if (error.isSet())
-      return false;
-    if (t.rowCount() > 0)
-      feed.agency = t.field(0, name);
-  }
-  progress(3);
-
-  // stops.txt
-  if (!readTable(source, QStringLiteral("stops.txt"), progress, t, error,
-                 {"stop_id", "stop_name", "zone_id", "parent_station"}))
-    return false;
-  {
-    const int id = t.requireColumn(QStringLiteral("stop_id"), error);
-    const int name = t.requireColumn(QStringLiteral("stop_name"), error);
-    if (error.isSet())
-      return false;
-    const int zone = t.column(QStringLiteral("zone_id"));
-    const int parent = t.column(QStringLiteral("parent_station"));
-    feed.stops.reserve(size_t(t.rowCount()));
-    for (int r = 0; r < t.rowCount(); ++r) {
-      if (feed.stopIndex.contains(t.field(r, id)))
-        continue; // a stop listed again: the first row holds
-      feed.stopIndex.insert(t.field(r, id), int(feed.stops.size()));
-      feed.stops.push_back(
-          GtfsStop{t.field(r, id), t.field(r, name), t.field(r, zone), t.field(r, parent)});
-    }
-  }
-  progress(10);
-
-  // routes.txt
-  if (!readTable(source, QStringLiteral("routes.txt"), progress, t, error,
-                 {"route_id", "route_short_name", "route_long_name", "jp_parent_route_id"}))
-    return false;
-  {
-    const int id = t.requireColumn(QStringLiteral("route_id"), error);
-    if (error.isSet())
-      return false;
-    const int shortName = t.column(QStringLiteral("route_short_name"));
-    const int longName = t.column(QStringLiteral("route_long_name"));
-    const int parentId = t.column(QStringLiteral("jp_parent_route_id"));
-    for (int r = 0; r < t.rowCount(); ++r) {
-      if (feed.routeIndex.contains(t.field(r, id)))
-        continue;
-      feed.routeIndex.insert(t.field(r, id), int(feed.routes.size()));
-      feed.routes.push_back(GtfsRoute{t.field(r, id), t.field(r, shortName), t.field(r, longName),
-                                      t.field(r, parentId)});
-    }
-  }
-  progress(15);
-
-  // trips.txt
+Expected<GtfsFeed, GtfsError> GtfsFeed::load(const FeedSource &source, Parts parts,
+                                             const GtfsProgress &progress) {
+  GtfsFeed feed;
   QHash<QString, int> tripIndex;
-  if (!readTable(source, QStringLiteral("trips.txt"), progress, t, error,
-                 {"route_id", "trip_id", "service_id", "trip_headsign", "direction_id"}))
-    return false;
-  {
-    const int route = t.requireColumn(QStringLiteral("route_id"), error);
-    const int id = t.requireColumn(QStringLiteral("trip_id"), error);
-    if (error.isSet())
-      return false;
-    const int service = t.column(QStringLiteral("service_id"));
-    const int headsign = t.column(QStringLiteral("trip_headsign"));
-    const int direction = t.column(QStringLiteral("direction_id"));
-    feed.trips.reserve(size_t(t.rowCount()));
-    tripIndex.reserve(t.rowCount());
-    for (int r = 0; r < t.rowCount(); ++r) {
-      if (tripIndex.contains(t.field(r, id)))
-        continue; // a trip listed again counts once, where it first stands
-      GtfsTrip trip;
-      trip.id = t.field(r, id);
-      trip.routeId = t.field(r, route);
-      trip.serviceId = t.field(r, service);
-      trip.headsign = t.field(r, headsign);
-      if (!t.field(r, direction).trimmed().isEmpty()) {
-        qint64 d = 0;
-        if (!readWhole(t, r, direction, 1, d, error))
-          return false;
-        trip.directionId = int(d);
-      }
-      tripIndex.insert(trip.id, int(feed.trips.size()));
-      feed.trips.push_back(std::move(trip));
-    }
+  // Each step with the progress reached when it is done.
+  const std::pair<std::function<Done()>, int> steps[] = {
+      {[&] { return readAgency(source, progress, feed); }, 3},
+      {[&] { return readStops(source, progress, feed); }, 10},
+      {[&] { return readRoutes(source, progress, feed); }, 15},
+      {[&] { return readTrips(source, progress, feed, tripIndex); }, 25},
+      {[&] { return readStopTimes(source, progress, feed, tripIndex); },
+       parts == Parts::Stops ? 100 : 50},
+      {[&] { return readFares(source, progress, feed); }, 90},
+      {[&] { return readTranslations(source, progress, feed); }, 100},
+  };
+  for (const auto &[step, reached] : steps) {
+    const Done done = step();
+    if (!done)
+      return Unexpected{done.error()};
+    if (progress.cancelled())
+      return Unexpected{GtfsError::stopped()};
+    progress(reached);
+    if (reached == 100)
+      break;
   }
-  progress(25);
-
-  // stop_times.txt
-  if (!readTable(source, QStringLiteral("stop_times.txt"), progress, t, error,
-                 {"trip_id", "stop_id", "stop_sequence"}))
-    return false;
-  {
-    const int trip = t.requireColumn(QStringLiteral("trip_id"), error);
-    const int stop = t.requireColumn(QStringLiteral("stop_id"), error);
-    const int seq = t.requireColumn(QStringLiteral("stop_sequence"), error);
-    if (error.isSet())
-      return false;
-    struct Visit {
-      qint64 sequence;
-      int stop;
-      int row;
-    };
-    std::vector<std::vector<Visit>> visits(feed.trips.size());
-    for (int r = 0; r < t.rowCount(); ++r) {
-      const int ti = tripIndex.value(t.field(r, trip), -1);
-      if (ti < 0)
-        continue; // a trip trips.txt does not list
-      qint64 s = 0;
-      if (!readWhole(t, r, seq, std::numeric_limits<int>::max(), s, error))
-        return false;
-      const int si = feed.stopIndex.value(t.field(r, stop), -1);
-      if (si < 0) {
-        error = GtfsError::at(
-            t.fileName(), t.line(r), QStringLiteral("stop_id"),
-            QStringLiteral("stops.txt にない停留所です: 「%1」").arg(t.field(r, stop)));
-        return false;
-      }
-      visits[size_t(ti)].push_back(Visit{s, si, r});
-    }
-    for (size_t ti = 0; ti < visits.size(); ++ti) {
-      auto &v = visits[ti];
-      std::stable_sort(v.begin(), v.end(),
-                       [](const Visit &a, const Visit &b) { return a.sequence < b.sequence; });
-      // A row repeated word for word is read once; one place in the trip
-      // with two stops is an error.
-      v.erase(std::unique(v.begin(), v.end(),
-                          [](const Visit &a, const Visit &b) {
-                            return a.sequence == b.sequence && a.stop == b.stop;
-                          }),
-              v.end());
-      for (size_t k = 1; k < v.size(); ++k) {
-        if (v[k].sequence == v[k - 1].sequence) {
-          const int r = std::max(v[k].row, v[k - 1].row);
-          error = GtfsError::at(
-              t.fileName(), t.line(r), QStringLiteral("stop_sequence"),
-              QStringLiteral("便「%1」で同じ stop_sequence が二度あります").arg(feed.trips[ti].id));
-          return false;
-        }
-      }
-      feed.trips[ti].stops.reserve(v.size());
-      for (const Visit &x : v)
-        feed.trips[ti].stops.push_back(x.stop);
-    }
-  }
-  progress(parts == Parts::Stops ? 100 : 50);
-  if (parts == Parts::Stops)
-    return true;
-
-  // fare_attributes.txt
-  QHash<QString, int> prices;
-  if (!readTable(source, QStringLiteral("fare_attributes.txt"), progress, t, error,
-                 {"fare_id", "price"}))
-    return false;
-  {
-    const int id = t.requireColumn(QStringLiteral("fare_id"), error);
-    const int price = t.requireColumn(QStringLiteral("price"), error);
-    if (error.isSet())
-      return false;
-    for (int r = 0; r < t.rowCount(); ++r) {
-      qint64 p = 0;
-      if (!readWhole(t, r, price, 1000000000, p, error))
-        return false;
-      prices.insert(t.field(r, id), int(p));
-    }
-  }
-  progress(55);
-
-  // fare_rules.txt
-  if (!readTable(source, QStringLiteral("fare_rules.txt"), progress, t, error,
-                 {"fare_id", "route_id", "origin_id", "destination_id", "contains_id"}))
-    return false;
-  {
-    const int id = t.requireColumn(QStringLiteral("fare_id"), error);
-    if (error.isSet())
-      return false;
-    const int route = t.column(QStringLiteral("route_id"));
-    const int origin = t.column(QStringLiteral("origin_id"));
-    const int destination = t.column(QStringLiteral("destination_id"));
-    const int contains = t.column(QStringLiteral("contains_id"));
-    feed.fareRules.reserve(size_t(t.rowCount()));
-    for (int r = 0; r < t.rowCount(); ++r) {
-      const auto p = prices.constFind(t.field(r, id));
-      if (p == prices.cend()) {
-        if (feed.unknownFareIds++ == 0)
-          feed.firstUnknownFareLine = t.line(r);
-        continue;
-      }
-      feed.fareRules.push_back(GtfsFareRule{*p, t.field(r, route), t.field(r, origin),
-                                            t.field(r, destination),
-                                            !t.field(r, contains).isEmpty()});
-    }
-    feed.hasFares = true;
-  }
-  progress(90);
-
-  // translations.txt, in either published form; optional.
-  if (source.has(QStringLiteral("translations.txt"))) {
-    if (!readTable(source, QStringLiteral("translations.txt"), progress, t, error,
-                   {"trans_id", "lang", "translation", "table_name", "field_name", "language",
-                    "record_id", "field_value"}))
-      return false;
-    const QString hrkt = QStringLiteral("ja-Hrkt");
-    const int translation = t.requireColumn(QStringLiteral("translation"), error);
-    if (error.isSet())
-      return false;
-    if (t.column(QStringLiteral("trans_id")) >= 0) {
-      const int transId = t.column(QStringLiteral("trans_id"));
-      const int lang = t.requireColumn(QStringLiteral("lang"), error);
-      if (error.isSet())
-        return false;
-      for (int r = 0; r < t.rowCount(); ++r) {
-        if (t.field(r, lang).trimmed().compare(hrkt, Qt::CaseInsensitive) == 0)
-          feed.readingByText.insert(t.field(r, transId), t.field(r, translation));
-      }
-    } else {
-      const int table = t.requireColumn(QStringLiteral("table_name"), error);
-      const int field = t.requireColumn(QStringLiteral("field_name"), error);
-      const int language = t.requireColumn(QStringLiteral("language"), error);
-      if (error.isSet())
-        return false;
-      const int recordId = t.column(QStringLiteral("record_id"));
-      const int fieldValue = t.column(QStringLiteral("field_value"));
-      for (int r = 0; r < t.rowCount(); ++r) {
-        if (t.field(r, table) != QLatin1String("stops") ||
-            t.field(r, field) != QLatin1String("stop_name") ||
-            t.field(r, language).trimmed().compare(hrkt, Qt::CaseInsensitive) != 0)
-          continue;
-        if (!t.field(r, recordId).isEmpty())
-          feed.readingByStopId.insert(t.field(r, recordId), t.field(r, translation));
-        if (!t.field(r, fieldValue).isEmpty())
-          feed.readingByText.insert(t.field(r, fieldValue), t.field(r, translation));
-      }
-    }
-  }
-  progress(100);
-  return true;
+  return feed;
 }
 
 } // namespace soratobi

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/Expected.h"
 #include "gtfs/GtfsError.h"
 #include "gtfs/GtfsProgress.h"
 
@@ -61,9 +62,11 @@ struct GtfsFeed {
   int unknownFareIds = 0;
   int firstUnknownFareLine = 0;
   // ja-Hrkt readings: by stop_id (record_id of the newer translation form)
-  // and by the Japanese text itself.
+  // and by the Japanese text itself (stop names, and headsigns).
   QHash<QString, QString> readingByStopId;
   QHash<QString, QString> readingByText;
+  // Whether the feed gives fares (fare_attributes.txt and fare_rules.txt);
+  // a feed without them can be listed but makes no route.
   bool hasFares = false;
 
   // The zone of stop i: its zone_id, else its parent station's.
@@ -73,10 +76,13 @@ struct GtfsFeed {
   QString reading(int stop) const;
 
   enum class Parts { Stops, All };
-  // Reads the feed. Parts::Stops leaves out fares and translations (enough
-  // to list patterns). A cancelled read returns false with no error set.
-  static bool load(const FeedSource &source, Parts parts, GtfsFeed &feed, GtfsError &error,
-                   const GtfsProgress &progress = {});
+  // Reads the feed, one table after the other, each row by row: only what a
+  // route needs is kept. Parts::Stops leaves out fares and translations
+  // (enough to list patterns); with Parts::All a feed without both fare files
+  // reads with hasFares false. A cancelled read fails with
+  // GtfsError::Kind::Cancelled.
+  static Expected<GtfsFeed, GtfsError> load(const FeedSource &source, Parts parts,
+                                            const GtfsProgress &progress = {});
 };
 
 } // namespace soratobi

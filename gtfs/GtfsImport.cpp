@@ -1,18 +1,52 @@
 #include "gtfs/GtfsImport.h"
 
-#include "gtfs/GtfsFeed.h"
-#include "gtfs/GtfsPattern.h"
-#include "gtfs/GtfsRouteMaker.h"
+#include "gtfs/FeedSource.h"
 
 #include "common/SafeFile.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QThread>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace soratobi {
 
 namespace GtfsImport {
+
+const GtfsPattern *LoadedFeed::pattern(const QString &id) const {
+  for (const GtfsPattern &p : patterns) {
+    if (p.id == id)
+      return &p;
+  }
+  return nullptr;
+}
+
+Expected<LoadedFeed, GtfsError> loadFeed(const QString &path, GtfsFeed::Parts parts,
+                                         const GtfsProgress &progress) {
+  GtfsError error;
+  const FeedSource source = FeedSource::open(path, error);
+  if (error.isSet())
+    return Unexpected{error};
+  Expected<GtfsFeed, GtfsError> feed = GtfsFeed::load(source, parts, progress);
+  if (!feed)
+    return Unexpected{feed.error()};
+  LoadedFeed loaded;
+  loaded.feed = std::move(*feed);
+  loaded.patterns = GtfsPattern::build(loaded.feed);
+  return loaded;
+}
 
 PatternSummary summarize(const GtfsFeed &feed, const GtfsPattern &pattern) {
   PatternSummary s;
@@ -62,50 +96,232 @@ QStringList existing(const Targets &t) {
 
 namespace {
 
-bool writeOne(const QString &path, const QByteArray &bytes, GtfsError &error) {
+QString shown(const QString &path) { return QDir::toNativeSeparators(path); }
+QString newFile(const QString &target) { return target + QStringLiteral(".new"); }
+QString journalFile(const Targets &t) { return t.routeFile + QStringLiteral(".pair"); }
+
+Expected<void, GtfsError> writeOne(const QString &path, const QByteArray &bytes) {
   const SafeFile::Result r = SafeFile::write(path, bytes);
-  const QString shown = QDir::toNativeSeparators(path);
   switch (r.failure) {
-  case SafeFile::Failure::None: return true;
+  case SafeFile::Failure::None: return {};
   case SafeFile::Failure::DiskFull:
-    error = GtfsError::plain(
+    return Unexpected{GtfsError::plain(
         QStringLiteral(
             "ディスクに空きがないため「%1」を書き込めません（元のファイルはそのままです）")
-            .arg(shown));
-    break;
+            .arg(shown(path)))};
   case SafeFile::Failure::NotRegularFile:
-    error = GtfsError::plain(
-        QStringLiteral("「%1」は通常のファイルではないため書き込みません").arg(shown));
-    break;
-  case SafeFile::Failure::WriteFailed:
-    error =
-        GtfsError::plain(QStringLiteral("「%1」を書き込めません: %2（元のファイルはそのままです）")
-                             .arg(shown, r.reason));
-    break;
+    return Unexpected{GtfsError::plain(
+        QStringLiteral("「%1」は通常のファイルではないため書き込みません").arg(shown(path)))};
+  case SafeFile::Failure::WriteFailed: break;
   }
-  return false;
+  return Unexpected{
+      GtfsError::plain(QStringLiteral("「%1」を書き込めません: %2（元のファイルはそのままです）")
+                           .arg(shown(path), r.reason))};
+}
+
+// Renames from over to, replacing it in one step.
+Expected<void, GtfsError> replace(const QString &from, const QString &to) {
+  if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)
+    return {};
+  return Unexpected{GtfsError::plain(
+      QStringLiteral("「%1」を「%2」にできません: %3")
+          .arg(shown(from), shown(to), QString::fromLocal8Bit(std::strerror(errno))))};
+}
+
+// The pairs (new file, target) a journal names.
+std::vector<std::pair<QString, QString>> journalEntries(const QByteArray &journal) {
+  std::vector<std::pair<QString, QString>> out;
+  for (const QByteArray &line : journal.split('\n')) {
+    const QList<QByteArray> parts = line.split('\t');
+    if (parts.size() == 2)
+      out.emplace_back(QString::fromUtf8(parts[0]), QString::fromUtf8(parts[1]));
+  }
+  return out;
 }
 
 } // namespace
 
-bool write(const GtfsMadeRoute &route, const Targets &t, GtfsError &error) {
+Expected<void, GtfsError> recover(const Targets &t) {
+  const QString journal = journalFile(t);
+  QFile j(journal);
+  if (j.open(QIODevice::ReadOnly)) {
+    // The journal is written only once both new files are whole: finish the
+    // renames it names.
+    const QByteArray text = j.readAll();
+    j.close();
+    for (const auto &[from, to] : journalEntries(text)) {
+      if (QFileInfo::exists(from)) {
+        const Expected<void, GtfsError> r = replace(from, to);
+        if (!r)
+          return r;
+      }
+    }
+    if (!j.remove())
+      return Unexpected{GtfsError::plain(
+          QStringLiteral("「%1」を消せません: %2").arg(shown(journal), j.errorString()))};
+    return {};
+  }
+  // No journal: new files left behind were never committed.
+  for (const QString &f : {t.routeFile, t.tapeFile}) {
+    if (QFileInfo(newFile(f)).isFile())
+      QFile::remove(newFile(f));
+  }
+  return {};
+}
+
+Expected<void, GtfsError> write(const GtfsMadeRoute &route, const Targets &t) {
   for (const QString &f : {t.routeFile, t.tapeFile}) {
     const QFileInfo dir(QFileInfo(f).absolutePath());
-    if (!dir.isDir()) {
-      error = GtfsError::plain(QStringLiteral("フォルダー「%1」がありません")
-                                   .arg(QDir::toNativeSeparators(dir.filePath())));
-      return false;
-    }
+    if (!dir.isDir())
+      return Unexpected{GtfsError::plain(
+          QStringLiteral("フォルダー「%1」がありません").arg(shown(dir.filePath())))};
     // Checked for both before either is written.
     const QFileInfo target(f);
-    if (target.exists() && !target.isFile()) {
-      error = GtfsError::plain(QStringLiteral("「%1」は通常のファイルではないため書き込みません")
-                                   .arg(QDir::toNativeSeparators(f)));
-      return false;
+    if (target.exists() && !target.isFile())
+      return Unexpected{GtfsError::plain(
+          QStringLiteral("「%1」は通常のファイルではないため書き込みません").arg(shown(f)))};
+  }
+  const std::pair<QString, QByteArray> files[] = {{t.routeFile, route.routeFile()},
+                                                  {t.tapeFile, route.announcementFile()}};
+  for (const auto &[target, bytes] : files) {
+    const Expected<void, GtfsError> w = writeOne(newFile(target), bytes);
+    if (!w) {
+      QFile::remove(newFile(t.routeFile));
+      return w;
     }
   }
-  return writeOne(t.routeFile, route.routeFile(), error) &&
-         writeOne(t.tapeFile, route.announcementFile(), error);
+  QByteArray journal;
+  for (const auto &[target, bytes] : files)
+    journal += QFile::encodeName(QFileInfo(newFile(target)).absoluteFilePath()) + '\t' +
+               QFile::encodeName(QFileInfo(target).absoluteFilePath()) + '\n';
+  const Expected<void, GtfsError> committed = writeOne(journalFile(t), journal);
+  if (!committed) {
+    for (const auto &[target, bytes] : files)
+      QFile::remove(newFile(target));
+    return committed;
+  }
+  return recover(t);
+}
+
+namespace {
+
+// An exclusive lock on a folder's lock file, held by the system for this
+// process: it goes with the process however it ends (a kill included), so a
+// lock is never left behind for the next import to wait on.
+class FolderLock {
+public:
+  FolderLock() = default;
+  FolderLock(const FolderLock &) = delete;
+  FolderLock &operator=(const FolderLock &) = delete;
+  ~FolderLock() {
+    if (fd_ < 0)
+      return;
+    // Removed while still held: an import that opened it meanwhile finds,
+    // once it holds the lock, that the file is no longer the folder's.
+    ::unlink(path_.constData());
+    ::close(fd_);
+  }
+
+  Expected<void, GtfsError> take(const QString &dir, QDeadlineTimer deadline) {
+    path_ = QFile::encodeName(QDir(dir).filePath(QStringLiteral(".soratobi-import.lock")));
+    for (;;) {
+      const int fd = ::open(path_.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+      if (fd < 0)
+        return Unexpected{GtfsError::plain(
+            QStringLiteral("フォルダー「%1」に書き込めません（錠のファイルを作れません: %2）")
+                .arg(shown(dir), QString::fromLocal8Bit(std::strerror(errno))))};
+      if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+        struct stat held {
+        }, named{};
+        if (::fstat(fd, &held) == 0 && ::stat(path_.constData(), &named) == 0 &&
+            held.st_ino == named.st_ino && held.st_dev == named.st_dev) {
+          fd_ = fd;
+          return {};
+        }
+        ::close(fd); // removed by the import that held it: take the new one
+        continue;
+      }
+      ::close(fd);
+      if (deadline.hasExpired())
+        return Unexpected{GtfsError::plain(
+            QStringLiteral("別の取り込みがフォルダー「%1」に書き込んでいます。終わってからもう一度"
+                           "取り込んでください")
+                .arg(shown(dir)))};
+      QThread::msleep(20);
+    }
+  }
+
+private:
+  QByteArray path_;
+  int fd_ = -1;
+};
+
+// The locks of the target folders, one a folder, taken in a fixed order so
+// that two imports never wait for each other.
+class FolderLocks {
+public:
+  Expected<void, GtfsError> take(const Targets &t) {
+    QStringList dirs;
+    for (const QString &f : {t.routeFile, t.tapeFile}) {
+      const QString dir = QFileInfo(QFileInfo(f).absolutePath()).canonicalFilePath();
+      if (!dir.isEmpty() && !dirs.contains(dir))
+        dirs << dir;
+    }
+    dirs.sort();
+    const QDeadlineTimer deadline(LockWaitMs);
+    for (const QString &dir : dirs) {
+      auto lock = std::make_unique<FolderLock>();
+      const Expected<void, GtfsError> taken = lock->take(dir, deadline);
+      if (!taken)
+        return taken;
+      locks_.push_back(std::move(lock));
+    }
+    return {};
+  }
+
+private:
+  std::vector<std::unique_ptr<FolderLock>> locks_;
+};
+
+} // namespace
+
+Expected<GtfsMadeRoute, GtfsError> importPattern(const GtfsFeed &feed, const GtfsPattern &pattern,
+                                                 const Targets &t, const MayReplace &mayReplace) {
+  if (!feed.hasFares)
+    return Unexpected{GtfsError::plain(
+        QStringLiteral("このフィードには運賃（fare_attributes.txt と fare_rules.txt）がないため、"
+                       "系統にできません"))};
+  GtfsMadeRoute made = GtfsRouteMaker::make(feed, pattern);
+  if (!made.ok())
+    return Unexpected{made.error};
+  for (const QString &f : {t.routeFile, t.tapeFile}) {
+    const QFileInfo dir(QFileInfo(f).absolutePath());
+    if (!dir.isDir())
+      return Unexpected{GtfsError::plain(
+          QStringLiteral("フォルダー「%1」がありません").arg(shown(dir.filePath())))};
+  }
+  FolderLocks locks;
+  Expected<void, GtfsError> step = locks.take(t);
+  if (!step)
+    return Unexpected{step.error()};
+  step = recover(t);
+  if (!step)
+    return Unexpected{step.error()};
+  const QStringList inTheWay = existing(t);
+  if (!inTheWay.isEmpty() && !(mayReplace && mayReplace(inTheWay))) {
+    QStringList names;
+    for (const QString &f : inTheWay)
+      names << shown(f);
+    GtfsError declined =
+        GtfsError::plain(QStringLiteral("「%1」がすでにあるため書き込みませんでした")
+                             .arg(names.join(QStringLiteral("」「"))));
+    declined.kind = GtfsError::Kind::Cancelled;
+    return Unexpected{declined};
+  }
+  step = write(made, t);
+  if (!step)
+    return Unexpected{step.error()};
+  return made;
 }
 
 } // namespace GtfsImport

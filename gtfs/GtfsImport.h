@@ -1,22 +1,37 @@
 #pragma once
 
+#include "common/Expected.h"
 #include "gtfs/GtfsError.h"
+#include "gtfs/GtfsFeed.h"
+#include "gtfs/GtfsPattern.h"
+#include "gtfs/GtfsRouteMaker.h"
 
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
 namespace soratobi {
 
-struct GtfsFeed;
-struct GtfsMadeRoute;
-struct GtfsPattern;
-
-// What the command line and the import dialog show of a pattern, and where
-// an imported route's files go.
+// The import as the command line and the import dialog both run it: the
+// feed read and its patterns built, what they show of a pattern, and one
+// pattern made into a route whose two files are written together.
 namespace GtfsImport {
+
+struct LoadedFeed {
+  GtfsFeed feed;
+  std::vector<GtfsPattern> patterns;
+  // The pattern of this id, or nullptr.
+  const GtfsPattern *pattern(const QString &id) const;
+};
+
+// Opens the feed at path (a .zip file, a folder, or "-" for a .zip archive
+// on standard input), reads it and builds its patterns. Errors of
+// Kind::Input mean the path is no feed that can be read at all.
+Expected<LoadedFeed, GtfsError> loadFeed(const QString &path, GtfsFeed::Parts parts,
+                                         const GtfsProgress &progress = {});
 
 struct PatternSummary {
   QString id;
@@ -46,9 +61,34 @@ struct Targets {
 Targets targets(const QString &routeKey, const QString &fareDir, const QString &tapeDir);
 // The target files that already exist.
 QStringList existing(const Targets &t);
-// Writes both files, each whole or not at all; a target that is no regular
-// file (a folder, a device) stops the import before anything is written.
-bool write(const GtfsMadeRoute &route, const Targets &t, GtfsError &error);
+
+// Writes the pair of files together or not at all: both are written whole
+// beside their targets ("<target>.new"), then a journal ("<key>.hy3.pair" in
+// the fare folder) that names them is written, then both are renamed over
+// their targets and the journal is removed. A target that is no regular file
+// (a folder, a device) stops the import before anything is written.
+Expected<void, GtfsError> write(const GtfsMadeRoute &route, const Targets &t);
+
+// Finishes what an import stopped part way (a killed process, a power cut)
+// left of this pair: with its journal present, the renames are completed;
+// without it, new files never committed are removed. Either way the targets
+// then hold one import's pair, whole.
+Expected<void, GtfsError> recover(const Targets &t);
+
+// Asked with the targets that already exist; true to replace them.
+using MayReplace = std::function<bool(const QStringList &existing)>;
+
+// How long an import waits for another one writing into the same folder.
+constexpr int LockWaitMs = 10000;
+
+// The one import sequence: the feed must have fares; the pattern is made
+// into a route; then, with the target folders locked against other imports
+// (an flock on a file ".soratobi-import.lock" in each, which the system
+// drops with the process that held it), an earlier import's half
+// replaced pair is recovered, existing files are put to mayReplace, and the
+// pair is written. Declining to replace fails with Kind::Cancelled.
+Expected<GtfsMadeRoute, GtfsError> importPattern(const GtfsFeed &feed, const GtfsPattern &pattern,
+                                                 const Targets &t, const MayReplace &mayReplace);
 
 } // namespace GtfsImport
 

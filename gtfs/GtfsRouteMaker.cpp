@@ -74,57 +74,98 @@ QString announcementField(const QString &text) {
   return t;
 }
 
-GtfsMadeRoute make(const GtfsFeed &feed, const GtfsPattern &pattern) {
-  GtfsMadeRoute out;
+namespace {
+
+struct StopTexts {
+  QStringList names, readings;
+  QString destination; // the reading the welcome names the trip bound for
+};
+
+GtfsError stopCountProblem(const GtfsFeed &feed, const GtfsPattern &pattern) {
   const int n = int(pattern.stops.size());
-  if (n < 2) {
-    out.error =
-        GtfsError::plain(QStringLiteral("パターン %1 は停留所が %2 つしかなく、系統にできません")
-                             .arg(pattern.id)
-                             .arg(n));
-    return out;
-  }
-  if (n > MaxStops) {
-    out.error = GtfsError::plain(
+  if (n < 2)
+    return GtfsError::plain(QStringLiteral("パターン %1 は停留所が %2 つしかなく、系統にできません")
+                                .arg(pattern.id)
+                                .arg(n));
+  if (n > MaxStops)
+    return GtfsError::plain(
         QStringLiteral("パターン %1 は停留所が %2 あり、%3 を超えます（%4 で打ち切り）")
             .arg(pattern.id)
             .arg(n)
             .arg(MaxStops)
             .arg(stopLabel(feed.stops[size_t(pattern.stops[MaxStops])].name, MaxStops + 1)));
-    return out;
-  }
+  return {};
+}
 
-  QStringList names, readings;
+// The problem of a text the files must carry in code page 932, or none.
+GtfsError unencodable(const QString &text, const QString &whose, const QString &what) {
+  const QString bad = firstUnencodable(text);
+  if (bad.isEmpty())
+    return {};
+  return GtfsError::plain(
+      QStringLiteral("%1の%2に Shift_JIS（コードページ 932）で表せない文字「%3」があります")
+          .arg(whose, what, bad));
+}
+
+// The names and readings of the pattern's stops, and where the trip is
+// bound for: its last stop, but for a loop (back at the stop it left) the
+// headsign its first trip gives, where it gives one.
+Expected<StopTexts, GtfsError> stopTexts(const GtfsFeed &feed, const GtfsPattern &pattern) {
+  StopTexts texts;
+  const int n = int(pattern.stops.size());
   for (int j = 1; j <= n; ++j) {
     const int s = pattern.stops[size_t(j - 1)];
     const QString name = oneLine(feed.stops[size_t(s)].name);
     const QString reading = oneLine(feed.reading(s));
-    for (const auto &[text, what] :
-         {std::pair{name, QStringLiteral("名前")},
-          std::pair{reading, QStringLiteral("読み「%1」").arg(reading)}}) {
-      const QString bad = firstUnencodable(text);
-      if (!bad.isEmpty()) {
-        out.error = GtfsError::plain(
-            QStringLiteral("%1の%2に Shift_JIS（コードページ 932）で表せない文字「%3」があります")
-                .arg(stopLabel(name, j), what, bad));
-        return out;
-      }
+    for (const GtfsError &e :
+         {unencodable(name, stopLabel(name, j), QStringLiteral("名前")),
+          unencodable(reading, stopLabel(name, j), QStringLiteral("読み「%1」").arg(reading))}) {
+      if (e.isSet())
+        return Unexpected{e};
     }
-    if (Cp932::lenB(name) > 65535) {
-      out.error = GtfsError::plain(QStringLiteral("%1の名前が長すぎます").arg(stopLabel(name, j)));
-      return out;
-    }
-    names << name;
-    readings << reading;
+    if (Cp932::lenB(name) > 65535)
+      return Unexpected{
+          GtfsError::plain(QStringLiteral("%1の名前が長すぎます").arg(stopLabel(name, j)))};
+    texts.names << name;
+    texts.readings << reading;
   }
+  texts.destination = texts.readings.back();
+  const int first = pattern.stops.front(), last = pattern.stops.back();
+  const bool loop =
+      first == last || feed.stops[size_t(first)].name == feed.stops[size_t(last)].name;
+  const QString headsign = oneLine(feed.trips[size_t(pattern.firstTrip)].headsign.trimmed());
+  if (loop && !headsign.isEmpty()) {
+    // Read as the feed reads that text, else as a stop of that name.
+    QString reading = feed.readingByText.value(headsign);
+    for (int j = 0; j < n && reading.isEmpty(); ++j) {
+      if (texts.names[j] == headsign)
+        reading = texts.readings[j];
+    }
+    reading = oneLine(reading.isEmpty() ? headsign : reading);
+    const GtfsError e = unencodable(
+        reading, QStringLiteral("便「%1」").arg(feed.trips[size_t(pattern.firstTrip)].id),
+        QStringLiteral("行先「%1」").arg(headsign));
+    if (e.isSet())
+      return Unexpected{e};
+    texts.destination = reading;
+  }
+  return texts;
+}
 
-  // The fares between every two stops.
+struct Fares {
+  FareMatrix price;
+  FareMatrix ambiguous; // 1 where several rules matched
+  explicit Fares(int n) : price(n), ambiguous(n) {}
+};
+
+// The fares between every two stops of the pattern.
+Fares fareMatrix(const GtfsFeed &feed, const GtfsPattern &pattern) {
+  const int n = int(pattern.stops.size());
   const FareTable table(feed.fareRules, pattern.routeId);
   QStringList zones;
   for (int s : pattern.stops)
     zones << feed.zone(s);
-  FareMatrix fares(n);
-  FareMatrix ambiguous(n); // 1 where several rules matched
+  Fares fares(n);
   QHash<QString, FareTable::Fare> cache;
   for (int a = 1; a <= n; ++a) {
     for (int b = a + 1; b <= n; ++b) {
@@ -132,32 +173,42 @@ GtfsMadeRoute make(const GtfsFeed &feed, const GtfsPattern &pattern) {
       auto it = cache.constFind(key);
       if (it == cache.cend())
         it = cache.insert(key, table.fare(zones[a - 1], zones[b - 1]));
-      fares.set(a, b, it->price);
+      fares.price.set(a, b, it->price);
       if (it->ambiguous)
-        ambiguous.set(a, b, 1);
+        fares.ambiguous.set(a, b, 1);
     }
   }
+  return fares;
+}
 
-  const std::vector<int> numbers = TicketNumbering::number(fares);
+// The ticket number of each stop, within what the file can hold.
+Expected<std::vector<int>, GtfsError> ticketNumbers(const Fares &fares, const QStringList &names,
+                                                    GtfsMadeRoute &out) {
+  std::vector<int> numbers = TicketNumbering::number(fares.price);
   out.ticketNumbers = numbers.back();
   if (out.ticketNumbers > MaxTicketNumbers) {
     int j = 1;
     while (numbers[size_t(j - 1)] <= MaxTicketNumbers)
       ++j;
-    out.error =
+    return Unexpected{
         GtfsError::plain(QStringLiteral("整理券番号が %1 まで必要で、%2 を超えます（%3で %4 番目）")
                              .arg(out.ticketNumbers)
                              .arg(MaxTicketNumbers)
                              .arg(stopLabel(names[j - 1], j))
-                             .arg(MaxTicketNumbers + 1));
-    return out;
+                             .arg(MaxTicketNumbers + 1))};
   }
   if (out.ticketNumbers > BoardTicketNumbers)
     out.warnings << QStringLiteral(
                         "整理券番号が %1 まであります。運賃表示器に出るのは %2 番までです")
                         .arg(out.ticketNumbers)
                         .arg(BoardTicketNumbers);
+  return numbers;
+}
 
+// The route file's rows: each stop's name, ticket number and fares.
+Expected<void, GtfsError> fareRows(const Fares &fares, const std::vector<int> &numbers,
+                                   const QStringList &names, GtfsMadeRoute &out) {
+  const int n = int(names.size());
   // First stop of each ticket number.
   std::vector<int> firstOf(size_t(out.ticketNumbers) + 1, 0);
   for (int j = n; j >= 1; --j)
@@ -179,8 +230,8 @@ GtfsMadeRoute make(const GtfsFeed &feed, const GtfsPattern &pattern) {
         ++out.missingFares;
         continue;
       }
-      const std::optional<int> &f = fares.at(from, to);
-      if (ambiguous.at(from, to))
+      const std::optional<int> &f = fares.price.at(from, to);
+      if (fares.ambiguous.at(from, to))
         ++out.ambiguousFares;
       if (!f) {
         if (out.missingFares++ == 0)
@@ -188,14 +239,13 @@ GtfsMadeRoute make(const GtfsFeed &feed, const GtfsPattern &pattern) {
         continue;
       }
       if (*f > std::numeric_limits<int16_t>::max()) {
-        out.error = GtfsError::plain(
+        out.stops.clear();
+        return Unexpected{GtfsError::plain(
             QStringLiteral("%1の整理券番号 %2 の運賃 %3 円が 16 ビットの範囲（%4 まで）を超えます")
                 .arg(stopLabel(names[j - 1], j))
                 .arg(k)
                 .arg(*f)
-                .arg(std::numeric_limits<int16_t>::max()));
-        out.stops.clear();
-        return out;
+                .arg(std::numeric_limits<int16_t>::max()))};
       }
       stop.setFare(k, int16_t(*f));
     }
@@ -209,6 +259,47 @@ GtfsMadeRoute make(const GtfsFeed &feed, const GtfsPattern &pattern) {
     out.warnings << QStringLiteral(
                         "複数の運賃規則が当てはまる値が %1 あり、いちばん安い運賃にしました")
                         .arg(out.ambiguousFares);
+  return {};
+}
+
+// The welcome, then one line for each following stop.
+QStringList announcements(const StopTexts &texts) {
+  const int n = int(texts.readings.size());
+  QStringList lines;
+  lines << announcementField(QStringLiteral("ご乗車ありがとうございます。このバスは、%1行きです。")
+                                 .arg(texts.destination)) +
+               QStringLiteral(",0,3");
+  for (int j = 2; j < n; ++j)
+    lines << announcementField(QStringLiteral("次は、%1です。").arg(texts.readings[j - 1])) +
+                 QStringLiteral(",1,1");
+  lines << announcementField(QStringLiteral("次は、終点、%1です。").arg(texts.readings[n - 1])) +
+               QStringLiteral(",1,1");
+  return lines;
+}
+
+} // namespace
+
+GtfsMadeRoute make(const GtfsFeed &feed, const GtfsPattern &pattern) {
+  GtfsMadeRoute out;
+  out.error = stopCountProblem(feed, pattern);
+  if (out.error.isSet())
+    return out;
+  const Expected<StopTexts, GtfsError> texts = stopTexts(feed, pattern);
+  if (!texts) {
+    out.error = texts.error();
+    return out;
+  }
+  const Fares fares = fareMatrix(feed, pattern);
+  const Expected<std::vector<int>, GtfsError> numbers = ticketNumbers(fares, texts->names, out);
+  if (!numbers) {
+    out.error = numbers.error();
+    return out;
+  }
+  const Expected<void, GtfsError> rows = fareRows(fares, *numbers, texts->names, out);
+  if (!rows) {
+    out.error = rows.error();
+    return out;
+  }
   if (feed.unknownFareIds > 0)
     out.warnings
         << QStringLiteral(
@@ -216,17 +307,7 @@ GtfsMadeRoute make(const GtfsFeed &feed, const GtfsPattern &pattern) {
                "使いませんでした（最初は %2 行目）")
                .arg(feed.unknownFareIds)
                .arg(feed.firstUnknownFareLine);
-
-  out.announcements << announcementField(
-                           QStringLiteral("ご乗車ありがとうございます。このバスは、%1行きです。")
-                               .arg(readings[n - 1])) +
-                           QStringLiteral(",0,3");
-  for (int j = 2; j < n; ++j)
-    out.announcements << announcementField(QStringLiteral("次は、%1です。").arg(readings[j - 1])) +
-                             QStringLiteral(",1,1");
-  out.announcements << announcementField(
-                           QStringLiteral("次は、終点、%1です。").arg(readings[n - 1])) +
-                           QStringLiteral(",1,1");
+  out.announcements = announcements(*texts);
   return out;
 }
 

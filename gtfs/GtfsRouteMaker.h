@@ -42,8 +42,10 @@ constexpr int BoardTicketNumbers = 40;
 // Stop j's row carries, for each ticket number k up to its own, the fare
 // from the first stop numbered k to j, or, when that first stop is j itself,
 // the fare to the next stop; higher numbers are 0. The announcements are the
-// welcome line naming the last stop, then one line for each following stop,
-// each reading the stop's name as the feed spells it in kana where it can.
+// welcome line naming the last stop (for a loop, which ends where it began,
+// the headsign of its first trip where it has one), then one line for each
+// following stop, each reading the stop's name as the feed spells it in kana
+// where it can.
 GtfsMadeRoute make(const GtfsFeed &feed, const GtfsPattern &pattern);
 
 // Text for the announcement file's first field: quoted when it holds a comma

@@ -10,6 +10,7 @@
 #include "panel/LinedGroupBox.h"
 #include "panel/NarrowScrollBar.h"
 #include "panel/PanelKeyboard.h"
+#include "panel/PanelLooks.h"
 #include "panel/ReverseScrollBar.h"
 #include "panel/TicketPreview.h"
 #include "panel/TitleFaceGroupBox.h"
@@ -21,132 +22,30 @@
 #include "trip/RouteEntry.h"
 #include "trip/TripController.h"
 
+#include <QAccessibleWidget>
 #include <QAction>
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFrame>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QLabel>
-#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
-#include <QScreen>
-#include <algorithm>
 
 namespace soratobi {
 
+using namespace PanelLooks;
+
 namespace {
 
-constexpr int ListCount = 5;    // routeDigitList(0..4)
-constexpr int SectionLists = 3; // sectionDigitList(0..2)
-
-// Keypad places: 7 8 9 / 4 5 6 / 1 2 3 / 0 系統 区間.
-constexpr int KeyLeft = 19;
-constexpr int KeyTop = 36;
-constexpr int KeyWidth = 30;
-constexpr int KeyHeight = 26;
-constexpr int KeyStepX = 32;
-constexpr int KeyStepY = 28;
-
-QPoint keyCell(int index) {
-  if (index == 0)
-    return {0, 3};
-  if (index == KeypadEntry::RouteKey)
-    return {1, 3};
-  if (index == KeypadEntry::SectionKey)
-    return {2, 3};
-  return {(index - 1) % 3, 2 - (index - 1) / 3};
-}
-
-// A flat button of the panel in face colour: black caption, grey when
-// disabled, sunk while held down.
-FlatButton::Look colouredButton(QRgb face) {
-  FlatButton::Look look;
-  look.face = QColor::fromRgb(face);
-  look.disabledText = QColor(0x80, 0x80, 0x80);
-  return look;
-}
-
-constexpr QRgb KeyGrey = 0xffe0e0e0;
-constexpr QRgb StepYellow = 0xffffff00;
-constexpr QRgb TapeGreen = 0xff00c000;
-
-void setTextColour(QWidget *w, const QColor &text, const QColor &background = QColor()) {
-  QPalette pal = w->palette();
-  pal.setColor(QPalette::WindowText, text);
-  pal.setColor(QPalette::Text, text);
-  pal.setColor(QPalette::ButtonText, text);
-  if (background.isValid()) {
-    pal.setColor(QPalette::Window, background);
-    pal.setColor(QPalette::Button, background); // check boxes fill with the button role
-    w->setAutoFillBackground(true);
-  }
-  w->setPalette(pal);
-}
-
-// The application's colours, every role set, so a widget keeps them inside
-// a coloured frame.
-QPalette ownPalette() {
-  const QPalette app = QGuiApplication::palette();
-  QPalette pal = app;
-  for (int g = 0; g < QPalette::NColorGroups; ++g)
-    for (int r = 0; r < QPalette::NColorRoles; ++r)
-      pal.setColor(QPalette::ColorGroup(g), QPalette::ColorRole(r),
-                   app.color(QPalette::ColorGroup(g), QPalette::ColorRole(r)));
-  return pal;
-}
-
-// Japanese captions in a Japanese face of the widget's own size and weight:
-// a Latin face would send every character through the font fallback first.
-template <class W> W *inFace(W *w, const QString &family) {
-  if (family.isEmpty())
-    return w;
-  QFont f = w->font();
-  f.setFamilies({family});
-  w->setFont(f);
-  return w;
-}
-
-QLabel *label(QWidget *parent, const QString &text, QRect geometry) {
-  auto *l = new QLabel(text, parent);
-  l->setGeometry(geometry);
-  return l;
-}
-
-// A one-line list of the digits 0-9 with a narrow scroll bar. The items are
-// made whole before they join the list, so the list's model is told once.
-QListWidget *digitList(QWidget *parent, QRect geometry, const QPalette &palette) {
-  auto *list = new QListWidget(parent);
-  list->setGeometry(geometry);
-  list->setPalette(palette); // not the face colour of the entry panel
-  list->setSelectionMode(QAbstractItemView::SingleSelection);
-  list->setVerticalScrollBar(new NarrowScrollBar(11, Qt::Vertical));
-  list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  list->setUniformItemSizes(true);
-  const int line = geometry.height() - 2 * list->frameWidth();
-  for (int d = 0; d <= 9; ++d) {
-    auto *item = new QListWidgetItem(QString::number(d));
-    item->setSizeHint(QSize(10, line));
-    item->setTextAlignment(Qt::AlignCenter);
-    list->addItem(item);
-  }
-  list->setCurrentRow(-1);
-  list->clearSelection();
-  return list;
-}
-
-// An entry panel: the two lie on top of each other, in the face colour of
-// ordinary controls on the black panel.
-QGroupBox *newEntryPanel(QWidget *parent) {
-  auto *f = new QGroupBox(parent);
-  f->setGeometry(2, -4, 133, 175);
-  setTextColour(f, Qt::black, QColor(212, 208, 200));
-  return f;
+// The panel is a window of its own: assistive technology lists it as one
+// (a frame), not as a filler inside another.
+QAccessibleInterface *panelWindowFactory(const QString &, QObject *object) {
+  if (auto *panel = qobject_cast<ControlPanel *>(object))
+    return new QAccessibleWidget(panel, QAccessible::Window);
+  return nullptr;
 }
 
 } // namespace
@@ -155,6 +54,11 @@ ControlPanel::ControlPanel(MessageSink &messages, QWidget *parent)
     : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       messages_(messages) {
+  static const bool installed = [] {
+    QAccessible::installFactory(panelWindowFactory);
+    return true;
+  }();
+  Q_UNUSED(installed);
   setWindowTitle(QStringLiteral("集中操作盤"));
   setFixedSize(ClientWidth, ClientHeight);
   setAutoFillBackground(true);
@@ -162,24 +66,60 @@ ControlPanel::ControlPanel(MessageSink &messages, QWidget *parent)
   pal.setColor(QPalette::Window, Qt::black);
   setPalette(pal);
   japanese_ = BoardFaces::firstInstalled(BoardFaces::defaultStandIns());
-  buildListPanel();
-  buildKeypadPanel();
+  routeEntry_ = new RouteEntryPanels(*this, japanese_);
+  actions_ = new PanelActions(this);
   buildTripControls();
   buildAnnouncementGroup();
   buildBacklightGroup();
   buildScrollGroup();
-  buildPreviewArea();
+  previewArea_ = new TicketPreviewArea(*this, {ClientWidth, ClientHeight},
+                                       {ClientWidthOpen, ClientHeight}, japanese_);
+  bindActions();
   orderTabs();
+  nameParts();
   new PanelKeyboard(*this);
-  // At a start without saved state the lists are in front.
-  entryPanels_[1]->hide();
-  entryPanels_[0]->raise();
+}
+
+// The names tests and assistive tools find the panel's controls by.
+void ControlPanel::nameParts() {
+  const std::initializer_list<std::pair<QObject *, const char *>> parts{
+      {clearDisplayButton_, "clearDisplayButton"},
+      {stepButtons_[0], "stepBackButton"},
+      {stepButtons_[1], "stepForwardButton"},
+      {announcementGroup_, "announcementGroup"},
+      {announceBackButton_, "announceBackButton"},
+      {announceNextButton_, "announceNextButton"},
+      {stopAnnouncementButton_, "stopAnnouncementButton"},
+      {adjustVoiceButton_, "adjustVoiceButton"},
+      {backlightGroup_, "backlightGroup"},
+      {backlightButtons_[0], "backlightOff"},
+      {backlightButtons_[1], "backlightOn1"},
+      {backlightButtons_[2], "backlightOn2"},
+      {scrollGroup_, "scrollGroup"},
+      {scrollCaptions_[0], "scrollSpeedCaption"},
+      {scrollCaptions_[1], "scrollWaitCaption"},
+      {scrollSliders_[0], "scrollSpeedSlider"},
+      {scrollSliders_[1], "scrollWaitSlider"},
+      {scrollValues_[0], "scrollSpeedValue"},
+      {scrollValues_[1], "scrollWaitValue"},
+      {lateNightBox_, "lateNightBox"},
+      {settingsButton_, "settingsButton"},
+      {versionButton_, "versionButton"},
+      {previewArea_->opener(), "previewOpener"},
+      {previewArea_->caption(), "previewCaption"},
+      {previewArea_->preview(), "ticketPreview"},
+      {previewArea_->companyList(), "companyList"},
+      {previewArea_->menu(), "ticketMenu"},
+      {previewArea_->copyAction(), "copyTicketAction"}};
+  for (const auto &[part, name] : parts)
+    part->setObjectName(QLatin1String(name));
 }
 
 ControlPanel::~ControlPanel() = default;
 
 void ControlPanel::attach(PanelServices services) {
   svc_ = std::move(services);
+  routeEntry_->setTrip(svc_.trip);
   if (svc_.trip)
     svc_.trip->setLateNight(lateNightBox_->isChecked());
   if (svc_.tape)
@@ -191,92 +131,12 @@ void ControlPanel::attach(PanelServices services) {
 
 // ---------------------------------------------------------------- layout
 
-void ControlPanel::buildListPanel() {
-  auto *f = newEntryPanel(this);
-  entryPanels_[0] = f;
-  inFace(label(f, QStringLiteral("系統設定"), {6, 8, 120, 16}), japanese_)
-      ->setObjectName(QStringLiteral("routeSetCaption"));
-  inFace(label(f, QStringLiteral("系　統"), {6, 26, 120, 14}), japanese_)
-      ->setObjectName(QStringLiteral("routeCaption"));
-  const QPalette listColours = ownPalette();
-  for (int i = 0; i < ListCount; ++i) {
-    routeDigitLists_[i] = digitList(f, {5 + i * 25, 42, 25, 24}, listColours);
-    connect(routeDigitLists_[i], &QListWidget::itemClicked, this,
-            [this, i] { chooseRouteDigit(i); });
-  }
-  entryDivider_ = new QFrame(f);
-  entryDivider_->setGeometry(4, 70, 125, 3);
-  entryDivider_->setAutoFillBackground(true);
-  setTextColour(entryDivider_, Qt::black, Qt::black);
-  inFace(label(f, QStringLiteral("区間"), {6, 78, 120, 14}), japanese_)
-      ->setObjectName(QStringLiteral("sectionCaption"));
-  for (int i = 0; i < SectionLists; ++i) {
-    sectionDigitLists_[i] = digitList(f, {5 + i * 25, 94, 25, 24}, listColours);
-    connect(sectionDigitLists_[i], &QListWidget::itemClicked, this,
-            [this, i] { chooseSectionDigit(i); });
-  }
-  resetButtons_[0] = inFace(new QPushButton(QStringLiteral("リセット"), f), japanese_);
-  resetButtons_[0]->setGeometry(6, 132, 121, 34);
-  connect(resetButtons_[0], &QPushButton::clicked, this, [this] {
-    tell(resetEntered(0));
-    resetFrom(0);
-  });
-  f->installEventFilter(this);
-}
-
-void ControlPanel::buildKeypadPanel() {
-  auto *f = newEntryPanel(this);
-  entryPanels_[1] = f;
-  keypadWindow_ = new QLabel(f);
-  keypadWindow_->setGeometry(6, 10, 121, 22);
-  keypadWindow_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-  setTextColour(keypadWindow_, Qt::black, Qt::black);
-  const QColor orange(255, 128, 0);
-  keypadTexts_[0] = label(f, QString(), {9, 13, 62, 16});
-  keypadTexts_[1] = label(f, QStringLiteral("-"), {72, 13, 8, 16});
-  keypadTexts_[2] = label(f, QString(), {81, 13, 43, 16});
-  keypadTexts_[0]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  keypadTexts_[2]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  for (QLabel *l : keypadTexts_)
-    setTextColour(l, orange);
-  setTextColour(keypadTexts_[1], Qt::white);
-
-  for (int i = 0; i < KeypadKeys; ++i) {
-    const bool digit = i < 10;
-    const QString caption =
-        digit ? QString::number(i)
-              : (i == KeypadEntry::RouteKey ? QStringLiteral("系統") : QStringLiteral("区間"));
-    auto *key = new FlatButton(caption, colouredButton(digit ? KeyGrey : StepYellow), f);
-    const QPoint c = keyCell(i);
-    key->setGeometry(KeyLeft + c.x() * KeyStepX, KeyTop + c.y() * KeyStepY, KeyWidth,
-                     i == 0 ? KeyHeight + 1 : KeyHeight);
-    if (digit) {
-      QFont bold = key->font();
-      bold.setBold(true);
-      key->setFont(bold);
-    } else {
-      inFace(key, japanese_);
-    }
-    key->setFocusPolicy(Qt::NoFocus);
-    connect(key, &QPushButton::clicked, this, [this, i] { pressKeypadKey(i); });
-    keypadKeys_[i] = key;
-  }
-  resetButtons_[1] = inFace(new QPushButton(QStringLiteral("リセット"), f), japanese_);
-  resetButtons_[1]->setGeometry(6, 148, 121, 22);
-  connect(resetButtons_[1], &QPushButton::clicked, this, [this] {
-    tell(resetEntered(1));
-    resetFrom(1);
-  });
-  f->installEventFilter(this);
-}
-
 void ControlPanel::buildTripControls() {
   clearDisplayButton_ = inFace(
       ButtonAccessible::actAsClick(new QPushButton(this), QStringLiteral("表示消去")), japanese_);
   clearDisplayButton_->setCheckable(true);
   clearDisplayButton_->setGeometry(142, 5, 85, 25);
   clearDisplayButton_->setEnabled(false);
-  onPress(clearDisplayButton_, TripAction::Kind::ClearDisplay, [this] { toggleDisplayClear(); });
 
   const QString steps[2] = {QStringLiteral("データ戻し"), QStringLiteral("データ送り")};
   const QRect stepPlaces[2] = {{138, 33, 43, 50}, {182, 33, 46, 50}};
@@ -286,10 +146,6 @@ void ControlPanel::buildTripControls() {
     step->setGeometry(stepPlaces[i]);
     stepButtons_[i] = step;
     stepButtons_[i]->setEnabled(false);
-    if (i == 0)
-      onPress(step, TripAction::Kind::StepBack, [this] { stepBack(); });
-    else
-      onPress(step, TripAction::Kind::StepForward, [this] { stepForward(); });
   }
 
   settingsButton_ = inFace(new QPushButton(QStringLiteral("設定..."), this), japanese_);
@@ -326,9 +182,6 @@ void ControlPanel::buildAnnouncementGroup() {
        {announceBackButton_, announceNextButton_, stopAnnouncementButton_, adjustVoiceButton_})
     b->setEnabled(false);
   announcementGroup_->setEnabled(false);
-  onPress(announceNextButton_, TripAction::Kind::AnnounceNext, [this] { announceNext(); });
-  onPress(announceBackButton_, TripAction::Kind::AnnounceBack, [this] { announceBack(); });
-  onPress(stopAnnouncementButton_, TripAction::Kind::AnnounceStop, [this] { stopAnnouncement(); });
   connect(adjustVoiceButton_, &QPushButton::clicked, this, &ControlPanel::adjustVoice);
 }
 
@@ -359,13 +212,6 @@ void ControlPanel::buildBacklightGroup() {
     backlightButtons_[i] = button;
   }
   backlightButtons_[0]->setChecked(true);
-  connect(backlightButtonGroup_, &QButtonGroup::idClicked, this, [this](int mode) {
-    TripAction chosen;
-    chosen.kind = TripAction::Kind::Backlight;
-    chosen.backlight = mode;
-    tell(chosen);
-    setBacklight(mode);
-  });
 }
 
 void ControlPanel::setBacklight(int index) {
@@ -410,39 +256,11 @@ void ControlPanel::buildScrollGroup() {
     if (svc_.trip)
       svc_.trip->setLateNight(on);
   });
-  connect(lateNightBox_, &QCheckBox::clicked, this, [this] { tell(TripAction::Kind::LateNight); });
 }
 
-void ControlPanel::buildPreviewArea() {
-  previewOpener_ = ButtonAccessible::actAsClick(new QPushButton(this), QStringLiteral(">>"));
-  previewOpener_->setCheckable(true);
-  previewOpener_->setGeometry(329, 3, 22, 20);
-  previewOpener_->setToolTip(QStringLiteral("整理券プレビューを開きます"));
-  connect(previewOpener_, &QPushButton::toggled, this, [this] { togglePreview(); });
+TicketPreview *ControlPanel::ticketPreview() const { return previewArea_->preview(); }
 
-  previewCaption_ =
-      inFace(label(this, QStringLiteral("整理券プレビュー"), {358, 9, 200, 14}), japanese_);
-  setTextColour(previewCaption_, Qt::white);
-  ticketPreview_ = new TicketPreview(this);
-  ticketPreview_->move(361, 26);
-  connect(ticketPreview_, &TicketPreview::rightButtonPressed, this,
-          [this](const QPoint &at) { ticketMenu_->popup(at); });
-
-  companyList_ = new QComboBox(this);
-  companyList_->setGeometry(362, 144, 200, 22);
-
-  ticketMenu_ = new QMenu(this);
-  copyTicketAction_ = ticketMenu_->addAction(QStringLiteral("コピー(&C)"));
-  connect(copyTicketAction_, &QAction::triggered, this, &ControlPanel::copyTicket);
-  // Beyond the closed panel's right edge: hidden, so neither Tab nor a
-  // screen reader lands there.
-  for (QWidget *w : previewParts())
-    w->hide();
-}
-
-std::array<QWidget *, 3> ControlPanel::previewParts() const {
-  return {previewCaption_, ticketPreview_, companyList_};
-}
+QComboBox *ControlPanel::companyList() const { return previewArea_->companyList(); }
 
 // Tab walks the panel as it is laid out: the entry panel in front with its
 // Reset, the display clear, the steps, the announcements, the backlight,
@@ -450,18 +268,13 @@ std::array<QWidget *, 3> ControlPanel::previewParts() const {
 // preview's opener, then the preview's company list while it is open.
 // Hidden and disabled controls are passed over.
 void ControlPanel::orderTabs() {
-  QList<QWidget *> chain;
-  for (QListWidget *l : routeDigitLists_)
-    chain << l;
-  for (QListWidget *l : sectionDigitLists_)
-    chain << l;
-  chain << resetButtons_[0] << resetButtons_[1] << clearDisplayButton_ << stepButtons_[0]
-        << stepButtons_[1] << announceBackButton_ << announceNextButton_ << stopAnnouncementButton_
-        << adjustVoiceButton_;
+  QList<QWidget *> chain = routeEntry_->tabChain();
+  chain << clearDisplayButton_ << stepButtons_[0] << stepButtons_[1] << announceBackButton_
+        << announceNextButton_ << stopAnnouncementButton_ << adjustVoiceButton_;
   for (QPushButton *b : backlightButtons_)
     chain << b;
   chain << scrollSliders_[0]->bar() << scrollSliders_[1]->bar() << lateNightBox_ << settingsButton_
-        << versionButton_ << previewOpener_ << companyList_;
+        << versionButton_ << previewArea_->opener() << previewArea_->companyList();
   for (qsizetype i = 1; i < chain.size(); ++i)
     setTabOrder(chain[i - 1], chain[i]);
 }
@@ -479,30 +292,12 @@ void ControlPanel::showEvent(QShowEvent *event) {
 void ControlPanel::loadOnFirstShow() {
   if (svc_.board)
     svc_.board->setWindowTitle(QStringLiteral("ソラトビ - 型番:") + svc_.baseName);
-  createKeypadShapes();
+  routeEntry_->createKeypadShapes();
   if (svc_.tape)
     svc_.tape->initSpeech();
 }
 
-// Rounded rectangle (2, 2)-(28, 25) with a 2 x 2 corner ellipse: the inner
-// part of the key shows, its raised border is hidden.
-void ControlPanel::createKeypadShapes() {
-  QRegion shape(QRect(2, 2, 26, 23));
-  for (const QPoint corner : {QPoint(2, 2), QPoint(27, 2), QPoint(2, 24), QPoint(27, 24)})
-    shape -= QRegion(corner.x(), corner.y(), 1, 1);
-  for (int i = 0; i < KeypadKeys; ++i) {
-    keypadShapes_[i] = shape;
-    keypadKeys_[i]->setMask(shape);
-    keypadKeys_[i]->update();
-  }
-}
-
-void ControlPanel::releaseKeypadShapes() {
-  for (int i = 0; i < KeypadKeys; ++i) {
-    keypadKeys_[i]->clearMask();
-    keypadShapes_[i] = QRegion();
-  }
-}
+void ControlPanel::releaseKeypadShapes() { routeEntry_->releaseKeypadShapes(); }
 
 void ControlPanel::closeEvent(QCloseEvent *event) {
   Message m;
@@ -520,208 +315,61 @@ void ControlPanel::closeEvent(QCloseEvent *event) {
     shutdown_();
 }
 
-bool ControlPanel::eventFilter(QObject *watched, QEvent *event) {
-  if (event->type() == QEvent::MouseButtonDblClick) {
-    for (int i = 0; i < 2; ++i) {
-      if (watched == entryPanels_[i]) {
-        sendEntryPanelBack(i);
-        return true;
-      }
-    }
-  }
-  return QWidget::eventFilter(watched, event);
-}
-
 // ---------------------------------------------------------------- route entry
 
-void ControlPanel::pressKeypadKey(int index) {
-  if (svc_.trip)
-    svc_.trip->playResetSound();
-  keypadEntry_.press(index);
-  keypadTexts_[0]->setText(keypadEntry_.routeText());
-  keypadTexts_[2]->setText(keypadEntry_.sectionText());
-}
+void ControlPanel::pressKeypadKey(int index) { routeEntry_->pressKey(index); }
 
-void ControlPanel::chooseRouteDigit(int) {
-  if (svc_.trip)
-    svc_.trip->playResetSound();
-}
+void ControlPanel::chooseRouteDigit(int list) { routeEntry_->routeDigitChosen(list); }
 
-void ControlPanel::chooseSectionDigit(int) {
-  if (svc_.trip)
-    svc_.trip->playRouteSetSound();
-}
+void ControlPanel::chooseSectionDigit(int list) { routeEntry_->sectionDigitChosen(list); }
 
-int ControlPanel::frontEntryPanel() const { return entryPanels_[1]->isVisibleTo(this) ? 1 : 0; }
+int ControlPanel::frontEntryPanel() const { return routeEntry_->front(); }
 
-// The double-clicked panel goes to the back, which brings the other one to
-// the front.
-void ControlPanel::sendEntryPanelBack(int index) {
-  if (index != 0 && index != 1)
-    return;
-  entryPanelMode_ = int16_t(index);
-  QGroupBox *back = entryPanels_[index];
-  QGroupBox *front = entryPanels_[1 - index];
-  back->lower();
-  back->hide();
-  front->show();
-  front->raise();
-}
+void ControlPanel::sendEntryPanelBack(int index) { routeEntry_->sendBack(index); }
 
-QString ControlPanel::listDigits(std::span<QListWidget *const> lists) const {
-  QStringList chosen;
-  for (QListWidget *list : lists) {
-    const QList<QListWidgetItem *> items = list->selectedItems();
-    if (!items.isEmpty())
-      chosen << items.first()->text();
-  }
-  return RouteEntry::joinListDigits(chosen);
-}
+QPushButton *ControlPanel::keypadKey(int i) const { return routeEntry_->keypadKey(i); }
+
+QPushButton *ControlPanel::resetButton(int i) const { return routeEntry_->resetButton(i); }
 
 // Reset with what the entry panel shows: the keypad's texts, or the digits
 // chosen in the lists.
 void ControlPanel::resetFrom(int entryPanel) {
-  if (!svc_.trip)
-    return;
-  const bool keypad = entryPanel == 1;
-  svc_.trip->reset(keypad ? keypadTexts_[0]->text() : listDigits(routeDigitLists_),
-                   keypad ? keypadTexts_[2]->text() : listDigits(sectionDigitLists_));
-}
-
-QString ControlPanel::routeSetDate() const {
-  return svc_.trip ? svc_.trip->routeSetDate() : QString();
+  if (svc_.trip)
+    svc_.trip->reset(routeEntry_->routeEntered(entryPanel),
+                     routeEntry_->sectionEntered(entryPanel));
 }
 
 // ---------------------------------------------------------------- trip actions
 
-void ControlPanel::onPress(QAbstractButton *button, TripAction::Kind kind,
-                           std::function<void()> handler) {
-  connect(button, &QAbstractButton::clicked, this, [this, kind, handler = std::move(handler)] {
-    tell(kind);
-    handler();
+// Each kind by its control and what it does; the observer hears of every
+// press the actions take.
+void ControlPanel::bindActions() {
+  using Kind = TripAction::Kind;
+  actions_->setHeldBack([this] { return svc_.trip && svc_.trip->resetRunning(); });
+  actions_->bindReset({{routeEntry_->resetButton(0), routeEntry_->resetButton(1)},
+                       [this] { return routeEntry_->front(); },
+                       [this](int panel) { return routeEntry_->entered(panel); },
+                       [this](const TripAction &a) { routeEntry_->enter(a); },
+                       [this](int panel) { resetFrom(panel); }});
+  actions_->bind(Kind::StepForward, stepButtons_[1], [this] { stepForward(); });
+  actions_->bind(Kind::StepBack, stepButtons_[0], [this] { stepBack(); });
+  actions_->bind(Kind::AnnounceNext, announceNextButton_, [this] { announceNext(); });
+  actions_->bind(Kind::AnnounceBack, announceBackButton_, [this] { announceBack(); });
+  actions_->bind(Kind::AnnounceStop, stopAnnouncementButton_, [this] { stopAnnouncement(); });
+  actions_->bind(Kind::ClearDisplay, clearDisplayButton_, [this] { toggleDisplayClear(); });
+  // The box's own toggle switches the trip (restored settings switch it
+  // too, but only a click is the driver's).
+  actions_->bind(Kind::LateNight, lateNightBox_, {});
+  for (int mode = 0; mode < int(backlightButtons_.size()); ++mode)
+    actions_->bindBacklight(mode, backlightButtons_[size_t(mode)],
+                            [this, mode] { setBacklight(mode); });
+  connect(actions_, &PanelActions::pressed, this, [this](const TripAction &action) {
+    if (observer_)
+      observer_(action);
   });
 }
 
-void ControlPanel::tell(const TripAction &action) const {
-  if (observer_)
-    observer_(action);
-}
-
-void ControlPanel::tell(TripAction::Kind kind) const {
-  TripAction action;
-  action.kind = kind;
-  tell(action);
-}
-
-TripAction ControlPanel::resetEntered(int entryPanel) const {
-  const bool keypad = entryPanel == 1;
-  TripAction reset;
-  reset.kind = TripAction::Kind::Reset;
-  reset.route = keypad ? keypadTexts_[0]->text() : listDigits(routeDigitLists_);
-  reset.section = RouteEntry::sectionFromText(keypad ? keypadTexts_[2]->text()
-                                                     : listDigits(sectionDigitLists_));
-  return reset;
-}
-
-void ControlPanel::perform(const TripAction &action) {
-  // The lamp test holds back the driver's input.
-  if (svc_.trip && svc_.trip->resetRunning())
-    return;
-  using Kind = TripAction::Kind;
-  switch (action.kind) {
-  case Kind::Reset: performReset(action); break;
-  case Kind::StepForward: stepButtons_[1]->click(); break;
-  case Kind::StepBack: stepButtons_[0]->click(); break;
-  case Kind::AnnounceNext: announceNextButton_->click(); break;
-  case Kind::AnnounceBack: announceBackButton_->click(); break;
-  case Kind::AnnounceStop: stopAnnouncementButton_->click(); break;
-  case Kind::ClearDisplay: clearDisplayButton_->click(); break;
-  case Kind::Backlight:
-    if (action.backlight >= 0 && action.backlight < int(backlightButtons_.size()))
-      backlightButtons_[size_t(action.backlight)]->click();
-    break;
-  case Kind::LateNight: lateNightBox_->click(); break;
-  case Kind::End: break;
-  }
-}
-
-namespace {
-
-// What the entry panels can take: up to five route digits, up to three
-// section digits.
-bool enterable(const TripAction &reset) {
-  if (reset.route) {
-    if (reset.route->size() > KeypadEntry::RouteDigits)
-      return false;
-    for (QChar c : *reset.route)
-      if (c < u'0' || c > u'9')
-        return false;
-  }
-  return !reset.section || (*reset.section >= 0 && *reset.section <= 999);
-}
-
-} // namespace
-
-// Route and section are entered on the panel in front, as the driver would
-// there, and its Reset pressed; a panel that takes no input (the display
-// cleared) is left as it is, and so is one given what it cannot take.
-void ControlPanel::performReset(const TripAction &action) {
-  const int front = frontEntryPanel();
-  QPushButton *reset = resetButtons_[size_t(front)];
-  if (!reset->isEnabled() || !enterable(action))
-    return;
-  if (action.route)
-    enterRoute(front, *action.route);
-  if (action.section)
-    enterSection(front, *action.section);
-  reset->click();
-}
-
-void ControlPanel::enterRoute(int entryPanel, const QString &route) {
-  if (entryPanel == 0) {
-    if (listDigits(routeDigitLists_) != route)
-      chooseDigits(routeDigitLists_, route, [this](int list) { chooseRouteDigit(list); });
-    return;
-  }
-  if (keypadEntry_.routeText() == route)
-    return;
-  keypadKeys_[KeypadEntry::RouteKey]->click();
-  for (QChar digit : route)
-    keypadKeys_[size_t(digit.digitValue())]->click();
-}
-
-void ControlPanel::enterSection(int entryPanel, int section) {
-  const QString digits = QString::number(section);
-  if (entryPanel == 0) {
-    if (RouteEntry::sectionFromText(listDigits(sectionDigitLists_)) != section)
-      chooseDigits(sectionDigitLists_, digits, [this](int list) { chooseSectionDigit(list); });
-    return;
-  }
-  if (RouteEntry::sectionFromText(keypadEntry_.sectionText()) == section)
-    return;
-  keypadKeys_[KeypadEntry::SectionKey]->click();
-  for (QChar digit : digits)
-    keypadKeys_[size_t(digit.digitValue())]->click();
-}
-
-void ControlPanel::chooseDigits(std::span<QListWidget *const> lists, const QString &digits,
-                                const std::function<void(int list)> &chosen) {
-  const qsizetype blank = qsizetype(lists.size()) - digits.size();
-  for (qsizetype i = 0; i < qsizetype(lists.size()); ++i) {
-    QListWidget *list = lists[size_t(i)];
-    QListWidgetItem *wanted = i < blank ? nullptr : list->item(digits[i - blank].digitValue());
-    const QList<QListWidgetItem *> now = list->selectedItems();
-    if (now.isEmpty() ? wanted == nullptr : now.first() == wanted)
-      continue;
-    if (wanted) {
-      list->setCurrentItem(wanted);
-    } else {
-      list->clearSelection();
-      list->setCurrentItem(nullptr);
-    }
-    chosen(int(i));
-  }
-}
+void ControlPanel::perform(const TripAction &action) { actions_->press(action); }
 
 // ---------------------------------------------------------------- trip
 
@@ -767,29 +415,27 @@ void ControlPanel::enableTripButtons() {
 }
 
 void ControlPanel::lockForClearedDisplay() {
-  for (QWidget *w :
-       std::initializer_list<QWidget *>{entryPanels_[0], entryPanels_[1], stepButtons_[0],
-                                        stepButtons_[1], announcementGroup_, scrollGroup_})
+  for (QWidget *w : std::initializer_list<QWidget *>{routeEntry_->panel(0), routeEntry_->panel(1),
+                                                     stepButtons_[0], stepButtons_[1],
+                                                     announcementGroup_, scrollGroup_})
     w->setEnabled(false);
 }
 
 void ControlPanel::unlockAfterClearedDisplay(bool announcementsUsable) {
-  for (QWidget *w : std::initializer_list<QWidget *>{
-           entryPanels_[0], entryPanels_[1], stepButtons_[0], stepButtons_[1], scrollGroup_})
+  for (QWidget *w :
+       std::initializer_list<QWidget *>{routeEntry_->panel(0), routeEntry_->panel(1),
+                                        stepButtons_[0], stepButtons_[1], scrollGroup_})
     w->setEnabled(true);
   announcementGroup_->setEnabled(announcementsUsable);
 }
 
-void ControlPanel::clearTicket() { ticketPreview_->clear(); }
+void ControlPanel::clearTicket() { previewArea_->clear(); }
 
 void ControlPanel::drawTicket(const TicketDrawing &drawing) {
-  if (!svc_.drawTicket)
-    return;
-  svc_.drawTicket(ticketPreview_->image(), drawing);
-  ticketPreview_->update();
+  previewArea_->draw(svc_.drawTicket, drawing);
 }
 
-int ControlPanel::ticketCompany() const { return companyList_->currentIndex(); }
+int ControlPanel::ticketCompany() const { return previewArea_->company(); }
 
 // ---------------------------------------------------------------- panel controls
 
@@ -797,55 +443,12 @@ void ControlPanel::scrollSettingChanged(int index) {
   scrollValues_[index]->setText(QString::number(scrollSliders_[index]->value()));
   if (!attached())
     return;
-  StopNameDisplay *chimei = svc_.board->stopNameDisplay();
-  chimei->setSpeed(int16_t(scrollSliders_[0]->value()));
-  chimei->setScrollStartWait(int32_t(scrollSliders_[1]->value()));
+  StopNameDisplay *stopName = svc_.board->stopNameDisplay();
+  stopName->setSpeed(int16_t(scrollSliders_[0]->value()));
+  stopName->setScrollStartWait(int32_t(scrollSliders_[1]->value()));
 }
 
-void ControlPanel::togglePreview() {
-  const bool open = previewOpener_->isChecked();
-  setPreviewOpen(open);
-  keepPreviewOnScreen(open);
-}
-
-// A panel at the screen's right edge (where the first start puts it) would
-// open its preview off the screen: it moves left as far as the preview needs,
-// and back by as much when the preview closes.
-void ControlPanel::keepPreviewOnScreen(bool open) {
-  if (!open) {
-    move(pos() + QPoint(previewShift_, 0));
-    previewShift_ = 0;
-    return;
-  }
-  const QScreen *s = screen();
-  if (!s || !isVisible())
-    return;
-  const QRect area = s->availableGeometry();
-  const QRect frame = frameGeometry();
-  previewShift_ =
-      std::clamp(frame.right() - area.right(), 0, std::max(frame.left() - area.left(), 0));
-  move(pos() - QPoint(previewShift_, 0));
-}
-
-// The panel grows and shrinks on its right side; its left edge stays.
-void ControlPanel::setPreviewOpen(bool open) {
-  const QPoint at = pos();
-  setFixedSize(open ? ClientWidthOpen : ClientWidth, ClientHeight);
-  move(at);
-  for (QWidget *w : previewParts())
-    w->setVisible(open);
-  previewOpener_->setText(open ? QStringLiteral("<<") : QStringLiteral(">>"));
-  previewOpener_->setToolTip(open ? QStringLiteral("整理券プレビューを隠します")
-                                  : QStringLiteral("整理券プレビューを開きます"));
-}
-
-void ControlPanel::copyTicket() {
-  QClipboard *clipboard = QGuiApplication::clipboard();
-  if (!clipboard)
-    return;
-  clipboard->clear();
-  clipboard->setImage(ticketPreview_->image());
-}
+void ControlPanel::copyTicket() { previewArea_->copy(); }
 
 void ControlPanel::openOptions() {
   if (!attached())
@@ -874,25 +477,26 @@ void ControlPanel::showVersion() {
 
 // ---------------------------------------------------------------- settings record
 
-void ControlPanel::storeState(Options::ControlPanel &state) const {
+Options::ControlPanel ControlPanel::state() const {
+  Options::ControlPanel state;
   state.leftTwips = pos().x() * TwipsPerPixel;
   state.topTwips = pos().y() * TwipsPerPixel;
   state.scrollSpeed = scrollSliders_[0]->value();
   state.scrollWait = scrollSliders_[1]->value();
-  state.entryPanel = entryPanelMode_;
-  state.previewOpen = previewOpener_->isChecked();
+  state.entryPanel = routeEntry_->mode();
+  state.previewOpen = previewArea_->isOpen();
   state.lateNight = lateNightBox_->isChecked();
+  return state;
 }
 
 void ControlPanel::restoreState(const Options::ControlPanel &state) {
   move(qRound(state.leftTwips / double(TwipsPerPixel)),
        qRound(state.topTwips / double(TwipsPerPixel)));
-  scrollSliders_[0]->setValue(int16_t(state.scrollSpeed));
-  scrollSliders_[1]->setValue(int16_t(state.scrollWait));
-  entryPanelMode_ = state.entryPanel == 1 ? 1 : 0;
-  previewOpener_->setChecked(state.previewOpen);
+  scrollSliders_[0]->setValue(state.scrollSpeed);
+  scrollSliders_[1]->setValue(state.scrollWait);
+  previewArea_->setOpen(state.previewOpen);
   lateNightBox_->setChecked(state.lateNight);
-  sendEntryPanelBack(entryPanelMode_);
+  routeEntry_->sendBack(state.entryPanel == 1 ? 1 : 0);
 }
 
 } // namespace soratobi

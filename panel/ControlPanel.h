@@ -2,28 +2,24 @@
 
 #include "options/Options.h"
 #include "panel/KeypadEntry.h"
+#include "panel/PanelActions.h"
 #include "panel/ReverseScrollBar.h"
+#include "panel/RouteEntryPanels.h"
+#include "panel/TicketPreviewArea.h"
 #include "trip/TripAction.h"
 #include "trip/TripPanel.h"
 
-#include <QRegion>
 #include <QWidget>
 
 #include <array>
 #include <functional>
 #include <optional>
-#include <span>
 
-class QAbstractButton;
-class QAction;
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
-class QFrame;
 class QGroupBox;
 class QLabel;
-class QListWidget;
-class QMenu;
 class QPushButton;
 
 namespace soratobi {
@@ -58,14 +54,16 @@ struct PanelServices {
 // the announcements; on the right the backlight, the scroll sliders with
 // the late-night fare, the settings and version buttons and the opener of
 // the ticket preview beside the panel. Closing it asks first and then ends
-// the program.
+// the program. The route entry (RouteEntryPanels) and the ticket preview
+// (TicketPreviewArea) are parts of their own; every press a trip action
+// stands for goes through its PanelActions.
 class ControlPanel : public QWidget, public TripPanel {
   Q_OBJECT
 public:
   static constexpr int ClientWidth = 353;
   static constexpr int ClientWidthOpen = 594; // with the ticket preview open
   static constexpr int ClientHeight = 173;
-  static constexpr int KeypadKeys = 12;
+  static constexpr int KeypadKeys = RouteEntryPanels::KeypadKeys;
   static constexpr int TwipsPerPixel = 15;
 
   explicit ControlPanel(MessageSink &messages, QWidget *parent = nullptr);
@@ -78,53 +76,34 @@ public:
   // Runs once the user has confirmed the end of the program.
   void setShutdownHandler(std::function<void()> handler) { shutdown_ = std::move(handler); }
 
-  // The backlight group "バックライト": OFF, ON1 and ON2, one always chosen.
-  QGroupBox *backlightGroup() const { return backlightGroup_; }
-  QPushButton *backlightButton(int i) const { return backlightButtons_.at(i); }
+  // The backlight buttons OFF, ON1 and ON2, one always chosen.
+  QPushButton *backlightButton(int i) const { return backlightButtons_.at(size_t(i)); }
   // Applies backlight mode index (0 OFF, 1 ON1, 2 ON2) to the board; the
   // buttons and the options' apply step both come here.
   void setBacklight(int index);
   void setBacklightHandler(std::function<void(int)> handler) { backlight_ = std::move(handler); }
 
-  // Entry panels: entryPanel(0) the digit lists, entryPanel(1) the keypad.
-  QGroupBox *entryPanel(int i) const { return entryPanels_.at(i); }
-  QListWidget *routeDigitList(int i) const { return routeDigitLists_.at(i); }
-  QListWidget *sectionDigitList(int i) const { return sectionDigitLists_.at(i); }
-  QPushButton *keypadKey(int i) const { return keypadKeys_.at(i); }
-  // The keypad's window: keypadText(0) the route, (1) the dash, (2) the
-  // section.
-  QLabel *keypadText(int i) const { return keypadTexts_.at(i); }
-  QLabel *keypadWindow() const { return keypadWindow_; }
-  QPushButton *resetButton(int i) const { return resetButtons_.at(i); }
-  // The panel in front (0 lists, 1 keypad), and the one last sent back.
+  // The route entry: the digit lists (0) and the keypad (1), one in front.
+  RouteEntryPanels &routeEntry() const { return *routeEntry_; }
+  QPushButton *keypadKey(int i) const;
+  QPushButton *resetButton(int i) const;
   int frontEntryPanel() const;
-  int16_t entryPanelMode() const { return entryPanelMode_; }
-  int16_t keypadTarget() const { return keypadEntry_.target(); }
-  // The date the ticket preview keeps from the last good Reset.
-  QString routeSetDate() const;
-  const QRegion &keypadShape(int i) const { return keypadShapes_.at(i); }
 
   QPushButton *clearDisplayButton() const { return clearDisplayButton_; }
   QPushButton *stepBackButton() const { return stepButtons_[0]; }
   QPushButton *stepForwardButton() const { return stepButtons_[1]; }
   QGroupBox *announcementGroup() const { return announcementGroup_; }
-  QPushButton *announceBackButton() const { return announceBackButton_; }
-  QPushButton *announceNextButton() const { return announceNextButton_; }
-  QPushButton *stopAnnouncementButton() const { return stopAnnouncementButton_; }
-  QPushButton *adjustVoiceButton() const { return adjustVoiceButton_; }
-  QGroupBox *scrollGroup() const { return scrollGroup_; }
-  QLabel *scrollCaption(int i) const { return scrollCaptions_.at(i); }
-  ReverseScrollBar *scrollSlider(int i) const { return scrollSliders_.at(i); }
-  QLabel *scrollValue(int i) const { return scrollValues_.at(i); }
+  ReverseScrollBar *scrollSlider(int i) const { return scrollSliders_.at(size_t(i)); }
   QCheckBox *lateNightBox() const { return lateNightBox_; }
-  QPushButton *settingsButton() const { return settingsButton_; }
-  QPushButton *versionButton() const { return versionButton_; }
-  QPushButton *previewOpener() const { return previewOpener_; }
-  QLabel *previewCaption() const { return previewCaption_; }
-  TicketPreview *ticketPreview() const { return ticketPreview_; }
-  QComboBox *companyList() const { return companyList_; }
-  QMenu *ticketMenu() const { return ticketMenu_; }
-  QAction *copyTicketAction() const { return copyTicketAction_; }
+  TicketPreview *ticketPreview() const;
+  QComboBox *companyList() const;
+  // The ticket preview beside the panel, with its opener.
+  TicketPreviewArea &previewArea() const { return *previewArea_; }
+
+  // Every press of the driver's that a trip action stands for goes through
+  // here, whoever makes it: the panel's buttons and keys, perform() for trip
+  // scripts, a remote control.
+  PanelActions &actions() const { return *actions_; }
 
   // What the controls do; the trip's controls forward to the trip
   // controller. The keypad's key index is a digit or KeypadEntry's route and
@@ -144,25 +123,24 @@ public:
   void toggleDisplayClear();
   // Both slider values go to the stop-name display (0 speed, 1 pause).
   void scrollSettingChanged(int slider);
-  void togglePreview();
   void copyTicket();
   void openOptions();
   void showVersion();
 
-  // Presses what the driver presses for action, through the same button or
-  // key as the driver would, so a press the panel would not take (a
-  // disabled button, anything during a Reset's lamp test) changes nothing.
-  // A Reset enters its route and section on the entry panel in front
-  // first, as digits chosen in the lists or typed on the keypad (without
-  // them it resets with what is entered); the toggles press their switch,
-  // the backlight its mode's button. End presses nothing.
+  // Presses what the driver presses for action, through actions(): the same
+  // button or key as the driver would, so a press the panel would not take
+  // (a disabled button, anything during a Reset's lamp test) changes
+  // nothing. A Reset enters its route and section on the entry panel in
+  // front first, as digits chosen in the lists or typed on the keypad
+  // (without them it resets with what is entered); the toggles press their
+  // switch, the backlight its mode's button. End presses nothing.
   void perform(const TripAction &action);
   // Told of every press of the driver's that a trip action stands for, as
   // it is made (before anything it starts waits), however it was made
   // (click, key, assistive action, perform()); a Reset with the route and
   // section entered. The time of the action is left at 0. Steps an
   // announcement makes by itself and presses the panel does not take are
-  // not told.
+  // not told. (More observers connect to actions().pressed.)
   using ActionObserver = std::function<void(const TripAction &action)>;
   void setActionObserver(ActionObserver observer) { observer_ = std::move(observer); }
 
@@ -176,7 +154,7 @@ public:
   int ticketCompany() const override;
 
   // The panel's state that the settings file keeps, and back.
-  void storeState(Options::ControlPanel &state) const;
+  Options::ControlPanel state() const;
   void restoreState(const Options::ControlPanel &state);
 
   // The load handler: the board's title, the keypad shapes and the speech
@@ -188,39 +166,17 @@ public:
 protected:
   void closeEvent(QCloseEvent *event) override;
   void showEvent(QShowEvent *event) override;
-  bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
   void buildBacklightGroup();
-  void buildListPanel();
-  void buildKeypadPanel();
   void buildTripControls();
   void buildAnnouncementGroup();
   void buildScrollGroup();
-  void buildPreviewArea();
+  void bindActions();
   void orderTabs();
-  void createKeypadShapes();
+  void nameParts();
 
   bool attached() const { return svc_.board != nullptr; }
-  // A click on button tells the observer of kind before the handler runs.
-  void onPress(QAbstractButton *button, TripAction::Kind kind, std::function<void()> handler);
-  void tell(const TripAction &action) const;
-  void tell(TripAction::Kind kind) const;
-  // What a Reset from entry panel would take, as its action.
-  TripAction resetEntered(int entryPanel) const;
-  void performReset(const TripAction &action);
-  void enterRoute(int entryPanel, const QString &route);
-  void enterSection(int entryPanel, int section);
-  // Chooses digits in lists, the last digit in the last list, the lists
-  // before them without a choice; each list changed runs chosen(list) as a
-  // click on it would.
-  static void chooseDigits(std::span<QListWidget *const> lists, const QString &digits,
-                           const std::function<void(int list)> &chosen);
-  QString listDigits(std::span<QListWidget *const> lists) const;
-  void setPreviewOpen(bool open);
-  void keepPreviewOnScreen(bool open);
-  // What only the open panel shows, beyond the closed panel's right edge.
-  std::array<QWidget *, 3> previewParts() const;
 
   MessageSink &messages_;
   PanelServices svc_;
@@ -228,24 +184,14 @@ private:
   std::function<void()> shutdown_;
   ActionObserver observer_;
   bool loaded_ = false;
-  int previewShift_ = 0; // how far the open preview moved the panel left
 
   QGroupBox *backlightGroup_ = nullptr;
   std::array<QPushButton *, 3> backlightButtons_{};
   QButtonGroup *backlightButtonGroup_ = nullptr;
   std::function<void(int)> backlight_;
 
-  std::array<QGroupBox *, 2> entryPanels_{};
-  std::array<QListWidget *, 5> routeDigitLists_{};
-  std::array<QListWidget *, 3> sectionDigitLists_{};
-  QFrame *entryDivider_ = nullptr;
-  std::array<QPushButton *, 2> resetButtons_{};
-  std::array<QPushButton *, KeypadKeys> keypadKeys_{};
-  std::array<QRegion, KeypadKeys> keypadShapes_;
-  std::array<QLabel *, 3> keypadTexts_{};
-  QLabel *keypadWindow_ = nullptr;
-  KeypadEntry keypadEntry_;
-  int16_t entryPanelMode_ = 0;
+  RouteEntryPanels *routeEntry_ = nullptr;
+  PanelActions *actions_ = nullptr;
 
   QPushButton *clearDisplayButton_ = nullptr;
   std::array<QPushButton *, 2> stepButtons_{};
@@ -261,12 +207,7 @@ private:
   QCheckBox *lateNightBox_ = nullptr;
   QPushButton *settingsButton_ = nullptr;
   QPushButton *versionButton_ = nullptr;
-  QPushButton *previewOpener_ = nullptr;
-  QLabel *previewCaption_ = nullptr;
-  TicketPreview *ticketPreview_ = nullptr;
-  QComboBox *companyList_ = nullptr;
-  QMenu *ticketMenu_ = nullptr;
-  QAction *copyTicketAction_ = nullptr;
+  TicketPreviewArea *previewArea_ = nullptr;
 };
 
 } // namespace soratobi

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QString>
+#include "route/RouteNumber.h"
 
-#include <cstdint>
+#include <QString>
 
 namespace soratobi {
 
@@ -11,26 +11,30 @@ namespace soratobi {
 // to whichever number was started last, the section until "系統" is pressed.
 class KeypadEntry {
 public:
-  static constexpr int RouteDigits = 5;
-  static constexpr int SectionDigits = 3;
+  static constexpr int RouteDigits = RouteNumber::RouteDigits;
+  static constexpr int SectionDigits = RouteNumber::SectionDigits;
   static constexpr int RouteKey = 10;   // "系統"
   static constexpr int SectionKey = 11; // "区間"
-  static constexpr int16_t TargetRoute = -1;
-  static constexpr int16_t TargetSection = 0;
+  // The number the digits go to.
+  enum class Target { Route, Section };
 
   // Key index 0..11: the digits 0..9, then "系統" and "区間". A digit on a
   // full number and an index outside 0..11 are ignored.
   void press(int index);
+  // Takes the last digit back from the number the digits go to; an empty
+  // number stays empty.
+  void deleteDigit();
 
   const QString &routeText() const { return route_; }
   const QString &sectionText() const { return section_; }
-  // KeypadTarget: -1 while route digits are typed, 0 for the section.
-  int16_t target() const { return target_; }
+  Target target() const { return target_; }
 
 private:
+  QString &typed() { return target_ == Target::Route ? route_ : section_; }
+
   QString route_;
   QString section_;
-  int16_t target_ = TargetSection;
+  Target target_ = Target::Section;
 };
 
 } // namespace soratobi

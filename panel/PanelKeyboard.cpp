@@ -2,8 +2,11 @@
 
 #include "common/ButtonGroupKeys.h"
 #include "panel/ControlPanel.h"
+#include "panel/KeypadEntry.h"
+#include "panel/RouteEntryPanels.h"
 
 #include <QButtonGroup>
+#include <QGroupBox>
 #include <QPushButton>
 #include <QShortcut>
 
@@ -11,10 +14,10 @@ namespace soratobi {
 
 namespace {
 
-void addKeyTip(QAbstractButton *button, const QString &keyName) {
+void addKeyTip(QWidget *control, const QString &keyName) {
   const QString tip = QStringLiteral("キーボード: ") + keyName;
-  const QString old = button->toolTip();
-  button->setToolTip(old.isEmpty() ? tip : old + QLatin1Char('\n') + tip);
+  const QString old = control->toolTip();
+  control->setToolTip(old.isEmpty() ? tip : old + QLatin1Char('\n') + tip);
 }
 
 void press(QAbstractButton *button) {
@@ -25,49 +28,76 @@ void press(QAbstractButton *button) {
 } // namespace
 
 PanelKeyboard::PanelKeyboard(ControlPanel &panel) : QObject(&panel), panel_(panel) {
+  using Kind = TripAction::Kind;
+  PanelActions &actions = panel_.actions();
   for (int d = 0; d <= 9; ++d) {
-    for (int key : {Qt::Key_0 + d, int(Qt::KeypadModifier) | (Qt::Key_0 + d)}) {
-      auto *s = new QShortcut(QKeySequence(key), &panel_);
-      s->setContext(Qt::WindowShortcut);
-      s->setAutoRepeat(false);
-      connect(s, &QShortcut::activated, this, [this, d] { typeDigit(d); });
-    }
+    bind({Qt::Key_0 + d, int(Qt::KeypadModifier) | (Qt::Key_0 + d)}, [this, d] { typeKey(d); });
     addKeyTip(panel_.keypadKey(d), QString::number(d));
   }
+  bind({Qt::Key_Slash, int(Qt::KeypadModifier) | Qt::Key_Slash},
+       [this] { typeKey(KeypadEntry::RouteKey); });
+  bind({Qt::Key_Asterisk, int(Qt::KeypadModifier) | Qt::Key_Asterisk},
+       [this] { typeKey(KeypadEntry::SectionKey); });
+  bind(
+      {Qt::Key_Backspace}, [this] { deleteDigit(); }, true);
+  bind({Qt::Key_F2}, [this] { switchEntryPanels(); });
 
   bind({Qt::Key_Return, Qt::Key_Enter, int(Qt::KeypadModifier) | Qt::Key_Enter},
-       [this] { return panel_.resetButton(panel_.frontEntryPanel()); });
-  bind({Qt::Key_Right}, [this] { return panel_.stepForwardButton(); });
-  bind({Qt::Key_Left}, [this] { return panel_.stepBackButton(); });
-  bind({Qt::Key_PageDown}, [this] { return panel_.announceNextButton(); });
-  bind({Qt::Key_PageUp}, [this] { return panel_.announceBackButton(); });
-  bind({Qt::Key_Escape}, [this] { return panel_.stopAnnouncementButton(); });
+       [&actions] { actions.press(Kind::Reset); });
+  bind(
+      {Qt::Key_Right}, [&actions] { actions.press(Kind::StepForward); }, true);
+  bind(
+      {Qt::Key_Left}, [&actions] { actions.press(Kind::StepBack); }, true);
+  bind({Qt::Key_PageDown}, [&actions] { actions.press(Kind::AnnounceNext); });
+  bind({Qt::Key_PageUp}, [&actions] { actions.press(Kind::AnnounceBack); });
+  bind({Qt::Key_Escape}, [&actions] { actions.press(Kind::AnnounceStop); });
 
+  addKeyTip(panel_.keypadKey(KeypadEntry::RouteKey), QStringLiteral("/"));
+  addKeyTip(panel_.keypadKey(KeypadEntry::SectionKey), QStringLiteral("*"));
   addKeyTip(panel_.resetButton(0), QStringLiteral("Enter"));
   addKeyTip(panel_.resetButton(1), QStringLiteral("Enter"));
   addKeyTip(panel_.stepForwardButton(), QStringLiteral("→"));
   addKeyTip(panel_.stepBackButton(), QStringLiteral("←"));
-  addKeyTip(panel_.announceNextButton(), QStringLiteral("Page Down"));
-  addKeyTip(panel_.announceBackButton(), QStringLiteral("Page Up"));
-  addKeyTip(panel_.stopAnnouncementButton(), QStringLiteral("Esc"));
+  addKeyTip(actions.control(Kind::AnnounceNext), QStringLiteral("Page Down"));
+  addKeyTip(actions.control(Kind::AnnounceBack), QStringLiteral("Page Up"));
+  addKeyTip(actions.control(Kind::AnnounceStop), QStringLiteral("Esc"));
 
   // Left and Right step the board: Up and Down choose the backlight.
   new ButtonGroupKeys(*panel_.backlightButton(0)->group(), {Qt::Key_Up}, {Qt::Key_Down});
 }
 
-void PanelKeyboard::bind(const QList<int> &keys, const std::function<QAbstractButton *()> &target) {
+void PanelKeyboard::bind(const QList<int> &keys, const std::function<void()> &run, bool repeats) {
   for (int key : keys) {
     auto *s = new QShortcut(QKeySequence(key), &panel_);
     s->setContext(Qt::WindowShortcut);
-    s->setAutoRepeat(key == Qt::Key_Right || key == Qt::Key_Left);
-    connect(s, &QShortcut::activated, this, [target] { press(target()); });
+    s->setAutoRepeat(repeats);
+    connect(s, &QShortcut::activated, this, run);
   }
 }
 
-void PanelKeyboard::typeDigit(int digit) {
-  if (panel_.frontEntryPanel() != 1)
+void PanelKeyboard::typeKey(int index) {
+  RouteEntryPanels &entry = panel_.routeEntry();
+  if (entry.front() == RouteEntryPanels::Keypad)
+    press(entry.keypadKey(index));
+  else if (index <= 9 && entry.panel(RouteEntryPanels::Lists)->isEnabled())
+    entry.chooseInFocusedList(index);
+}
+
+void PanelKeyboard::deleteDigit() {
+  RouteEntryPanels &entry = panel_.routeEntry();
+  QGroupBox *front = entry.panel(entry.front());
+  if (!front->isEnabled())
     return;
-  press(panel_.keypadKey(digit));
+  if (entry.front() == RouteEntryPanels::Keypad)
+    entry.deleteDigit();
+  else
+    entry.chooseInFocusedList(std::nullopt);
+}
+
+void PanelKeyboard::switchEntryPanels() {
+  RouteEntryPanels &entry = panel_.routeEntry();
+  if (entry.panel(entry.front())->isEnabled())
+    entry.switchPanels();
 }
 
 } // namespace soratobi

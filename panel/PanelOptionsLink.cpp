@@ -19,7 +19,7 @@ int PanelOptionsLink::backlightMode() const {
 }
 
 void PanelOptionsLink::storePanelState(Options::ControlPanel &state) const {
-  panel_.storeState(state);
+  state = panel_.state();
 }
 
 void PanelOptionsLink::restorePanelState(const Options::ControlPanel &state) {

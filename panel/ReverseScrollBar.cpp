@@ -1,15 +1,60 @@
 #include "panel/ReverseScrollBar.h"
 
+#include <QAccessibleValueInterface>
+#include <QAccessibleWidget>
 #include <QEvent>
 #include <QScrollBar>
 
 namespace soratobi {
+
+namespace {
+
+// What assistive technology sees of the bar underneath: the value the user
+// reads beside it (positive, the left end the highest), not the bar's
+// negated one.
+class ReverseBarAccessible : public QAccessibleWidget, public QAccessibleValueInterface {
+public:
+  explicit ReverseBarAccessible(QScrollBar *bar) : QAccessibleWidget(bar, QAccessible::ScrollBar) {}
+
+  void *interface_cast(QAccessible::InterfaceType type) override {
+    if (type == QAccessible::ValueInterface)
+      return static_cast<QAccessibleValueInterface *>(this);
+    return QAccessibleWidget::interface_cast(type);
+  }
+  QString text(QAccessible::Text t) const override {
+    if (t == QAccessible::Value)
+      return QString::number(owner()->value());
+    return QAccessibleWidget::text(t);
+  }
+  QVariant currentValue() const override { return owner()->value(); }
+  void setCurrentValue(const QVariant &value) override { owner()->setValue(value.toInt()); }
+  QVariant maximumValue() const override { return owner()->maximum(); }
+  QVariant minimumValue() const override { return owner()->minimum(); }
+  QVariant minimumStepSize() const override { return 1; }
+
+private:
+  ReverseScrollBar *owner() const { return static_cast<ReverseScrollBar *>(widget()->parent()); }
+};
+
+QAccessibleInterface *reverseBarFactory(const QString &, QObject *object) {
+  auto *bar = qobject_cast<QScrollBar *>(object);
+  if (bar && qobject_cast<ReverseScrollBar *>(bar->parent()))
+    return new ReverseBarAccessible(bar);
+  return nullptr;
+}
+
+} // namespace
 
 // The bar underneath holds the negated value, so its ordinary left-to-right
 // movement lowers ours.
 ReverseScrollBar::ReverseScrollBar(int leftEnd, int rightEnd, QWidget *parent)
     : QWidget(parent), leftEnd_(leftEnd), rightEnd_(rightEnd),
       bar_(new QScrollBar(Qt::Horizontal, this)) {
+  static const bool installed = [] {
+    QAccessible::installFactory(reverseBarFactory);
+    return true;
+  }();
+  Q_UNUSED(installed);
   bar_->setRange(-leftEnd, -rightEnd);
   bar_->setSingleStep(1);
   bar_->setPageStep(10);

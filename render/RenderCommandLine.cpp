@@ -9,6 +9,10 @@ namespace soratobi {
 
 namespace {
 
+class RenderText {
+  Q_DECLARE_TR_FUNCTIONS(RenderText)
+};
+
 const QString OutputName = QStringLiteral("output");
 const QString FramesName = QStringLiteral("frames");
 const QString QuietName = QStringLiteral("quiet");
@@ -31,32 +35,41 @@ std::optional<int> numberIn(const QString &text, int lowest, int highest) {
 
 void RenderCommandLine::setUp(QCommandLineParser &parser) {
   parser.setApplicationDescription(
-      QStringLiteral("ソラトビの運賃表示器で旅程スクリプトを再生し、動画 (MP4) か\n"
-                     "フレーム (PNG) と音声 (WAV) に書き出します。画面は要りません。\n"
-                     "終了コード: 0 成功、1 スクリプトか入力の誤り、2 描画か符号化の失敗"));
-  parser.addPositionalArgument(QStringLiteral("SCRIPT.json"), QStringLiteral("旅程スクリプト"));
-  parser.addOption(
-      QCommandLineOption({QStringLiteral("o"), OutputName},
-                         QStringLiteral("動画を FILE に書く。入れ物は拡張子で決まる: %1")
-                             .arg(VideoContainer::extensionsText()),
-                         QStringLiteral("FILE")));
+      RenderText::tr("Plays a trip script on soratobi's fare board and writes it as a video\n"
+                     "(MP4, M4V or MOV, as the extension says) or as frames (PNG) with the\n"
+                     "sound (WAV). No screen is needed.\n"
+                     "Exit status: 0 success; 1 the script was read but does not make the video\n"
+                     "(a fault in the script, a route that does not load, an existing FILE\n"
+                     "without --overwrite, a failed encoder, a full disk); 2 bad usage, or a\n"
+                     "script that cannot be read (missing, a folder, a device, a FIFO, larger\n"
+                     "than %1 bytes). A render stopped by a signal removes what it had begun and\n"
+                     "ends by that signal. Messages are in Japanese when LC_ALL, LC_MESSAGES or\n"
+                     "LANG (the first set) names a Japanese locale.")
+          .arg(MaxScriptBytes));
+  parser.addPositionalArgument(
+      QStringLiteral("SCRIPT.json"),
+      RenderText::tr("the trip script; \"-\" reads it from standard input"));
+  parser.addOption(QCommandLineOption(
+      {QStringLiteral("o"), OutputName},
+      RenderText::tr("Writes the video to FILE; the extension chooses the container: %1")
+          .arg(VideoContainer::extensionsText()),
+      QStringLiteral("FILE")));
   parser.addOption(QCommandLineOption({QStringLiteral("y"), OverwriteName},
-                                      QStringLiteral("FILE がもうあれば置き換える。")));
+                                      RenderText::tr("Replaces FILE if it is already there.")));
   parser.addOption(QCommandLineOption(
       FramesName,
-      QStringLiteral("フレームを DIR/frame000001.png ... に、音声を DIR/trip.wav に書く。"),
+      RenderText::tr("Writes the frames to DIR/frame000001.png ... and the sound to DIR/trip.wav."),
       QStringLiteral("DIR")));
-  parser.addOption(
-      QCommandLineOption(FpsName, QStringLiteral("1 秒のフレーム数 (1..60): スクリプトより優先。"),
-                         QStringLiteral("N")));
   parser.addOption(QCommandLineOption(
-      ScaleName, QStringLiteral("拡大率 (1..4): スクリプトより優先。"), QStringLiteral("N")));
-  parser.addOption(QCommandLineOption({QStringLiteral("q"), QuietName},
-                                      QStringLiteral("進み具合を表示しない。")));
+      FpsName, RenderText::tr("Frames a second (1..60), over the script's."), QStringLiteral("N")));
+  parser.addOption(QCommandLineOption(ScaleName, RenderText::tr("Scale (1..4), over the script's."),
+                                      QStringLiteral("N")));
   parser.addOption(
-      QCommandLineOption({QStringLiteral("h"), HelpName}, QStringLiteral("ヘルプを表示する。")));
-  parser.addOption(QCommandLineOption({QStringLiteral("v"), VersionName},
-                                      QStringLiteral("バージョンを表示する。")));
+      QCommandLineOption({QStringLiteral("q"), QuietName}, RenderText::tr("Shows no progress.")));
+  parser.addOption(
+      QCommandLineOption({QStringLiteral("h"), HelpName}, RenderText::tr("Shows this help.")));
+  parser.addOption(
+      QCommandLineOption({QStringLiteral("v"), VersionName}, RenderText::tr("Shows the version.")));
 }
 
 std::variant<RenderRequest, RenderCommandLine::Refusal, RenderCommandLine::Answer>
@@ -72,31 +85,31 @@ RenderCommandLine::parse(const QStringList &arguments) {
         QStringLiteral("soratobi-render %1\n").arg(QCoreApplication::applicationVersion())};
   const QStringList positional = parser.positionalArguments();
   if (positional.isEmpty())
-    return Refusal{QStringLiteral("旅程スクリプトを指定してください (--help で使い方)")};
+    return Refusal{RenderText::tr("name a trip script (--help shows how)")};
   if (positional.size() > 1)
-    return Refusal{QStringLiteral("余分な引数です: %1").arg(positional.mid(1).join(u' '))};
+    return Refusal{RenderText::tr("unexpected argument: %1").arg(positional.mid(1).join(u' '))};
   RenderRequest r;
   r.script = positional.first();
   r.video = parser.value(OutputName);
   r.framesFolder = parser.value(FramesName);
   if (r.video.isEmpty() == r.framesFolder.isEmpty())
-    return Refusal{QStringLiteral("-o FILE か --frames DIR のどちらか一つを指定してください")};
+    return Refusal{RenderText::tr("give exactly one of -o FILE and --frames DIR")};
   if (!r.video.isEmpty() && !VideoContainer::forPath(r.video))
-    return Refusal{QStringLiteral("%1: 動画の拡張子は %2 のどれかです")
+    return Refusal{RenderText::tr("%1: a video's extension is one of %2")
                        .arg(r.video, VideoContainer::extensionsText())};
   r.quiet = parser.isSet(QuietName);
   r.overwrite = parser.isSet(OverwriteName);
   if (parser.isSet(FpsName)) {
     r.fps = numberIn(parser.value(FpsName), 1, MaxFps);
     if (!r.fps)
-      return Refusal{QStringLiteral("--fps は 1 から %1 の整数です: %2")
+      return Refusal{RenderText::tr("--fps takes a whole number from 1 to %1: %2")
                          .arg(MaxFps)
                          .arg(parser.value(FpsName))};
   }
   if (parser.isSet(ScaleName)) {
     r.scale = numberIn(parser.value(ScaleName), 1, MaxScale);
     if (!r.scale)
-      return Refusal{QStringLiteral("--scale は 1 から %1 の整数です: %2")
+      return Refusal{RenderText::tr("--scale takes a whole number from 1 to %1: %2")
                          .arg(MaxScale)
                          .arg(parser.value(ScaleName))};
   }

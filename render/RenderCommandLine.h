@@ -29,8 +29,12 @@ class RenderCommandLine {
 public:
   static constexpr int MaxFps = 60;
   static constexpr int MaxScale = 4;
+  // The longest trip script read: far more than any trip's actions need
+  // (a script of a whole day's trips is some hundred kilobytes).
+  static constexpr qint64 MaxScriptBytes = 16 << 20;
 
-  // The refusal of a command line: its text (without the program's name).
+  // The refusal of a command line: its text (without the program's name);
+  // exit status 2.
   struct Refusal {
     QString text;
   };

@@ -1,9 +1,18 @@
 #include "render/VideoContainer.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QStringList>
 
 namespace soratobi {
+
+namespace {
+
+class RenderText {
+  Q_DECLARE_TR_FUNCTIONS(RenderText)
+};
+
+} // namespace
 
 const std::vector<VideoContainer> &VideoContainer::all() {
   static const std::vector<VideoContainer> containers{
@@ -28,7 +37,7 @@ QString VideoContainer::extensionsText() {
   QStringList names;
   for (const VideoContainer &c : all())
     names << QLatin1Char('.') + c.extension;
-  return names.join(QStringLiteral("、"));
+  return names.join(RenderText::tr(", ", "between the names of a list"));
 }
 
 } // namespace soratobi

@@ -1,6 +1,8 @@
 #include "app/ApplicationIdentity.h"
 #include "app/QtJapanese.h"
 #include "app/Simulator.h"
+#include "common/InputFile.h"
+#include "common/ProgramLanguage.h"
 #include "render/FfmpegSink.h"
 #include "render/PngSequenceSink.h"
 #include "render/RenderCleanup.h"
@@ -14,6 +16,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QStandardPaths>
 
 #include <cstdio>
@@ -24,8 +27,12 @@ using namespace soratobi;
 
 namespace {
 
-constexpr int ExitBadInput = 1;
-constexpr int ExitRenderFailed = 2;
+// 1: the script was read but does not make the video (a video file already
+// there without --overwrite, a failed render or encoder included); 2: bad
+// usage, or a script that cannot be read. A render stopped by a signal ends
+// by that signal.
+constexpr int ExitNotMade = 1;
+constexpr int ExitBadUsage = 2;
 const char *const ProgramName = "soratobi-render";
 
 void say(const QString &text) {
@@ -62,16 +69,24 @@ void handleMessage(QtMsgType type, const QMessageLogContext &context, const QStr
   qtHandler(type, context, text);
 }
 
-std::optional<TripScript> readScript(const QString &path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) {
-    say(QStringLiteral("%1 を読めません: %2").arg(path, file.errorString()));
-    return std::nullopt;
+class RenderText {
+  Q_DECLARE_TR_FUNCTIONS(RenderText)
+};
+
+// The script, or the exit status of a script that is not one.
+Expected<TripScript, int> readScript(const QString &path) {
+  // A device, a FIFO or a folder is refused before anything is read, and
+  // no script is read past its limit.
+  const Expected<QByteArray, InputError> bytes =
+      InputFile::readAll(path, RenderCommandLine::MaxScriptBytes, RenderText::tr("trip script"));
+  if (!bytes) {
+    say(bytes.error().text());
+    return Unexpected{ExitBadUsage};
   }
-  auto parsed = TripScript::parse(file.readAll());
+  auto parsed = TripScript::parse(*bytes);
   if (auto *error = std::get_if<TripScriptError>(&parsed)) {
-    say(QStringLiteral("%1: %2").arg(path, error->text()));
-    return std::nullopt;
+    say(QStringLiteral("%1: %2").arg(InputFile::displayName(path), error->text()));
+    return Unexpected{ExitNotMade};
   }
   return std::get<TripScript>(std::move(parsed));
 }
@@ -79,26 +94,26 @@ std::optional<TripScript> readScript(const QString &path) {
 // Renders the request; the exit code. Every temporary file of the render
 // is inside its run folder, which goes when this returns.
 int renderTrip(const RenderRequest &request, SignalCleanup &cleanup) {
-  std::optional<TripScript> script = readScript(request.script);
+  Expected<TripScript, int> script = readScript(request.script);
   if (!script)
-    return ExitBadInput;
+    return script.error();
   if (request.fps)
     script->fps = *request.fps;
   if (request.scale)
     script->scale = *request.scale;
 
   if (!request.video.isEmpty() && !request.overwrite && QFileInfo::exists(request.video)) {
-    say(QStringLiteral("%1 はもうあります。置き換えるには --overwrite (-y) を付けてください")
+    say(RenderText::tr("%1 is already there; add --overwrite (-y) to replace it")
             .arg(request.video));
-    return ExitBadInput;
+    return ExitNotMade;
   }
 
   // What renders killed before their end left in the temporary folder.
   RunFolder::removeLeftovers(QDir::tempPath());
   RunFolder runFolder;
   if (!runFolder.valid()) {
-    say(QStringLiteral("一時フォルダーを %1 に作れません").arg(QDir::tempPath()));
-    return ExitRenderFailed;
+    say(RenderText::tr("cannot make a temporary folder in %1").arg(QDir::tempPath()));
+    return ExitNotMade;
   }
   cleanup.removeOnSignal(runFolder.path());
 
@@ -108,7 +123,7 @@ int renderTrip(const RenderRequest &request, SignalCleanup &cleanup) {
   if (!request.video.isEmpty()) {
     if (FfmpegSink::findProgram(ffmpeg).isEmpty()) {
       say(FfmpegSink::missingProgramText(ffmpeg));
-      return ExitRenderFailed;
+      return ExitNotMade;
     }
     cleanup.removeOnSignal(RunFolder::partPath(request.video));
     sink = std::make_unique<FfmpegSink>(request.video, ffmpeg, request.overwrite);
@@ -149,8 +164,8 @@ int renderTrip(const RenderRequest &request, SignalCleanup &cleanup) {
   if (auto refused = renderer.prepare(report)) {
     if (terminal && !request.quiet)
       std::fputs("\n", stderr);
-    say(QStringLiteral("%1: %2").arg(request.script, *refused));
-    return cleanup.stopRequested() ? ExitRenderFailed : ExitBadInput;
+    say(QStringLiteral("%1: %2").arg(InputFile::displayName(request.script), *refused));
+    return ExitNotMade;
   }
 
   const std::optional<QString> failed = renderer.render(*sink, report);
@@ -161,7 +176,7 @@ int renderTrip(const RenderRequest &request, SignalCleanup &cleanup) {
     if (terminal && !request.quiet)
       std::fputs("\n", stderr);
     say(*failed);
-    return ExitRenderFailed;
+    return ExitNotMade;
   }
   return 0;
 }
@@ -177,7 +192,12 @@ int main(int argc, char *argv[]) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
   qtHandler = qInstallMessageHandler(handleMessage);
   QApplication app(argc, argv);
-  QtJapanese::install(app);
+  // The board is Japanese whatever the locale; the program's messages are
+  // in the locale's language.
+  if (languageFromEnvironment() == ProgramLanguage::Japanese)
+    QtJapanese::install(app);
+  else
+    QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
   ApplicationIdentity::apply();
   QApplication::setQuitOnLastWindowClosed(false);
 
@@ -188,7 +208,7 @@ int main(int argc, char *argv[]) {
   }
   if (auto *refusal = std::get_if<RenderCommandLine::Refusal>(&parsed)) {
     say(refusal->text);
-    return ExitBadInput;
+    return ExitBadUsage;
   }
   const int code = renderTrip(std::get<RenderRequest>(parsed), cleanup);
   // Cleaned up: a signal that stopped the render ends the process now.

@@ -2,6 +2,7 @@
 
 #include "common/Cp932.h"
 
+#include <QCoreApplication>
 #include <QStringDecoder>
 
 #include <limits>
@@ -147,29 +148,40 @@ ParseResult parse(const QString &text) {
   };
   if (openQuoteLine > 0)
     return fail(openQuoteLine,
-                QStringLiteral("unterminated quote: the quoted field opened here never ends"));
+                QCoreApplication::translate(
+                    "RouteCsv", "unterminated quote: the quoted field opened here never ends"));
   for (qsizetype i = 0; i < records.size(); ++i) {
     const QStringList &f = records[i];
     const int line = lines[i];
     if (i == MaxStops)
-      return fail(line, QStringLiteral("more than %1 stops: Reset loads at most %1, so this route "
-                                       "could never be shown")
+      return fail(line, QCoreApplication::translate(
+                            "RouteCsv", "more than %1 stops: Reset loads at most %1, so "
+                                        "this route could never be shown")
                             .arg(MaxStops));
     if (f.size() - 2 > RouteStop::FareCount)
-      return fail(line, QStringLiteral("more than 150 fares"));
+      return fail(line, QCoreApplication::translate("RouteCsv", "more than 150 fares"));
     RouteStop s;
     s.stopName = f.value(0);
-    if (!Cp932::canEncode(s.stopName))
-      return fail(line, QStringLiteral("the name has characters code page 932 cannot hold"));
+    // Characters code page 932 has no place for and drops without a word
+    // (a byte order mark, a zero-width space) are refused as the others.
+    if (!Cp932::canEncode(s.stopName) ||
+        Cp932::decode(Cp932::encode(s.stopName)).size() != s.stopName.size())
+      return fail(line, QCoreApplication::translate(
+                            "RouteCsv", "the name has characters code page 932 cannot hold"));
     if (Cp932::lenB(s.stopName) > 65535)
-      return fail(line, QStringLiteral("the name is longer than 65535 bytes"));
+      return fail(line,
+                  QCoreApplication::translate("RouteCsv", "the name is longer than 65535 bytes"));
     if (f.size() > 1 && !parseInt16(f[1], s.ticketNumber))
-      return fail(line, QStringLiteral("ticket number is not a 16-bit integer: ") + f[1]);
+      return fail(
+          line, QCoreApplication::translate("RouteCsv", "ticket number is not a 16-bit integer: %1")
+                    .arg(f[1]));
     for (qsizetype k = 2; k < f.size(); ++k) {
       int16_t v = 0;
       if (!parseInt16(f[k], v))
         return fail(line,
-                    QStringLiteral("fare %1 is not a 16-bit integer: %2").arg(k - 1).arg(f[k]));
+                    QCoreApplication::translate("RouteCsv", "fare %1 is not a 16-bit integer: %2")
+                        .arg(k - 1)
+                        .arg(f[k]));
       s.fares[size_t(k - 2)] = v;
     }
     r.stops << s;
@@ -192,7 +204,7 @@ ParseResult parseUtf8(const QByteArray &bytes) {
     if (decoder.hasError()) {
       ParseResult r;
       r.errorLine = line;
-      r.error = QStringLiteral("not UTF-8: save the sheet as CSV UTF-8");
+      r.error = QCoreApplication::translate("RouteCsv", "not UTF-8: save the sheet as CSV UTF-8");
       return r;
     }
     from = end;

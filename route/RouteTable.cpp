@@ -149,7 +149,7 @@ RouteLoadResult RouteTable::load(const QString &requestedPath, int sectionNo) {
   } catch (const RouteFieldError &e) {
     return {C::RouteReadError, QString::fromUtf8(e.what())};
   }
-  return {C::RouteLoaded, {}};
+  return {C::RouteLoaded, {}, extent.count, extent.wholeRecords};
 }
 
 } // namespace soratobi

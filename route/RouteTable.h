@@ -20,6 +20,13 @@ enum class RouteLoadCode {
 struct RouteLoadResult {
   RouteLoadCode code = RouteLoadCode::RouteLoaded;
   QString description; // the underlying error's text, for RouteReadError
+  // For a loaded file: the records its count claims and those of which
+  // every byte was there. Fewer whole records than claimed: the file was
+  // cut short and the later stops were loaded empty.
+  int claimedRecords = 0;
+  int wholeRecords = 0;
+
+  bool cutShort() const { return wholeRecords < claimedRecords; }
 
   static QString codeName(RouteLoadCode c);
 };

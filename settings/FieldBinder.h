@@ -19,6 +19,10 @@ namespace soratobi {
 // the load), an option button -1 when selected and 0 when not (any non-zero
 // value selects it), a list choice its 0-based index (-1 for none; an index
 // beyond the list is refused), a colour a Windows colour value.
+//
+// This is the file's half of an option; the options dialog's pages bind
+// their controls to the same members in the same way, one row per control
+// (OptionsPage).
 class FieldBinder {
 public:
   // LoadUnchecked loads every field as it is stored, refusing nothing.

@@ -6,6 +6,7 @@
 #include "gtfs/GtfsImport.h"
 #include "gtfs/GtfsRouteMaker.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -21,16 +22,15 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <optional>
+
 namespace soratobi {
 
 // One background read: what it was asked, its cancel flag and its outcome.
 struct GtfsImportDialog::Job {
   QString path;
   std::atomic_bool cancel = false;
-  bool ok = false;
-  GtfsError error;
-  GtfsFeed feed;
-  std::vector<GtfsPattern> patterns;
+  std::optional<Expected<GtfsImport::LoadedFeed, GtfsError>> outcome;
 };
 
 namespace {
@@ -145,11 +145,16 @@ GtfsImportDialog::GtfsImportDialog(Pickers &pickers, MessageSink &messages, QWid
 }
 
 GtfsImportDialog::~GtfsImportDialog() {
-  if (thread_) {
-    job_->cancel = true;
-    thread_->wait();
-    delete thread_;
-  }
+  if (!thread_)
+    return;
+  job_->cancel = true;
+  thread_->disconnect(this);
+  if (thread_->wait(CloseWaitMs))
+    return;
+  // A read stuck in the system: it ends on its own, with nothing left to
+  // tell, and its thread is deleted then.
+  QThread *stuck = thread_.release();
+  connect(stuck, &QThread::finished, stuck, &QObject::deleteLater);
 }
 
 void GtfsImportDialog::done(int result) {
@@ -201,25 +206,23 @@ void GtfsImportDialog::startLoad(const QString &path) {
   job->path = path;
   job_ = job;
   QPointer<GtfsImportDialog> self(this);
-  thread_ = QThread::create([job, self] {
+  thread_.reset(QThread::create([job, self] {
     GtfsProgress progress;
     progress.cancel = &job->cancel;
     progress.report = [self](int percent) {
+      // Through the application, which outlives the dialog: the pointer is
+      // looked at only on the dialog's own thread.
       QMetaObject::invokeMethod(
-          self.data(),
+          QCoreApplication::instance(),
           [self, percent] {
             if (self)
               self->progress_->setValue(percent);
           },
           Qt::QueuedConnection);
     };
-    const FeedSource source = FeedSource::open(job->path, job->error);
-    if (!job->error.isSet() && !job->cancel)
-      job->ok = GtfsFeed::load(source, GtfsFeed::Parts::All, job->feed, job->error, progress);
-    if (job->ok)
-      job->patterns = GtfsPattern::build(job->feed);
-  });
-  connect(thread_, &QThread::finished, this, [this, job] { onLoaded(job); });
+    job->outcome = GtfsImport::loadFeed(job->path, GtfsFeed::Parts::All, progress);
+  }));
+  connect(thread_.get(), &QThread::finished, this, [this, job] { onLoaded(job); });
   thread_->start();
   updateButtons();
 }
@@ -231,25 +234,30 @@ void GtfsImportDialog::cancelLoad() {
 
 void GtfsImportDialog::onLoaded(const std::shared_ptr<Job> &job) {
   thread_->wait();
-  delete thread_;
-  thread_ = nullptr;
+  thread_.reset();
   job_.reset();
-  if (job->cancel) {
+  Expected<GtfsImport::LoadedFeed, GtfsError> &outcome = *job->outcome;
+  if (job->cancel || (!outcome && outcome.error().cancelled())) {
     progress_->setValue(0);
     say(QStringLiteral("読み込みを中止しました。"));
-  } else if (!job->ok) {
+  } else if (!outcome) {
     progress_->setValue(0);
-    say(QStringLiteral("エラー：フィードを読み込めませんでした。\n%1").arg(job->error.text()));
+    say(QStringLiteral("エラー：フィードを読み込めませんでした。\n%1").arg(outcome.error().text()));
   } else {
     progress_->setValue(100);
-    feed_ = std::move(job->feed);
-    patternData_ = std::move(job->patterns);
+    feed_ = std::move(outcome->feed);
+    patternData_ = std::move(outcome->patterns);
     agency_->setText(QStringLiteral("事業者：%1").arg(feed_.agency));
     fillList();
-    say(patternData_.empty()
+    QString text =
+        patternData_.empty()
             ? QStringLiteral("エラー：このフィードには停留所を回る便がありません。")
             : QStringLiteral("停車パターンが %1 あります。取り込むパターンを選んでください。")
-                  .arg(patternData_.size()));
+                  .arg(patternData_.size());
+    if (!patternData_.empty() && !feed_.hasFares)
+      text +=
+          QStringLiteral("\nこのフィードには運賃がないため、一覧は見られますが取り込めません。");
+    say(text);
   }
   updateButtons();
   emit loadFinished();
@@ -263,6 +271,10 @@ void GtfsImportDialog::fillList() {
     auto *item = new QTreeWidgetItem;
     item->setText(RouteColumn, s.routeName.isEmpty() ? s.routeId : s.routeName);
     item->setText(HeadsignColumn, s.headsign);
+    // Long texts are cut short in their columns and read whole here.
+    item->setToolTip(RouteColumn, item->text(RouteColumn));
+    item->setToolTip(HeadsignColumn, s.headsign);
+    item->setToolTip(EndsColumn, s.first + QStringLiteral(" → ") + s.last);
     item->setText(EndsColumn, s.first + QStringLiteral(" → ") + s.last);
     item->setText(StopsColumn, QString::number(s.stops));
     item->setText(TripsColumn, QString::number(s.trips));
@@ -277,12 +289,24 @@ void GtfsImportDialog::fillList() {
     items << item;
   }
   patterns_->addTopLevelItems(items);
-  for (int c = 0; c < patterns_->columnCount(); ++c) {
-    if (c != EndsColumn)
-      patterns_->resizeColumnToContents(c);
-  }
+  limitColumns();
   patterns_->setUpdatesEnabled(true);
   applyFilter();
+}
+
+// Each column as wide as its texts, but the route and headsign columns no
+// wider than twelve full-width characters: a long route name must not push
+// the other columns out of the list.
+void GtfsImportDialog::limitColumns() {
+  const int widest = patterns_->fontMetrics().horizontalAdvance(QString(12, QChar(0x6F22))) +
+                     patterns_->fontMetrics().averageCharWidth() * 2;
+  for (int c = 0; c < patterns_->columnCount(); ++c) {
+    if (c == EndsColumn)
+      continue;
+    patterns_->resizeColumnToContents(c);
+    if ((c == RouteColumn || c == HeadsignColumn) && patterns_->columnWidth(c) > widest)
+      patterns_->setColumnWidth(c, widest);
+  }
 }
 
 void GtfsImportDialog::applyFilter() {
@@ -335,15 +359,8 @@ bool GtfsImportDialog::importSelected() {
     return false;
   }
   const GtfsPattern &pattern = patternData_[size_t(item->data(0, Qt::UserRole).toInt())];
-  const GtfsMadeRoute made = GtfsRouteMaker::make(feed_, pattern);
-  if (!made.ok()) {
-    say(QStringLiteral("エラー：パターン %1 は取り込めません。\n%2")
-            .arg(pattern.id, made.error.text()));
-    return false;
-  }
   const GtfsImport::Targets targets = GtfsImport::targets(key, fareDir_, tapeDir_);
-  const QStringList existing = GtfsImport::existing(targets);
-  if (!existing.isEmpty()) {
+  const auto askToReplace = [this](const QStringList &existing) {
     QStringList shown;
     for (const QString &f : existing)
       shown << QDir::toNativeSeparators(f);
@@ -354,16 +371,19 @@ bool GtfsImportDialog::importSelected() {
     m.buttons = Message::Buttons::YesNo;
     m.icon = Message::Icon::Question;
     m.defaultAnswer = Message::Answer::No;
-    if (messages_.show(m) != Message::Answer::Yes) {
+    return messages_.show(m) == Message::Answer::Yes;
+  };
+  const Expected<GtfsMadeRoute, GtfsError> imported =
+      GtfsImport::importPattern(feed_, pattern, targets, askToReplace);
+  if (!imported) {
+    if (imported.error().cancelled())
       say(QStringLiteral("上書きせずに取りやめました。"));
-      return false;
-    }
-  }
-  GtfsError error;
-  if (!GtfsImport::write(made, targets, error)) {
-    say(QStringLiteral("エラー：%1").arg(error.text()));
+    else
+      say(QStringLiteral("エラー：パターン %1 は取り込めません。\n%2")
+              .arg(pattern.id, imported.error().text()));
     return false;
   }
+  const GtfsMadeRoute &made = *imported;
   QString text =
       QStringLiteral(
           "取り込みました。\n運賃データ：%1\n放送用データ：%2\n"

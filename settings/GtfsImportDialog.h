@@ -26,6 +26,8 @@ class Pickers;
 // from one stop pattern of a GTFS-JP feed, into the fare and announcement
 // folders of the options. The feed is read on a worker thread, with a
 // progress bar and a cancel button; the window stays responsive meanwhile.
+// Closing the dialog cancels the read and waits for it a bounded time: a
+// read stuck in the system is left to end on its own, and the window goes.
 class GtfsImportDialog : public QDialog {
   Q_OBJECT
 public:
@@ -40,6 +42,8 @@ public:
   // Asks a running read to stop.
   void cancelLoad();
   bool isLoading() const { return thread_ != nullptr; }
+  // How long closing waits for a cancelled read to end.
+  static constexpr int CloseWaitMs = 2000;
 
   // Writes the chosen pattern as the typed route number; true when written.
   bool importSelected();
@@ -68,6 +72,7 @@ private:
   void updateButtons();
   void say(const QString &text);
   void done(int result) override;
+  void limitColumns();
 
   Pickers &pickers_;
   MessageSink &messages_;
@@ -85,7 +90,7 @@ private:
   QPushButton *import_ = nullptr, *close_ = nullptr;
   QPlainTextEdit *report_ = nullptr;
 
-  QThread *thread_ = nullptr;
+  std::unique_ptr<QThread> thread_;
   std::shared_ptr<Job> job_;
   GtfsFeed feed_;
   std::vector<GtfsPattern> patternData_;

@@ -1,6 +1,7 @@
 #include "settings/IniIo.h"
 
 #include "board/BoardWindow.h"
+#include "common/InputFile.h"
 #include "common/MessageSink.h"
 #include "common/SafeFile.h"
 #include "settings/BoardOptions.h"
@@ -57,30 +58,31 @@ void IniIo::save() {
 }
 
 void IniIo::load() {
-  // No file (or no valid name): nothing changes.
-  const QFileInfo info(path_);
-  if (path_.isEmpty() || !info.exists())
+  // No valid name: nothing changes.
+  if (path_.isEmpty())
     return;
-  // A device, a FIFO or a folder is never read.
-  if (!info.isFile()) {
-    report(SettingsError::readFailed(
-        path_ + QStringLiteral(": 通常のファイルではないため、読み込みません")));
-    return;
+  // The records the format has, and no byte after the longest of them: a
+  // file of gigabytes costs no more than a settings file can be. A device,
+  // a FIFO or a folder is never read.
+  const Expected<QByteArray, InputError> bytes =
+      InputFile::readHead(path_, SettingsFile::largestFileSize());
+  if (!bytes) {
+    switch (bytes.error().fault) {
+    case InputFault::Missing: return; // no file: nothing changes
+    case InputFault::Folder:
+    case InputFault::Device:
+    case InputFault::Fifo:
+      report(SettingsError::readFailed(
+          path_ + QStringLiteral(": 通常のファイルではないため、読み込みません")));
+      return;
+    default:
+      report(SettingsError::readFailed(path_ + QStringLiteral(": ") +
+                                       systemErrorText(bytes.error().systemError)));
+      return;
+    }
   }
-  QFile file(path_);
-  if (!file.open(QIODevice::ReadOnly)) {
-    report(SettingsError::readFailed(path_ + QStringLiteral(": ") + file.errorString()));
-    return;
-  }
-  // Every record, as far as the file goes.
-  const QByteArray bytes = file.readAll();
-  if (file.error() != QFileDevice::NoError) {
-    report(SettingsError::readFailed(path_ + QStringLiteral(": ") + file.errorString()));
-    return;
-  }
-  file.close();
   SettingsRecords loaded;
-  readStrings_ = SettingsFile::read(bytes, loaded).rawStrings;
+  readStrings_ = SettingsFile::read(*bytes, loaded).rawStrings;
   records_ = loaded;
   // Everything the records hold, onto the windows and the options.
   if (const std::optional<SettingsError> error = restore())

@@ -9,12 +9,12 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
-class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -24,22 +24,30 @@ namespace soratobi {
 class ColorButton;
 class BoardWindow;
 class DigitCell;
+class DigitsPage;
+class FoldersPage;
+class LabelsPage;
 class MessageSink;
 class OptionsHost;
+class OptionsPage;
 class PluginPage;
+class SoundsPage;
+class StopNamePage;
 
 // The options dialog "オプション": it edits the options model in place.
 // Every edit of a control is in the model at once; OK shows the options on
 // the board and closes the dialog (there is no cancel). Each time it is
-// shown, the controls show the model as it is. Pages 1 to 5 live here; page
-// 6 (the ticket preview) is filled in by its own page object inside page(5).
+// shown, the controls show the model as it is. The dialog holds the column
+// of page buttons and the page frames; each page is a page object
+// (OptionsPage) that builds its controls in its frame and binds them to the
+// options. The getters below reach the pages' controls.
 class OptionsDialog : public QDialog {
   Q_OBJECT
 public:
   static constexpr int OuterWidth = 638;
   static constexpr int OuterHeight = 374;
   static constexpr int PageCount = 6;
-  static constexpr int SoundCount = 11; // soundBox(0..10); 2 is unused
+  static constexpr int SoundCount = 11; // soundBox(0..10); 2 is none
 
   OptionsDialog(Options &options, MessageSink &messages, QWidget *parent = nullptr);
   ~OptionsDialog() override;
@@ -51,66 +59,73 @@ public:
   int currentPage() const { return currentPage_; }
   void showPage(int i);
 
+  // The pages, 1 to 6.
+  FoldersPage &foldersPage() const { return *foldersPage_; }
+  LabelsPage &labelsPage() const { return *labelsPage_; }
+  DigitsPage &digitsPage() const { return *digitsPage_; }
+  StopNamePage &stopNamePage() const { return *stopNamePage_; }
+  SoundsPage &soundsPage() const { return *soundsPage_; }
+  // Page 6, the ticket preview page.
+  PluginPage *ticketPreviewPage() const { return ticketPreviewPage_; }
+
   // Page 1: the folders of the fare files (0) and the announcement files
   // (1), each with its folder picker and its "open in the file manager".
-  QLineEdit *folderBox(int i) const { return folderBoxes_.at(i); }
-  QPushButton *folderPickerButton(int i) const { return folderPickers_.at(i); }
-  QPushButton *openFolderButton(int i) const { return folderOpeners_.at(i); }
+  QLineEdit *folderBox(int i) const;
+  QPushButton *folderPickerButton(int i) const;
+  QPushButton *openFolderButton(int i) const;
   // "GTFS-JPから取り込む...": opens the import dialog over these folders.
-  QPushButton *gtfsImportButton() const { return gtfsImportButton_; }
+  QPushButton *gtfsImportButton() const;
   void openGtfsImport();
 
   // Page 2: the ticket-number labels and the panel pictures. Per backlight
   // mode (0 OFF, 1 ON1, 2 ON2): the labels' colour, the picture group with
   // its two choices, the file box and its picker.
-  QCheckBox *showTicketNumbersBox() const { return showTicketNumbersBox_; }
-  QGroupBox *ticketNumberGroup() const { return ticketNumberGroup_; }
-  ColorButton *ticketNumberColorButton(int mode) const {
-    return ticketNumberColorButtons_.at(mode);
-  }
-  QComboBox *numberingList() const { return numberingList_; }
-  QCheckBox *padNumbersBox() const { return padNumbersBox_; }
-  QGroupBox *panelPictureGroup() const { return panelPictureGroup_; }
-  QRadioButton *automaticPicturesButton() const { return automaticPicturesButton_; }
-  QRadioButton *perModePicturesButton() const { return perModePicturesButton_; }
-  QGroupBox *modePictureGroup(int mode) const { return modePictureGroups_.at(mode); }
-  QRadioButton *builtInPictureButton(int mode) const { return builtInPictureButtons_.at(mode); }
-  QRadioButton *userPictureButton(int mode) const { return userPictureButtons_.at(mode); }
-  QLineEdit *pictureFileBox(int mode) const { return pictureFileBoxes_.at(mode); }
-  QPushButton *pictureFilePickerButton(int mode) const { return pictureFilePickers_.at(mode); }
+  QCheckBox *showTicketNumbersBox() const;
+  QGroupBox *ticketNumberGroup() const;
+  ColorButton *ticketNumberColorButton(int mode) const;
+  QComboBox *numberingList() const;
+  QCheckBox *padNumbersBox() const;
+  QGroupBox *panelPictureGroup() const;
+  QRadioButton *automaticPicturesButton() const;
+  QRadioButton *perModePicturesButton() const;
+  QGroupBox *modePictureGroup(int mode) const;
+  QRadioButton *builtInPictureButton(int mode) const;
+  QRadioButton *userPictureButton(int mode) const;
+  QLineEdit *pictureFileBox(int mode) const;
+  QPushButton *pictureFilePickerButton(int mode) const;
 
   // Page 3: the cells' colours (0 background, 1 unlit, 2 lit) with their
   // preview cell, and the information digits. The checks: 0 stop position,
   // 1 ticket number, 2 route number, 3 data column, 4 "0から数える"; the
   // lists: the cells of the first four (0..3) and the data column (4).
-  ColorButton *digitColorButton(int i) const { return digitColorButtons_.at(i); }
-  DigitCell *previewDigit() const { return previewDigit_; }
-  QCheckBox *infoDigitCheck(int i) const { return infoDigitChecks_.at(i); }
-  QComboBox *infoDigitList(int i) const { return infoDigitLists_.at(i); }
+  ColorButton *digitColorButton(int i) const;
+  DigitCell *previewDigit() const;
+  QCheckBox *infoDigitCheck(int i) const;
+  QComboBox *infoDigitList(int i) const;
 
   // Page 4: the stop-name display's colours (0 background, 1 text), font
   // and bold face.
-  ColorButton *stopNameColorButton(int i) const { return stopNameColorButtons_.at(i); }
-  QComboBox *fontList() const { return fontList_; }
-  QCheckBox *boldBox() const { return boldBox_; }
+  ColorButton *stopNameColorButton(int i) const;
+  QComboBox *fontList() const;
+  QCheckBox *boldBox() const;
 
   // Page 5: the sound files with their pickers: 0 route set, 1 Reset, 3 the
   // announcement chime, 4..6 the chimes by flag 1..3, 7 the step sound,
   // 8..10 the step sounds by column value 1..3 (there is no 2). The tabs
   // (0 announcement chime, 1 step sound) and their groups.
-  QLineEdit *soundBox(int i) const { return soundBoxes_.at(i); }
-  QPushButton *soundPickerButton(int i) const { return soundPickers_.at(i); }
-  QRadioButton *soundTabButton(int i) const { return soundTabButtons_.at(i); }
-  QGroupBox *soundGroup(int i) const { return soundGroups_.at(i); }
-  QRadioButton *stepAlwaysButton() const { return stepAlwaysButton_; }
-  QRadioButton *stepByColumnButton() const { return stepByColumnButton_; }
-  QRadioButton *stepWaitButton() const { return stepWaitButton_; }
-  QRadioButton *stepNoWaitButton() const { return stepNoWaitButton_; }
-  QComboBox *stepColumnList() const { return stepColumnList_; }
-  QRadioButton *chimeAlwaysButton() const { return chimeAlwaysButton_; }
-  QRadioButton *chimeByFlagButton() const { return chimeByFlagButton_; }
-  QRadioButton *chimeWaitButton() const { return chimeWaitButton_; }
-  QRadioButton *chimeNoWaitButton() const { return chimeNoWaitButton_; }
+  QLineEdit *soundBox(int i) const;
+  QPushButton *soundPickerButton(int i) const;
+  QRadioButton *soundTabButton(int i) const;
+  QGroupBox *soundGroup(int i) const;
+  QRadioButton *stepAlwaysButton() const;
+  QRadioButton *stepByColumnButton() const;
+  QRadioButton *stepWaitButton() const;
+  QRadioButton *stepNoWaitButton() const;
+  QComboBox *stepColumnList() const;
+  QRadioButton *chimeAlwaysButton() const;
+  QRadioButton *chimeByFlagButton() const;
+  QRadioButton *chimeWaitButton() const;
+  QRadioButton *chimeNoWaitButton() const;
 
   QPushButton *okButton() const { return okButton_; }
 
@@ -130,8 +145,6 @@ public:
   OptionsHost *host() const { return host_; }
   Options &options() { return options_; }
   const Options &options() const { return options_; }
-  // Page 6, the ticket preview page, built with the dialog.
-  PluginPage *ticketPreviewPage() const { return ticketPreviewPage_.get(); }
 
   // Asks for a folder: the chosen path, or empty when cancelled.
   QString askForFolder();
@@ -140,6 +153,8 @@ public:
   // Opens folder box i in the desktop's file manager when it names an
   // existing folder; anything else is ignored, silently.
   void openFolder(int i);
+  // A picked path into box, unless the settings file cannot hold it.
+  void takePath(QLineEdit *box, const QString &path);
 
   // The controls show the model (each time the dialog is shown).
   void showModel();
@@ -155,24 +170,8 @@ public:
 
 private:
   void buildWindow();
-  void buildPage1(QGroupBox *page);
-  void buildPage2(QGroupBox *page);
-  void buildPage3(QGroupBox *page);
-  void buildPage4(QGroupBox *page);
-  void buildPage5(QGroupBox *page);
-  void fillLists();
-  void connectPickers();
-
   void applyRules();
-  void showSoundTab(int i);
-  void onDigitColorButton(int i);
-  void onSoundPicker(int i);
-  void onPanelPicker(int i);
-  void onFolderPicker(int i);
-  // A picked path into box, unless the settings file cannot hold it.
-  void takePath(QLineEdit *box, const QString &path);
   void onOk();
-  void previewColours();
   // The panel's backlight mode; -1 without a panel.
   int backlightMode() const;
 
@@ -188,58 +187,24 @@ private:
   BoardWindow *board_ = nullptr;
   OptionsHost *host_ = nullptr;
   GtfsImportLoader gtfsImport_;
-  std::unique_ptr<PluginPage> ticketPreviewPage_;
-  // True while the controls are being set from the model.
-  bool showing_ = false;
+  // True while the controls are being set from the model (and while the
+  // pages are being built).
+  bool showing_ = true;
   int currentPage_ = 0;
 
   std::array<QPushButton *, PageCount> pageButtons_{};
   std::array<QGroupBox *, PageCount> pages_{};
   QButtonGroup *pageGroup_ = nullptr;
-
-  std::array<QLineEdit *, 2> folderBoxes_{};
-  std::array<QPushButton *, 2> folderPickers_{};
-  std::array<QPushButton *, 2> folderOpeners_{};
-  QPushButton *gtfsImportButton_ = nullptr;
-
-  QCheckBox *showTicketNumbersBox_ = nullptr;
-  QGroupBox *ticketNumberGroup_ = nullptr;
-  std::array<ColorButton *, 3> ticketNumberColorButtons_{};
-  QComboBox *numberingList_ = nullptr;
-  QCheckBox *padNumbersBox_ = nullptr;
-  QGroupBox *panelPictureGroup_ = nullptr;
-  QRadioButton *automaticPicturesButton_ = nullptr;
-  QRadioButton *perModePicturesButton_ = nullptr;
-  std::array<QGroupBox *, 3> modePictureGroups_{};
-  std::array<QRadioButton *, 3> builtInPictureButtons_{};
-  std::array<QRadioButton *, 3> userPictureButtons_{};
-  std::array<QLineEdit *, 3> pictureFileBoxes_{};
-  std::array<QPushButton *, 3> pictureFilePickers_{};
-
-  std::array<ColorButton *, 3> digitColorButtons_{};
-  DigitCell *previewDigit_ = nullptr;
-  std::array<QCheckBox *, 5> infoDigitChecks_{};
-  std::array<QComboBox *, 5> infoDigitLists_{};
-
-  std::array<ColorButton *, 2> stopNameColorButtons_{};
-  QComboBox *fontList_ = nullptr;
-  QCheckBox *boldBox_ = nullptr;
-
-  std::array<QLineEdit *, SoundCount> soundBoxes_{};
-  std::array<QPushButton *, SoundCount> soundPickers_{};
-  std::array<QRadioButton *, 2> soundTabButtons_{};
-  std::array<QGroupBox *, 2> soundGroups_{};
-  QRadioButton *stepAlwaysButton_ = nullptr;
-  QRadioButton *stepByColumnButton_ = nullptr;
-  QRadioButton *stepWaitButton_ = nullptr;
-  QRadioButton *stepNoWaitButton_ = nullptr;
-  QComboBox *stepColumnList_ = nullptr;
-  QRadioButton *chimeAlwaysButton_ = nullptr;
-  QRadioButton *chimeByFlagButton_ = nullptr;
-  QRadioButton *chimeWaitButton_ = nullptr;
-  QRadioButton *chimeNoWaitButton_ = nullptr;
-
   QPushButton *okButton_ = nullptr;
+
+  // The pages in order; the typed pointers below name the same objects.
+  std::vector<std::unique_ptr<OptionsPage>> pageObjects_;
+  FoldersPage *foldersPage_ = nullptr;
+  LabelsPage *labelsPage_ = nullptr;
+  DigitsPage *digitsPage_ = nullptr;
+  StopNamePage *stopNamePage_ = nullptr;
+  SoundsPage *soundsPage_ = nullptr;
+  PluginPage *ticketPreviewPage_ = nullptr;
 };
 
 } // namespace soratobi

@@ -25,13 +25,9 @@ namespace soratobi {
 
 namespace {
 
-template <class W> W *place(W *widget, QRect geometry) {
-  widget->setGeometry(geometry);
-  return widget;
-}
-
-QLabel *label(QWidget *parent, const QString &text, QRect geometry) {
-  auto *l = place(new QLabel(text, parent), geometry);
+QLabel *wrappedLabel(QWidget *parent, const QString &text, QRect geometry) {
+  auto *l = new QLabel(text, parent);
+  l->setGeometry(geometry);
   l->setWordWrap(true);
   l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   return l;
@@ -52,11 +48,16 @@ QIcon crossIcon() {
 
 } // namespace
 
-PluginPage::PluginPage(OptionsDialog &dialog) : dialog_(dialog) { build(dialog.page(5)); }
+PluginPage::PluginPage(OptionsDialog &dialog)
+    : OptionsPage(dialog.page(5), [&dialog] { dialog.storeControls(); }), dialog_(dialog) {
+  build(frame());
+}
 
 void PluginPage::build(QGroupBox *page) {
   useBox_ = place(new QCheckBox(QStringLiteral("整理券プレビュー機能を使用する"), page),
                   QRect(12, 20, 320, 20));
+  bindCheck(
+      useBox_, [](auto &o) -> auto & { return o.ticketPreview.use; });
   buildPluginGroup(page);
   buildDateGroup(page);
 }
@@ -64,21 +65,26 @@ void PluginPage::build(QGroupBox *page) {
 void PluginPage::buildPluginGroup(QGroupBox *page) {
   pluginGroup_ =
       place(new QGroupBox(QStringLiteral("整理券プラグイン設定"), page), QRect(10, 42, 513, 170));
-  label(pluginGroup_,
-        QStringLiteral(
-            "整理券プラグイン（整理券プレビューを使用しない場合は、何も入れないでください）："),
-        QRect(10, 18, 495, 18));
+  wrappedLabel(
+      pluginGroup_,
+      QStringLiteral(
+          "整理券プラグイン（整理券プレビューを使用しない場合は、何も入れないでください）："),
+      QRect(10, 18, 495, 18));
   pluginPathBox_ = place(new QLineEdit(pluginGroup_), QRect(10, 38, 440, 22));
   // The whole settings field, not the box's own 32,767 characters.
   pluginPathBox_->setMaxLength(SettingsFile::MaxStringBytes);
+  nameControl(pluginPathBox_, QStringLiteral("整理券プラグイン"), "pluginPathBox");
+  bindText(
+      pluginPathBox_, [](auto &o) -> auto & { return o.ticketPreview.pluginPath; });
   pluginPickerButton_ =
       place(new QPushButton(QStringLiteral("..."), pluginGroup_), QRect(454, 38, 26, 22));
   clearPluginButton_ = place(new QPushButton(pluginGroup_), QRect(483, 40, 20, 18));
   clearPluginButton_->setIcon(crossIcon());
   clearPluginButton_->setIconSize(QSize(10, 10));
-  label(pluginGroup_, QStringLiteral("上記プラグインのプロパティ："), QRect(10, 66, 240, 16));
+  wrappedLabel(pluginGroup_, QStringLiteral("上記プラグインのプロパティ："),
+               QRect(10, 66, 240, 16));
   pluginPropertyList_ = place(new QListWidget(pluginGroup_), QRect(10, 84, 240, 78));
-  label(pluginGroup_, QStringLiteral("上記プラグインの特記事項："), QRect(260, 66, 240, 16));
+  wrappedLabel(pluginGroup_, QStringLiteral("上記プラグインの特記事項："), QRect(260, 66, 240, 16));
   pluginNotesBox_ = place(new QPlainTextEdit(pluginGroup_), QRect(260, 84, 244, 78));
   pluginNotesBox_->setReadOnly(true);
   pluginNotesBox_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -105,10 +111,11 @@ void PluginPage::buildDateGroup(QGroupBox *page) {
       place(new QRadioButton(QStringLiteral("システムの日付を使用（系統設定した時点の日付を保持）"),
                              dateGroup_),
             QRect(10, 38, 495, 20));
-  auto *note = label(dateGroup_,
-                     QStringLiteral("系統設定した際の日付が保持され、日付が途中で変わっても次回系統"
-                                    "設定するまで整理券の日付変更を行いません。"),
-                     QRect(30, 58, 470, 28));
+  auto *note =
+      wrappedLabel(dateGroup_,
+                   QStringLiteral("系統設定した際の日付が保持され、日付が途中で変わっても次回系統"
+                                  "設定するまで整理券の日付変更を行いません。"),
+                   QRect(30, 58, 470, 28));
   QFont small = note->font();
   small.setPointSizeF(small.pointSizeF() * 0.85);
   note->setFont(small);
@@ -125,6 +132,13 @@ void PluginPage::buildDateGroup(QGroupBox *page) {
   for (int i = 0; i < 3; ++i)
     group->addButton(dateButtons_[size_t(i)], i);
   dateButtons_[0]->setChecked(true);
+  using Date = Options::TicketPreview::Date;
+  bindChoice([](auto &o) -> auto & { return o.ticketPreview.date; },
+             {{dateButtons_[0], Date::System},
+              {dateButtons_[1], Date::KeptAtRouteSet},
+              {dateButtons_[2], Date::Fixed}});
+  bindText(
+      fixedDateLabel_, [](auto &o) -> auto & { return o.ticketPreview.fixedDate; });
   QObject::connect(datePickerButton_, &QPushButton::clicked, page, [this] { chooseDate(); });
 }
 
@@ -187,38 +201,16 @@ void PluginPage::chooseDate() {
     return;
   fixedDateLabel_->setText(fixedDateText(date.year(), date.month(), date.day()));
   // A label tells nobody of its change.
-  dialog_.storeControls();
+  edited();
 }
 
 QString PluginPage::fixedDateText(int year, int month, int day) {
   return Options::fixedDateText(year, month, day);
 }
 
-void PluginPage::storeControls(Options &options) const {
-  Options::TicketPreview &p = options.ticketPreview;
-  using Date = Options::TicketPreview::Date;
-  p.use = useBox_->isChecked();
-  p.pluginPath = pluginPathBox_->text();
-  p.date = dateButtons_[2]->isChecked()   ? Date::Fixed
-           : dateButtons_[1]->isChecked() ? Date::KeptAtRouteSet
-           : dateButtons_[0]->isChecked() ? Date::System
-                                          : Date::Unset;
-  p.fixedDate = fixedDateLabel_->text();
-}
-
 void PluginPage::showModel(const Options &options) {
+  OptionsPage::showModel(options);
   const Options::TicketPreview &p = options.ticketPreview;
-  using Date = Options::TicketPreview::Date;
-  useBox_->setChecked(p.use);
-  pluginPathBox_->setText(p.pluginPath);
-  const Date dates[3] = {Date::System, Date::KeptAtRouteSet, Date::Fixed};
-  for (int i = 0; i < 3; ++i)
-    if (dates[i] != p.date)
-      OptionsDialog::setOption(dateButtons_[size_t(i)], false);
-  for (int i = 0; i < 3; ++i)
-    if (dates[i] == p.date)
-      OptionsDialog::setOption(dateButtons_[size_t(i)], true);
-  fixedDateLabel_->setText(p.fixedDate);
   if (p.pluginPath != describedPath_) {
     pluginPropertyList_->clear();
     pluginNotesBox_->clear();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "options/Options.h"
+#include "settings/OptionsPage.h"
 
 #include <QString>
 
@@ -26,7 +27,7 @@ struct PlgInfo;
 // preview on, choosing and clearing the ticket plug-in, what the plug-in
 // can print, and which date the ticket carries. Its controls live in the
 // dialog's page frame page(5); the dialog owns the page.
-class PluginPage {
+class PluginPage : public OptionsPage {
 public:
   explicit PluginPage(OptionsDialog &dialog);
 
@@ -48,12 +49,11 @@ public:
   // (nothing changes then), 2 after a load.
   int32_t loadPlugin(const QString &path);
 
-  // The page's controls into the model, and the model into them (the
-  // plug-in's description shown again when its path changed).
-  void storeControls(Options &options) const;
-  void showModel(const Options &options);
+  // The model into the page's controls, the plug-in's description shown
+  // again when its path changed.
+  void showModel(const Options &options) override;
   // The plug-in and date groups shown while the preview is used.
-  void applyRules(const Options &options);
+  void applyRules(const Options &options) override;
 
   // The fixed date label's form of a date: year, month and day as yyyy/mm/dd.
   static QString fixedDateText(int year, int month, int day);

@@ -1,10 +1,10 @@
 #include "settings/SettingsPatch.h"
 
 #include "common/Cp932.h"
+#include "common/StrictJson.h"
 #include "settings/SettingsFile.h"
 
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 
 #include <limits>
@@ -24,7 +24,7 @@ public:
     record_ = QLatin1String(name);
     const QJsonValue v = rest_.take(record_);
     if (!v.isUndefined() && !v.isObject())
-      fail(QStringLiteral("%1 must be an object").arg(record_));
+      fail(record_, QStringLiteral("%1 はオブジェクト {...} です").arg(quoted(record_)));
     scope_ = v.toObject();
   }
   void endRecord() {
@@ -35,14 +35,15 @@ public:
     record_ = QLatin1String(name);
     const QJsonValue v = rest_.take(record_);
     if (!v.isUndefined() && !(v.isArray() && v.toArray().size() == count))
-      fail(QStringLiteral("%1 must be an array of %2 objects").arg(record_).arg(count));
+      fail(record_,
+           QStringLiteral("%1 は %2 個のオブジェクトの配列です").arg(quoted(record_)).arg(count));
     list_ = v.toArray();
   }
   void beginItem(int index) {
     item_ = QStringLiteral("%1[%2]").arg(record_).arg(index);
     const QJsonValue v = list_.isEmpty() ? QJsonValue(QJsonObject()) : list_.at(index);
     if (!v.isObject())
-      fail(QStringLiteral("%1 must be an object").arg(item_));
+      fail(item_, QStringLiteral("%1 はオブジェクト {...} です").arg(quoted(item_)));
     scope_ = v.toObject();
   }
   void endItem() {
@@ -66,11 +67,12 @@ public:
     if (j.isUndefined())
       return;
     if (!j.isString())
-      fail(QStringLiteral("%1 must be a text").arg(where(name)));
+      fail(where(name), QStringLiteral("%1 は文字列です").arg(quoted(QLatin1String(name))));
     QString text = j.toString();
     text.replace(QLatin1String("@DATA@"), dataDir_);
     if (!Cp932::canEncode(text))
-      fail(QStringLiteral("%1 has characters outside code page 932: %2").arg(where(name), text));
+      fail(where(name), QStringLiteral("%1 にコードページ 932 で書けない文字があります: %2")
+                            .arg(quoted(QLatin1String(name)), text));
     v = text;
   }
   void int32Array(const char *name, int32_t *values, int count) {
@@ -78,10 +80,12 @@ public:
     if (j.isUndefined())
       return;
     if (!j.isArray() || j.toArray().size() != count)
-      fail(QStringLiteral("%1 must be an array of %2 integers").arg(where(name)).arg(count));
+      fail(where(name), QStringLiteral("%1 は %2 個の整数の配列です")
+                            .arg(quoted(QLatin1String(name)))
+                            .arg(count));
     const QJsonArray a = j.toArray();
     for (int i = 0; i < count; ++i)
-      values[i] = int32_t(integer(a.at(i), QStringLiteral("%1[%2]").arg(where(name)).arg(i),
+      values[i] = int32_t(integer(a.at(i), StrictJson::entryPath(where(name), i),
                                   std::numeric_limits<int32_t>::min(),
                                   std::numeric_limits<int32_t>::max()));
   }
@@ -99,24 +103,29 @@ private:
     return atTop() ? rest_.take(QLatin1String(name)) : scope_.take(QLatin1String(name));
   }
   QString where(const char *name) const {
-    const QString scope = item_.isEmpty() ? record_ : item_;
-    return scope.isEmpty() ? QLatin1String(name) : scope + QLatin1Char('.') + QLatin1String(name);
+    return StrictJson::memberPath(item_.isEmpty() ? record_ : item_, QLatin1String(name));
   }
   void leftOver(const QString &scope) {
     const QJsonObject &rest = scope.isEmpty() ? rest_ : scope_;
     if (!rest.isEmpty()) {
       const QString key = rest.keys().constFirst();
-      fail(QStringLiteral("the settings have no field %1")
-               .arg(scope.isEmpty() ? key : scope + QLatin1Char('.') + key));
+      fail(StrictJson::memberPath(scope, key),
+           QStringLiteral("知らない項目 %1 があります").arg(quoted(key)));
     }
   }
-  static qint64 integer(const QJsonValue &v, const QString &what, qint64 lo, qint64 hi) {
-    const double d = v.toDouble();
-    if (!v.isDouble() || d != double(qint64(d)) || d < double(lo) || d > double(hi))
-      fail(QStringLiteral("%1 must be an integer from %2 to %3").arg(what).arg(lo).arg(hi));
-    return qint64(d);
+  static qint64 integer(const QJsonValue &v, const QString &path, qint64 lo, qint64 hi) {
+    const std::optional<qint64> whole = StrictJson::wholeNumber(v, lo, hi);
+    if (!whole)
+      fail(path, QStringLiteral("%1 は %2 から %3 までの整数です")
+                     .arg(quoted(path.section(QLatin1Char('.'), -1)))
+                     .arg(lo)
+                     .arg(hi));
+    return *whole;
   }
-  [[noreturn]] static void fail(const QString &what) { throw Failure{what}; }
+  static QString quoted(const QString &name) { return QLatin1Char('"') + name + QLatin1Char('"'); }
+  [[noreturn]] static void fail(const QString &path, const QString &reason) {
+    throw Failure{JsonError{0, 0, path, reason}.text()};
+  }
 
   QJsonObject rest_;
   QString dataDir_;
@@ -130,16 +139,11 @@ private:
 
 QString SettingsPatch::apply(const QByteArray &json, const QString &dataDir,
                              SettingsRecords &records) {
-  QJsonParseError error;
-  const QJsonDocument doc = QJsonDocument::fromJson(json, &error);
-  if (!doc.isObject())
-    return error.error == QJsonParseError::NoError
-               ? QStringLiteral("not a JSON object")
-               : QStringLiteral("not a JSON object (%1 at byte %2)")
-                     .arg(error.errorString())
-                     .arg(error.offset);
+  const Expected<QJsonObject, JsonError> patch = StrictJson::parseObject(json);
+  if (!patch)
+    return patch.error().text();
   SettingsRecords changed = records;
-  Patcher patcher(doc.object(), dataDir);
+  Patcher patcher(*patch, dataDir);
   try {
     SettingsFile::visit(changed, patcher);
     patcher.finish();

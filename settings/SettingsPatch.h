@@ -15,8 +15,10 @@ namespace soratobi {
 class SettingsPatch {
 public:
   // Applies json to records, "@DATA@" in a text standing for dataDir.
-  // Returns what is wrong, and leaves records unchanged, when the text is
-  // not a JSON object, names a record or field the file does not have, or
+  // Returns what is wrong (in Japanese, with the key path or the line and
+  // column concerned), and leaves records unchanged, when the text is
+  // not one JSON object (a key twice, anything after it), names a record or
+  // field the file does not have, or
   // holds a value of the wrong kind, out of the field's range, or with
   // characters code page 932 cannot hold. Returns an empty text on success.
   static QString apply(const QByteArray &json, const QString &dataDir, SettingsRecords &records);

@@ -40,7 +40,11 @@ SpeechAdjustDialog::SpeechAdjustDialog(const SpeechSettings &settings, QWidget *
       {QStringLiteral("音量："), {volume_, volumeValue_}}};
   int row = 0;
   for (const auto &[caption, controls] : rows) {
-    grid->addWidget(new QLabel(caption, this), row, 0);
+    auto *label = new QLabel(caption, this);
+    label->setBuddy(controls.first);
+    // Named by its caption, without the colon, for assistive technology.
+    controls.first->setAccessibleName(QString(caption).remove(QChar(u'：')));
+    grid->addWidget(label, row, 0);
     grid->addWidget(controls.first, row, 1);
     controls.second->setMinimumWidth(48);
     grid->addWidget(controls.second, row, 2);

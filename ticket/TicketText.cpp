@@ -34,7 +34,7 @@ std::optional<QList<Piece>> splitFormat(const QString &format, QString *error) {
     }
     if (c == u'}') {
       if (error)
-        *error = QStringLiteral("unmatched '}' in format");
+        *error = QStringLiteral("書式に対になる { のない } があります");
       return std::nullopt;
     }
     if (c != u'{') {
@@ -46,7 +46,7 @@ std::optional<QList<Piece>> splitFormat(const QString &format, QString *error) {
         end < 0 ? QRegularExpressionMatch() : placeholderRe.match(format.mid(i + 1, end - i - 1));
     if (!m.hasMatch()) {
       if (error)
-        *error = QStringLiteral("malformed placeholder in format");
+        *error = QStringLiteral("書式の {...} が正しくありません");
       return std::nullopt;
     }
     pieces << Piece{literal, std::nullopt};
@@ -192,12 +192,13 @@ bool TicketText::isValidFormat(TicketBinding binding, const QString &format, QSt
       continue;
     if (!names.contains(piece.placeholder->name)) {
       if (error)
-        *error = QStringLiteral("unknown placeholder {%1} in format").arg(piece.placeholder->name);
+        *error =
+            QStringLiteral("書式の {%1} はこの項目では使えません").arg(piece.placeholder->name);
       return false;
     }
     if (piece.placeholder->width > 0 && !isNumber(binding)) {
       if (error)
-        *error = QStringLiteral("a width is allowed only for numbers");
+        *error = QStringLiteral("桁数を付けられるのは数だけです");
       return false;
     }
   }

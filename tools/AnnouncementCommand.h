@@ -6,5 +6,8 @@ struct CliCommandSet;
 
 // soratobi-cli tape dump FILE
 const CliCommandSet &tapeCommands();
+// soratobi-cli announcement dump FILE: the same command by the name the
+// program gives the files.
+const CliCommandSet &announcementCommands();
 
 } // namespace soratobi

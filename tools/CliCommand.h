@@ -1,37 +1,54 @@
 #pragma once
 
+#include "common/InputFile.h"
+
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QString>
 #include <QStringList>
 
 #include <stdexcept>
 
-class QFile;
 class QIODevice;
 
 namespace soratobi {
+
+// The tool's texts, in the language of the locale (translations/).
+class CliText {
+  Q_DECLARE_TR_FUNCTIONS(CliText)
+};
+
+// The tool's exit codes.
+enum CliExit : int {
+  ExitSuccess = 0,
+  // The input was read but does not make what was asked.
+  ExitInputRefused = 1,
+  // Bad usage, or an input that cannot be read.
+  ExitBadUsage = 2,
+};
 
 // A failure of a command-line tool command: printed on stderr, exit code 2
 // unless the command says otherwise.
 class CliError : public std::runtime_error {
 public:
-  explicit CliError(const QString &message, int exitCode = 2)
+  explicit CliError(const QString &message, int exitCode = ExitBadUsage)
       : std::runtime_error(message.toStdString()), exitCode(exitCode) {}
   int exitCode;
 };
 
 namespace Cli {
 
-// Opens an input for reading: a regular file (a link to one is followed) or,
-// for "-", standard input. A device, a FIFO or a folder is refused at once,
-// without waiting for a writer. Throws CliError.
-void openInput(QFile &file, const QString &path);
+// Opens an input for reading (InputFile): a regular file (a link to one is
+// followed) or, for "-", standard input. A device, a FIFO or a folder is
+// refused at once, without waiting for a writer. Throws CliError.
+InputFile openInput(const QString &path);
 
 // The input path as messages name it: "standard input" for "-".
 QString inputName(const QString &path);
 
 // A whole input of at most maxBytes, as openInput() opens it; a longer one is
-// refused as larger than any `what`. Throws CliError.
+// refused as larger than any `what` (a regular file by its size, before it is
+// read). Throws CliError.
 QByteArray readInput(const QString &path, qint64 maxBytes, const QString &what);
 
 // The bytes after the device's position: a file's remaining size, or what a

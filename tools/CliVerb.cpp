@@ -14,7 +14,7 @@ bool isHelp(const QString &a) { return a == QLatin1String("-h") || a == QLatin1S
 class UsageError : public CliError {
 public:
   UsageError(const QString &message, const QString &usage)
-      : CliError(message + QStringLiteral("\nusage: ") + usage) {}
+      : CliError(message + QLatin1Char('\n') + CliText::tr("usage: %1").arg(usage)) {}
 };
 
 CliArgs parse(const CliVerb &verb, const QString &synopsis, const QStringList &args) {
@@ -28,30 +28,34 @@ CliArgs parse(const CliVerb &verb, const QString &synopsis, const QStringList &a
     }
     if (optionsEnded || a == QLatin1String("-") || !a.startsWith(QLatin1Char('-'))) {
       if (out.positional.size() == verb.positional.size())
-        throw UsageError(QStringLiteral("unexpected argument '%1'").arg(a), synopsis);
+        throw UsageError(CliText::tr("unexpected argument '%1'").arg(a), synopsis);
       out.positional << a;
       continue;
     }
     const auto option = std::find_if(verb.options.begin(), verb.options.end(),
                                      [&a](const CliOption &o) { return o.name == a; });
     if (option == verb.options.end())
-      throw UsageError(QStringLiteral("unknown option '%1'").arg(a), synopsis);
-    if (out.options.contains(a))
-      throw UsageError(QStringLiteral("%1 given twice").arg(a), synopsis);
+      throw UsageError(CliText::tr("unknown option '%1'").arg(a), synopsis);
+    if (out.options.contains(a) && !option->repeatable)
+      throw UsageError(CliText::tr("%1 given twice").arg(a), synopsis);
     if (option->isSwitch()) {
       out.options.insert(a, QString());
       continue;
     }
     if (i + 1 >= args.size())
-      throw UsageError(QStringLiteral("%1 needs %2").arg(a, option->valueName), synopsis);
-    out.options.insert(a, args[++i]);
+      throw UsageError(CliText::tr("%1 needs %2").arg(a, option->valueName), synopsis);
+    const QString &value = args[++i];
+    if (out.options.contains(a))
+      out.options[a] += QLatin1Char('\n') + value;
+    else
+      out.options.insert(a, value);
   }
   if (out.positional.size() < verb.positional.size())
-    throw UsageError(QStringLiteral("missing %1").arg(verb.positional[out.positional.size()]),
+    throw UsageError(CliText::tr("missing %1").arg(verb.positional[out.positional.size()]),
                      synopsis);
   for (const CliOption &o : verb.options)
     if (!o.optional && !o.isSwitch() && !out.options.contains(o.name))
-      throw UsageError(QStringLiteral("missing %1 %2").arg(o.name, o.valueName), synopsis);
+      throw UsageError(CliText::tr("missing %1 %2").arg(o.name, o.valueName), synopsis);
   return out;
 }
 
@@ -62,7 +66,9 @@ QString padded(const QString &s, qsizetype width) {
 } // namespace
 
 QString CliOption::usage() const {
-  const QString call = isSwitch() ? name : name + QLatin1Char(' ') + valueName;
+  QString call = isSwitch() ? name : name + QLatin1Char(' ') + valueName;
+  if (repeatable)
+    call += QStringLiteral(" ...");
   return optional || isSwitch() ? QLatin1Char('[') + call + QLatin1Char(']') : call;
 }
 
@@ -100,12 +106,12 @@ QString CliCommandSet::verbList() const {
 }
 
 int CliCommandSet::run(QStringList args) const {
-  const QString usage = QStringLiteral("usage: soratobi-cli %1 VERB ...\n\n%2\n\n%3\n"
-                                       "\"soratobi-cli %1 VERB --help\" explains one verb.\n")
+  const QString usage = CliText::tr("usage: soratobi-cli %1 VERB ...\n\n%2\n\n%3\n"
+                                    "\"soratobi-cli %1 VERB --help\" explains one verb.\n")
                             .arg(name, summary, verbList());
   if (args.isEmpty()) {
     std::fputs(qPrintable(usage), stderr);
-    return 2;
+    return ExitBadUsage;
   }
   QString verbName = args.takeFirst();
   if (verbName == QLatin1String("help") && args.size() == 1) {
@@ -121,13 +127,12 @@ int CliCommandSet::run(QStringList args) const {
                                  [&verbName](const CliVerb &v) { return v.name == verbName; });
   try {
     if (verb == verbs.end())
-      throw CliError(
-          QStringLiteral("unknown %1 verb '%2'\n%3").arg(name, verbName, usage.trimmed()));
+      throw CliError(CliText::tr("unknown %1 verb '%2'\n%3").arg(name, verbName, usage.trimmed()));
     const QString synopsis = verb->synopsis(name);
     const qsizetype end = args.indexOf(QStringLiteral("--"));
     const QStringList beforeEnd = end < 0 ? args : args.mid(0, end);
     if (std::any_of(beforeEnd.begin(), beforeEnd.end(), isHelp)) {
-      QString text = QStringLiteral("usage: %1\n\n%2\n").arg(synopsis, verb->help.trimmed());
+      QString text = CliText::tr("usage: %1\n\n%2\n").arg(synopsis, verb->help.trimmed());
       if (!verb->options.isEmpty()) {
         text += QLatin1Char('\n');
         for (const CliOption &o : verb->options)

@@ -15,6 +15,10 @@ struct CliArgs {
   QStringList positional;
   QMap<QString, QString> options;
   QString option(const QString &name) const { return options.value(name); }
+  // Every value of an option that may be given more than once, in order.
+  QStringList values(const QString &name) const {
+    return options.contains(name) ? options.value(name).split(QLatin1Char('\n')) : QStringList{};
+  }
   bool given(const QString &name) const { return options.contains(name); }
 };
 
@@ -26,6 +30,8 @@ struct CliOption {
   QString valueName; // "OUT.hy3"; empty for a switch such as "--force"
   QString help;
   bool optional = false;
+  // May be given more than once (its values kept in order).
+  bool repeatable = false;
 
   bool isSwitch() const { return valueName.isEmpty(); }
   QString usage() const;

@@ -1,6 +1,5 @@
 #include "tools/GtfsCommand.h"
 
-#include "gtfs/FeedSource.h"
 #include "gtfs/GtfsFeed.h"
 #include "gtfs/GtfsImport.h"
 #include "gtfs/GtfsPattern.h"
@@ -17,29 +16,20 @@ namespace soratobi {
 
 namespace {
 
-struct LoadedFeed {
-  GtfsFeed feed;
-  std::vector<GtfsPattern> patterns;
-};
-
-LoadedFeed loadFeed(const QString &path, GtfsFeed::Parts parts) {
-  GtfsError error;
-  // A path that is no feed at all (missing, unreadable, a refused archive) is
-  // an input that cannot be used, as elsewhere in the tool; a feed whose
-  // files cannot make a route is a failed load.
-  const FeedSource source = FeedSource::open(path, error);
-  if (error.isSet())
-    throw CliError(QStringLiteral("gtfs: ") + error.text(), 2);
-  LoadedFeed loaded;
-  GtfsFeed::load(source, parts, loaded.feed, error);
-  if (error.isSet())
-    throw CliError(QStringLiteral("gtfs: ") + error.text(), 1);
-  loaded.patterns = GtfsPattern::build(loaded.feed);
-  return loaded;
+// Reads the feed: a path that is no feed at all (missing, a device or FIFO,
+// unreadable, a refused archive) is an input that cannot be used, as
+// elsewhere in the tool; a feed whose files cannot make a route is a failed
+// load.
+GtfsImport::LoadedFeed loadFeed(const QString &path, GtfsFeed::Parts parts) {
+  Expected<GtfsImport::LoadedFeed, GtfsError> loaded = GtfsImport::loadFeed(path, parts);
+  if (!loaded)
+    throw CliError(QStringLiteral("gtfs: ") + loaded.error().text(),
+                   loaded.error().kind == GtfsError::Kind::Input ? 2 : 1);
+  return std::move(*loaded);
 }
 
 int list(const CliArgs &args) {
-  const LoadedFeed loaded = loadFeed(args.positional[0], GtfsFeed::Parts::Stops);
+  const GtfsImport::LoadedFeed loaded = loadFeed(args.positional[0], GtfsFeed::Parts::Stops);
   JsonWriter json;
   json.beginObject();
   json.key("agency").value(loaded.feed.agency);
@@ -84,28 +74,22 @@ int import(const CliArgs &args) {
   if (key.isEmpty())
     throw CliError(QStringLiteral("gtfs import needs --route-number N of one to five digits"));
 
-  const LoadedFeed loaded = loadFeed(args.positional[0], GtfsFeed::Parts::All);
-  const GtfsPattern *pattern = nullptr;
-  for (const GtfsPattern &p : loaded.patterns) {
-    if (p.id == patternId)
-      pattern = &p;
-  }
+  const GtfsImport::LoadedFeed loaded = loadFeed(args.positional[0], GtfsFeed::Parts::All);
+  const GtfsPattern *pattern = loaded.pattern(patternId);
   if (!pattern)
     throw CliError(
-        QStringLiteral("gtfs: the feed has no pattern '%1' (see gtfs list)").arg(patternId), 1);
-  const GtfsMadeRoute made = GtfsRouteMaker::make(loaded.feed, *pattern);
-  if (!made.ok())
-    throw CliError(QStringLiteral("gtfs: ") + made.error.text(), 1);
-
+        QStringLiteral("gtfs: フィードにパターン「%1」はありません（gtfs list で確かめてください）")
+            .arg(patternId),
+        1);
   const GtfsImport::Targets targets = GtfsImport::targets(key, fareDir, tapeDir);
-  const QStringList inTheWay = GtfsImport::existing(targets);
-  if (!force && !inTheWay.isEmpty())
-    throw CliError(QStringLiteral("gtfs: will not overwrite %1 (give --force)")
-                       .arg(inTheWay.join(QStringLiteral(", "))),
+  const Expected<GtfsMadeRoute, GtfsError> imported = GtfsImport::importPattern(
+      loaded.feed, *pattern, targets, [force](const QStringList &) { return force; });
+  if (!imported)
+    throw CliError(QStringLiteral("gtfs: ") + imported.error().text() +
+                       (imported.error().cancelled() ? QStringLiteral("（上書きするには --force）")
+                                                     : QString()),
                    1);
-  GtfsError error;
-  if (!GtfsImport::write(made, targets, error))
-    throw CliError(QStringLiteral("gtfs: ") + error.text(), 1);
+  const GtfsMadeRoute &made = *imported;
 
   JsonWriter json;
   json.beginObject();
@@ -143,7 +127,9 @@ const CliCommandSet &gtfsCommands() {
                "\"agency\", \"patterns\" (each \"id\", \"routeId\", \"routeName\",\n"
                "\"headsign\", \"directionId\", \"trips\", \"stops\", \"first\", \"last\",\n"
                "\"stopIds\").\n"
-               "Exit status 1 when the feed's files cannot be read; 2 when FEED is no feed."),
+               "FEED may be - for a .zip archive on standard input.\n"
+               "Exit status 1 when the feed's files cannot make the patterns; 2 when FEED is\n"
+               "no feed that can be read (missing, a device or FIFO, a broken archive)."),
            list},
           {QStringLiteral("import"),
            {QStringLiteral("FEED")},
@@ -159,10 +145,13 @@ const CliCommandSet &gtfsCommands() {
            QStringLiteral("one pattern into N.hy3 and Ntp.csv"),
            QStringLiteral(
                "Makes one pattern into a route: N.hy3 in the fare folder and Ntp.csv in the\n"
-               "announcement folder. Existing files are kept unless --force is given.\n"
+               "announcement folder, the pair replaced together or not at all. Existing\n"
+               "files are kept unless --force is given. The folders must exist. FEED may be\n"
+               "- for a .zip archive on standard input.\n"
                "Prints a JSON summary: keys \"stops\", \"ticketNumbers\", \"missingFares\",\n"
                "\"ambiguousFares\", \"hy3\", \"tape\", \"warnings\".\n"
-               "Exit status 1 when the feed cannot make the route or a file is in the way."),
+               "Exit status 1 when the feed cannot make the route or a file is in the way;\n"
+               "2 when FEED is no feed that can be read."),
            import},
       }};
   return set;

@@ -35,8 +35,8 @@ void writeStop(JsonWriter &json, const RouteStop &s) {
 // on stderr when the file does not look whole.
 void readRoute(const QString &path, const std::function<void(int16_t count)> &onCount,
                const std::function<void(const RouteStop &)> &onRecord) {
-  QFile f;
-  Cli::openInput(f, path);
+  InputFile input = Cli::openInput(path);
+  QFile &f = input.device();
   RouteFile::Extent extent;
   bool counted = false;
   const RouteFile::ReadStatus status = RouteFile::readRecords(f, extent, [&](const RouteStop &s) {
@@ -48,30 +48,29 @@ void readRoute(const QString &path, const std::function<void(int16_t count)> &on
     return true;
   });
   if (status != RouteFile::ReadStatus::Ok)
-    throw CliError(QStringLiteral("cannot read %1: %2").arg(path, f.errorString()));
+    throw CliError(CliText::tr("cannot read %1: %2").arg(path, fileErrorText(f)));
   if (!counted)
     onCount(extent.count);
   const QString name = Cli::inputName(path);
   if (!extent.whole()) {
-    Cli::warn(
-        QStringLiteral("%1: %2 %3 claimed, %4 whole %5 present")
-            .arg(name)
-            .arg(extent.count)
-            .arg(extent.count == 1 ? QStringLiteral("record") : QStringLiteral("records"))
-            .arg(extent.wholeRecords)
-            .arg(extent.wholeRecords == 1 ? QStringLiteral("record") : QStringLiteral("records")));
+    Cli::warn(CliText::tr("%1: %2 %3 claimed, %4 whole %5 present")
+                  .arg(name)
+                  .arg(extent.count)
+                  .arg(extent.count == 1 ? CliText::tr("record") : CliText::tr("records"))
+                  .arg(extent.wholeRecords)
+                  .arg(extent.wholeRecords == 1 ? CliText::tr("record") : CliText::tr("records")));
     return;
   }
   const qint64 rest = Cli::restBytes(f, TrailingCountCap);
   if (rest > TrailingCountCap)
-    Cli::warn(QStringLiteral("%1: more than %2 bytes after the last record")
+    Cli::warn(CliText::tr("%1: more than %2 bytes after the last record")
                   .arg(name)
                   .arg(TrailingCountCap));
   else if (rest > 0)
-    Cli::warn(QStringLiteral("%1: %2 %3 after the last record")
+    Cli::warn(CliText::tr("%1: %2 %3 after the last record")
                   .arg(name)
                   .arg(rest)
-                  .arg(rest == 1 ? QStringLiteral("byte") : QStringLiteral("bytes")));
+                  .arg(rest == 1 ? CliText::tr("byte") : CliText::tr("bytes")));
 }
 
 int dump(const CliArgs &a) {
@@ -95,7 +94,10 @@ int load(const CliArgs &a) {
   bool ok = false;
   const int s = section.toInt(&ok);
   if (!ok)
-    throw CliError(QStringLiteral("--section needs a number, not '%1'").arg(section));
+    throw CliError(CliText::tr("--section needs a number, not '%1'").arg(section));
+  // A file that cannot be read at all (missing, a folder, a device) is a
+  // fault of the input, not a failed load.
+  Cli::openInput(a.positional[0]);
   RouteTable table;
   const RouteLoadResult r = table.load(a.positional[0], std::clamp(s, 1, 300));
   JsonWriter json;
@@ -112,7 +114,7 @@ int load(const CliArgs &a) {
   json.endArray();
   json.endObject();
   json.finish();
-  return r.code == RouteLoadCode::RouteLoaded ? 0 : 1;
+  return r.code == RouteLoadCode::RouteLoaded ? ExitSuccess : ExitInputRefused;
 }
 
 int csv(const CliArgs &a) {
@@ -133,9 +135,9 @@ int csv(const CliArgs &a) {
 int build(const CliArgs &a) {
   const QString in = a.positional[0];
   const RouteCsv::ParseResult r =
-      RouteCsv::parseUtf8(Cli::readInput(in, MaxCsvBytes, QStringLiteral("route CSV")));
+      RouteCsv::parseUtf8(Cli::readInput(in, MaxCsvBytes, CliText::tr("route CSV")));
   if (!r.ok())
-    throw CliError(QStringLiteral("%1:%2: %3").arg(in).arg(r.errorLine).arg(r.error));
+    throw CliError(CliText::tr("%1:%2: %3").arg(in).arg(r.errorLine).arg(r.error));
   Cli::writeOutput(a.option(QStringLiteral("-o")), RouteFile::serialize(r.stops));
   return 0;
 }
@@ -145,14 +147,14 @@ int build(const CliArgs &a) {
 const CliCommandSet &routeCommands() {
   static const CliCommandSet set{
       QStringLiteral("route"),
-      QStringLiteral("Route fare files (.hy3): one record per stop with its name, its ticket\n"
-                     "number and 150 fares."),
+      CliText::tr("Route fare files (.hy3): one record per stop with its name, its ticket\n"
+                  "number and 150 fares."),
       {
           {QStringLiteral("dump"),
            {QStringLiteral("FILE.hy3")},
            {},
-           QStringLiteral("every record as JSON"),
-           QStringLiteral(
+           CliText::tr("every record as JSON"),
+           CliText::tr(
                "Prints the record count and every record the count claims, as JSON: keys\n"
                "\"count\", \"stops\"; each stop \"name\", \"ticketNo\", \"fares\" (150 values).\n"
                "Records past the end of a short file are listed empty, as Reset reads them.\n"
@@ -163,21 +165,22 @@ const CliCommandSet &routeCommands() {
           {QStringLiteral("load"),
            {QStringLiteral("FILE.hy3")},
            {{QStringLiteral("--section"), QStringLiteral("S"),
-             QStringLiteral("the section entered on the panel (1 to 300)")}},
-           QStringLiteral("load as Reset does; the table as JSON"),
-           QStringLiteral(
+             CliText::tr("the section entered on the panel (1 to 300)")}},
+           CliText::tr("load as Reset does; the table as JSON"),
+           CliText::tr(
                "Loads the file into the route table exactly as Reset does and prints what\n"
                "the load left, as JSON: keys \"result\" (RouteLoaded, RouteFileMissing,\n"
                "RouteEmpty, SectionBeyondData or RouteReadError), \"description\" (the\n"
                "error's text, when there is one), \"stopCount\", \"curStop\", \"storedCount\"\n"
                "and \"table\" (all 301 entries, each like a stop of route dump).\n"
-               "Exit status 1 when the result is not RouteLoaded."),
+               "Exit status 1 when the result is not RouteLoaded; 2, with nothing printed,\n"
+               "for a file that cannot be read (missing, a folder, a device, a FIFO)."),
            load},
           {QStringLiteral("csv"),
            {QStringLiteral("FILE.hy3")},
            {},
-           QStringLiteral("every record as a row of UTF-8 CSV"),
-           QStringLiteral(
+           CliText::tr("every record as a row of UTF-8 CSV"),
+           CliText::tr(
                "Prints every record the count claims as a row of UTF-8 CSV: the name, the\n"
                "ticket number and the 150 fares, after one comment line. route build turns\n"
                "the CSV back into the same file. Like route dump, stderr says when the file\n"
@@ -186,9 +189,9 @@ const CliCommandSet &routeCommands() {
           {QStringLiteral("build"),
            {QStringLiteral("IN.csv")},
            {{QStringLiteral("-o"), QStringLiteral("OUT.hy3"),
-             QStringLiteral("the file to write; \"-\" writes to standard output")}},
-           QStringLiteral("a route fare file from UTF-8 CSV"),
-           QStringLiteral(
+             CliText::tr("the file to write; \"-\" writes to standard output")}},
+           CliText::tr("a route fare file from UTF-8 CSV"),
+           CliText::tr(
                "Writes a route fare file from a spreadsheet saved as CSV UTF-8: one row\n"
                "per stop (name, ticket number, up to 150 fares; missing ones are 0), at\n"
                "most 301 rows; lines starting with # are comments; quoted fields may hold\n"

@@ -83,13 +83,13 @@ public:
     path_ = QLatin1String(name);
     const QJsonValue v = root_.value(QLatin1String(name));
     if (!v.isArray() || v.toArray().size() != count)
-      fail(QStringLiteral("%1 must be an array of %2 objects").arg(path_).arg(count));
+      fail(CliText::tr("%1 must be an array of %2 objects").arg(path_).arg(count));
     list_ = v.toArray();
   }
   void beginItem(int index) {
     const QJsonValue v = list_.at(index);
     if (!v.isObject())
-      fail(QStringLiteral("%1[%2] must be an object").arg(path_).arg(index));
+      fail(CliText::tr("%1[%2] must be an object").arg(path_).arg(index));
     scope_ = v.toObject();
     itemPath_ = QStringLiteral("%1[%2]").arg(path_).arg(index);
   }
@@ -110,8 +110,7 @@ public:
   void int32Array(const char *name, int32_t *values, int count) {
     const QJsonValue v = root_.value(QLatin1String(name));
     if (!v.isArray() || v.toArray().size() != count)
-      fail(
-          QStringLiteral("%1 must be an array of %2 integers").arg(QLatin1String(name)).arg(count));
+      fail(CliText::tr("%1 must be an array of %2 integers").arg(QLatin1String(name)).arg(count));
     const QJsonArray a = v.toArray();
     for (int i = 0; i < count; ++i)
       values[i] = int32_t(checked(a.at(i), QStringLiteral("%1[%2]").arg(QLatin1String(name)).arg(i),
@@ -124,15 +123,15 @@ public:
     if (value.isString()) {
       v = value.toString();
       if (!Cp932::canEncode(v))
-        fail(QStringLiteral("%1 has characters outside code page 932").arg(where(name)));
+        fail(CliText::tr("%1 has characters outside code page 932").arg(where(name)));
       return;
     }
     const QJsonValue hex = value.toObject().value(rawKey);
     if (!value.isObject() || !hex.isString())
-      fail(QStringLiteral("%1 must be a text or {\"cp932\": hex}").arg(where(name)));
+      fail(CliText::tr("%1 must be a text or {\"cp932\": hex}").arg(where(name)));
     const QByteArray bytes = QByteArray::fromHex(hex.toString().toLatin1());
     if (bytes.toHex() != hex.toString().toLatin1().toLower())
-      fail(QStringLiteral("%1: invalid hex").arg(where(name)));
+      fail(CliText::tr("%1: invalid hex").arg(where(name)));
     raw.insert(index, bytes);
     v = Cp932::decode(bytes);
   }
@@ -148,7 +147,7 @@ private:
   QJsonObject objectAt(const QJsonObject &o, const char *name) {
     const QJsonValue v = o.value(QLatin1String(name));
     if (!v.isObject())
-      fail(QStringLiteral("%1 must be an object").arg(QLatin1String(name)));
+      fail(CliText::tr("%1 must be an object").arg(QLatin1String(name)));
     return v.toObject();
   }
   qint64 integer(const char *name, qint64 lo, qint64 hi) {
@@ -158,7 +157,7 @@ private:
   qint64 checked(const QJsonValue &v, const QString &what, qint64 lo, qint64 hi) {
     const double d = v.toDouble();
     if (!v.isDouble() || d != double(qint64(d)) || d < double(lo) || d > double(hi))
-      fail(QStringLiteral("%1 must be an integer from %2 to %3").arg(what).arg(lo).arg(hi));
+      fail(CliText::tr("%1 must be an integer from %2 to %3").arg(what).arg(lo).arg(hi));
     return qint64(d);
   }
 
@@ -173,11 +172,11 @@ private:
 int dump(const CliArgs &a) {
   const QString file = a.positional[0];
   const qint64 maxBytes = SettingsFile::largestFileSize();
-  QFile in;
-  Cli::openInput(in, file);
+  InputFile input = Cli::openInput(file);
+  QFile &in = input.device();
   const QByteArray bytes = in.read(maxBytes);
   if (in.error() != QFileDevice::NoError)
-    throw CliError(QStringLiteral("cannot read %1: %2").arg(file, in.errorString()));
+    throw CliError(CliText::tr("cannot read %1: %2").arg(file, fileErrorText(in)));
   SettingsRecords records;
   const SettingsFile::ReadResult read = SettingsFile::read(bytes, records);
   JsonWriter json;
@@ -188,19 +187,18 @@ int dump(const CliArgs &a) {
   json.finish();
   const QString name = Cli::inputName(file);
   if (!read.complete) {
-    Cli::warn(QStringLiteral("%1 ends before its last record; the rest reads as zero").arg(name));
+    Cli::warn(CliText::tr("%1 ends before its last record; the rest reads as zero").arg(name));
     return 0;
   }
   const qint64 cap = 1 << 20;
   const qint64 rest = Cli::restBytes(in, cap);
   const qint64 extra = read.extraBytes + std::min(rest, cap);
   if (rest > cap)
-    Cli::warn(QStringLiteral("%1 has more than %2 bytes after its last record (ignored)")
+    Cli::warn(CliText::tr("%1 has more than %2 bytes after its last record (ignored)")
                   .arg(name)
                   .arg(extra));
   else if (extra > 0)
-    Cli::warn(
-        QStringLiteral("%1 has %2 bytes after its last record (ignored)").arg(name).arg(extra));
+    Cli::warn(CliText::tr("%1 has %2 bytes after its last record (ignored)").arg(name).arg(extra));
   return 0;
 }
 
@@ -208,15 +206,15 @@ int writeSettings(const CliArgs &a) {
   const QString in = a.positional[0];
   QJsonParseError error;
   const QJsonDocument doc = QJsonDocument::fromJson(
-      Cli::readInput(in, maxSettingsJsonBytes(), QStringLiteral("settings JSON")), &error);
+      Cli::readInput(in, maxSettingsJsonBytes(), CliText::tr("settings JSON")), &error);
   if (!doc.isObject())
-    throw CliError(QStringLiteral("%1: not a JSON object (%2)").arg(in, error.errorString()));
+    throw CliError(CliText::tr("%1: not a JSON object (%2)").arg(in, error.errorString()));
   SettingsRecords records;
   JsonLoader loader(doc.object());
   SettingsFile::visit(records, loader);
   const SettingsFile::WriteResult result = SettingsFile::write(records, loader.raw);
   if (!result.ok())
-    throw CliError(QStringLiteral("%1 is longer than 65535 bytes").arg(result.tooLongField));
+    throw CliError(CliText::tr("%1 is longer than 65535 bytes").arg(result.tooLongField));
   // The program always writes a count of 40; the tool keeps what it is given.
   QByteArray bytes = result.bytes;
   const qsizetype countAt = bytes.size() - SettingsRecords::DegitCount * 6 - 2;
@@ -231,13 +229,13 @@ int writeSettings(const CliArgs &a) {
 const CliCommandSet &settingsCommands() {
   static const CliCommandSet set{
       QStringLiteral("settings"),
-      QStringLiteral("Settings files (.in4): the eleven records the simulator keeps between runs."),
+      CliText::tr("Settings files (.in4): the eleven records the simulator keeps between runs."),
       {
           {QStringLiteral("dump"),
            {QStringLiteral("FILE.in4")},
            {},
-           QStringLiteral("every record as JSON"),
-           QStringLiteral(
+           CliText::tr("every record as JSON"),
+           CliText::tr(
                "Prints every record of the file as one JSON object, records and fields in\n"
                "file order under their names (DataDirInfo, PanelInfo, DegitColorInfo,\n"
                "ChimeiInfo, SoundInfo, SeiriPrevInfo, CtrlDataInfo, FormInfo, CustomColors,\n"
@@ -249,12 +247,11 @@ const CliCommandSet &settingsCommands() {
           {QStringLiteral("write"),
            {QStringLiteral("IN.json")},
            {{QStringLiteral("-o"), QStringLiteral("OUT.in4"),
-             QStringLiteral("the file to write; \"-\" writes to standard output")}},
-           QStringLiteral("a settings file from such JSON"),
-           QStringLiteral(
-               "Writes a settings file from a JSON object shaped like the output of\n"
-               "settings dump; every field is needed, the order of keys is free. dump\n"
-               "followed by write gives back the same bytes. IN \"-\" is standard input."),
+             CliText::tr("the file to write; \"-\" writes to standard output")}},
+           CliText::tr("a settings file from such JSON"),
+           CliText::tr("Writes a settings file from a JSON object shaped like the output of\n"
+                       "settings dump; every field is needed, the order of keys is free. dump\n"
+                       "followed by write gives back the same bytes. IN \"-\" is standard input."),
            writeSettings},
       }};
   return set;

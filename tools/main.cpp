@@ -4,6 +4,9 @@
 #include "tools/GtfsCommand.h"
 #include "tools/RouteCommand.h"
 #include "tools/SettingsCommand.h"
+#include "tools/SpeechCommand.h"
+
+#include "common/ProgramLanguage.h"
 
 #include <QCoreApplication>
 
@@ -16,10 +19,8 @@ namespace {
 
 const std::vector<const CliCommandSet *> &commands() {
   static const std::vector<const CliCommandSet *> table{
-      &routeCommands(),
-      &settingsCommands(),
-      &tapeCommands(),
-      &gtfsCommands(),
+      &routeCommands(),        &settingsCommands(), &tapeCommands(),
+      &announcementCommands(), &gtfsCommands(),     &speechCommands(),
   };
   return table;
 }
@@ -33,63 +34,70 @@ const CliCommandSet *find(const QString &name) {
 
 QByteArray usage() {
   QString text =
-      QStringLiteral("usage: soratobi-cli COMMAND VERB ARGUMENTS...\n"
-                     "\n"
-                     "Converts and inspects the files of the soratobi fare board simulator.\n"
-                     "\n");
+      CliText::tr("usage: soratobi-cli COMMAND VERB ARGUMENTS...\n"
+                  "\n"
+                  "Converts and inspects the files of the soratobi fare board simulator.\n"
+                  "\n");
   for (const CliCommandSet *c : commands())
     text += c->verbList();
-  text += QStringLiteral(
-      "  help [COMMAND [VERB]]               this text, or a command's or verb's help\n"
-      "\n"
-      "  -h, --help     this text; after a command or verb, its help\n"
-      "  --version      the version\n"
-      "\n"
-      "An input named \"-\" is standard input, \"-o -\" writes to standard output.\n"
-      "JSON is indented by two spaces, its keys in the order the verb's help gives.\n"
-      "\n"
-      "Exit status: 0 success; 1 the input was read but loading it fails (route load,\n"
-      "tape dump, gtfs; the output says why); 2 bad usage, or an input that cannot\n"
-      "be read or used.\n");
+  text +=
+      CliText::tr("  help [COMMAND [VERB]]               this text, or a command's or verb's help\n"
+                  "\n"
+                  "  -h, --help     this text; after a command or verb, its help\n"
+                  "  -v, --version  the version\n"
+                  "\n"
+                  "An input named \"-\" is standard input, \"-o -\" writes to standard output.\n"
+                  "JSON is indented by two spaces, its keys in the order the verb's help gives.\n"
+                  "\n"
+                  "\"tape\" and \"announcement\" are the same command.\n"
+                  "Exit status: 0 success; 1 the input was read but does not make what was asked\n"
+                  "(route load, tape dump, gtfs; the output says why); 2 bad usage, or an input\n"
+                  "that cannot be read or used.\n"
+                  "Messages are in Japanese when LC_ALL, LC_MESSAGES or LANG (the first set)\n"
+                  "names a Japanese locale, else in English.\n");
   return text.toUtf8();
 }
 
 bool isHelp(const QString &a) { return a == QLatin1String("-h") || a == QLatin1String("--help"); }
+bool isVersion(const QString &a) {
+  return a == QLatin1String("-v") || a == QLatin1String("--version");
+}
 
 } // namespace
 
 int main(int argc, char *argv[]) {
   QCoreApplication app(argc, argv);
+  installLanguage(app, languageFromEnvironment());
   QStringList args = app.arguments().mid(1);
   try {
     if (args.isEmpty()) {
       std::fputs(usage().constData(), stderr);
-      return 2;
+      return ExitBadUsage;
     }
     const QString first = args.takeFirst();
     if (isHelp(first) || first == QLatin1String("help")) {
       if (isHelp(first) && !args.isEmpty())
-        throw CliError(QStringLiteral("unexpected argument '%1'").arg(args.first()));
+        throw CliError(CliText::tr("unexpected argument '%1'").arg(args.first()));
       if (args.isEmpty()) {
         Cli::print(usage());
-        return 0;
+        return ExitSuccess;
       }
       // help COMMAND [VERB]: that command's own help.
       const CliCommandSet *c = find(args.first());
       if (!c || args.size() > 2)
-        throw CliError(QStringLiteral("no help for '%1'").arg(args.join(QLatin1Char(' '))));
+        throw CliError(CliText::tr("no help for '%1'").arg(args.join(QLatin1Char(' '))));
       return c->run(args.mid(1) << QStringLiteral("--help"));
     }
-    if (first == QLatin1String("--version")) {
+    if (isVersion(first)) {
       if (!args.isEmpty())
-        throw CliError(QStringLiteral("unexpected argument '%1'").arg(args.first()));
+        throw CliError(CliText::tr("unexpected argument '%1'").arg(args.first()));
       Cli::print(QByteArray("soratobi-cli ") + SORATOBI_VERSION + '\n');
-      return 0;
+      return ExitSuccess;
     }
     const CliCommandSet *c = find(first);
     if (!c)
-      throw CliError(QStringLiteral("unknown command '%1'\n%2")
-                         .arg(first, QString::fromUtf8(usage()).trimmed()));
+      throw CliError(
+          CliText::tr("unknown command '%1'\n%2").arg(first, QString::fromUtf8(usage()).trimmed()));
     return c->run(args);
   } catch (const CliError &e) {
     std::fprintf(stderr, "soratobi-cli: %s\n", e.what());

@@ -23,8 +23,11 @@ int16_t RouteEntry::sectionFromText(const QString &text) {
 }
 
 QString RouteEntry::folderWithSeparator(const QString &folder) {
-  if (folder.isEmpty() || folder.endsWith(QLatin1Char('/')) || folder.endsWith(QLatin1Char('\\')))
+  if (folder.isEmpty() || folder.endsWith(QLatin1Char('/')))
     return folder;
+  // Folders the Windows tool wrote end in "\", which names no folder here.
+  if (folder.endsWith(QLatin1Char('\\')))
+    return folder.chopped(1) + QLatin1Char('/');
   return folder + QLatin1Char('/');
 }
 

@@ -21,7 +21,8 @@ constexpr int16_t LastSection = 300;
 int16_t sectionFromText(const QString &text);
 
 // A folder from the options with its separator at the end, ready for a file
-// name to be appended; an empty folder stays empty (the working folder).
+// name to be appended; an empty folder stays empty (the working folder). A
+// "\" at the end, as the Windows tool wrote folders, becomes "/".
 QString folderWithSeparator(const QString &folder);
 
 // The digits chosen in the digit lists, left to right; a list without a

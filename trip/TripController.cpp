@@ -104,14 +104,23 @@ void TripController::reset(const QString &routeNo, const QString &sectionDigits)
     svc_.announcements->loadForRoute(announcementDir, key);
 
   // The route fare file; a failed load says why and changes nothing else.
-  const RouteLoadResult result =
-      route.load(fareDir + key + QStringLiteral(".hy3"), route.sectionNumber);
+  const QString farePath = fareDir + key + QStringLiteral(".hy3");
+  const RouteLoadResult result = route.load(farePath, route.sectionNumber);
   if (result.code != RouteLoadCode::RouteLoaded) {
     RouteEntry::restoreAfterFailedLoad(route, result.code, before);
     tell(RouteEntry::loadFailureText(result));
     return;
   }
   ++routesLoaded_;
+  // A file cut short is loaded as ever, its missing stops empty; the user
+  // is told once.
+  if (result.cutShort())
+    tell(QStringLiteral("運賃ファイル %1 は途中で切れています。\n"
+                        "停留所 %2 件のうち、欠けずに読めたのは %3 件です。"
+                        "残りの停留所は名前が空、運賃が 0 になります。")
+             .arg(farePath)
+             .arg(result.claimedRecords)
+             .arg(result.wholeRecords));
 
   // The lamp test: every segment of every fare cell lit for three seconds
   // while the windows keep painting and input is held back; then every

@@ -1,9 +1,11 @@
 #include "trip/TripScript.h"
 
+#include "common/StrictJson.h"
+#include "route/RouteNumber.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QJsonParseError>
 #include <QJsonValue>
 #include <QStringList>
 
@@ -53,22 +55,8 @@ QByteArray jsonNumber(double value) {
 
 // A whole number in [lowest, highest], or nothing.
 std::optional<int> wholeIn(const QJsonValue &v, int lowest, int highest) {
-  if (!v.isDouble())
-    return std::nullopt;
-  const double d = v.toDouble();
-  if (!std::isfinite(d) || d != std::floor(d) || d < lowest || d > highest)
-    return std::nullopt;
-  return int(d);
-}
-
-// A route number as the entry panels take it: up to five digits.
-bool isRouteNumber(const QString &route) {
-  if (route.size() > TripScript::RouteDigits)
-    return false;
-  for (QChar c : route)
-    if (c < u'0' || c > u'9')
-      return false;
-  return true;
+  const std::optional<qint64> whole = StrictJson::wholeNumber(v, lowest, highest);
+  return whole ? std::optional<int>(int(*whole)) : std::nullopt;
 }
 
 QString unknownField(const QString &key) {
@@ -95,15 +83,10 @@ private:
 };
 
 std::variant<TripScript, TripScriptError> Reader::read(const QByteArray &json) {
-  QJsonParseError parseError;
-  const QJsonDocument doc = QJsonDocument::fromJson(json, &parseError);
-  if (parseError.error != QJsonParseError::NoError)
-    return TripScriptError{-1, QStringLiteral("JSON として読めません (%1 バイト目: %2)")
-                                   .arg(parseError.offset)
-                                   .arg(parseError.errorString())};
-  if (!doc.isObject())
-    return TripScriptError{-1, QStringLiteral("全体が JSON のオブジェクト {...} ではありません")};
-  const QJsonObject root = doc.object();
+  const Expected<QJsonObject, JsonError> doc = StrictJson::parseObject(json);
+  if (!doc)
+    return TripScriptError{-1, doc.error().text()};
+  const QJsonObject &root = *doc;
   if (std::optional<TripScriptError> error = readHeader(root))
     return *error;
 
@@ -138,12 +121,13 @@ std::optional<TripScriptError> Reader::readHeader(const QJsonObject &root) {
     script_.settings = v.toString();
   }
   if (const QJsonValue v = root.value(QLatin1String("route")); !v.isUndefined()) {
-    if (!v.isString() || v.toString().isEmpty() || !isRouteNumber(v.toString()))
+    if (!v.isString() || v.toString().isEmpty() || !RouteNumber::isRoute(v.toString()))
       return TripScriptError{-1, RouteReason};
     script_.route = v.toString();
   }
   if (const QJsonValue v = root.value(QLatin1String("section")); !v.isUndefined()) {
-    const std::optional<int> section = wholeIn(v, 1, TripScript::LastSection);
+    const std::optional<int> section =
+        wholeIn(v, RouteNumber::FirstSection, RouteNumber::LastSection);
     if (!section)
       return TripScriptError{-1, SectionReason};
     script_.section = *section;
@@ -266,12 +250,13 @@ std::optional<QString> Reader::readAction(const QJsonValue &value, TripAction &a
 // entry with no digit chosen, as a recording keeps it.
 std::optional<QString> Reader::readReset(const QJsonObject &object, TripAction &action) {
   if (const QJsonValue v = object.value(QLatin1String("route")); !v.isUndefined()) {
-    if (!v.isString() || !isRouteNumber(v.toString()))
+    if (!v.isString() || !RouteNumber::isRoute(v.toString()))
       return RouteReason;
     action.route = v.toString();
   }
   if (const QJsonValue v = object.value(QLatin1String("section")); !v.isUndefined()) {
-    const std::optional<int> section = wholeIn(v, 1, TripScript::LastSection);
+    const std::optional<int> section =
+        wholeIn(v, RouteNumber::FirstSection, RouteNumber::LastSection);
     if (!section)
       return SectionReason;
     action.section = *section;

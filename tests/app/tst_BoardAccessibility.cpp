@@ -57,8 +57,10 @@ void tst_BoardAccessibility::namesFollowTheBoard() {
                 {.messages = &messages, .files = Simulator::Files{settingsPath(), QString()}});
   sim.start();
   BoardWindow &board = sim.board();
-  // Before any Reset: blank cells, numbered labels, an empty strip.
-  QCOMPARE(nameOf(board.fareCell(1)), QString());
+  // Before any Reset: blank cells read with their ticket numbers, numbered
+  // labels, an empty strip.
+  QCOMPARE(nameOf(board.fareCell(1)), QStringLiteral("整理券 1 表示なし"));
+  QCOMPARE(nameOf(board.fareCell(40)), QStringLiteral("整理券 40 表示なし"));
   QCOMPARE(nameOf(board.lblSeiriNum(1)), QStringLiteral("１"));
   QCOMPARE(nameOf(board.lblSeiriNum(40)), QStringLiteral("４０"));
   QCOMPARE(nameOf(board.stopNameDisplay()), QString());
@@ -66,6 +68,13 @@ void tst_BoardAccessibility::namesFollowTheBoard() {
   QCOMPARE(roleOf(board.fareCell(1)), QAccessible::StaticText);
   QCOMPARE(roleOf(board.lblSeiriNum(1)), QAccessible::StaticText);
   QCOMPARE(roleOf(board.stopNameDisplay()), QAccessible::StaticText);
+  // The board is a window, read in order: the stop name, then the cells.
+  QCOMPARE(roleOf(&board), QAccessible::Window);
+  QAccessibleInterface *window = QAccessible::queryAccessibleInterface(&board);
+  QCOMPARE(window->childCount(), 1 + BoardWindow::FareCells);
+  QCOMPARE(window->child(0)->object(), board.stopNameDisplay());
+  QCOMPARE(window->child(1)->object(), board.fareCell(1));
+  QCOMPARE(window->child(40)->object(), board.fareCell(40));
 
   const QString sample =
       qEnvironmentVariable("SORATOBI_BUILD_DIR") + QStringLiteral("/data/sample");
@@ -79,15 +88,15 @@ void tst_BoardAccessibility::namesFollowTheBoard() {
   QVERIFY2(messages.messages.isEmpty(), qPrintable(messages.texts().join('\n')));
 
   // The first stop: ticket 1 pays 170 yen, the other cells are unlit.
-  QCOMPARE(nameOf(board.fareCell(1)), QStringLiteral("170"));
-  QCOMPARE(nameOf(board.fareCell(2)), QString());
+  QCOMPARE(nameOf(board.fareCell(1)), QStringLiteral("整理券 1 170円"));
+  QCOMPARE(nameOf(board.fareCell(2)), QStringLiteral("整理券 2 表示なし"));
   QCOMPARE(nameOf(board.lblSeiriNum(1)), QStringLiteral("１"));
   QCOMPARE(nameOf(board.stopNameDisplay()), QStringLiteral("駅"));
 
   // One stop on: the names follow.
   panel.stepForward();
-  QCOMPARE(nameOf(board.fareCell(1)), QStringLiteral("190"));
-  QCOMPARE(nameOf(board.fareCell(2)), QStringLiteral("170"));
+  QCOMPARE(nameOf(board.fareCell(1)), QStringLiteral("整理券 1 190円"));
+  QCOMPARE(nameOf(board.fareCell(2)), QStringLiteral("整理券 2 170円"));
   QCOMPARE(nameOf(board.stopNameDisplay()), QStringLiteral("ＪＲ駅北口"));
   sim.shutdown();
 }

@@ -2,6 +2,7 @@
 #include "app/ImageFormatWarmer.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QImage>
 #include <QImageReader>
 #include <QTest>
@@ -11,10 +12,43 @@ using namespace soratobi;
 class tst_ImageFormatWarmer : public QObject {
   Q_OBJECT
 private slots:
+  // First, before anything of this process has asked for a picture.
+  void loadsThePluginsOnItsThread();
   void picturesReadAfterWarming_data();
   void picturesReadAfterWarming();
   void endsWhenLeftAtOnce();
 };
+
+namespace {
+
+// The image format plug-ins mapped into this process.
+QStringList loadedImagePlugins() {
+  QFile maps(QStringLiteral("/proc/self/maps"));
+  if (!maps.open(QIODevice::ReadOnly))
+    return {};
+  QStringList plugins;
+  for (const QByteArray &line : maps.readAll().split('\n')) {
+    const qsizetype at = line.indexOf("/imageformats/");
+    if (at >= 0) {
+      const QString name = QString::fromLocal8Bit(line.mid(at + 14));
+      if (!plugins.contains(name))
+        plugins << name;
+    }
+  }
+  return plugins;
+}
+
+} // namespace
+
+// The plug-ins are in the process once the warmer is done, loaded by it:
+// none were before, and the main thread has asked for nothing meanwhile.
+void tst_ImageFormatWarmer::loadsThePluginsOnItsThread() {
+  QCOMPARE(loadedImagePlugins(), QStringList());
+  ImageFormatWarmer warmer;
+  QVERIFY(warmer.wait());
+  const QStringList loaded = loadedImagePlugins();
+  QVERIFY2(loaded.contains(QStringLiteral("libqjpeg.so")), qPrintable(loaded.join(' ')));
+}
 
 void tst_ImageFormatWarmer::picturesReadAfterWarming_data() {
   QTest::addColumn<QByteArray>("format");

@@ -7,12 +7,16 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
+#include <QFile>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QTreeView>
 
 #include <functional>
 
@@ -67,6 +71,8 @@ private slots:
   void closeQuestionAnswersInJapanese();
   void pickersReadJapanese_data();
   void pickersReadJapanese();
+  void filePickerListsInJapanese();
+  void messageBoxOverItsWindow();
 };
 
 void tst_JapaneseDialogs::initTestCase() {
@@ -140,6 +146,66 @@ void tst_JapaneseDialogs::pickersReadJapanese() {
   QCOMPARE(seen.buttons, buttons);
   if (picker == 3)
     QCOMPARE(seen.month, QStringLiteral("1月"));
+}
+
+// The file picker's list under an English system locale: the type of a
+// folder and of a file, and the date, as a Japanese desktop shows them.
+void tst_JapaneseDialogs::filePickerListsInJapanese() {
+  QTemporaryDir dir;
+  QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("sub")));
+  QFile wav(dir.filePath(QStringLiteral("a.wav")));
+  QVERIFY(wav.open(QIODevice::WriteOnly));
+  const QDateTime when(QDate(2008, 1, 14), QTime(9, 5));
+  QVERIFY(wav.setFileTime(when, QFileDevice::FileModificationTime));
+  wav.close();
+  QStringList folderRow, fileRow;
+  Seen seen;
+  answerNextDialog(seen, [&](QWidget *dialog) {
+    // The list as the user sees it: what the detail view shows.
+    const auto *view = dialog->findChild<QTreeView *>();
+    QVERIFY(view);
+    const QAbstractItemModel *model = view->model();
+    QTRY_COMPARE(model->rowCount(view->rootIndex()), 2);
+    for (int row = 0; row < 2; ++row) {
+      QStringList cells;
+      for (int column = 0; column < 4; ++column)
+        cells << model->index(row, column, view->rootIndex()).data().toString();
+      (cells.first() == QLatin1String("sub") ? folderRow : fileRow) = cells;
+    }
+    cancel(dialog);
+  });
+  QtPickers pickers;
+  pickers.chooseFile(nullptr, 0, {{QStringLiteral("Waveサウンド(*.wav)"), "*.wav"}},
+                     dir.filePath(QStringLiteral("a.wav")), QStringLiteral("サウンドの選択"));
+  QCOMPARE(fileRow, (QStringList{"a.wav", "0 バイト", "WAV オーディオ", "2008/01/14 9:05"}));
+  QCOMPARE(folderRow.value(1), QString());
+  QCOMPARE(folderRow.value(2), QStringLiteral("フォルダー"));
+}
+
+// A message box stands over the window that raised it, not in the middle
+// of the screen.
+void tst_JapaneseDialogs::messageBoxOverItsWindow() {
+  QWidget window;
+  window.setGeometry(20, 30, 300, 200);
+  window.show();
+  window.activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(&window));
+  QtMessageSink messages;
+  Seen seen;
+  QWidget *owner = nullptr;
+  QRect shown;
+  answerNextDialog(seen, [&](QWidget *dialog) {
+    owner = dialog->parentWidget();
+    shown = dialog->frameGeometry();
+    qobject_cast<QMessageBox *>(dialog)->button(QMessageBox::Ok)->click();
+  });
+  Message m;
+  m.title = QStringLiteral("ソラトビRod4");
+  m.text = QStringLiteral("指定した系統のデータがありません...");
+  messages.show(m);
+  QCOMPARE(owner, &window);
+  QVERIFY2((shown.center() - window.frameGeometry().center()).manhattanLength() < 40,
+           qPrintable(QStringLiteral("%1,%2").arg(shown.center().x()).arg(shown.center().y())));
 }
 
 int main(int argc, char *argv[]) {

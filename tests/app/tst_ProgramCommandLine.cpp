@@ -1,6 +1,6 @@
 // The program's command line as a user types it: help and version answer
 // without a window system, a missing display is one line and exit code 1,
-// anything unknown is refused.
+// anything unknown is refused with exit code 2.
 #include <QProcess>
 #include <QtTest>
 
@@ -33,11 +33,13 @@ void tst_ProgramCommandLine::answers_data() {
                               << "画面に接続できないため起動できません";
   QTest::newRow("a display nobody serves")
       << QStringList{} << QStringLiteral(":9987") << 1 << none << "DISPLAY=:9987";
-  QTest::newRow("unknown option") << QStringList{"--bogus"} << offscreen << 1 << none << "bogus";
-  QTest::newRow("no help of Qt's options")
-      << QStringList{"--help-all"} << offscreen << 1 << none << "help-all";
-  QTest::newRow("extra argument") << QStringList{"120"} << offscreen << 1 << none
-                                  << "余分な引数です: 120";
+  // Bad usage is 2, each refusal named by the program as it was started.
+  QTest::newRow("unknown option") << QStringList{"--bogus"} << offscreen << 2 << none
+                                  << "472: 'bogus' は未知のオプションです";
+  QTest::newRow("no help of Qt's options") << QStringList{"--help-all"} << offscreen << 2 << none
+                                           << "472: 'help-all' は未知のオプションです";
+  QTest::newRow("extra argument") << QStringList{"120"} << offscreen << 2 << none
+                                  << "472: 余分な引数です: 120";
 }
 
 void tst_ProgramCommandLine::answers() {

@@ -475,8 +475,9 @@ void tst_Simulator::zoomComesFromThePreferences() {
     QTest::keyClick(&sim.panel(), Qt::Key_1, Qt::ControlModifier);
     QVERIFY(!sim.zoom().zoomWindow());
     QCOMPARE(preferences.value(QStringLiteral("board/zoom")).toInt(), 1);
+    // x3 is wider than the screen of 1920: the largest factor that fits.
     QTest::keyClick(&sim.panel(), Qt::Key_3, Qt::ControlModifier);
-    QCOMPARE(preferences.value(QStringLiteral("board/zoom")).toInt(), 3);
+    QCOMPARE(preferences.value(QStringLiteral("board/zoom")).toInt(), 2);
     sim.shutdown();
   }
   QFile saved(settingsPath());

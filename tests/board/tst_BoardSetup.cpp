@@ -158,7 +158,7 @@ void tst_BoardSetup::errorMessageText() {
   QCOMPARE(BoardSetup::errorMessageText(9, QStringLiteral("インデックスが有効範囲にありません。")),
            QStringLiteral(
                "エラーです！\r\n\r\nコード：9\r\n\r\n内容：インデックスが有効範囲にありません。"
-               "\r\n\r\nモジュール：IniIO-setTicketNumberCaptions( )"));
+               "\r\n\r\nモジュール：IniIO-SeirikenNumSet( )"));
 }
 
 void tst_BoardSetup::labelFaceStandIns() {

@@ -190,14 +190,13 @@ void tst_BoardWindow::cancelledDialogChangesNothing() {
   QCOMPARE(board.fareCell(17)->surface(), before);
   QCOMPARE(board.fareCell(3)->zeroMode(), int16_t(0));
 
-  // Call_dlg100 hands the values back as they came, also ones the dialog
-  // could not show.
-  int16_t zeroMode = 7, shift = 9, fillZero = -1;
+  // Cancelled, the dialog answers nothing, even for values it could not
+  // show; confirmed, the values as it showed them.
+  const DigitFormat::Format stored{7, -1, 9};
   answerDialog([](DigitFormatDialog &dialog) { dialog.reject(); });
-  QCOMPARE(Call_dlg100(&board, 4, zeroMode, shift, fillZero), 0);
-  QCOMPARE(zeroMode, int16_t(7));
-  QCOMPARE(shift, int16_t(9));
-  QCOMPARE(fillZero, int16_t(-1));
+  QCOMPARE(DigitFormatDialog::ask(&board, 4, stored), std::nullopt);
+  answerDialog([](DigitFormatDialog &dialog) { dialog.accept(); });
+  QCOMPARE(DigitFormatDialog::ask(&board, 4, stored), (DigitFormat::Format{0, 0, 3}));
 }
 
 void tst_BoardWindow::cellWithoutUserSetOpensNoDialog() {
@@ -206,8 +205,8 @@ void tst_BoardWindow::cellWithoutUserSetOpensNoDialog() {
   board.setControlPanel(&panel);
   board.fareCell(5)->setUserSet(false);
   answerDialog([](DigitFormatDialog &dialog) { dialog.reject(); });
+  // A dialog would be answered before openCellFormat returned.
   board.openCellFormat(5);
-  QTest::qWait(20);
   QVERIFY(!dialogSeen_);
   QVERIFY(panel.isEnabled());
   // Stop the waiting answer before it meets a later dialog.

@@ -10,10 +10,13 @@
 #include "stopname/StopNameStrip.h"
 #include "tests/support/ManualClock.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDir>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QScreen>
 #include <QSettings>
@@ -32,8 +35,9 @@ using namespace soratobi;
 
 // The board enlarged: the window that shows it at x2 to x4 and full screen,
 // what it paints, the mouse on it, the context menu, the keys and the state
-// kept in the preferences. Two screens side by side: one of 1920 x 1080 at
-// density 1 and one of 1600 x 900 at density 2 to its right.
+// kept in the preferences. Three screens side by side: one of 3840 x 2160 at
+// density 1 (room for every factor), one of 1600 x 900 at density 2 to its
+// right (room for x2) and one of 1280 x 1024 at density 1 (room for x1).
 class tst_BoardZoom : public QObject {
   Q_OBJECT
 private slots:
@@ -48,6 +52,12 @@ private slots:
   void doubleClickReachesTheCellUnderTheMappedPoint_data();
   void doubleClickReachesTheCellUnderTheMappedPoint();
   void doubleClickOpensTheDigitDialogForAllCells();
+  void digitDialogOpensOverTheCell_data();
+  void digitDialogOpensOverTheCell();
+  void readersFindTheBoardWhereItIsSeen_data();
+  void readersFindTheBoardWhereItIsSeen();
+  void openMenuIsInTheWindowItOpenedFrom_data();
+  void openMenuIsInTheWindowItOpenedFrom();
   void dragOnTheBackgroundMovesWindowAndBoard();
   void backToOneIsTheBoardWindowItself();
   void hiddenBoardTakesItsEnlargedWindowAlong();
@@ -57,6 +67,12 @@ private slots:
   void keysFromEitherWindow();
   void stateIsRememberedAndRestored_data();
   void stateIsRememberedAndRestored();
+  void onlyFactorsThatFitAreOffered_data();
+  void onlyFactorsThatFitAreOffered();
+  void fullScreenLeavesThePanelInSight_data();
+  void fullScreenLeavesThePanelInSight();
+  void keysGoToTheKeyHandler_data();
+  void keysGoToTheKeyHandler();
 
 private:
   // Runs until the board's repaints have reached the enlarged picture.
@@ -156,7 +172,7 @@ void tst_BoardZoom::enlargedWindowShowsTheBoardDrawnAtItsDensity_data() {
   QTest::newRow("x2") << 2 << QPoint(100, 100) << 2;
   QTest::newRow("x3") << 3 << QPoint(100, 100) << 3;
   QTest::newRow("x4") << 4 << QPoint(100, 100) << 4;
-  QTest::newRow("x2 on the screen of density 2") << 2 << QPoint(2000, 100) << 4;
+  QTest::newRow("x2 on the screen of density 2") << 2 << QPoint(3940, 100) << 4;
 }
 
 // Each board pixel is factor x factor pixels of the window, drawn by the
@@ -237,13 +253,13 @@ void tst_BoardZoom::fullScreenFillsTheBoardsScreenCentredOnBlack_data() {
   QTest::addColumn<QRect>("screen");
   QTest::addColumn<int>("factor");
   QTest::addColumn<int>("density");
-  // 1920 / 711 = 2 across (4 down); 1600 / 711 = 2 across, 900 / 227 = 3.
+  // 3840 / 711 = 5 across (9 down); 1600 / 711 = 2 across, 900 / 227 = 3.
   QTest::newRow("from x1 on the first screen")
-      << QPoint(100, 100) << 1 << QRect(0, 0, 1920, 1080) << 2 << 2;
+      << QPoint(100, 100) << 1 << QRect(0, 0, 3840, 2160) << 5 << 5;
   QTest::newRow("from x3 on the first screen")
-      << QPoint(100, 100) << 3 << QRect(0, 0, 1920, 1080) << 2 << 2;
+      << QPoint(100, 100) << 3 << QRect(0, 0, 3840, 2160) << 5 << 5;
   QTest::newRow("from x1 on the second screen")
-      << QPoint(2100, 300) << 1 << QRect(1920, 0, 1600, 900) << 2 << 4;
+      << QPoint(4020, 300) << 1 << QRect(3840, 0, 1600, 900) << 2 << 4;
 }
 
 void tst_BoardZoom::fullScreenFillsTheBoardsScreenCentredOnBlack() {
@@ -356,6 +372,168 @@ void tst_BoardZoom::doubleClickOpensTheDigitDialogForAllCells() {
   QCOMPARE(board_->fareCell(1)->shift(), int16_t(1));
   QCOMPARE(board_->fareCell(40)->shift(), int16_t(1));
   QCOMPARE(board_->fareCell(1)->visibleText(), QStringLiteral("10 "));
+}
+
+void tst_BoardZoom::digitDialogOpensOverTheCell_data() {
+  QTest::addColumn<QPoint>("place");
+  QTest::addColumn<int>("factor");
+  QTest::addColumn<bool>("fullScreen");
+  QTest::addColumn<int>("cell");
+  QTest::newRow("x1, cell 1") << QPoint(100, 100) << 1 << false << 1;
+  QTest::newRow("x2, cell 24") << QPoint(100, 100) << 2 << false << 24;
+  QTest::newRow("x4, cell 40") << QPoint(100, 100) << 4 << false << 40;
+  QTest::newRow("x2 on the second screen, cell 31") << QPoint(3940, 100) << 2 << false << 31;
+  QTest::newRow("full screen, cell 17") << QPoint(100, 100) << 1 << true << 17;
+}
+
+// The digit dialog opens over the cell that was double-clicked, where it
+// is seen, and whole on that screen.
+void tst_BoardZoom::digitDialogOpensOverTheCell() {
+  QFETCH(QPoint, place);
+  QFETCH(int, factor);
+  QFETCH(bool, fullScreen);
+  QFETCH(int, cell);
+  board_->move(place);
+  zoom_->setFactor(factor);
+  zoom_->setFullScreen(fullScreen);
+  // Clicked on the enlarged window, or on the cell itself at x1.
+  QWidget *shown = zoom_->zoomWindow() ? static_cast<QWidget *>(zoom_->zoomWindow())
+                                       : static_cast<QWidget *>(board_->fareCell(cell));
+  QVERIFY(QTest::qWaitForWindowExposed(shown->window()));
+  const QRect onBoard = board_->fareCell(cell)->geometry();
+  const QPoint at = zoom_->zoomWindow() ? zoom_->zoomWindow()->toWindow(onBoard).center()
+                                        : shown->rect().center();
+  QRect dialogPlace;
+  QTimer poll;
+  poll.setInterval(5);
+  connect(&poll, &QTimer::timeout, this, [&] {
+    auto *dialog = qobject_cast<DigitFormatDialog *>(QApplication::activeModalWidget());
+    if (!dialog || !dialog->isVisible())
+      return;
+    poll.stop();
+    dialogPlace = dialog->frameGeometry();
+    dialog->reject();
+  });
+  poll.start();
+  QTest::mouseDClick(shown, Qt::LeftButton, {}, at);
+  QVERIFY(!dialogPlace.isEmpty());
+  const QPoint cellOnScreen = shown->mapToGlobal(at);
+  QVERIFY2(dialogPlace.contains(cellOnScreen),
+           qPrintable(QStringLiteral("dialog at %1,%2 %3x%4, cell at %5,%6")
+                          .arg(dialogPlace.x())
+                          .arg(dialogPlace.y())
+                          .arg(dialogPlace.width())
+                          .arg(dialogPlace.height())
+                          .arg(cellOnScreen.x())
+                          .arg(cellOnScreen.y())));
+  QVERIFY(QGuiApplication::screenAt(cellOnScreen)->availableGeometry().contains(dialogPlace));
+}
+
+void tst_BoardZoom::readersFindTheBoardWhereItIsSeen_data() {
+  QTest::addColumn<QPoint>("place");
+  QTest::addColumn<int>("factor");
+  QTest::addColumn<bool>("fullScreen");
+  QTest::newRow("x1") << QPoint(100, 100) << 1 << false;
+  QTest::newRow("x2") << QPoint(100, 100) << 2 << false;
+  QTest::newRow("x3") << QPoint(300, 500) << 3 << false;
+  QTest::newRow("x2 on the screen of density 2") << QPoint(3940, 100) << 2 << false;
+  QTest::newRow("full screen") << QPoint(100, 100) << 1 << true;
+}
+
+// Assistive technology finds the board in the window that shows it, a
+// window (frame), with the stop name and then the forty cells, each at the
+// place it is seen and read with its ticket number; the board window off
+// the screen reports itself hidden and empty.
+void tst_BoardZoom::readersFindTheBoardWhereItIsSeen() {
+  QFETCH(QPoint, place);
+  QFETCH(int, factor);
+  QFETCH(bool, fullScreen);
+  board_->move(place);
+  board_->fareCell(3)->setValue(190);
+  zoom_->setFactor(factor);
+  zoom_->setFullScreen(fullScreen);
+  QWidget *shown = zoom_->zoomWindow() ? static_cast<QWidget *>(zoom_->zoomWindow())
+                                       : static_cast<QWidget *>(board_.get());
+  QVERIFY(QTest::qWaitForWindowExposed(shown));
+  settle();
+  QAccessibleInterface *window = QAccessible::queryAccessibleInterface(shown);
+  QVERIFY(window);
+  QCOMPARE(window->role(), QAccessible::Window);
+  QVERIFY(!window->state().invisible);
+  QCOMPARE(window->rect(), shown->geometry());
+  QCOMPARE(window->childCount(), 1 + BoardWindow::FareCells);
+  QCOMPARE(window->child(0)->object(), board_->stopNameDisplay());
+  for (int i = 1; i <= BoardWindow::FareCells; ++i) {
+    QAccessibleInterface *cell = window->child(i);
+    QCOMPARE(cell->object(), board_->fareCell(i));
+    QCOMPARE(cell->parent()->object(), shown);
+    QCOMPARE(window->indexOfChild(cell), i);
+    const QRect geometry = board_->fareCell(i)->geometry();
+    const QRect seen =
+        zoom_->zoomWindow()
+            ? zoom_->zoomWindow()->toWindow(geometry).translated(shown->mapToGlobal(QPoint()))
+            : geometry.translated(board_->mapToGlobal(QPoint()));
+    QCOMPARE(cell->rect(), seen);
+    QCOMPARE(window->childAt(seen.center().x(), seen.center().y()), cell);
+  }
+  QCOMPARE(window->child(3)->text(QAccessible::Name), QStringLiteral("整理券 3 190円"));
+  QCOMPARE(window->child(4)->text(QAccessible::Name), QStringLiteral("整理券 4 表示なし"));
+
+  QAccessibleInterface *boardWindow = QAccessible::queryAccessibleInterface(board_.get());
+  QCOMPARE(boardWindow->role(), QAccessible::Window);
+  const bool enlarged = shown != board_.get();
+  QCOMPARE(boardWindow->state().invisible, enlarged);
+  QCOMPARE(boardWindow->childCount(), enlarged ? 0 : 1 + BoardWindow::FareCells);
+}
+
+void tst_BoardZoom::openMenuIsInTheWindowItOpenedFrom_data() {
+  QTest::addColumn<int>("factor");
+  QTest::newRow("x1") << 1;
+  QTest::newRow("x2") << 2;
+}
+
+// The open context menu is found in the window it was opened from, after
+// the board's parts, read as the board's menu with its items, which a
+// screen reader can press.
+void tst_BoardZoom::openMenuIsInTheWindowItOpenedFrom() {
+  QFETCH(int, factor);
+  zoom_->setFactor(factor);
+  QWidget *shown = zoom_->zoomWindow() ? static_cast<QWidget *>(zoom_->zoomWindow())
+                                       : static_cast<QWidget *>(board_.get());
+  QVERIFY(QTest::qWaitForWindowExposed(shown));
+  QString seen;
+  QTimer poll;
+  poll.setInterval(5);
+  connect(&poll, &QTimer::timeout, this, [&] {
+    QMenu *menu = board_->openMenu();
+    if (!menu || !menu->isVisible())
+      return;
+    poll.stop();
+    QAccessibleInterface *window = QAccessible::queryAccessibleInterface(shown);
+    QAccessibleInterface *last = window->child(window->childCount() - 1);
+    if (last && last->object() == menu && last->role() == QAccessible::PopupMenu &&
+        last->parent() && last->parent()->object() == shown) {
+      QAccessibleInterface *first = last->child(0);
+      seen = last->text(QAccessible::Name) + QLatin1Char('/') + first->text(QAccessible::Name) +
+             QLatin1Char('/') + first->text(QAccessible::Accelerator) +
+             (first->state().checked ? QStringLiteral("/checked") : QString());
+    }
+    // Pressed as a screen reader presses it: the other size.
+    QAccessibleInterface *other = last ? last->child(factor == 1 ? 1 : 0) : nullptr;
+    if (other && other->actionInterface())
+      other->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    else
+      menu->close();
+  });
+  poll.start();
+  QContextMenuEvent open(QContextMenuEvent::Mouse, QPoint(16, 120),
+                         shown->mapToGlobal(QPoint(16, 120)));
+  QCoreApplication::sendEvent(shown, &open);
+  QCOMPARE(seen, QStringLiteral("運賃表示器のメニュー/表示 ×1/Ctrl+1") +
+                     (factor == 1 ? QStringLiteral("/checked") : QString()));
+  QVERIFY(!board_->openMenu());
+  settle();
+  QCOMPARE(zoom_->state().factor, factor == 1 ? 2 : 1);
 }
 
 // Dragged by its background the enlarged window moves, and the board
@@ -523,18 +701,31 @@ void tst_BoardZoom::keysFromEitherWindow() {
 void tst_BoardZoom::stateIsRememberedAndRestored_data() {
   QTest::addColumn<int>("factor");
   QTest::addColumn<bool>("fullScreen");
-  QTest::newRow("x2") << 2 << false;
-  QTest::newRow("x4, kept on the screen") << 4 << false;
-  QTest::newRow("full screen from x1") << 1 << true;
-  QTest::newRow("full screen from x4") << 4 << true;
-  QTest::newRow("x1") << 1 << false;
+  QTest::addColumn<QPoint>("place");
+  QTest::addColumn<int>("restoredFactor");
+  QTest::addColumn<QPoint>("shownAt");
+  QTest::newRow("x2") << 2 << false << QPoint(300, 200) << 2 << QPoint(300, 200);
+  // 2844 x 908 from (1500, 1400) would reach beyond 3840 x 2160.
+  QTest::newRow("x4, kept on the screen")
+      << 4 << false << QPoint(1500, 1400) << 4 << QPoint(996, 1252);
+  QTest::newRow("x4 on a screen with room for x2")
+      << 4 << false << QPoint(4000, 300) << 2 << QPoint(4000, 300);
+  QTest::newRow("x2 on a screen with room for x1")
+      << 2 << false << QPoint(5500, 300) << 1 << QPoint(5500, 300);
+  QTest::newRow("full screen from x1") << 1 << true << QPoint(300, 200) << 1 << QPoint();
+  QTest::newRow("full screen from x4") << 4 << true << QPoint(300, 200) << 4 << QPoint();
+  QTest::newRow("x1") << 1 << false << QPoint(300, 200) << 1 << QPoint(300, 200);
 }
 
 // The state is written as it changes; a board started over the same
-// preferences comes up as it was left, enlarged from its first showing.
+// preferences comes up as it was left, enlarged from its first showing, at
+// a factor its screen has room for.
 void tst_BoardZoom::stateIsRememberedAndRestored() {
   QFETCH(int, factor);
   QFETCH(bool, fullScreen);
+  QFETCH(QPoint, place);
+  QFETCH(int, restoredFactor);
+  QFETCH(QPoint, shownAt);
   zoom_->setFactor(factor == 1 ? 2 : 1);
   zoom_->setFactor(factor);
   zoom_->setFullScreen(fullScreen);
@@ -547,30 +738,135 @@ void tst_BoardZoom::stateIsRememberedAndRestored() {
   QCOMPARE(ZoomState::read(again), left);
   BoardWindow board(*clock_);
   board.applyRoundShape();
+  board.move(place);
   BoardZoom zoom(board, &again);
   zoom.restore();
-  QCOMPARE(zoom.state(), left);
+  const ZoomState restored{restoredFactor, fullScreen};
+  QCOMPARE(zoom.state(), restored);
   QVERIFY(!zoom.zoomWindow());
-  board.move(300, 200);
   board.show();
   settle();
-  QCOMPARE(board.testAttribute(Qt::WA_DontShowOnScreen), !left.isPlain());
-  if (left.isPlain()) {
+  QCOMPARE(board.testAttribute(Qt::WA_DontShowOnScreen), !restored.isPlain());
+  if (restored.isPlain()) {
     QVERIFY(!zoom.zoomWindow());
     QVERIFY(QTest::qWaitForWindowExposed(&board));
+    QCOMPARE(board.pos(), shownAt);
     return;
   }
   QVERIFY(zoom.zoomWindow());
   QVERIFY(QTest::qWaitForWindowExposed(zoom.zoomWindow()));
   QCOMPARE(zoom.zoomWindow()->fillsScreen(), fullScreen);
   if (!fullScreen) {
-    QCOMPARE(zoom.zoomWindow()->factor(), factor);
-    QCOMPARE(zoom.zoomWindow()->pos(),
-             factor == 2 ? QPoint(300, 200) : QPoint(0, 172)); // 2844 x 908: flush left, up
+    QCOMPARE(zoom.zoomWindow()->factor(), restoredFactor);
+    QCOMPARE(zoom.zoomWindow()->pos(), shownAt);
   }
 }
 
-// Two offscreen screens, the second of density 2.
+void tst_BoardZoom::onlyFactorsThatFitAreOffered_data() {
+  QTest::addColumn<QPoint>("place");
+  QTest::addColumn<int>("largest");
+  QTest::newRow("3840 wide") << QPoint(100, 100) << 4;
+  QTest::newRow("1600 wide") << QPoint(4000, 100) << 2;
+  QTest::newRow("1280 wide") << QPoint(5500, 100) << 1;
+}
+
+// The menu offers the factors whose window fits whole on the board's
+// screen; a larger factor asked for by its key is the largest that fits,
+// and the enlarged window stands whole on the screen.
+void tst_BoardZoom::onlyFactorsThatFitAreOffered() {
+  QFETCH(QPoint, place);
+  QFETCH(int, largest);
+  board_->move(place);
+  QCOMPARE(zoom_->largestFactor(), largest);
+  const std::unique_ptr<QMenu> menu = board_->buildMenu();
+  QStringList offered;
+  for (QAction *item : menu->actions())
+    if (item->text().startsWith(QStringLiteral("表示 ×")))
+      offered << item->text();
+  QStringList expected;
+  for (int f = 1; f <= largest; ++f)
+    expected << QStringLiteral("表示 ×%1").arg(f);
+  QCOMPARE(offered, expected);
+
+  zoom_->setFactor(4);
+  QCOMPARE(zoom_->state(), (ZoomState{largest, false}));
+  QWidget *shown = largest == 1 ? static_cast<QWidget *>(board_.get()) : zoom_->zoomWindow();
+  QVERIFY(shown);
+  QScreen *screen = QGuiApplication::screenAt(place);
+  QVERIFY(screen->availableGeometry().contains(shown->frameGeometry()));
+}
+
+void tst_BoardZoom::fullScreenLeavesThePanelInSight_data() {
+  QTest::addColumn<QPoint>("boardPlace");
+  QTest::addColumn<QPoint>("panelPlace");
+  QTest::addColumn<QString>("screen");
+  QTest::newRow("both on the first") << QPoint(100, 100) << QPoint(800, 900) << "second";
+  QTest::newRow("both on the second") << QPoint(4000, 100) << QPoint(4200, 500) << "first";
+  QTest::newRow("apart") << QPoint(4000, 100) << QPoint(800, 900) << "second";
+  QTest::newRow("panel across two screens") << QPoint(100, 100) << QPoint(3700, 500) << "third";
+}
+
+// Full screen goes to a screen the control panel does not stand on, where
+// there is one, and keeps the panel in sight.
+void tst_BoardZoom::fullScreenLeavesThePanelInSight() {
+  QFETCH(QPoint, boardPlace);
+  QFETCH(QPoint, panelPlace);
+  QFETCH(QString, screen);
+  QWidget panel;
+  panel.resize(300, 200);
+  panel.move(panelPlace);
+  panel.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&panel));
+  board_->setControlPanel(&panel);
+  board_->move(boardPlace);
+  zoom_->setFullScreen(true);
+  BoardZoomWindow &window = zoomWindow();
+  QVERIFY(QTest::qWaitForWindowExposed(&window));
+  QCOMPARE(window.screen()->name(), screen);
+  QCOMPARE(window.geometry(), window.screen()->geometry());
+  QVERIFY(!window.geometry().intersects(panel.frameGeometry()));
+}
+
+void tst_BoardZoom::keysGoToTheKeyHandler_data() {
+  QTest::addColumn<int>("factor");
+  QTest::addColumn<bool>("fullScreen");
+  QTest::newRow("x1") << 1 << false;
+  QTest::newRow("x2") << 2 << false;
+  QTest::newRow("full screen") << 2 << true;
+}
+
+// The keys the board does not take itself (the trip's keys of the panel)
+// go to its key handler from whichever window shows it; Esc too, which
+// then leaves full screen as it is.
+void tst_BoardZoom::keysGoToTheKeyHandler() {
+  QFETCH(int, factor);
+  QFETCH(bool, fullScreen);
+  QList<int> taken;
+  board_->setKeyHandler([&taken](const QKeyEvent &event) {
+    if (event.key() == Qt::Key_A)
+      return false;
+    taken << event.key();
+    return true;
+  });
+  zoom_->setFactor(factor);
+  zoom_->setFullScreen(fullScreen);
+  QWidget *shown = zoom_->zoomWindow() ? static_cast<QWidget *>(zoom_->zoomWindow())
+                                       : static_cast<QWidget *>(board_.get());
+  shown->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(shown));
+  for (int key : {Qt::Key_Right, Qt::Key_Left, Qt::Key_PageDown, Qt::Key_PageUp, Qt::Key_Return,
+                  Qt::Key_Escape, Qt::Key_A, Qt::Key_3})
+    QTest::keyClick(shown, Qt::Key(key));
+  QCOMPARE(taken, (QList<int>{Qt::Key_Right, Qt::Key_Left, Qt::Key_PageDown, Qt::Key_PageUp,
+                              Qt::Key_Return, Qt::Key_Escape, Qt::Key_3}));
+  QCOMPARE(zoom_->state(), (ZoomState{factor, fullScreen}));
+  // The zoom's own keys stay the zoom's.
+  QTest::keyClick(shown, Qt::Key_F11);
+  QCOMPARE(zoom_->state().fullScreen, !fullScreen);
+  QCOMPARE(taken.size(), 7);
+}
+
+// Three offscreen screens, the second of density 2.
 int main(int argc, char *argv[]) {
   QTemporaryDir dir;
   const QString config = dir.filePath(QStringLiteral("screens.json"));
@@ -579,10 +875,12 @@ int main(int argc, char *argv[]) {
     if (!f.open(QIODevice::WriteOnly))
       return 1;
     f.write(R"({"screens": [
-      {"name": "first", "x": 0, "y": 0, "width": 1920, "height": 1080,
+      {"name": "first", "x": 0, "y": 0, "width": 3840, "height": 2160,
        "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1},
-      {"name": "second", "x": 1920, "y": 0, "width": 1600, "height": 900,
-       "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 2}]})");
+      {"name": "second", "x": 3840, "y": 0, "width": 1600, "height": 900,
+       "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 2},
+      {"name": "third", "x": 5440, "y": 0, "width": 1280, "height": 1024,
+       "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
   }
   qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(config));
   QApplication app(argc, argv);

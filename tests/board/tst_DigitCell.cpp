@@ -1,3 +1,4 @@
+#include "board/BoardWindow.h"
 #include "board/DigitCell.h"
 
 #include <QSignalSpy>
@@ -22,6 +23,7 @@ private slots:
   void propertySetRoundTripAndDefaults();
   void doubleClickRaisesEventAndPressStaysInCell();
   void facesDiffer();
+  void boardCellsShareTheirPictures();
 };
 
 namespace {
@@ -268,6 +270,24 @@ void tst_DigitCell::facesDiffer() {
   QVERIFY(b != c);
   QVERIFY(a != c);
   QCOMPARE(draw(7), a); // any other style is M_DegitA
+}
+
+// The board's cells draw from one set of pictures; a cell of its own (the
+// digit dialog's previews) from its own, and both draw the same pixels.
+void tst_DigitCell::boardCellsShareTheirPictures() {
+  BoardWindow board;
+  const std::shared_ptr<DigitCell::Images> &shared = board.fareCell(1)->images();
+  QVERIFY(shared);
+  QCOMPARE(board.fareCell(40)->images(), shared);
+  QCOMPARE(board.timeCell(0)->images(), shared);
+  DigitCell alone;
+  QVERIFY(alone.images() && alone.images() != shared);
+  alone.resize(board.fareCell(7)->size());
+  for (DigitCell *cell : {board.fareCell(7), &alone}) {
+    cell->setDegitStyle(0);
+    cell->setValue(1230);
+  }
+  QCOMPARE(alone.surface(), board.fareCell(7)->surface());
 }
 
 QTEST_MAIN(tst_DigitCell)

@@ -14,6 +14,10 @@ class tst_ZoomGeometry : public QObject {
 private slots:
   void fittingFactor_data();
   void fittingFactor();
+  void largestWindowFactor_data();
+  void largestWindowFactor();
+  void fullScreenChoice_data();
+  void fullScreenChoice();
   void centred_data();
   void centred();
   void keptOnScreen_data();
@@ -54,6 +58,56 @@ void tst_ZoomGeometry::fittingFactor() {
   QFETCH(QSize, area);
   QFETCH(int, factor);
   QCOMPARE(ZoomGeometry::fittingFactor(area, Board), factor);
+}
+
+void tst_ZoomGeometry::largestWindowFactor_data() {
+  QTest::addColumn<QSize>("area");
+  QTest::addColumn<int>("factor");
+  QTest::newRow("1280 x 1024") << QSize(1280, 1024) << 1;
+  QTest::newRow("1920 x 1080") << QSize(1920, 1080) << 2;
+  QTest::newRow("1920 x 1040, a task bar below") << QSize(1920, 1040) << 2;
+  QTest::newRow("2560 x 1440") << QSize(2560, 1440) << 3;
+  QTest::newRow("3840 x 2160, no more than x4") << QSize(3840, 2160) << 4;
+  QTest::newRow("smaller than the board") << QSize(640, 480) << 1;
+}
+
+void tst_ZoomGeometry::largestWindowFactor() {
+  QFETCH(QSize, area);
+  QFETCH(int, factor);
+  QCOMPARE(ZoomGeometry::largestWindowFactor(area, Board), factor);
+}
+
+void tst_ZoomGeometry::fullScreenChoice_data() {
+  QTest::addColumn<QList<QRect>>("screens");
+  QTest::addColumn<QPoint>("board");
+  QTest::addColumn<std::optional<QRect>>("panel");
+  QTest::addColumn<int>("chosen");
+  const QList<QRect> one{QRect(0, 0, 1920, 1080)};
+  const QList<QRect> two{QRect(0, 0, 1920, 1080), QRect(1920, 0, 1280, 1024)};
+  const QRect panelOnFirst(1500, 700, 400, 300);
+  const QRect panelOnSecond(2500, 600, 400, 300);
+  QTest::newRow("one screen, panel on it")
+      << one << QPoint(400, 100) << std::optional<QRect>(panelOnFirst) << 0;
+  QTest::newRow("two, no panel") << two << QPoint(400, 100) << std::optional<QRect>() << 0;
+  QTest::newRow("two, panel with the board")
+      << two << QPoint(400, 100) << std::optional<QRect>(panelOnFirst) << 1;
+  QTest::newRow("two, panel with the board on the second")
+      << two << QPoint(2400, 100) << std::optional<QRect>(panelOnSecond) << 0;
+  QTest::newRow("two, panel elsewhere")
+      << two << QPoint(2400, 100) << std::optional<QRect>(panelOnFirst) << 1;
+  QTest::newRow("two, panel across both")
+      << two << QPoint(400, 100) << std::optional<QRect>(QRect(1800, 500, 400, 300)) << 0;
+  QTest::newRow("board off every screen")
+      << two << QPoint(-900, -900) << std::optional<QRect>(panelOnSecond) << 0;
+  QTest::newRow("no screen") << QList<QRect>{} << QPoint() << std::optional<QRect>() << -1;
+}
+
+void tst_ZoomGeometry::fullScreenChoice() {
+  QFETCH(QList<QRect>, screens);
+  QFETCH(QPoint, board);
+  QFETCH(std::optional<QRect>, panel);
+  QFETCH(int, chosen);
+  QCOMPARE(ZoomGeometry::fullScreenChoice(screens, board, panel), chosen);
 }
 
 void tst_ZoomGeometry::centred_data() {

@@ -15,6 +15,8 @@ private slots:
   void missingColumnIsNamed();
   void notUtf8IsAnErrorAtItsLine_data();
   void notUtf8IsAnErrorAtItsLine();
+  void refusedRecords_data();
+  void refusedRecords();
 };
 
 // Each case: the file, then the expected rows as "a|b|c" with the line
@@ -36,8 +38,10 @@ void tst_CsvTable::readsFields_data() {
       << QStringList{"x,y|say \"hi\"", "two\r\nlines|z", "5|6"} << QList<int>{2, 3, 5};
   QTest::newRow("blank lines skipped")
       << QByteArray("a,b\n\n1,2\r\n\r\n3,4\n\n") << QStringList{"1|2", "3|4"} << QList<int>{3, 5};
-  QTest::newRow("short row padded, long row cut")
-      << QByteArray("a,b,c\n1\n1,2,3,4\n") << QStringList{"1||", "1|2|3"} << QList<int>{2, 3};
+  QTest::newRow("short row padded")
+      << QByteArray("a,b,c\n1\n1,2\n") << QStringList{"1||", "1|2|"} << QList<int>{2, 3};
+  QTest::newRow("empty fields past the header's")
+      << QByteArray("a,b\n1,2,,\n3,4, \n") << QStringList{"1|2", "3|4"} << QList<int>{2, 3};
   QTest::newRow("empty fields") << QByteArray("a,b\n,\n\"\",x\ny,\n") << QStringList{"|x", "y|"}
                                 << QList<int>{3, 4};
   QTest::newRow("blanks around values dropped")
@@ -141,6 +145,43 @@ void tst_CsvTable::notUtf8IsAnErrorAtItsLine() {
   error = {};
   CsvTable::parse("a\n\xEF\xBF\xBD\n", QStringLiteral("stops.txt"), error);
   QVERIFY(!error.isSet());
+}
+
+// Records that are refused, with the line and, where known, the column:
+// more values than the header names (a header cut short would shift every
+// value out of its column), a NUL character.
+void tst_CsvTable::refusedRecords_data() {
+  QTest::addColumn<QByteArray>("csv");
+  QTest::addColumn<int>("line");
+  QTest::addColumn<QString>("column");
+  QTest::addColumn<QString>("says");
+  QTest::newRow("more values than the header")
+      << QByteArray("fare_id,price\nf1,150\nf2,R,1,2\n") << 3 << ""
+      << "値が 4";
+  QTest::newRow("a value past the header after empty ones")
+      << QByteArray("a,b\r\n1,2,,x\r\n") << 2 << ""
+      << "見出しの列は 2";
+  QTest::newRow("NUL in a value") << QByteArrayLiteral("stop_id,stop_name\nA,駅\nB,駅\0前\n") << 3
+                                  << "stop_name"
+                                  << "NUL";
+  QTest::newRow("NUL after a quoted line break")
+      << QByteArrayLiteral("stop_id,stop_name\n\"A\",\"一\n\0\"\n") << 3 << "stop_name"
+      << "NUL";
+}
+
+void tst_CsvTable::refusedRecords() {
+  QFETCH(QByteArray, csv);
+  QFETCH(int, line);
+  QFETCH(QString, column);
+  QFETCH(QString, says);
+  GtfsError error;
+  const CsvTable t = CsvTable::parse(csv, QStringLiteral("fare_rules.txt"), error);
+  QVERIFY(error.isSet());
+  QCOMPARE(error.file, QStringLiteral("fare_rules.txt"));
+  QCOMPARE(error.line, line);
+  QCOMPARE(error.column, column);
+  QVERIFY2(error.text().contains(says), qPrintable(error.text()));
+  QCOMPARE(t.rowCount(), 0);
 }
 
 QTEST_GUILESS_MAIN(tst_CsvTable)

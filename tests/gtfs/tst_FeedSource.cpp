@@ -1,8 +1,13 @@
 #include "FeedFixture.h"
 #include "gtfs/FeedSource.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <vector>
+
+#include <sys/stat.h>
 
 using namespace soratobi;
 
@@ -21,6 +26,11 @@ private slots:
   void missingFileIsNamed();
   void saysWhereTheFeedIsNot_data();
   void saysWhereTheFeedIsNot();
+  void entrySizeUnlikeItsHeader_data();
+  void entrySizeUnlikeItsHeader();
+  void refusesDevicesAndFifos_data();
+  void refusesDevicesAndFifos();
+  void sizeCountedAsRead();
 };
 
 void tst_FeedSource::findsTheFeedsFiles_data() {
@@ -176,6 +186,96 @@ void tst_FeedSource::saysWhereTheFeedIsNot() {
     for (const QString &n : named)
       QVERIFY2(error.text().contains(n), qPrintable(error.text()));
   }
+}
+
+// An entry whose data is longer or shorter than its headers declare is
+// refused, saying so, never with a library's "No error".
+void tst_FeedSource::entrySizeUnlikeItsHeader_data() {
+  QTest::addColumn<quint32>("declared");
+  const quint32 real = quint32(FeedFixture::minimal().files["agency.txt"].size());
+  QTest::newRow("declared shorter") << real - 5;
+  QTest::newRow("declared longer") << real + 100;
+}
+
+void tst_FeedSource::entrySizeUnlikeItsHeader() {
+  QFETCH(quint32, declared);
+  FeedFixture f;
+  f.set("agency.txt", FeedFixture::minimal().files["agency.txt"]);
+  f.set("stops.txt", "stop_id,stop_name\n");
+  // Every entry declared at that size: agency.txt's, which is read, lies.
+  GtfsError error;
+  const FeedSource s = FeedSource::openZipData(FeedFixture::declareSize(f.zip(), declared), error);
+  QVERIFY2(!error.isSet(), qPrintable(error.text()));
+  const QByteArray bytes = s.read(QStringLiteral("agency.txt"), error);
+  QVERIFY(error.isSet());
+  QCOMPARE(error.kind, GtfsError::Kind::Input);
+  QCOMPARE(error.file, QStringLiteral("agency.txt"));
+  QVERIFY2(error.text().contains(QStringLiteral("書庫")) &&
+               !error.text().contains(QStringLiteral("No error")),
+           qPrintable(error.text()));
+  QVERIFY(bytes.isEmpty());
+}
+
+// A folder's file that is a FIFO nobody writes or a device is refused at
+// once, by name; so is a feed path that is one.
+void tst_FeedSource::refusesDevicesAndFifos_data() {
+  QTest::addColumn<QString>("what");
+  QTest::newRow("FIFO") << QStringLiteral("fifo");
+  QTest::newRow("endless device") << QStringLiteral("/dev/zero");
+  QTest::newRow("empty device") << QStringLiteral("/dev/null");
+}
+
+void tst_FeedSource::refusesDevicesAndFifos() {
+  QFETCH(QString, what);
+  QTemporaryDir dir;
+  FeedFixture::minimal().remove("stops.txt").writeFolder(dir.path());
+  const QString stops = dir.filePath(QStringLiteral("stops.txt"));
+  if (what == QLatin1String("fifo"))
+    QCOMPARE(::mkfifo(QFile::encodeName(stops).constData(), 0600), 0);
+  else
+    QVERIFY(QFile::link(what, stops));
+  GtfsError error;
+  const FeedSource s = FeedSource::open(dir.path(), error);
+  QVERIFY2(s.isOpen() && !error.isSet(), qPrintable(error.text()));
+  s.read(QStringLiteral("stops.txt"), error);
+  QCOMPARE(error.kind, GtfsError::Kind::Input);
+  QCOMPARE(error.file, QStringLiteral("stops.txt"));
+  QVERIFY2(error.text().contains(QStringLiteral("通常のファイルではない")),
+           qPrintable(error.text()));
+  // The feed itself.
+  error = {};
+  FeedSource::open(stops, error);
+  QCOMPARE(error.kind, GtfsError::Kind::Input);
+  QVERIFY2(error.text().contains(QStringLiteral("通常のファイルではない")),
+           qPrintable(error.text()));
+}
+
+// A folder's file is bounded by what is read, not by the size it claims: a
+// sparse file past the limit is cut off there, costing no memory.
+void tst_FeedSource::sizeCountedAsRead() {
+  QTemporaryDir dir;
+  FeedFixture::minimal().writeFolder(dir.path());
+  QFile big(dir.filePath(QStringLiteral("stop_times.txt")));
+  QVERIFY(big.open(QIODevice::ReadWrite));
+  QVERIFY(big.resize(FeedSource::MaxUnpackedBytes + 1));
+  big.close();
+  GtfsError error;
+  const FeedSource s = FeedSource::open(dir.path(), error);
+  Expected<ByteSource, GtfsError> stream = s.stream(QStringLiteral("stop_times.txt"));
+  QVERIFY(stream);
+  std::vector<char> buffer(1 << 20);
+  qint64 total = 0;
+  for (;;) {
+    const Expected<qint64, GtfsError> got = (*stream)(buffer.data(), qint64(buffer.size()));
+    if (!got) {
+      QCOMPARE(got.error().kind, GtfsError::Kind::Input);
+      QVERIFY(got.error().text().contains(QStringLiteral("512 MiB")));
+      break;
+    }
+    QVERIFY2(*got > 0, "the file ended before the limit");
+    total += *got;
+  }
+  QVERIFY(total <= FeedSource::MaxUnpackedBytes + qint64(buffer.size()));
 }
 
 QTEST_GUILESS_MAIN(tst_FeedSource)

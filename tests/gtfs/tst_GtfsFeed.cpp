@@ -29,7 +29,15 @@ private:
   static bool load(const FeedFixture &f, GtfsFeed &feed, GtfsError &error,
                    GtfsFeed::Parts parts = GtfsFeed::Parts::All) {
     const FeedSource s = FeedSource::openZipData(f.zip(), error);
-    return !error.isSet() && GtfsFeed::load(s, parts, feed, error);
+    if (error.isSet())
+      return false;
+    Expected<GtfsFeed, GtfsError> loaded = GtfsFeed::load(s, parts);
+    if (!loaded) {
+      error = loaded.error();
+      return false;
+    }
+    feed = std::move(*loaded);
+    return true;
   }
 };
 
@@ -104,6 +112,13 @@ void tst_GtfsFeed::listingNeedsNoFares() {
   QVERIFY2(load(f, feed, error, GtfsFeed::Parts::Stops), qPrintable(error.text()));
   QCOMPARE(feed.agency, QStringLiteral("テスト交通"));
   QCOMPARE(feed.trips.size(), size_t(1));
+  QVERIFY(!feed.hasFares);
+  // Read whole, a feed without fares lists as well; it only makes no route.
+  QVERIFY2(load(f, feed, error, GtfsFeed::Parts::All), qPrintable(error.text()));
+  QCOMPARE(feed.trips.size(), size_t(1));
+  QVERIFY(!feed.hasFares);
+  // One fare file without the other is a feed missing a file.
+  f = FeedFixture::minimal().remove("fare_attributes.txt");
   QVERIFY(!load(f, feed, error, GtfsFeed::Parts::All));
   QCOMPARE(error.file, QStringLiteral("fare_attributes.txt"));
 }
@@ -186,9 +201,9 @@ void tst_GtfsFeed::cancelledReadStops() {
   progress.cancel = &cancel;
   GtfsError error;
   const FeedSource s = FeedSource::openZipData(f.zip(), error);
-  GtfsFeed feed;
-  QVERIFY(!GtfsFeed::load(s, GtfsFeed::Parts::All, feed, error, progress));
-  QVERIFY(!error.isSet());
+  const Expected<GtfsFeed, GtfsError> feed = GtfsFeed::load(s, GtfsFeed::Parts::All, progress);
+  QVERIFY(!feed);
+  QVERIFY(feed.error().cancelled());
 }
 
 // Shapes seen in operators' published feeds, each over the minimal feed;

@@ -24,6 +24,8 @@ private slots:
   void publishedFareShapes_data();
   void publishedFareShapes();
   void announcements();
+  void loopsAreBoundForTheirHeadsign_data();
+  void loopsAreBoundForTheirHeadsign();
   void jisFormsBecomeCodePage932s_data();
   void jisFormsBecomeCodePage932s();
   void announcementField_data();
@@ -33,10 +35,10 @@ private:
   static GtfsMadeRoute make(const FeedFixture &f, int pattern = 0) {
     GtfsError error;
     const FeedSource s = FeedSource::openZipData(f.zip(), error);
-    GtfsFeed feed;
-    if (!GtfsFeed::load(s, GtfsFeed::Parts::All, feed, error))
-      qFatal("feed: %s", qPrintable(error.text()));
-    return GtfsRouteMaker::make(feed, GtfsPattern::build(feed).at(size_t(pattern)));
+    const Expected<GtfsFeed, GtfsError> feed = GtfsFeed::load(s, GtfsFeed::Parts::All);
+    if (!feed)
+      qFatal("feed: %s", qPrintable(feed.error().text()));
+    return GtfsRouteMaker::make(*feed, GtfsPattern::build(*feed).at(size_t(pattern)));
   }
   // A line of n stops "停留所1" …, stop k in zone k, with the fare from zone
   // a to zone b given by price (none for 0).
@@ -209,6 +211,51 @@ void tst_GtfsRouteMaker::announcements() {
   QCOMPARE(file.count("\r\n"), 2);
   QVERIFY(!file.endsWith('\n'));
   QCOMPARE(Cp932::decode(file), r.announcements.join(QStringLiteral("\r\n")));
+}
+
+// A loop ends where it began: the welcome names the headsign its first trip
+// gives (read as the feed reads it), not its own first stop; without a
+// headsign, or on a trip that is no loop, it names the last stop.
+void tst_GtfsRouteMaker::loopsAreBoundForTheirHeadsign_data() {
+  QTest::addColumn<QByteArray>("times");
+  QTest::addColumn<QByteArray>("headsign");
+  QTest::addColumn<QByteArray>("translations");
+  QTest::addColumn<QString>("bound");
+  const QByteArray loop = "trip_id,stop_id,stop_sequence\nt1,A,1\nt1,B,2\nt1,C,3\nt1,A,4\n";
+  const QByteArray line = "trip_id,stop_id,stop_sequence\nt1,A,1\nt1,B,2\nt1,C,3\n";
+  QTest::newRow("loop with a headsign")
+      << loop << QByteArray("市内循環") << QByteArray() << QStringLiteral("市内循環");
+  QTest::newRow("loop, headsign read by the older translations")
+      << loop << QByteArray("市内循環")
+      << QByteArray("trans_id,lang,translation\n市内循環,ja-Hrkt,しないじゅんかん\n")
+      << QStringLiteral("しないじゅんかん");
+  QTest::newRow("loop, headsign read by the newer translations")
+      << loop << QByteArray("市内循環")
+      << QByteArray("table_name,field_name,language,translation,record_id,field_value\n"
+                    "trips,trip_headsign,ja-Hrkt,しないじゅんかん,,市内循環\n")
+      << QStringLiteral("しないじゅんかん");
+  QTest::newRow("loop without a headsign")
+      << loop << QByteArray() << QByteArray() << QStringLiteral("甲");
+  QTest::newRow("no loop") << line << QByteArray("市内循環") << QByteArray()
+                           << QStringLiteral("丙");
+}
+
+void tst_GtfsRouteMaker::loopsAreBoundForTheirHeadsign() {
+  QFETCH(QByteArray, times);
+  QFETCH(QByteArray, headsign);
+  QFETCH(QByteArray, translations);
+  QFETCH(QString, bound);
+  FeedFixture f = FeedFixture::minimal();
+  f.set("stop_times.txt", times);
+  f.set("trips.txt", "route_id,service_id,trip_id,trip_headsign\nR,s,t1," + headsign + "\n");
+  if (!translations.isEmpty())
+    f.set("translations.txt", translations);
+  const GtfsMadeRoute r = make(f);
+  QVERIFY2(r.ok(), qPrintable(r.error.text()));
+  QCOMPARE(r.announcements.first(),
+           QStringLiteral("ご乗車ありがとうございます。このバスは、%1行きです。,0,3").arg(bound));
+  QCOMPARE(r.announcements.last(),
+           QStringLiteral("次は、終点、%1です。,1,1").arg(r.stops.last().stopName));
 }
 
 // Characters that JIS-based tools write where code page 932 has a sibling

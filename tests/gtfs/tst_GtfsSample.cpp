@@ -23,6 +23,8 @@ private slots:
   void importsTheExpectedFiles();
   void patterns();
   void writesBothFiles();
+  void recoversAHalfReplacedPair_data();
+  void recoversAHalfReplacedPair();
 
 private:
   static QString source(const QString &p) { return SampleFeed::source(p); }
@@ -32,7 +34,9 @@ private:
     GtfsError error;
     const FeedSource s = FeedSource::open(path, error);
     QVERIFY2(!error.isSet(), qPrintable(error.text()));
-    QVERIFY2(GtfsFeed::load(s, GtfsFeed::Parts::All, feed, error), qPrintable(error.text()));
+    Expected<GtfsFeed, GtfsError> loaded = GtfsFeed::load(s, GtfsFeed::Parts::All);
+    QVERIFY2(loaded, qPrintable(loaded ? QString() : loaded.error().text()));
+    feed = std::move(*loaded);
   }
 };
 
@@ -109,11 +113,13 @@ void tst_GtfsSample::writesBothFiles() {
   const GtfsImport::Targets t =
       GtfsImport::targets(QStringLiteral("120"), dir.path(), dir.filePath(QStringLiteral("tape")));
   GtfsError error;
-  QVERIFY(!GtfsImport::write(r, t, error)); // no announcement folder
-  QVERIFY(error.text().contains(QStringLiteral("tape")));
+  Expected<void, GtfsError> written = GtfsImport::write(r, t); // no announcement folder
+  QVERIFY(!written);
+  QVERIFY(written.error().text().contains(QStringLiteral("tape")));
   QVERIFY(GtfsImport::existing(t).isEmpty());
   const GtfsImport::Targets same = GtfsImport::targets(QStringLiteral("120"), dir.path(), {});
-  QVERIFY2(GtfsImport::write(r, same, error), qPrintable(error.text()));
+  written = GtfsImport::write(r, same);
+  QVERIFY2(written, qPrintable(written ? QString() : written.error().text()));
   QCOMPARE(same.tapeFile, dir.filePath(QStringLiteral("120tp.csv")));
   QCOMPARE(GtfsImport::existing(same).size(), 2);
   QCOMPARE(bytes(same.routeFile), bytes(source("expected/1.hy3")));
@@ -121,10 +127,56 @@ void tst_GtfsSample::writesBothFiles() {
   // A folder where the announcement file should go is left alone.
   QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("121tp.csv")));
   const GtfsImport::Targets blocked = GtfsImport::targets(QStringLiteral("121"), dir.path(), {});
-  QVERIFY(!GtfsImport::write(r, blocked, error));
-  QVERIFY2(error.text().contains(QStringLiteral("121tp.csv")), qPrintable(error.text()));
+  written = GtfsImport::write(r, blocked);
+  QVERIFY(!written);
+  QVERIFY2(written.error().text().contains(QStringLiteral("121tp.csv")),
+           qPrintable(written.error().text()));
   QVERIFY(QFileInfo(blocked.tapeFile).isDir());
   QVERIFY(!QFile::exists(blocked.routeFile)); // neither file is written
+}
+
+// The states an import stopped at any point leaves of a pair that held
+// pattern 1, while it wrote pattern 2: after recovery the targets hold one
+// pattern's pair whole, and nothing of the import is left beside them.
+void tst_GtfsSample::recoversAHalfReplacedPair_data() {
+  QTest::addColumn<QStringList>("present"); // new files there, "journal" when committed
+  QTest::addColumn<QStringList>("renamed"); // targets already replaced
+  QTest::addColumn<int>("expected");        // the pattern the pair then holds
+  QTest::newRow("route file being written") << QStringList{"hy3"} << QStringList{} << 1;
+  QTest::newRow("both written, no journal") << QStringList{"hy3", "tape"} << QStringList{} << 1;
+  QTest::newRow("journal written") << QStringList{"hy3", "tape", "journal"} << QStringList{} << 2;
+  QTest::newRow("route file renamed") << QStringList{"tape", "journal"} << QStringList{"hy3"} << 2;
+  QTest::newRow("both renamed") << QStringList{"journal"} << QStringList{"hy3", "tape"} << 2;
+}
+
+void tst_GtfsSample::recoversAHalfReplacedPair() {
+  QFETCH(QStringList, present);
+  QFETCH(QStringList, renamed);
+  QFETCH(int, expected);
+  QTemporaryDir dir;
+  const GtfsImport::Targets t = GtfsImport::targets(QStringLiteral("7"), dir.path(), {});
+  const auto put = [](const QString &path, const QByteArray &bytes) {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+  };
+  const QString pattern1 = source("expected/1"), pattern2 = source("expected/2");
+  put(t.routeFile, bytes(renamed.contains("hy3") ? pattern2 + ".hy3" : pattern1 + ".hy3"));
+  put(t.tapeFile, bytes(renamed.contains("tape") ? pattern2 + "tp.csv" : pattern1 + "tp.csv"));
+  if (present.contains("hy3"))
+    put(t.routeFile + ".new", bytes(pattern2 + ".hy3"));
+  if (present.contains("tape"))
+    put(t.tapeFile + ".new", bytes(pattern2 + "tp.csv"));
+  if (present.contains("journal"))
+    put(t.routeFile + ".pair", QFile::encodeName(t.routeFile + ".new\t" + t.routeFile + "\n" +
+                                                 t.tapeFile + ".new\t" + t.tapeFile + "\n"));
+  const Expected<void, GtfsError> r = GtfsImport::recover(t);
+  QVERIFY2(r, qPrintable(r ? QString() : r.error().text()));
+  const QString n = QString::number(expected);
+  QCOMPARE(bytes(t.routeFile), bytes(source("expected/" + n + ".hy3")));
+  QCOMPARE(bytes(t.tapeFile), bytes(source("expected/" + n + "tp.csv")));
+  QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+           (QStringList{"7.hy3", "7tp.csv"}));
 }
 
 QTEST_GUILESS_MAIN(tst_GtfsSample)

@@ -17,9 +17,12 @@
 #include "stopname/StopNameDisplay.h"
 #include "stopname/StopNameStrip.h"
 #include "tests/common/AtSpiAdaptor.h"
+#include "tests/support/PanelParts.h"
+#include "tests/support/ResetFailures.h"
 #include "tests/support/RouteFileWriter.h"
 #include "tests/support/SimulatorFixture.h"
 #include "tests/support/SoundFixtures.h"
+#include "trip/TripController.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
@@ -49,6 +52,7 @@
 #include <memory>
 
 using namespace soratobi;
+using namespace soratobi::PanelParts;
 
 namespace {
 
@@ -218,7 +222,7 @@ void tst_ControlPanel::entryReadsTheRoute() {
     for (int i = 0; i < 8; ++i) {
       if (input[i] == u'.')
         continue;
-      QListWidget *list = i < 5 ? r.panel.routeDigitList(i) : r.panel.sectionDigitList(i - 5);
+      QListWidget *list = i < 5 ? routeDigitList(r.panel, i) : sectionDigitList(r.panel, i - 5);
       list->item(input[i].digitValue())->setSelected(true);
     }
   } else {
@@ -253,7 +257,7 @@ void tst_ControlPanel::keysAndListsPlayTheirSounds() {
   r.type(QStringLiteral("R12345"));
   r.sound.closeSounds();
   r.panel.pressKeypadKey(6);
-  QCOMPARE(r.panel.keypadText(0)->text(), QStringLiteral("12345"));
+  QCOMPARE(keypadText(r.panel, 0)->text(), QStringLiteral("12345"));
   QCOMPARE(r.sound.isLoaded(QStringLiteral("S1")), true);
 }
 
@@ -262,22 +266,22 @@ void tst_ControlPanel::entryPanelsSwitchByDoubleClick() {
   r.panel.show();
   QVERIFY(QTest::qWaitForWindowExposed(&r.panel));
   QCOMPARE(r.panel.frontEntryPanel(), 0);
-  QCOMPARE(r.panel.entryPanelMode(), int16_t(0));
+  QCOMPARE(r.panel.routeEntry().mode(), 0);
   // The keypad keys show only their inner part once the panel is loaded.
-  QCOMPARE(r.panel.keypadKey(5)->mask(), r.panel.keypadShape(5));
+  QCOMPARE(r.panel.keypadKey(5)->mask(), r.panel.routeEntry().keypadShape(5));
   QVERIFY(r.panel.keypadKey(5)->mask().contains(QPoint(15, 13)));
   QVERIFY(!r.panel.keypadKey(5)->mask().contains(QPoint(1, 1)));
   QVERIFY(!r.panel.keypadKey(5)->mask().contains(QPoint(28, 25)));
   QCOMPARE(r.board.windowTitle(), QStringLiteral("ソラトビ - 型番:472"));
 
-  QTest::mouseDClick(r.panel.entryPanel(0), Qt::LeftButton, {}, QPoint(60, 124));
+  QTest::mouseDClick(entryPanel(r.panel, 0), Qt::LeftButton, {}, QPoint(60, 124));
   QCOMPARE(r.panel.frontEntryPanel(), 1);
-  QCOMPARE(r.panel.entryPanelMode(), int16_t(0));
+  QCOMPARE(r.panel.routeEntry().mode(), 0);
   QTest::mouseClick(r.panel.keypadKey(3), Qt::LeftButton);
-  QCOMPARE(r.panel.keypadText(2)->text(), QStringLiteral("3"));
-  QTest::mouseDClick(r.panel.entryPanel(1), Qt::LeftButton, {}, QPoint(4, 60));
+  QCOMPARE(keypadText(r.panel, 2)->text(), QStringLiteral("3"));
+  QTest::mouseDClick(entryPanel(r.panel, 1), Qt::LeftButton, {}, QPoint(4, 60));
   QCOMPARE(r.panel.frontEntryPanel(), 0);
-  QCOMPARE(r.panel.entryPanelMode(), int16_t(1));
+  QCOMPARE(r.panel.routeEntry().mode(), 1);
 
   r.panel.releaseKeypadShapes();
   QVERIFY(r.panel.keypadKey(5)->mask().isEmpty());
@@ -319,11 +323,11 @@ void tst_ControlPanel::resetLampTestThenFares() {
   QVERIFY(r.panel.stepBackButton()->isEnabled());
   QVERIFY(r.panel.stepForwardButton()->isEnabled());
   QVERIFY(r.panel.clearDisplayButton()->isEnabled());
-  QCOMPARE(r.panel.routeSetDate(), QStringLiteral("12-19-2007"));
+  QCOMPARE(r.sim.trip().routeSetDate(), QStringLiteral("12-19-2007"));
 
   r.preview.date = Options::TicketPreview::Date::Fixed;
   r.reset(QStringLiteral("120"), QStringLiteral("1"));
-  QCOMPARE(r.panel.routeSetDate(), QStringLiteral("2008/01/14"));
+  QCOMPARE(r.sim.trip().routeSetDate(), QStringLiteral("2008/01/14"));
 }
 
 // The lamp test keeps the windows painting but takes no input: clicks on
@@ -399,7 +403,7 @@ void tst_ControlPanel::inputDuringTheLampTestChangesNothing() {
     else if (what == QLatin1String("click on forward"))
       QTest::mouseClick(r.panel.stepForwardButton(), Qt::LeftButton);
     else if (what == QLatin1String("double click on the keypad"))
-      QTest::mouseDClick(r.panel.entryPanel(1), Qt::LeftButton, {}, QPoint(4, 60));
+      QTest::mouseDClick(entryPanel(r.panel, 1), Qt::LeftButton, {}, QPoint(4, 60));
     else if (what == QLatin1String("press forward for a screen reader"))
       press(r.panel.stepForwardButton());
     else
@@ -420,18 +424,18 @@ void tst_ControlPanel::inputDuringTheLampTestChangesNothing() {
   QCOMPARE(waits, 1);
   QCOMPARE(r.table.currentStop, int16_t(1));
   QCOMPARE(r.cells(), first);
-  QCOMPARE(r.panel.keypadText(0)->text(), QStringLiteral("120"));
-  QCOMPARE(r.panel.keypadText(2)->text(), QStringLiteral("2"));
+  QCOMPARE(keypadText(r.panel, 0)->text(), QStringLiteral("120"));
+  QCOMPARE(keypadText(r.panel, 2)->text(), QStringLiteral("2"));
   QCOMPARE(r.panel.frontEntryPanel(), 1);
   QVERIFY(!r.panel.clearDisplayButton()->isChecked());
   QVERIFY(r.messages.messages.isEmpty());
 
   // The same input after the lamp test acts.
   const QList<QVariant> before = r.cells();
-  const QString typed = r.panel.keypadText(2)->text();
+  const QString typed = keypadText(r.panel, 2)->text();
   act();
   QTRY_VERIFY(r.table.currentStop != 1 || r.cells() != before ||
-              r.panel.keypadText(2)->text() != typed || r.panel.frontEntryPanel() != 1 ||
+              keypadText(r.panel, 2)->text() != typed || r.panel.frontEntryPanel() != 1 ||
               r.panel.clearDisplayButton()->isChecked() || r.wait.calls > 2);
 }
 
@@ -465,25 +469,7 @@ void tst_ControlPanel::closeDuringTheLampTestIsAskedAfterIt() {
   QCOMPARE(r.messages.messages.size(), 1);
 }
 
-void tst_ControlPanel::resetFailures_data() {
-  QTest::addColumn<QString>("file"); // written as <route>.hy3, empty: none
-  QTest::addColumn<QByteArray>("bytes");
-  QTest::addColumn<QString>("section");
-  QTest::addColumn<bool>("missingFolder");
-  QTest::addColumn<QString>("text");
-  QTest::newRow("missing") << "" << QByteArray() << "1" << false
-                           << "指定した系統のデータがありません...";
-  QTest::newRow("no records") << "77.hy3" << routeBytes({}) << "1" << false
-                              << "指定した系統はデータの数が0(未登録)の可能性があります...";
-  QTest::newRow("section beyond the records")
-      << "77.hy3" << routeBytes(route(10)) << "10" << false
-      << "指定した区間はデータの数よりも多いです...\n  解決法：正しい区間を入力して下さい.";
-  QTest::newRow("section 999 on a short route")
-      << "77.hy3" << routeBytes(route(5)) << "999" << false
-      << "指定した区間はデータの数よりも多いです...\n  解決法：正しい区間を入力して下さい.";
-  QTest::newRow("fare folder missing")
-      << "" << QByteArray() << "1" << true << "パスが見つかりません。";
-}
+void tst_ControlPanel::resetFailures_data() { ResetFailures::addRows(); }
 
 // A failed Reset after a good one: its message, and the board, the buttons,
 // the date and the trip stay with the previous route.
@@ -520,7 +506,7 @@ void tst_ControlPanel::resetFailures() {
   QCOMPARE(r.cells(), board);
   QCOMPARE(r.strip(), name);
   QVERIFY(r.panel.stepForwardButton()->isEnabled());
-  QCOMPARE(r.panel.routeSetDate(), QStringLiteral("12-19-2007"));
+  QCOMPARE(r.sim.trip().routeSetDate(), QStringLiteral("12-19-2007"));
   QCOMPARE(r.table.routeNumber, QStringLiteral("120"));
   QCOMPARE(r.table.sectionNumber, int16_t(1));
   QCOMPARE(r.table.stopCount, int16_t(20));
@@ -674,7 +660,7 @@ void tst_ControlPanel::ticketPreviewDrawingAndCopy() {
   r.panel.stepForward();
   QCOMPARE(r.drawings.last().date, QByteArray("12-19-2007"));
 
-  r.panel.copyTicketAction()->trigger();
+  copyTicketAction(r.panel)->trigger();
   QCOMPARE(QGuiApplication::clipboard()->image(), r.panel.ticketPreview()->image());
 
   // Switched off, the preview is cleared and stays blank.
@@ -805,10 +791,10 @@ void tst_ControlPanel::displayClearAndRelease() {
     QCOMPARE(r.board.fareCell(i)->visibleText(), QString());
   QCOMPARE(r.strip(), r.stripOf(QString()));
   for (QWidget *w : std::initializer_list<QWidget *>{
-           r.panel.entryPanel(0), r.panel.entryPanel(1), r.panel.stepBackButton(),
-           r.panel.stepForwardButton(), r.panel.announcementGroup(), r.panel.scrollGroup()})
+           entryPanel(r.panel, 0), entryPanel(r.panel, 1), r.panel.stepBackButton(),
+           r.panel.stepForwardButton(), r.panel.announcementGroup(), scrollGroup(r.panel)})
     QVERIFY(!w->isEnabled());
-  QVERIFY(r.panel.backlightGroup()->isEnabled());
+  QVERIFY(backlightGroup(r.panel)->isEnabled());
   QVERIFY(!r.board.clockTimer()->isActive());
   QCOMPARE(r.board.timeCell(0)->value(), QVariant(QString()));
 
@@ -819,8 +805,8 @@ void tst_ControlPanel::displayClearAndRelease() {
     QCOMPARE(r.cell(i), n16(160 + i));
   QCOMPARE(r.strip(), r.stripOf(QStringLiteral("停留所16")));
   for (QWidget *w : std::initializer_list<QWidget *>{
-           r.panel.entryPanel(0), r.panel.entryPanel(1), r.panel.stepBackButton(),
-           r.panel.stepForwardButton(), r.panel.scrollGroup()})
+           entryPanel(r.panel, 0), entryPanel(r.panel, 1), r.panel.stepBackButton(),
+           r.panel.stepForwardButton(), scrollGroup(r.panel)})
     QVERIFY(w->isEnabled());
   QVERIFY(!r.panel.announcementGroup()->isEnabled()); // no speech here
   QVERIFY(!r.board.clockTimer()->isActive());         // the clock cells are hidden
@@ -834,13 +820,13 @@ void tst_ControlPanel::displayClearAndRelease() {
 void tst_ControlPanel::slidersPushBothValuesOnChange() {
   Rig &r = *rig_;
   StopNameDisplay *chimei = r.board.stopNameDisplay();
-  QCOMPARE(r.panel.scrollValue(0)->text(), QStringLiteral("1"));
-  QCOMPARE(r.panel.scrollValue(1)->text(), QStringLiteral("0"));
+  QCOMPARE(scrollValue(r.panel, 0)->text(), QStringLiteral("1"));
+  QCOMPARE(scrollValue(r.panel, 1)->text(), QStringLiteral("0"));
   QCOMPARE(chimei->speed(), int16_t(5));
   QCOMPARE(chimei->scrollStartWait(), 1500);
 
   r.panel.scrollSlider(1)->setValue(1);
-  QCOMPARE(r.panel.scrollValue(1)->text(), QStringLiteral("1"));
+  QCOMPARE(scrollValue(r.panel, 1)->text(), QStringLiteral("1"));
   QCOMPARE(chimei->speed(), int16_t(1));
   QCOMPARE(chimei->scrollStartWait(), 1);
 
@@ -853,7 +839,7 @@ void tst_ControlPanel::slidersPushBothValuesOnChange() {
   QTest::mouseClick(speed->bar(), Qt::LeftButton, {},
                     QPoint(speed->width() - 3, speed->height() / 2));
   QCOMPARE(speed->value(), 99);
-  QCOMPARE(r.panel.scrollValue(0)->text(), QStringLiteral("99"));
+  QCOMPARE(scrollValue(r.panel, 0)->text(), QStringLiteral("99"));
   QCOMPARE(chimei->speed(), int16_t(99));
   QCOMPARE(speed->minimum(), 1);
   QCOMPARE(speed->maximum(), 2000);
@@ -873,16 +859,16 @@ void tst_ControlPanel::previewOpenerAndPanelState() {
   const QPoint at = r.panel.pos();
   QCOMPARE(r.panel.width(), 353);
 
-  QTest::mouseClick(r.panel.previewOpener(), Qt::LeftButton);
+  QTest::mouseClick(previewOpener(r.panel), Qt::LeftButton);
   QCOMPARE(r.panel.width(), 594);
   QCOMPARE(r.panel.height(), 173);
   QCOMPARE(r.panel.pos(), at);
-  QCOMPARE(r.panel.previewOpener()->text(), QStringLiteral("<<"));
-  QCOMPARE(r.panel.previewOpener()->toolTip(), QStringLiteral("整理券プレビューを隠します"));
-  QTest::mouseClick(r.panel.previewOpener(), Qt::LeftButton);
+  QCOMPARE(previewOpener(r.panel)->text(), QStringLiteral("<<"));
+  QCOMPARE(previewOpener(r.panel)->toolTip(), QStringLiteral("整理券プレビューを隠します"));
+  QTest::mouseClick(previewOpener(r.panel), Qt::LeftButton);
   QCOMPARE(r.panel.width(), 353);
-  QCOMPARE(r.panel.previewOpener()->text(), QStringLiteral(">>"));
-  QCOMPARE(r.panel.previewOpener()->toolTip(), QStringLiteral("整理券プレビューを開きます"));
+  QCOMPARE(previewOpener(r.panel)->text(), QStringLiteral(">>"));
+  QCOMPARE(previewOpener(r.panel)->toolTip(), QStringLiteral("整理券プレビューを開きます"));
 
   Options::ControlPanel saved;
   saved.entryPanel = 0;
@@ -900,9 +886,7 @@ void tst_ControlPanel::previewOpenerAndPanelState() {
   QCOMPARE(r.board.stopNameDisplay()->scrollStartWait(), 500);
   QVERIFY(r.panel.lateNightBox()->isChecked());
 
-  Options::ControlPanel back;
-  r.panel.storeState(back);
-  QCOMPARE(back, saved);
+  QCOMPARE(r.panel.state(), saved);
 }
 
 // A panel flush with the screen's right edge, where the first start puts it,
@@ -915,19 +899,19 @@ void tst_ControlPanel::previewOpensOnTheScreen() {
   r.panel.move(area.right() + 1 - r.panel.frameGeometry().width(), area.top() + 50);
   const QPoint flush = r.panel.pos();
 
-  QTest::mouseClick(r.panel.previewOpener(), Qt::LeftButton);
+  QTest::mouseClick(previewOpener(r.panel), Qt::LeftButton);
   QCOMPARE(r.panel.width(), 594);
   QCOMPARE(r.panel.frameGeometry().right(), area.right());
   QCOMPARE(r.panel.pos().y(), flush.y());
-  QTest::mouseClick(r.panel.previewOpener(), Qt::LeftButton);
+  QTest::mouseClick(previewOpener(r.panel), Qt::LeftButton);
   QCOMPARE(r.panel.width(), 353);
   QCOMPARE(r.panel.pos(), flush);
 
   // Where there is room, the left edge stays.
   r.panel.move(area.left() + 10, area.top() + 50);
-  QTest::mouseClick(r.panel.previewOpener(), Qt::LeftButton);
+  QTest::mouseClick(previewOpener(r.panel), Qt::LeftButton);
   QCOMPARE(r.panel.pos(), QPoint(area.left() + 10, area.top() + 50));
-  QTest::mouseClick(r.panel.previewOpener(), Qt::LeftButton);
+  QTest::mouseClick(previewOpener(r.panel), Qt::LeftButton);
 }
 
 void tst_ControlPanel::versionBox() {

@@ -8,12 +8,15 @@
 #include "panel/ReverseScrollBar.h"
 #include "panel/TicketPreview.h"
 #include "settings/OptionsDialog.h"
+#include "sound/SpeechAdjustDialog.h"
 #include "tests/common/AccessibleAction.h"
+#include "tests/support/PanelParts.h"
 #include "tests/support/RecordingMessageSink.h"
 #include "tests/support/RouteFileWriter.h"
 #include "tests/support/SimulatorFixture.h"
 
 #include <QAccessible>
+#include <QAccessibleValueInterface>
 #include <QApplication>
 #include <QBuffer>
 #include <QCheckBox>
@@ -26,12 +29,14 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
 
 using namespace soratobi;
+using namespace soratobi::PanelParts;
 
 namespace {
 
@@ -113,6 +118,10 @@ private slots:
   void previewOpenerActsAsAClick();
   void tabFollowsTheLayout_data();
   void tabFollowsTheLayout();
+  void slidersReportTheValueShown_data();
+  void slidersReportTheValueShown();
+  void voiceSlidersAreNamedByTheirCaptions();
+  void panelIsAWindow();
 
 private:
   std::unique_ptr<Rig> rig_;
@@ -135,13 +144,13 @@ void tst_PanelAccess::displayClearActsAsAClick() {
   QVERIFY(act(r.panel.clearDisplayButton(), action));
   QTRY_VERIFY(r.panel.clearDisplayButton()->isChecked());
   QCOMPARE(r.cells(), QList<QVariant>(40, QVariant(QString())));
-  QVERIFY(!r.panel.entryPanel(1)->isEnabled());
+  QVERIFY(!entryPanel(r.panel, 1)->isEnabled());
   QVERIFY(!r.panel.stepForwardButton()->isEnabled());
 
   QVERIFY(act(r.panel.clearDisplayButton(), action));
   QTRY_VERIFY(!r.panel.clearDisplayButton()->isChecked());
   QCOMPARE(r.cells(), fares);
-  QVERIFY(r.panel.entryPanel(1)->isEnabled());
+  QVERIFY(entryPanel(r.panel, 1)->isEnabled());
 }
 
 void tst_PanelAccess::backlightActsAsAClick_data() {
@@ -191,12 +200,12 @@ void tst_PanelAccess::previewOpenerActsAsAClick() {
   ControlPanel &p = rig_->panel;
   p.show();
   QVERIFY(!p.companyList()->isVisible());
-  QVERIFY(act(p.previewOpener(), QAccessibleActionInterface::pressAction()));
-  QVERIFY(p.previewOpener()->isChecked());
+  QVERIFY(act(previewOpener(p), QAccessibleActionInterface::pressAction()));
+  QVERIFY(previewOpener(p)->isChecked());
   QCOMPARE(p.width(), ControlPanel::ClientWidthOpen);
   QVERIFY(p.companyList()->isVisible() && p.ticketPreview()->isVisible());
-  QCOMPARE(p.previewOpener()->text(), QStringLiteral("<<"));
-  QVERIFY(act(p.previewOpener(), QAccessibleActionInterface::toggleAction()));
+  QCOMPARE(previewOpener(p)->text(), QStringLiteral("<<"));
+  QVERIFY(act(previewOpener(p), QAccessibleActionInterface::toggleAction()));
   QCOMPARE(p.width(), ControlPanel::ClientWidth);
   QVERIFY(!p.companyList()->isVisible() && !p.ticketPreview()->isVisible());
 }
@@ -222,28 +231,31 @@ void tst_PanelAccess::tabFollowsTheLayout() {
   p.backlightButton(backlight)->click();
   QList<QWidget *> expected;
   if (afterReset) {
-    p.sendEntryPanelBack(0); // the keypad to the front; its keys take no focus
+    p.sendEntryPanelBack(0); // the keypad to the front
     r.reset();
     // With speech, the announcement buttons are usable.
     p.announcementGroup()->setEnabled(true);
-    for (QPushButton *b : {p.announceBackButton(), p.announceNextButton(),
-                           p.stopAnnouncementButton(), p.adjustVoiceButton()})
+    for (QPushButton *b : {announceBackButton(p), announceNextButton(p), stopAnnouncementButton(p),
+                           adjustVoiceButton(p)})
       b->setEnabled(true);
+    // The keys row by row as they are laid out, 系統 and 区間 after the 0.
+    for (int key : {7, 8, 9, 4, 5, 6, 1, 2, 3, 0, 10, 11})
+      expected << p.keypadKey(key);
     expected << p.resetButton(1) << p.clearDisplayButton() << p.stepBackButton()
-             << p.stepForwardButton() << p.announceBackButton() << p.announceNextButton()
-             << p.stopAnnouncementButton() << p.adjustVoiceButton();
+             << p.stepForwardButton() << announceBackButton(p) << announceNextButton(p)
+             << stopAnnouncementButton(p) << adjustVoiceButton(p);
   } else {
     for (int i = 0; i < 5; ++i)
-      expected << p.routeDigitList(i);
+      expected << routeDigitList(p, i);
     for (int i = 0; i < 3; ++i)
-      expected << p.sectionDigitList(i);
+      expected << sectionDigitList(p, i);
     expected << p.resetButton(0);
   }
   // The backlight buttons are one stop, at the mode chosen; the arrow keys
   // move within them.
   expected << p.backlightButton(backlight) << p.scrollSlider(0)->bar() << p.scrollSlider(1)->bar()
-           << p.lateNightBox() << p.settingsButton() << p.versionButton() << p.previewOpener();
-  p.previewOpener()->setChecked(previewOpen);
+           << p.lateNightBox() << settingsButton(p) << versionButton(p) << previewOpener(p);
+  previewOpener(p)->setChecked(previewOpen);
   if (previewOpen)
     expected << p.companyList();
 
@@ -284,12 +296,64 @@ void tst_PanelAccess::tabFollowsTheLayout() {
   // The sliders are named by their captions; Up raises the value.
   for (int i = 0; i < 2; ++i) {
     QAccessibleInterface *a = QAccessible::queryAccessibleInterface(p.scrollSlider(i)->bar());
-    QCOMPARE(a->text(QAccessible::Name), p.scrollCaption(i)->text());
+    QCOMPARE(a->text(QAccessible::Name), scrollCaption(p, i)->text());
   }
   const int speed = p.scrollSlider(0)->value();
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
   QCOMPARE(p.scrollSlider(0)->value(), speed + 1);
-  QCOMPARE(p.scrollValue(0)->text(), QString::number(speed + 1));
+  QCOMPARE(scrollValue(p, 0)->text(), QString::number(speed + 1));
+}
+
+void tst_PanelAccess::slidersReportTheValueShown_data() {
+  QTest::addColumn<int>("slider");
+  QTest::addColumn<int>("value");
+  QTest::addColumn<int>("lowest");
+  QTest::addColumn<int>("highest");
+  QTest::newRow("speed, fastest") << 0 << 1 << 1 << 2000;
+  QTest::newRow("speed 5") << 0 << 5 << 1 << 2000;
+  QTest::newRow("speed, slowest") << 0 << 2000 << 1 << 2000;
+  QTest::newRow("wait 0") << 1 << 0 << 0 << 3000;
+  QTest::newRow("wait 1500") << 1 << 1500 << 0 << 3000;
+}
+
+// Assistive technology reads the value beside the slider, positive, and
+// sets it the same way.
+void tst_PanelAccess::slidersReportTheValueShown() {
+  QFETCH(int, slider);
+  QFETCH(int, value);
+  ControlPanel &p = rig_->panel;
+  ReverseScrollBar *s = p.scrollSlider(slider);
+  s->setValue(value);
+  QAccessibleInterface *a = QAccessible::queryAccessibleInterface(s->bar());
+  QVERIFY(a);
+  QAccessibleValueInterface *v = a->valueInterface();
+  QVERIFY(v);
+  QCOMPARE(v->currentValue().toInt(), value);
+  QTEST(v->minimumValue().toInt(), "lowest");
+  QTEST(v->maximumValue().toInt(), "highest");
+  QCOMPARE(a->text(QAccessible::Value), scrollValue(p, slider)->text());
+  QCOMPARE(a->text(QAccessible::Name), scrollCaption(p, slider)->text());
+
+  v->setCurrentValue(value == 1500 ? 20 : 1000);
+  QCOMPARE(s->value(), value == 1500 ? 20 : 1000);
+  QCOMPARE(scrollValue(p, slider)->text(), QString::number(s->value()));
+}
+
+// The voice adjustment's three sliders carry the captions beside them.
+void tst_PanelAccess::voiceSlidersAreNamedByTheirCaptions() {
+  SpeechAdjustDialog dialog{SpeechSettings{}};
+  QStringList names;
+  for (QSlider *s : dialog.findChildren<QSlider *>())
+    names << QAccessible::queryAccessibleInterface(s)->text(QAccessible::Name);
+  QCOMPARE(names, QStringList({"話す速さ", "声の高さ", "音量"}));
+}
+
+void tst_PanelAccess::panelIsAWindow() {
+  ControlPanel &p = rig_->panel;
+  p.show();
+  QAccessibleInterface *a = QAccessible::queryAccessibleInterface(&p);
+  QCOMPARE(a->role(), QAccessible::Window);
+  QCOMPARE(a->text(QAccessible::Name), QStringLiteral("集中操作盤"));
 }
 
 QTEST_MAIN(tst_PanelAccess)

@@ -4,6 +4,7 @@
 #include "board/DigitCell.h"
 #include "panel/ControlPanel.h"
 #include "route/RouteTable.h"
+#include "tests/support/PanelParts.h"
 #include "tests/support/RecordingSpeechEngine.h"
 #include "tests/support/RouteFileWriter.h"
 #include "tests/support/SimulatorFixture.h"
@@ -14,11 +15,13 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <memory>
 
 using namespace soratobi;
+using namespace soratobi::PanelParts;
 
 namespace {
 
@@ -101,6 +104,9 @@ private slots:
   void resetEntersOnTheFrontPanel();
   void nothingDuringTheLampTest();
   void driverPressesAreTold();
+  void takenNowByKind_data();
+  void takenNowByKind();
+  void everyObserverHearsAndIsToldOfChanges();
 
 private:
   std::unique_ptr<Rig> rig_;
@@ -207,12 +213,13 @@ void tst_PanelActions::resetEntersOnTheFrontPanel() {
     return out;
   };
   auto routeLists = [&] {
-    return chosen({r.panel.routeDigitList(0), r.panel.routeDigitList(1), r.panel.routeDigitList(2),
-                   r.panel.routeDigitList(3), r.panel.routeDigitList(4)});
+    return chosen({routeDigitList(r.panel, 0), routeDigitList(r.panel, 1),
+                   routeDigitList(r.panel, 2), routeDigitList(r.panel, 3),
+                   routeDigitList(r.panel, 4)});
   };
   auto sectionLists = [&] {
     return chosen(
-        {r.panel.sectionDigitList(0), r.panel.sectionDigitList(1), r.panel.sectionDigitList(2)});
+        {sectionDigitList(r.panel, 0), sectionDigitList(r.panel, 1), sectionDigitList(r.panel, 2)});
   };
   TripAction reset;
   reset.kind = TripAction::Kind::Reset;
@@ -232,8 +239,8 @@ void tst_PanelActions::resetEntersOnTheFrontPanel() {
   reset.route = QStringLiteral("120");
   reset.section = 7;
   r.panel.perform(reset);
-  QCOMPARE(r.panel.keypadText(0)->text(), QStringLiteral("120"));
-  QCOMPARE(r.panel.keypadText(2)->text(), QStringLiteral("7"));
+  QCOMPARE(keypadText(r.panel, 0)->text(), QStringLiteral("120"));
+  QCOMPARE(keypadText(r.panel, 2)->text(), QStringLiteral("7"));
   QCOMPARE(int(r.table.sectionNumber), 7);
   QCOMPARE(routeLists(), QStringLiteral("....3")); // the lists behind stay as they were
 
@@ -250,7 +257,7 @@ void tst_PanelActions::resetEntersOnTheFrontPanel() {
   reset.section = 1000;
   r.panel.perform(reset);
   QCOMPARE(r.told, before);
-  QCOMPARE(r.panel.keypadText(0)->text(), QStringLiteral("120"));
+  QCOMPARE(keypadText(r.panel, 0)->text(), QStringLiteral("120"));
   QCOMPARE(r.table.routeNumber, QStringLiteral("120"));
 }
 
@@ -285,8 +292,8 @@ void tst_PanelActions::driverPressesAreTold() {
     list->scrollToItem(item);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
   };
-  clickDigit(r.panel.routeDigitList(4), 3);
-  clickDigit(r.panel.sectionDigitList(2), 4);
+  clickDigit(routeDigitList(r.panel, 4), 3);
+  clickDigit(sectionDigitList(r.panel, 2), 4);
   QCOMPARE(r.told, QStringList());
   QTest::keyClick(&r.panel, Qt::Key_Return);
   QTest::keyClick(&r.panel, Qt::Key_Right);
@@ -301,14 +308,100 @@ void tst_PanelActions::driverPressesAreTold() {
   QCOMPARE(int(r.table.sectionNumber), 4);
   QCOMPARE(r.backlight(), 2);
 
-  Options::ControlPanel state;
-  r.panel.storeState(state);
+  Options::ControlPanel state = r.panel.state();
   state.lateNight = false;
   r.panel.restoreState(state);
   r.panel.setBacklight(0);
   QVERIFY(!r.sim.trip().lateNight());
   QCOMPARE(r.backlight(), 0);
   QCOMPARE(r.told.size(), 6);
+}
+
+// What a remote caller sees: whether each press is taken now, and that a
+// press is taken exactly then.
+void tst_PanelActions::takenNowByKind_data() {
+  QTest::addColumn<QString>("before"); // actions performed first
+  QTest::addColumn<QString>("action");
+  QTest::addColumn<bool>("taken");
+  const QString reset = QStringLiteral(R"({"at": 0, "do": "reset"})");
+  const QString cleared = reset + QStringLiteral(R"(, {"at": 1, "do": "clear-display"})");
+  auto row = [](const char *name, const QString &before, const char *action, bool taken) {
+    QTest::newRow(name) << before << QString::fromLatin1(action) << taken;
+  };
+  row("reset at the start", {}, R"({"at": 5, "do": "reset"})", true);
+  row("step before the first reset", {}, R"({"at": 5, "do": "step-forward"})", false);
+  row("step after a reset", reset, R"({"at": 5, "do": "step-back"})", true);
+  row("display clear after a reset", reset, R"({"at": 5, "do": "clear-display"})", true);
+  row("announcement on a route that has them", reset, R"({"at": 5, "do": "announce-next"})", true);
+  row("late night at the start", {}, R"({"at": 5, "do": "late-night"})", true);
+  row("backlight at the start", {}, R"({"at": 5, "do": "backlight", "mode": "on2"})", true);
+  row("reset on a cleared display", cleared, R"({"at": 5, "do": "reset"})", false);
+  row("step on a cleared display", cleared, R"({"at": 5, "do": "step-forward"})", false);
+  row("the display back from cleared", cleared, R"({"at": 5, "do": "clear-display"})", true);
+  row("end", reset, R"({"at": 5, "do": "end"})", false);
+}
+
+void tst_PanelActions::takenNowByKind() {
+  QFETCH(QString, before);
+  QFETCH(QString, action);
+  QFETCH(bool, taken);
+  Rig &r = *rig_;
+  if (!before.isEmpty())
+    for (const TripAction &a : Rig::actions(before))
+      r.panel.perform(a);
+  const TripAction a = Rig::actions(action).front();
+  PanelActions &actions = r.panel.actions();
+  QCOMPARE(actions.isEnabled(a), taken);
+  QCOMPARE(actions.isEnabled(a.kind), taken || a.kind == TripAction::Kind::Backlight);
+  const qsizetype toldBefore = r.told.size();
+  QCOMPARE(actions.press(a), taken);
+  QCOMPARE(r.told.size(), toldBefore + (taken ? 1 : 0));
+
+  // During the lamp test nothing is taken.
+  int waits = 0;
+  bool anyDuring = false;
+  r.fixture.wait.during = [&](int) {
+    ++waits;
+    anyDuring = anyDuring || actions.isEnabled(a) ||
+                actions.isEnabled(TripAction::Kind::LateNight) ||
+                actions.isEnabled(TripAction::Kind::Reset);
+  };
+  if (actions.press(Rig::actions(QStringLiteral(R"({"at": 0, "do": "reset"})")).front()))
+    QVERIFY(waits > 0);
+  r.fixture.wait.during = {};
+  QVERIFY(!anyDuring);
+
+  // A backlight mode there is no button for, and a Reset the entry cannot take.
+  TripAction nowhere;
+  nowhere.kind = TripAction::Kind::Backlight;
+  nowhere.backlight = 3;
+  QVERIFY(!actions.isEnabled(nowhere));
+  TripAction tooLong;
+  tooLong.kind = TripAction::Kind::Reset;
+  tooLong.route = QStringLiteral("123456");
+  QVERIFY(!actions.isEnabled(tooLong));
+  tooLong.route = QStringLiteral("3");
+  tooLong.section = 301;
+  QVERIFY(!actions.isEnabled(tooLong));
+}
+
+// A second observer hears the same presses as the recorder's; a change of
+// what is taken is told as it happens.
+void tst_PanelActions::everyObserverHearsAndIsToldOfChanges() {
+  Rig &r = *rig_;
+  PanelActions &actions = r.panel.actions();
+  QStringList heard;
+  connect(&actions, &PanelActions::pressed, this,
+          [&heard](const TripAction &a) { heard << Rig::describe(a); });
+  QSignalSpy changed(&actions, &PanelActions::enabledChanged);
+  QVERIFY(!actions.isEnabled(TripAction::Kind::StepForward));
+  QVERIFY(actions.press(Rig::actions(QStringLiteral(R"({"at": 0, "do": "reset"})")).front()));
+  QVERIFY(!changed.isEmpty());
+  QVERIFY(actions.isEnabled(TripAction::Kind::StepForward));
+  QVERIFY(actions.press(TripAction::Kind::StepForward));
+  QTest::mouseClick(r.panel.stepBackButton(), Qt::LeftButton);
+  QCOMPARE(heard, QStringList({"reset 120 1", "step-forward", "step-back"}));
+  QCOMPARE(r.told, heard);
 }
 
 QTEST_MAIN(tst_PanelActions)

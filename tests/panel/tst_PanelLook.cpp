@@ -8,6 +8,7 @@
 #include "panel/LinedGroupBox.h"
 #include "panel/NarrowScrollBar.h"
 #include "panel/TitleFaceGroupBox.h"
+#include "tests/support/PanelParts.h"
 #include "tests/support/SimulatorFixture.h"
 
 #include <QApplication>
@@ -23,6 +24,7 @@
 #include <memory>
 
 using namespace soratobi;
+using namespace soratobi::PanelParts;
 
 namespace {
 
@@ -297,7 +299,7 @@ void tst_PanelLook::panelCaptionsNeedNoFallbackFace() {
   }
   QVERIFY(japanese >= 15);
   for (int i = 0; i < 5; ++i)
-    QCOMPARE(panel.routeDigitList(i)->verticalScrollBar()->width(), 11);
+    QCOMPARE(routeDigitList(panel, i)->verticalScrollBar()->width(), 11);
 }
 
 QTEST_MAIN(tst_PanelLook)

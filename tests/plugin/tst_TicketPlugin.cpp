@@ -17,6 +17,8 @@ private slots:
   void samplesRead();
   void invalidFilesAreRefused_data();
   void invalidFilesAreRefused();
+  void refusalSaysWhere_data();
+  void refusalSaysWhere();
   void acceptedVariants_data();
   void acceptedVariants();
   void propertyLines_data();
@@ -147,6 +149,37 @@ void tst_TicketPlugin::invalidFilesAreRefused() {
   QString error;
   QVERIFY(!TicketPlugin::parse(bytes, &error));
   QVERIFY(!error.isEmpty());
+}
+
+// The reason a plug-in is refused, in Japanese, with the member concerned
+// or the line and column.
+void tst_TicketPlugin::refusalSaysWhere_data() {
+  QTest::addColumn<QByteArray>("bytes");
+  QTest::addColumn<QString>("error");
+  QTest::newRow("unknown member") << plugin(R"("script":"format c:")")
+                                  << "script: 知らない項目 \"script\" があります";
+  QTest::newRow("a member twice") << plugin(R"("width":100)")
+                                  << "1 行 121 列 (width): キー \"width\" が二度あります";
+  QTest::newRow("item beyond the ticket")
+      << plugin({}, R"([{"type":"frame","x":0,"y":0,"width":9,"height":9},)"
+                    R"({"type":"frame","x":95,"y":0,"width":20,"height":10}])")
+      << "items[1]: 枠が券の外にはみ出しています";
+  QTest::newRow("prints flag as number")
+      << plugin({}, R"([])", R"({"date":1,"time":false,"routeNo":false,"stopName":false})")
+      << "prints.date: \"date\" は true か false です";
+  QTest::newRow("unknown placeholder")
+      << plugin({}, R"([{"type":"field","bind":"ticketNo","format":"{text}","x":0,"y":0,)"
+                    R"("width":20,"height":10}])")
+      << "items[0].format: 書式の {text} はこの項目では使えません";
+  QTest::newRow("not UTF-8") << plugin("\"notes\":\"\x93\xFA\x95\x74\"")
+                             << "1 行 130 列: UTF-8 のテキストではありません";
+}
+
+void tst_TicketPlugin::refusalSaysWhere() {
+  QFETCH(QByteArray, bytes);
+  QString error;
+  QVERIFY(!TicketPlugin::parse(bytes, &error));
+  QTEST(error, "error");
 }
 
 void tst_TicketPlugin::acceptedVariants_data() {

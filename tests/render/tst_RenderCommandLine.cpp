@@ -1,6 +1,8 @@
 // The command line of soratobi-render: what it takes and what it refuses.
+#include "common/ProgramLanguage.h"
 #include "render/RenderCommandLine.h"
 
+#include <QCoreApplication>
 #include <QTest>
 
 using namespace soratobi;
@@ -8,6 +10,11 @@ using namespace soratobi;
 class TestRenderCommandLine : public QObject {
   Q_OBJECT
 private slots:
+  // As a user of a Japanese locale runs it (tst_RenderProgram runs both
+  // languages).
+  void initTestCase() {
+    QVERIFY(installLanguage(*QCoreApplication::instance(), ProgramLanguage::Japanese));
+  }
   void accepted_data() {
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<QString>("video");

@@ -4,6 +4,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -17,6 +18,7 @@
 #include <csignal>
 #include <memory>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -35,11 +37,18 @@ struct Ran {
   QString err;
 };
 
-Ran runRender(const QStringList &args, const QString &folder, const QString &ffmpeg = {}) {
+// lang: the program's LANG (LC_ALL and LC_MESSAGES unset); null: ours.
+Ran runRender(const QStringList &args, const QString &folder, const QString &ffmpeg = {},
+              const QString &lang = {}) {
   QProcess p;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   if (!ffmpeg.isNull())
     env.insert(QStringLiteral("SORATOBI_FFMPEG"), ffmpeg);
+  if (!lang.isNull()) {
+    env.remove(QStringLiteral("LC_ALL"));
+    env.remove(QStringLiteral("LC_MESSAGES"));
+    env.insert(QStringLiteral("LANG"), lang);
+  }
   p.setProcessEnvironment(env);
   p.setWorkingDirectory(folder);
   p.start(qEnvironmentVariable("SORATOBI_BUILD_DIR") + QStringLiteral("/soratobi-render"), args);
@@ -48,11 +57,15 @@ Ran runRender(const QStringList &args, const QString &folder, const QString &ffm
   return {p.exitCode(), QString::fromUtf8(p.readAllStandardError())};
 }
 
-// The program started with its temporary files in tmp.
+// The program started with its temporary files in tmp, its messages in
+// Japanese.
 std::unique_ptr<QProcess> startRender(const QStringList &args, const QString &folder,
                                       const QString &tmp, const QProcessEnvironment &more = {}) {
   auto p = std::make_unique<QProcess>();
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.remove(QStringLiteral("LC_ALL"));
+  env.remove(QStringLiteral("LC_MESSAGES"));
+  env.insert(QStringLiteral("LANG"), QStringLiteral("ja_JP.UTF-8"));
   env.insert(more);
   env.insert(QStringLiteral("TMPDIR"), tmp);
   // Qt's runtime folder, which it would otherwise make in tmp, lasts
@@ -106,6 +119,8 @@ class TestRenderProgram : public QObject {
   Q_OBJECT
 private slots:
   void refused_data() {
+    // Exit 2: bad usage or a script that cannot be read; 1: a script read
+    // that does not make the video. Messages as a Japanese locale has them.
     QTest::addColumn<QByteArray>("script"); // empty: no script file
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<QString>("ffmpeg"); // null: the one on the PATH
@@ -114,7 +129,14 @@ private slots:
     const QStringList toFrames{"trip.json", "--frames", "out"};
     const QStringList toVideo{"trip.json", "-o", "trip.mp4"};
     QTest::newRow("no such script")
-        << QByteArray() << toFrames << QString() << 1 << QStringLiteral("trip.json を読めません");
+        << QByteArray() << toFrames << QString() << 2
+        << QStringLiteral("trip.json を読めません: そのようなファイルやフォルダーはありません");
+    QTest::newRow("a device as the script")
+        << QByteArray() << QStringList{"/dev/zero", "--frames", "out"} << QString() << 2
+        << QStringLiteral("/dev/zero を読めません: デバイスで、通常のファイルではありません");
+    QTest::newRow("a folder as the script")
+        << QByteArray() << QStringList{".", "--frames", "out"} << QString() << 2
+        << QStringLiteral(". を読めません: フォルダーで");
     QTest::newRow("not JSON") << QByteArray("{\"route\": ") << toFrames << QString() << 1
                               << QStringLiteral("trip.json: ");
     QTest::newRow("unknown action")
@@ -127,15 +149,15 @@ private slots:
         << toFrames << QString() << 1 << QStringLiteral("操作 0: 系統 999 区間 1 を読めません");
     QTest::newRow("bad --scale") << ShortTrip
                                  << QStringList{"trip.json", "-o", "t.mp4", "--scale", "9"}
-                                 << QString() << 1 << QStringLiteral("--scale は 1 から 4");
-    QTest::newRow("no output named") << ShortTrip << QStringList{"trip.json"} << QString() << 1
+                                 << QString() << 2 << QStringLiteral("--scale は 1 から 4");
+    QTest::newRow("no output named") << ShortTrip << QStringList{"trip.json"} << QString() << 2
                                      << QStringLiteral("どちらか一つ");
-    QTest::newRow("no ffmpeg") << ShortTrip << toVideo << QStringLiteral("/nonexistent/ffmpeg") << 2
+    QTest::newRow("no ffmpeg") << ShortTrip << toVideo << QStringLiteral("/nonexistent/ffmpeg") << 1
                                << QStringLiteral("Debian パッケージ ffmpeg");
     QTest::newRow("container it cannot write")
-        << ShortTrip << QStringList{"trip.json", "-o", "trip.mkv"} << QString() << 1
+        << ShortTrip << QStringList{"trip.json", "-o", "trip.mkv"} << QString() << 2
         << QStringLiteral("trip.mkv: 動画の拡張子は .mp4、.m4v、.mov のどれかです");
-    QTest::newRow("ffmpeg fails") << ShortTrip << toVideo << QStringLiteral("/bin/false") << 2
+    QTest::newRow("ffmpeg fails") << ShortTrip << toVideo << QStringLiteral("/bin/false") << 1
                                   << QStringLiteral("/bin/false が");
   }
   void refused() {
@@ -147,7 +169,7 @@ private slots:
     QTemporaryDir dir;
     if (!script.isEmpty())
       QVERIFY(write(dir.filePath(QStringLiteral("trip.json")), script));
-    const Ran ran = runRender(args, dir.path(), ffmpeg);
+    const Ran ran = runRender(args, dir.path(), ffmpeg, QStringLiteral("ja_JP.UTF-8"));
     QCOMPARE(ran.exitCode, exitCode);
     QVERIFY2(ran.err.contains(QStringLiteral("soratobi-render: ")), qPrintable(ran.err));
     QVERIFY2(ran.err.contains(says), qPrintable(ran.err));
@@ -177,7 +199,7 @@ private slots:
     QTemporaryDir dir;
     QVERIFY(write(dir.filePath(QStringLiteral("trip.json")), ShortTrip));
     QVERIFY(write(dir.filePath(QStringLiteral("trip.mp4")), "mine"));
-    const Ran ran = runRender(args, dir.path());
+    const Ran ran = runRender(args, dir.path(), QString(), QStringLiteral("ja_JP.UTF-8"));
     QCOMPARE(ran.exitCode, exitCode);
     QFile video(dir.filePath(QStringLiteral("trip.mp4")));
     QVERIFY(video.open(QIODevice::ReadOnly));
@@ -339,8 +361,9 @@ private slots:
                           {"-t", "tmpfs", "-o", "size=96k", "tmpfs", out}) != 0)
       QSKIP("no tmpfs");
     const auto unmount = qScopeGuard([&] { QProcess::execute(QStringLiteral("umount"), {out}); });
-    const Ran ran = runRender({"trip.json", "--frames", "out", "-q"}, dir.path());
-    QCOMPARE(ran.exitCode, 2);
+    const Ran ran = runRender({"trip.json", "--frames", "out", "-q"}, dir.path(), QString(),
+                              QStringLiteral("ja_JP.UTF-8"));
+    QCOMPARE(ran.exitCode, 1);
     QVERIFY2(ran.err.contains(QStringLiteral("に書けません: ディスクがいっぱいです")),
              qPrintable(ran.err));
     QVERIFY2(!ran.err.contains(QStringLiteral("未知のエラー")), qPrintable(ran.err));
@@ -353,6 +376,71 @@ private slots:
       QVERIFY2(f.readAll().endsWith(QByteArray::fromHex("0000000049454e44ae426082")),
                qPrintable(name));
     }
+  }
+
+  // A script that cannot be read is refused at once, without reading past
+  // the limit or waiting for a FIFO's writer, in the locale's language.
+  void unreadableScript_data() {
+    QTest::addColumn<QString>("script"); // in the test's folder; "-" reads stdin
+    QTest::addColumn<QString>("stdinFile");
+    QTest::addColumn<QString>("lang");
+    QTest::addColumn<QString>("says");
+    QTest::newRow("FIFO, C") << "fifo.json" << QString() << "C"
+                             << "soratobi-render: cannot read fifo.json: it is a FIFO or a socket, "
+                                "not a regular file";
+    QTest::newRow("FIFO, ja") << "fifo.json" << QString() << "ja_JP.UTF-8"
+                              << "soratobi-render: fifo.json を読めません: FIFO かソケットで";
+    QTest::newRow("sparse 2 GB, C")
+        << "huge.json" << QString() << "C"
+        << "soratobi-render: huge.json is larger than any trip script (16777216 bytes at most)";
+    QTest::newRow("endless standard input, C")
+        << "-"
+        << "/dev/zero"
+        << "C"
+        << "soratobi-render: standard input is larger than any trip script";
+    QTest::newRow("endless standard input, ja")
+        << "-"
+        << "/dev/zero"
+        << "ja_JP.UTF-8"
+        << "soratobi-render: 標準入力 はどの旅程スクリプトよりも大きすぎます";
+    QTest::newRow("missing, POSIX") << "none.json" << QString() << "POSIX"
+                                    << "soratobi-render: cannot read none.json: No such file or "
+                                       "directory";
+  }
+  void unreadableScript() {
+    QFETCH(QString, script);
+    QFETCH(QString, stdinFile);
+    QFETCH(QString, lang);
+    QFETCH(QString, says);
+    QTemporaryDir dir;
+    QVERIFY(mkfifo(QFile::encodeName(dir.filePath("fifo.json")).constData(), 0600) == 0);
+    {
+      QFile huge(dir.filePath(QStringLiteral("huge.json")));
+      QVERIFY(huge.open(QIODevice::WriteOnly));
+      if (!huge.resize(qint64(2) << 30))
+        QSKIP("this file system cannot hold a sparse file of 2 GB");
+    }
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("LC_ALL"));
+    env.remove(QStringLiteral("LC_MESSAGES"));
+    env.insert(QStringLiteral("LANG"), lang);
+    // Qt warns about a missing runtime folder.
+    QTemporaryDir runtime;
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    p.setProcessEnvironment(env);
+    p.setWorkingDirectory(dir.path());
+    if (!stdinFile.isEmpty())
+      p.setStandardInputFile(stdinFile);
+    p.start(qEnvironmentVariable("SORATOBI_BUILD_DIR") + QStringLiteral("/soratobi-render"),
+            {script, QStringLiteral("--frames"), QStringLiteral("out")});
+    // A guard against a program that hangs, not a measure of speed.
+    QVERIFY(p.waitForFinished(60000));
+    QCOMPARE(p.exitCode(), 2);
+    const QString err = QString::fromUtf8(p.readAllStandardError());
+    QVERIFY2(err.startsWith(says), qPrintable(err));
+    QCOMPARE(err.count(u'\n'), 1);
+    QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("out"))));
   }
 
   // PNG frames and the sound track; a second render into the same folder

@@ -45,6 +45,11 @@ void tst_RouteCsv::parse_data() {
   QTest::newRow("fare beyond 16 bits") << "駅,1,170\n森,2,32768\n" << 0 << 2 << "" << 0;
   QTest::newRow("ticket not a number") << "駅,x,170\n" << 0 << 1 << "" << 0;
   QTest::newRow("name code page 932 cannot hold") << "\n\n한국,1,170\n" << 0 << 3 << "" << 0;
+  // Code page 932 drops these without a word: the fare file would lose them.
+  QTest::newRow("byte order mark inside a name")
+      << QStringLiteral("駅,1,170\n森\uFEFF,2,190\n") << 0 << 2 << "" << 0;
+  QTest::newRow("zero-width space in a name")
+      << QStringLiteral("駅\u200B前,1,170\n") << 0 << 1 << "" << 0;
   QTest::newRow("CRLF line ends") << "駅,1,170\r\n森,2,190\r\n" << 2 << 0 << "駅" << 0;
   QTest::newRow("unterminated quote") << "駅,1,150\n\"森,2,150\n町,3,150\n" << 0 << 2 << "" << 0;
   QTest::newRow("unterminated quote after a closed one")

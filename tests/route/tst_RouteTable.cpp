@@ -21,6 +21,8 @@ private slots:
   void pathFailures();
   void shorterRouteClearsTheRest();
   void fileCutShortReadsZeros();
+  void loadCountsWholeRecords_data();
+  void loadCountsWholeRecords();
   void caseInsensitiveName();
   void routeKey_data();
   void routeKey();
@@ -145,6 +147,30 @@ void tst_RouteTable::fileCutShortReadsZeros() {
   QCOMPARE(third.fare(1), int16_t(31));
   QCOMPARE(third.fare(150), int16_t(0));
   QCOMPARE(table_.entry(2).fare(150), int16_t(170));
+}
+
+void tst_RouteTable::loadCountsWholeRecords_data() {
+  QTest::addColumn<QByteArray>("bytes");
+  QTest::addColumn<int>("claimed");
+  QTest::addColumn<int>("whole");
+  const int record = 7 + RouteFile::RecordFixedBytes; // "停留所1" is 7 bytes
+  QTest::newRow("whole file") << RouteFileWriter(3).stops(3).bytes() << 3 << 3;
+  QTest::newRow("last fare cut") << RouteFileWriter(3).stops(3).cut(2).bytes() << 3 << 2;
+  QTest::newRow("two records missing")
+      << RouteFileWriter(3).stops(3).cut(2 * record).bytes() << 3 << 1;
+  QTest::newRow("count alone") << RouteFileWriter(4).bytes() << 4 << 0;
+  QTest::newRow("more records than claimed") << RouteFileWriter(2).stops(3).bytes() << 2 << 2;
+}
+
+void tst_RouteTable::loadCountsWholeRecords() {
+  QFETCH(QByteArray, bytes);
+  QFETCH(int, claimed);
+  QFETCH(int, whole);
+  const RouteLoadResult r = table_.load(write(QStringLiteral("9.hy3"), bytes), 1);
+  QCOMPARE(r.code, RouteLoadCode::RouteLoaded);
+  QCOMPARE(r.claimedRecords, claimed);
+  QCOMPARE(r.wholeRecords, whole);
+  QCOMPARE(r.cutShort(), whole < claimed);
 }
 
 void tst_RouteTable::caseInsensitiveName() {

@@ -10,9 +10,11 @@
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -38,6 +40,11 @@ private slots:
   void refusesWithoutRouteNumberOrFolders();
   void badFeedIsReportedInJapanese();
   void cancelWhileReading();
+  void closingWhileReading();
+  void refusesFifosAndDevices_data();
+  void refusesFifosAndDevices();
+  void listsAFeedWithoutFares();
+  void longNamesLeaveTheColumnsInView();
 
 private:
   static QString sample(const QString &p) { return SampleFeed::source(p); }
@@ -223,36 +230,117 @@ void tst_GtfsImportDialog::badFeedIsReportedInJapanese() {
   QVERIFY(!d.importButton()->isEnabled());
 }
 
-// The worker is held inside the read of stops.txt (a pipe nobody has
-// written yet): the window goes on handling events, the cancel button is
-// live, and the cancelled read leaves the list empty.
+// A cancel pressed while the worker reads: the window goes on handling
+// input meanwhile, the cancel button is live, and the cancelled read leaves
+// the list empty however far the worker got.
 void tst_GtfsImportDialog::cancelWhileReading() {
-  QTemporaryDir dir;
-  QFile::copy(sample("feed/agency.txt"), dir.filePath("agency.txt"));
-  const QByteArray fifo = QFile::encodeName(dir.filePath("stops.txt"));
-  QCOMPARE(::mkfifo(fifo.constData(), 0600), 0);
-
   GtfsImportDialog d(pickers_, messages_);
   d.show();
   QSignalSpy finished(&d, &GtfsImportDialog::loadFinished);
-  d.startLoad(dir.path());
-  QTest::qWait(50);
+  d.startLoad(sample(QStringLiteral("feed")));
   QVERIFY(d.isLoading());
   QVERIFY(d.cancelButton()->isEnabled());
   QVERIFY(!d.importButton()->isEnabled());
-  d.filter()->setText(QStringLiteral("typed while reading"));
-  QCOMPARE(d.filter()->text(), QStringLiteral("typed while reading"));
+  QTest::keyClicks(d.filter(), QStringLiteral("typed"));
+  QCOMPARE(d.filter()->text(), QStringLiteral("typed"));
   d.cancelButton()->click();
-  {
-    QFile pipe(dir.filePath("stops.txt"));
-    QVERIFY(pipe.open(QIODevice::WriteOnly));
-    pipe.write(bytes(sample("feed/stops.txt")));
-  }
   QVERIFY(finished.wait(10000));
   QVERIFY(!d.isLoading());
   QCOMPARE(d.patternList()->topLevelItemCount(), 0);
   QCOMPARE(d.report()->toPlainText(), QStringLiteral("読み込みを中止しました。"));
   QVERIFY(!d.cancelButton()->isEnabled());
+}
+
+// Closing the dialog during a read cancels it and the dialog goes; the
+// worker, told to stop, ends without touching it.
+void tst_GtfsImportDialog::closingWhileReading() {
+  auto *d = new GtfsImportDialog(pickers_, messages_);
+  d->setAttribute(Qt::WA_DeleteOnClose);
+  d->show();
+  d->startLoad(sample(QStringLiteral("feed")));
+  QVERIFY(d->isLoading());
+  QPointer<GtfsImportDialog> alive(d);
+  d->close();
+  QTRY_VERIFY(alive.isNull());
+}
+
+// A folder whose stops.txt is a FIFO nobody writes, or a device: refused at
+// once, naming the file, instead of a read that never ends.
+void tst_GtfsImportDialog::refusesFifosAndDevices_data() {
+  QTest::addColumn<bool>("fifo");
+  QTest::newRow("FIFO") << true;
+  QTest::newRow("device") << false;
+}
+
+void tst_GtfsImportDialog::refusesFifosAndDevices() {
+  QFETCH(bool, fifo);
+  QTemporaryDir dir;
+  QFile::copy(sample("feed/agency.txt"), dir.filePath("agency.txt"));
+  if (fifo)
+    QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath("stops.txt")).constData(), 0600), 0);
+  else
+    QVERIFY(QFile::link(QStringLiteral("/dev/zero"), dir.filePath("stops.txt")));
+  GtfsImportDialog d(pickers_, messages_);
+  load(d, dir.path());
+  QCOMPARE(d.patternList()->topLevelItemCount(), 0);
+  const QString report = d.report()->toPlainText();
+  QVERIFY2(report.contains(QStringLiteral("stops.txt")) &&
+               report.contains(QStringLiteral("通常のファイルではない")),
+           qPrintable(report));
+}
+
+// A feed without fares lists its patterns, as the command line does; only
+// the import is refused, saying why.
+void tst_GtfsImportDialog::listsAFeedWithoutFares() {
+  QTemporaryDir dir;
+  for (const char *f : {"agency.txt", "stops.txt", "routes.txt", "trips.txt", "stop_times.txt"})
+    QVERIFY(QFile::copy(sample(QStringLiteral("feed/") + QLatin1String(f)), dir.filePath(f)));
+  QDir().mkpath(dir.filePath("out"));
+  GtfsImportDialog d(pickers_, messages_);
+  d.setFolders(dir.filePath("out"), dir.filePath("out"));
+  load(d, dir.path());
+  QCOMPARE(d.patternList()->topLevelItemCount(), 3);
+  QVERIFY(d.report()->toPlainText().contains(QStringLiteral("運賃がない")));
+  choose(d, QStringLiteral("R1#1"));
+  d.routeNumber()->setText(QStringLiteral("1"));
+  QVERIFY(!d.importSelected());
+  QVERIFY2(d.report()->toPlainText().contains(QStringLiteral("fare_attributes.txt")),
+           qPrintable(d.report()->toPlainText()));
+  QVERIFY(QDir(dir.filePath("out")).isEmpty());
+}
+
+// A route name far longer than the list is cut short in its column: every
+// column, the pattern id last, stays inside the list's width.
+void tst_GtfsImportDialog::longNamesLeaveTheColumnsInView() {
+  QTemporaryDir dir;
+  QVERIFY(QDir().mkpath(dir.filePath("feed")));
+  for (const char *f : {"agency.txt", "stops.txt", "trips.txt", "stop_times.txt",
+                        "fare_attributes.txt", "fare_rules.txt"})
+    QVERIFY(QFile::copy(sample(QStringLiteral("feed/") + QLatin1String(f)),
+                        dir.filePath(QStringLiteral("feed/") + QLatin1String(f))));
+  const QString longName = QString(80, QChar(0x9577)); // 長長長…
+  QFile routes(dir.filePath("feed/routes.txt"));
+  QVERIFY(routes.open(QIODevice::WriteOnly));
+  routes.write("route_id,route_short_name,route_long_name\nR1,," + longName.toUtf8() +
+               "\nR2,,循環\n");
+  routes.close();
+  GtfsImportDialog d(pickers_, messages_);
+  d.resize(760, 560);
+  d.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&d));
+  load(d, dir.filePath("feed"));
+  QTreeWidget *list = d.patternList();
+  QCOMPARE(list->topLevelItem(0)->text(0), longName);
+  QCOMPARE(list->topLevelItem(0)->toolTip(0), longName);
+  const int last = list->columnCount() - 1;
+  QVERIFY2(list->header()->sectionPosition(last) + list->header()->sectionSize(last) <=
+               list->viewport()->width(),
+           qPrintable(QStringLiteral("%1 + %2 > %3")
+                          .arg(list->header()->sectionPosition(last))
+                          .arg(list->header()->sectionSize(last))
+                          .arg(list->viewport()->width())));
+  for (int c = 1; c <= last; ++c)
+    QVERIFY(list->header()->sectionSize(c) > 0);
 }
 
 QTEST_MAIN(tst_GtfsImportDialog)

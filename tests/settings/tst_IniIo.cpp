@@ -23,6 +23,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <sys/resource.h>
 #include <unistd.h>
 
 using namespace soratobi;
@@ -252,6 +253,40 @@ private slots:
     p.io.save();
     QVERIFY(readFile(path).size() < exact.size() + 100);
     QVERIFY(!readFile(path).endsWith('x'));
+  }
+
+  // A settings file of 3 GB, nearly all of it a hole after whole records:
+  // the start reads the records the format has and no more, within a
+  // memory limit far below the file's size.
+  void hugeFileIsReadOnlyAsFarAsTheRecords() {
+#if defined(__SANITIZE_ADDRESS__)
+    QSKIP("a sanitizer reserves more address space than any limit allows");
+#endif
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("472.in4"));
+    SettingsRecords r;
+    r.option.dataDir.FareDir = QStringLiteral("/huge");
+    writeFile(path, SettingsFile::write(r).bytes);
+    {
+      QFile f(path);
+      QVERIFY(f.open(QIODevice::ReadWrite));
+      if (!f.resize(qint64(3) << 30))
+        QSKIP("this file system cannot hold a sparse file of 3 GB");
+    }
+    Program p(path);
+    // What the program has mapped now, and 512 MB more for the load.
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    QVERIFY(statm.open(QIODevice::ReadOnly));
+    const qint64 mapped = statm.readAll().split(' ').value(0).toLongLong() * sysconf(_SC_PAGESIZE);
+    rlimit saved{};
+    QCOMPARE(getrlimit(RLIMIT_AS, &saved), 0);
+    rlimit tight = saved;
+    tight.rlim_cur = rlim_t(mapped + (qint64(512) << 20));
+    QCOMPARE(setrlimit(RLIMIT_AS, &tight), 0);
+    p.load();
+    QCOMPARE(setrlimit(RLIMIT_AS, &saved), 0);
+    QVERIFY2(p.messages.messages.isEmpty(), qPrintable(p.messages.messages.value(0).text));
+    QCOMPARE(p.options.folderBox(0)->text(), QStringLiteral("/huge"));
   }
 
   void unreadableFileIsReported() {

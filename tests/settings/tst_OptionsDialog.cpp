@@ -15,6 +15,9 @@
 #include "settings/SettingsFile.h"
 #include "stopname/StopNameDisplay.h"
 
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
+#include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDesktopServices>
@@ -22,6 +25,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -58,6 +62,49 @@ private:
 };
 
 // Which page frame the user sees at the page area's centre.
+// What assistive technology reads as a control's name. A list is the
+// exception on Linux, where Qt reads its chosen item as its name (the name
+// given to it only while nothing is chosen) and its caption through the
+// "labelled by" relation: for a list, the name it was given.
+QString accessibleName(QWidget *w) {
+  if (qobject_cast<QComboBox *>(w))
+    return w->accessibleName();
+  QAccessibleInterface *a = QAccessible::queryAccessibleInterface(w);
+  return a ? a->text(QAccessible::Name) : QString();
+}
+
+// A control as a failure names it: its object name, else its caption.
+QString controlName(QWidget *w) {
+  if (!w->objectName().isEmpty())
+    return w->objectName();
+  if (auto *button = qobject_cast<QAbstractButton *>(w); button && !button->text().isEmpty())
+    return button->text();
+  return w->accessibleName();
+}
+
+// The texts of the labels that label w for assistive technology.
+QStringList labelledBy(QWidget *w) {
+  QStringList texts;
+  QAccessibleInterface *a = QAccessible::queryAccessibleInterface(w);
+  for (const auto &[label, relation] : a->relations(QAccessible::Label))
+    texts << label->text(QAccessible::Name);
+  return texts;
+}
+
+// The controls one types into or picks a value from: the folder, file and
+// plug-in boxes, the lists, and any spin box or slider (not the scroll bars
+// of a list or a text, nor the line edit inside a list).
+QList<QWidget *> entryControls(OptionsDialog &dialog) {
+  QList<QWidget *> controls;
+  for (QWidget *w : dialog.findChildren<QWidget *>())
+    if (qobject_cast<QLineEdit *>(w) || qobject_cast<QComboBox *>(w) ||
+        qobject_cast<QAbstractSpinBox *>(w) ||
+        (qobject_cast<QAbstractSlider *>(w) && !qobject_cast<QScrollBar *>(w)))
+      if (!qobject_cast<QLineEdit *>(w) || !qobject_cast<QComboBox *>(w->parentWidget()))
+        controls << w;
+  return controls;
+}
+
 int visiblePage(OptionsDialog &dialog) {
   QWidget *w = dialog.childAt(dialog.page(0)->geometry().center());
   for (int i = 0; i < OptionsDialog::PageCount; ++i)
@@ -366,6 +413,135 @@ private slots:
     d.show();
     QCOMPARE(d.folderBox(0)->text(), QStringLiteral("/elsewhere"));
     QVERIFY(d.ticketNumberGroup()->isEnabled());
+  }
+
+  // Each box and list says what it holds, by its caption.
+  void entriesSayWhatTheyHold_data() {
+    QTest::addColumn<QString>("objectName");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("caption"); // the label that labels it, if any
+    const auto row = [](const char *object, const char *name, const char *caption = "") {
+      QTest::newRow(object) << QString::fromLatin1(object) << QString::fromUtf8(name)
+                            << QString::fromUtf8(caption);
+    };
+    row("fareFolderBox", "運賃データ(*.hy3)のあるフォルダー",
+        "運賃データ(*.hy3)のあるフォルダー：");
+    row("announcementFolderBox", "放送用データ(*****Tp.csv)のあるフォルダー");
+    row("pictureFileBox0", "バックライトOFF時の画像");
+    row("pictureFileBox2", "ON2の画像");
+    row("numberingList", "整理券番号表示設定", "整理券番号表示設定");
+    row("stopPositionCellList", "停留所の順番（区間・個数）を、コマ目に表示する。");
+    row("routeNumberCellList", "系統番号を、コマ目に表示する。");
+    row("dataColumnList", "データの列目");
+    row("dataColumnCellList", "データの列目の値を、コマ目に表示する。");
+    row("fontList", "フォントオプション", "フォントオプション：");
+    row("routeSetSoundBox", "系統設定時のサウンド", "系統設定時のサウンド：");
+    row("stepSoundBox", "送り・戻し時のサウンド 常に鳴らすサウンド");
+    row("stepSoundBox3", "送り・戻し時のサウンド 「3」の場合");
+    row("stepColumnList", "運賃データの列目");
+    row("chimeSoundBox", "放送前のサウンド 常に鳴らすサウンド");
+    row("chimeSoundBox1", "放送前のサウンド 「1」の場合");
+    row("pluginPathBox", "整理券プラグイン");
+  }
+  void entriesSayWhatTheyHold() {
+    QFETCH(QString, objectName);
+    QFETCH(QString, name);
+    QFETCH(QString, caption);
+    RecordingMessageSink messages;
+    Options model;
+    OptionsDialog d(model, messages);
+    auto *control = d.findChild<QWidget *>(objectName);
+    QVERIFY(control);
+    QCOMPARE(accessibleName(control), name);
+    if (!caption.isEmpty())
+      QVERIFY(labelledBy(control).contains(caption));
+  }
+
+  // No entry is left to take its page's (or its group's) caption: each has
+  // a name of its own.
+  void everyEntryHasItsOwnName() {
+    RecordingMessageSink messages;
+    Options model;
+    OptionsDialog d(model, messages);
+    QStringList captions;
+    for (QGroupBox *g : d.findChildren<QGroupBox *>())
+      captions << g->title();
+    QSet<QString> seen;
+    const QList<QWidget *> controls = entryControls(d);
+    QVERIFY(controls.size() >= 20);
+    for (QWidget *w : controls) {
+      const QString name = accessibleName(w);
+      QVERIFY2(!name.isEmpty(), qPrintable(w->objectName()));
+      QVERIFY2(!captions.contains(name), qPrintable(name));
+      QVERIFY2(!seen.contains(name), qPrintable(name));
+      seen.insert(name);
+    }
+  }
+
+  // Tab goes through the information digits row by row, as they read.
+  void informationDigitsTabInReadingOrder() {
+    RecordingMessageSink messages;
+    Options model;
+    OptionsDialog d(model, messages);
+    QStringList order;
+    QWidget *w = d.page(2);
+    do {
+      w = w->nextInFocusChain();
+      if (d.page(2)->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) &&
+          !w->objectName().isEmpty())
+        order << w->objectName();
+    } while (w != d.page(2));
+    QCOMPARE(order, QStringList({"stopPositionBox", "stopPositionCellList", "fromZeroBox",
+                                 "ticketNumberBox", "ticketNumberCellList", "routeNumberBox",
+                                 "routeNumberCellList", "dataColumnBox", "dataColumnList",
+                                 "dataColumnCellList"}));
+  }
+
+  // Every control that edits is bound to an option: an edit changes the
+  // model, and showing the model again brings the control back.
+  void everyControlIsBound() {
+    RecordingMessageSink messages;
+    const Options start = loaded(changedOptions());
+    Options model = start;
+    OptionsDialog d(model, messages);
+    int checked = 0;
+    const auto edits = [&](QWidget *w, const std::function<void()> &edit,
+                           const std::function<QVariant()> &shown) {
+      const QVariant before = shown();
+      edit();
+      QVERIFY2(model != start, qPrintable(controlName(w)));
+      model = start;
+      d.showModel();
+      QCOMPARE(shown(), before);
+      ++checked;
+    };
+    for (QLineEdit *box : d.findChildren<QLineEdit *>()) {
+      if (qobject_cast<QComboBox *>(box->parentWidget()))
+        continue;
+      edits(
+          box, [box] { box->setText(box->text() + QStringLiteral("x")); },
+          [box] { return QVariant(box->text()); });
+    }
+    for (QCheckBox *box : d.findChildren<QCheckBox *>())
+      edits(
+          box, [box] { box->setChecked(!box->isChecked()); },
+          [box] { return QVariant(box->isChecked()); });
+    for (QComboBox *list : d.findChildren<QComboBox *>())
+      edits(
+          list, [list] { list->setCurrentIndex((list->currentIndex() + 1) % list->count()); },
+          [list] { return QVariant(list->currentIndex()); });
+    for (ColorButton *button : d.findChildren<ColorButton *>())
+      edits(
+          button, [button] { button->setValue(button->value() ^ 0x010101u); },
+          [button] { return QVariant(button->value()); });
+    for (QRadioButton *button : d.findChildren<QRadioButton *>()) {
+      if (button->isChecked() || button->inherits("soratobi::ToggleTabButton"))
+        continue;
+      edits(
+          button, [button] { OptionsDialog::setOption(button, true); },
+          [button] { return QVariant(button->isChecked()); });
+    }
+    QVERIFY(checked >= 40);
   }
 
   // An edit is in the model at once, before OK.

@@ -52,36 +52,50 @@ void tst_SettingsPatch::apply_data() {
 
   const QByteArray none;
   QTest::newRow("not JSON") << QByteArray("{\"SoundInfo\": ") << none
-                            << QStringLiteral("not a JSON object (");
-  QTest::newRow("an array") << QByteArray("[]") << none << QStringLiteral("not a JSON object");
+                            << QStringLiteral("1 行 15 列: オブジェクト {...} が閉じていません");
+  QTest::newRow("an array") << QByteArray("[]") << none
+                            << QStringLiteral("全体が JSON のオブジェクト {...} ではありません");
   QTest::newRow("unknown record") << QByteArray(R"({"SoundInfos": {}})") << none
-                                  << QStringLiteral("the settings have no field SoundInfos");
+                                  << QStringLiteral(
+                                         "SoundInfos: 知らない項目 \"SoundInfos\" があります");
   QTest::newRow("unknown field") << QByteArray(R"({"SoundInfo": {"ResetSond": ""}})") << none
                                  << QStringLiteral(
-                                        "the settings have no field SoundInfo.ResetSond");
+                                        "SoundInfo.ResetSond: 知らない項目 \"ResetSond\"");
   QTest::newRow("unknown field of a cell")
       << QByteArray(R"({"DegitInfo": [{"Shift": 1, "Zero": 1})" + QByteArray(",{}").repeated(39) +
                     "]}")
-      << none << QStringLiteral("the settings have no field DegitInfo[0].Zero");
+      << none << QStringLiteral("DegitInfo[0].Zero: 知らない項目 \"Zero\"");
   QTest::newRow("record not an object")
-      << QByteArray(R"({"SoundInfo": 3})") << none << QStringLiteral("SoundInfo must be an object");
+      << QByteArray(R"({"SoundInfo": 3})") << none
+      << QStringLiteral("SoundInfo: \"SoundInfo\" はオブジェクト {...} です");
   QTest::newRow("number as text") << QByteArray(R"({"CtrlDataInfo": {"ScrollWait": "1500"}})")
                                   << none
-                                  << QStringLiteral("CtrlDataInfo.ScrollWait must be an integer");
+                                  << QStringLiteral("CtrlDataInfo.ScrollWait: \"ScrollWait\" は ");
   QTest::newRow("int16 out of range")
       << QByteArray(R"({"CtrlDataInfo": {"EntryMode": 32768}})") << none
-      << QStringLiteral("CtrlDataInfo.EntryMode must be an integer");
+      << QStringLiteral(
+             "CtrlDataInfo.EntryMode: \"EntryMode\" は -32768 から 32767 までの整数です");
   QTest::newRow("fraction") << QByteArray(R"({"FormInfo": {"Left": 1.5}})") << none
-                            << QStringLiteral("FormInfo.Left must be an integer");
+                            << QStringLiteral("FormInfo.Left: \"Left\" は ");
   QTest::newRow("text as number") << QByteArray(R"({"DataDirInfo": {"TapeDir": 1}})") << none
-                                  << QStringLiteral("DataDirInfo.TapeDir must be a text");
+                                  << QStringLiteral(
+                                         "DataDirInfo.TapeDir: \"TapeDir\" は文字列です");
   QTest::newRow("outside code page 932")
       << QByteArray(R"({"DataDirInfo": {"TapeDir": "@DATA@/😀"}})") << none
-      << QStringLiteral("DataDirInfo.TapeDir has characters");
-  QTest::newRow("short colour list") << QByteArray(R"({"CustomColors": [1, 2]})") << none
-                                     << QStringLiteral("CustomColors must be an array of 17");
-  QTest::newRow("short cell list") << QByteArray(R"({"DegitInfo": [{}]})") << none
-                                   << QStringLiteral("DegitInfo must be an array of 40");
+      << QStringLiteral("DataDirInfo.TapeDir: \"TapeDir\" にコードページ 932 で書けない文字");
+  QTest::newRow("short colour list")
+      << QByteArray(R"({"CustomColors": [1, 2]})") << none
+      << QStringLiteral("CustomColors: \"CustomColors\" は 17 個の整数の配列です");
+  QTest::newRow("a field twice") << QByteArray("{\"FormInfo\": {\"Left\": 1,\n \"Left\": 2}}")
+                                 << none
+                                 << QStringLiteral(
+                                        "2 行 2 列 (FormInfo.Left): キー \"Left\" が二度あります");
+  QTest::newRow("text after the object")
+      << QByteArray("{\"FormInfo\": {}} {}") << none
+      << QStringLiteral("1 行 18 列: JSON の後に余分なものがあります");
+  QTest::newRow("short cell list")
+      << QByteArray(R"({"DegitInfo": [{}]})") << none
+      << QStringLiteral("DegitInfo: \"DegitInfo\" は 40 個のオブジェクトの配列です");
 }
 
 void tst_SettingsPatch::apply() {

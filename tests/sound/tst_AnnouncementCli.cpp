@@ -107,9 +107,10 @@ void tst_AnnouncementCli::failedLoadExitsWithOne() {
   QCOMPARE(o.value("count").toInt(), 3);
   QCOMPARE(o.value("line").toInt(), 3);
 
+  // A file that is not there was never read: bad input, not a failed load.
   r = dump(dir.filePath(QStringLiteral("missing.csv")));
-  QCOMPARE(r.exit, 1);
-  QCOMPARE(QJsonDocument::fromJson(r.out).object().value("count").toInt(-1), 0);
+  QCOMPARE(r.exit, 2);
+  QVERIFY(r.out.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(tst_AnnouncementCli)

@@ -18,10 +18,18 @@ struct CliRun {
   struct Options {
     QString stdinFile;      // standard input read from this file
     qint64 memoryLimit = 0; // address-space limit of the tool in bytes, 0: none
+    QString lang;           // LANG of the tool, with LC_ALL and LC_MESSAGES unset; null: as ours
   };
 
   static CliRun run(const QStringList &args, const Options &options) {
     QProcess p;
+    if (!options.lang.isNull()) {
+      QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+      env.remove(QStringLiteral("LC_ALL"));
+      env.remove(QStringLiteral("LC_MESSAGES"));
+      env.insert(QStringLiteral("LANG"), options.lang);
+      p.setProcessEnvironment(env);
+    }
     if (!options.stdinFile.isEmpty())
       p.setStandardInputFile(options.stdinFile);
     if (options.memoryLimit > 0) {

@@ -23,12 +23,14 @@ private slots:
   void endlessStandardInputIsCapped_data();
   void endlessStandardInputIsCapped();
   void hugeRouteFileIsReadOnlyAsFarAsTheTable();
+  void unreadableInputInTheLocalesLanguage_data();
+  void unreadableInputInTheLocalesLanguage();
 
 private:
   static CliRun::Options limited(const QString &stdinFile = {}) {
     // Far more than any of these commands needs, far less than reading an
     // endless input whole.
-    return {stdinFile, underSanitizer() ? 0 : qint64(1) << 30};
+    return {stdinFile, underSanitizer() ? 0 : qint64(1) << 30, QString()};
   }
   QTemporaryDir dir_;
   QString fifo_;
@@ -62,12 +64,15 @@ void tst_CliInputs::refusesWhatIsNotAFile_data() {
        {QStringLiteral("settings"), QStringLiteral("write"), QStringLiteral("@"),
         QStringLiteral("-o"), out},
        2},
-      // These two load as the program does and report the failed load.
+      // These two load as the program does, but only what can be read.
       {"route load",
        {QStringLiteral("route"), QStringLiteral("load"), QStringLiteral("@"),
         QStringLiteral("--section"), QStringLiteral("1")},
-       1},
-      {"tape dump", {QStringLiteral("tape"), QStringLiteral("dump"), QStringLiteral("@")}, 1},
+       2},
+      {"tape dump", {QStringLiteral("tape"), QStringLiteral("dump"), QStringLiteral("@")}, 2},
+      {"announcement dump",
+       {QStringLiteral("announcement"), QStringLiteral("dump"), QStringLiteral("@")},
+       2},
   };
   const struct {
     const char *name;
@@ -149,7 +154,7 @@ void tst_CliInputs::hugeRouteFileIsReadOnlyAsFarAsTheTable() {
   }
   const CliRun r = CliRun::run({QStringLiteral("route"), QStringLiteral("load"), path,
                                 QStringLiteral("--section"), QStringLiteral("5")},
-                               {QString(), underSanitizer() ? 0 : qint64(1) << 30});
+                               {QString(), underSanitizer() ? 0 : qint64(1) << 30, QString()});
   QFile::remove(path);
   QVERIFY2(r.finished, r.err.constData());
   QCOMPARE(r.exit, 1);
@@ -164,6 +169,60 @@ void tst_CliInputs::hugeRouteFileIsReadOnlyAsFarAsTheTable() {
   QCOMPARE(table.size(), 301);
   QCOMPARE(table[300].toObject().value("name").toString(), QStringLiteral("停留所301"));
   QCOMPARE(table[300].toObject().value("fares").toArray()[0].toInt(), 3011);
+}
+
+// The same refusal in English under LANG=C and in Japanese under a Japanese
+// locale, system texts included: exit 2, nothing on standard output, one
+// message naming the tool.
+void tst_CliInputs::unreadableInputInTheLocalesLanguage_data() {
+  QTest::addColumn<QStringList>("args"); // "@" is the input
+  QTest::addColumn<QString>("input");
+  QTest::addColumn<QString>("lang");
+  QTest::addColumn<QString>("message");
+  const QString missing = dir_.filePath(QStringLiteral("missing.hy3"));
+  const QStringList load{QStringLiteral("route"), QStringLiteral("load"), QStringLiteral("@"),
+                         QStringLiteral("--section"), QStringLiteral("1")};
+  const QStringList dump{QStringLiteral("route"), QStringLiteral("dump"), QStringLiteral("@")};
+  const QStringList tape{QStringLiteral("tape"), QStringLiteral("dump"), QStringLiteral("@")};
+  const QStringList build{QStringLiteral("route"), QStringLiteral("build"), QStringLiteral("@"),
+                          QStringLiteral("-o"), dir_.filePath(QStringLiteral("never"))};
+  QTest::newRow("route load, missing, C")
+      << load << missing << QStringLiteral("C")
+      << QStringLiteral("cannot read %1: No such file or directory").arg(missing);
+  QTest::newRow("route load, missing, ja")
+      << load << missing << QStringLiteral("ja_JP.UTF-8")
+      << QStringLiteral("%1 を読めません: そのようなファイルやフォルダーはありません").arg(missing);
+  QTest::newRow("tape dump, folder, C")
+      << tape << dir_.path() << QStringLiteral("C")
+      << QStringLiteral("cannot read %1: it is a folder, not a regular file").arg(dir_.path());
+  QTest::newRow("tape dump, folder, ja")
+      << tape << dir_.path() << QStringLiteral("ja_JP.UTF-8")
+      << QStringLiteral("%1 を読めません: フォルダーで、通常のファイルではありません")
+             .arg(dir_.path());
+  QTest::newRow("route dump, device, POSIX")
+      << dump << QStringLiteral("/dev/zero") << QStringLiteral("POSIX")
+      << QStringLiteral("cannot read /dev/zero: it is a device, not a regular file");
+  QTest::newRow("route dump, device, ja")
+      << dump << QStringLiteral("/dev/zero") << QStringLiteral("ja_JP.eucJP")
+      << QStringLiteral("/dev/zero を読めません: デバイスで、通常のファイルではありません");
+  QTest::newRow("route build, missing, ja")
+      << build << missing << QStringLiteral("ja_JP.UTF-8")
+      << QStringLiteral("%1 を読めません: そのようなファイルやフォルダーはありません").arg(missing);
+}
+
+void tst_CliInputs::unreadableInputInTheLocalesLanguage() {
+  QFETCH(QStringList, args);
+  QFETCH(QString, input);
+  QFETCH(QString, lang);
+  QFETCH(QString, message);
+  args.replaceInStrings(QStringLiteral("@"), input);
+  CliRun::Options options = limited();
+  options.lang = lang;
+  const CliRun r = CliRun::run(args, options);
+  QVERIFY2(r.finished, r.err.constData());
+  QCOMPARE(r.exit, 2);
+  QVERIFY(r.out.isEmpty());
+  QCOMPARE(QString::fromUtf8(r.err), QStringLiteral("soratobi-cli: ") + message + u'\n');
 }
 
 QTEST_GUILESS_MAIN(tst_CliInputs)

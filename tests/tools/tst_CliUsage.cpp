@@ -16,6 +16,10 @@ class tst_CliUsage : public QObject {
 private slots:
   void helpOfEveryCommand_data();
   void helpOfEveryCommand();
+  void helpInTheLocalesLanguage_data();
+  void helpInTheLocalesLanguage();
+  void version_data();
+  void version();
   void badUsageIsRefused_data();
   void badUsageIsRefused();
   void jsonIsIndentedInItsOrder_data();
@@ -46,7 +50,7 @@ void tst_CliUsage::helpOfEveryCommand_data() {
   QTest::newRow("help") << "help" << top;
   QTest::newRow("--help") << "--help" << top;
   QTest::newRow("-h") << "-h" << top;
-  for (const char *command : {"route", "settings", "tape"}) {
+  for (const char *command : {"route", "settings", "tape", "announcement"}) {
     const QString group = QStringLiteral("usage: soratobi-cli %1 VERB ...").arg(command);
     QTest::addRow("%s --help", command) << QStringLiteral("%1 --help").arg(command) << group;
     QTest::addRow("help %s", command) << QStringLiteral("help %1").arg(command) << group;
@@ -62,6 +66,7 @@ void tst_CliUsage::helpOfEveryCommand_data() {
       {"settings dump", "settings dump FILE.in4"},
       {"settings write", "settings write IN.json -o OUT.in4"},
       {"tape dump", "tape dump FILE"},
+      {"announcement dump", "announcement dump FILE"},
   };
   for (const auto &v : verbs) {
     const QString usage = QStringLiteral("usage: soratobi-cli ") + QLatin1String(v.usage);
@@ -84,6 +89,65 @@ void tst_CliUsage::helpOfEveryCommand() {
   QVERIFY2(r.err.isEmpty(), r.err.constData());
   for (const QString &line : QString::fromUtf8(r.out).split(QLatin1Char('\n')))
     QVERIFY2(line.size() <= 80, qPrintable(line));
+}
+
+// Every help text in English under LANG=C and in Japanese under a Japanese
+// locale, each line within 80 columns (a wide character takes two).
+void tst_CliUsage::helpInTheLocalesLanguage_data() {
+  QTest::addColumn<QString>("args");
+  QTest::addColumn<QString>("lang");
+  QTest::addColumn<QString>("usage"); // how the first line starts
+  const char *calls[] = {"--help",
+                         "route --help",
+                         "route dump --help",
+                         "route load -h",
+                         "route csv --help",
+                         "route build --help",
+                         "settings -h",
+                         "settings dump --help",
+                         "settings write --help",
+                         "tape --help",
+                         "announcement dump --help"};
+  for (const char *call : calls) {
+    QTest::addRow("%s, C", call) << QString::fromLatin1(call) << "C"
+                                 << "usage: soratobi-cli ";
+    QTest::addRow("%s, ja", call) << QString::fromLatin1(call) << "ja_JP.UTF-8"
+                                  << "使い方: soratobi-cli ";
+  }
+}
+
+void tst_CliUsage::helpInTheLocalesLanguage() {
+  QFETCH(QString, args);
+  QFETCH(QString, lang);
+  QFETCH(QString, usage);
+  CliRun::Options options;
+  options.lang = lang;
+  const CliRun r = CliRun::run(args.split(QLatin1Char(' ')), options);
+  QVERIFY(r.finished);
+  QCOMPARE(r.exit, 0);
+  const QString text = QString::fromUtf8(r.out);
+  QVERIFY2(text.startsWith(usage), qPrintable(text));
+  for (const QString &line : text.split(QLatin1Char('\n'))) {
+    qsizetype columns = 0;
+    for (const QChar c : line)
+      columns += c.unicode() >= 0x1100 ? 2 : 1;
+    QVERIFY2(columns <= 80, qPrintable(line));
+  }
+}
+
+void tst_CliUsage::version_data() {
+  QTest::addColumn<QString>("arg");
+  QTest::newRow("-v") << "-v";
+  QTest::newRow("--version") << "--version";
+}
+
+void tst_CliUsage::version() {
+  QFETCH(QString, arg);
+  const CliRun r = CliRun::run({arg});
+  QVERIFY(r.finished);
+  QCOMPARE(r.exit, 0);
+  QVERIFY2(r.out.startsWith("soratobi-cli ") && r.out.endsWith('\n'), r.out.constData());
+  QVERIFY(r.err.isEmpty());
 }
 
 void tst_CliUsage::badUsageIsRefused_data() {
@@ -146,8 +210,10 @@ void tst_CliUsage::jsonIsIndentedInItsOrder_data() {
                               << QStringList{"result", "stopCount", "curStop", "storedCount",
                                              "table"}
                               << "name ticketNo fares";
+  // One stop with section 1: the load fails with SectionBeyondData.
   QTest::newRow("route load failing")
-      << QStringList{"route", "load", dir_.filePath("missing.hy3"), "--section", "1"}
+      << QStringList{"route", "load", write("one.hy3", QByteArray(1, '\1') + QByteArray(305, '\0')),
+                     "--section", "1"}
       << QStringList{"result", "stopCount", "curStop", "storedCount", "table"}
       << "name ticketNo fares";
   QTest::newRow("tape dump") << QStringList{"tape", "dump", sourceSample("3tp.csv")}

@@ -1,6 +1,7 @@
 // Runs the built soratobi-cli's gtfs command on the sample feed and on
 // feeds made here.
 #include "CliRun.h"
+#include "tests/gtfs/FeedFixture.h"
 #include "tests/gtfs/SampleFeed.h"
 
 #include <QDir>
@@ -8,8 +9,12 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <csignal>
+#include <sys/stat.h>
 
 using namespace soratobi;
 
@@ -21,8 +26,31 @@ private slots:
   void importKeepsExistingFiles();
   void exitCodes_data();
   void exitCodes();
+  void refusesDevicesAndFifosAtOnce_data();
+  void refusesDevicesAndFifosAtOnce();
+  void readsAFeedFromStandardInput();
+  void refusedFeedsWriteNothing_data();
+  void refusedFeedsWriteNothing();
+  void memoryFollowsWhatIsKept();
+  void twoImportsAtOnce();
+  void killedImportLeavesAWholePair();
 
 private:
+  // The pattern whose files these are: 1 or 2 (R1#1, R2#1 of the sample), 0
+  // when they are no pair of one import.
+  static int pairOf(const QString &hy3, const QString &tape) {
+    for (int p : {1, 2}) {
+      const QString n = QString::number(p);
+      if (QFile::exists(hy3) && QFile::exists(tape) &&
+          bytes(hy3) == bytes(sample("expected/" + n + ".hy3")) &&
+          bytes(tape) == bytes(sample("expected/" + n + "tp.csv")))
+        return p;
+    }
+    return 0;
+  }
+  static QStringList importArgs(const QString &feed, const QString &pattern, const QString &dir) {
+    return {"gtfs", "import", feed, "--pattern", pattern, "--route-number", "7", "--fare-dir", dir};
+  }
   static CliRun cli(const QStringList &args) { return CliRun::run(args); }
   static QString sample(const QString &p) { return SampleFeed::source(p); }
   static QByteArray bytes(const QString &path) { return SampleFeed::bytes(path); }
@@ -130,6 +158,179 @@ void tst_GtfsCli::exitCodes() {
     QVERIFY(r.out.contains("usage"));
   else
     QVERIFY(!r.err.isEmpty());
+}
+
+// A device or a FIFO as the feed is refused at once (exit 2), by list and
+// import alike: never read without end, never waited on, never taken for a
+// folder.
+void tst_GtfsCli::refusesDevicesAndFifosAtOnce_data() {
+  QTest::addColumn<QString>("feed");
+  QTest::addColumn<QString>("verb");
+  const QString fifo = QDir::temp().filePath(
+      QStringLiteral("soratobi-gtfs-fifo-%1").arg(QCoreApplication::applicationPid()));
+  for (const QString &verb : {QStringLiteral("list"), QStringLiteral("import")}) {
+    QTest::addRow("%s /dev/zero", qPrintable(verb)) << QStringLiteral("/dev/zero") << verb;
+    QTest::addRow("%s /dev/null", qPrintable(verb)) << QStringLiteral("/dev/null") << verb;
+    QTest::addRow("%s FIFO", qPrintable(verb)) << fifo << verb;
+  }
+}
+
+void tst_GtfsCli::refusesDevicesAndFifosAtOnce() {
+  QFETCH(QString, feed);
+  QFETCH(QString, verb);
+  if (!feed.startsWith(QLatin1String("/dev/"))) {
+    QFile::remove(feed);
+    QCOMPARE(::mkfifo(QFile::encodeName(feed).constData(), 0600), 0);
+  }
+  QStringList args{"gtfs", verb, feed};
+  if (verb == QLatin1String("import"))
+    args = importArgs(feed, "R1#1", dir_.path());
+  const CliRun r =
+      CliRun::run(args, {QString(), underSanitizer() ? 0 : qint64(1) << 30, QString()});
+  if (!feed.startsWith(QLatin1String("/dev/")))
+    QFile::remove(feed);
+  QVERIFY2(r.finished, r.err.constData());
+  QCOMPARE(r.exit, 2);
+  QVERIFY2(QString::fromUtf8(r.err).contains(QStringLiteral("通常のファイルではない")),
+           r.err.constData());
+}
+
+// "-" reads a zip archive on standard input, as a file would read; an
+// endless input stops at the documented limit.
+void tst_GtfsCli::readsAFeedFromStandardInput() {
+  const QString zip = SampleFeed::built(QStringLiteral("sample-feed.zip"));
+  const CliRun fromFile = cli({"gtfs", "list", zip});
+  QCOMPARE(fromFile.exit, 0);
+  CliRun r = CliRun::run({"gtfs", "list", "-"}, {zip, 0, QString()});
+  QCOMPARE(r.exit, 0);
+  QCOMPARE(r.out, fromFile.out);
+  const QString fare = dir_.filePath("stdin");
+  QDir().mkpath(fare);
+  r = CliRun::run(importArgs("-", "R1#1", fare), {zip, 0, QString()});
+  QCOMPARE(r.exit, 0);
+  QCOMPARE(pairOf(QDir(fare).filePath("7.hy3"), QDir(fare).filePath("7tp.csv")), 1);
+  r = CliRun::run({"gtfs", "list", "-"},
+                  {QStringLiteral("/dev/zero"), underSanitizer() ? 0 : qint64(1) << 30, QString()});
+  QVERIFY2(r.finished, r.err.constData());
+  QCOMPARE(r.exit, 2);
+  QVERIFY2(r.err.contains("MiB"), r.err.constData());
+}
+
+// Feeds whose files are read but hold what no route can be made of: exit
+// 1, the file and the line named, and nothing written.
+void tst_GtfsCli::refusedFeedsWriteNothing_data() {
+  QTest::addColumn<QString>("file");
+  QTest::addColumn<QByteArray>("text");
+  QTest::addColumn<QString>("says");
+  // A published feed's header named two columns while its rows held four.
+  QTest::newRow("rows wider than their header")
+      << "fare_rules.txt" << QByteArray("fare_id,route_id\nf150,R,1,2\nf200,R,1,3\n")
+      << "fare_rules.txt 2行目";
+  QTest::newRow("NUL in a stop name")
+      << "stops.txt" << QByteArrayLiteral("stop_id,stop_name,zone_id\nA,甲,1\nB,乙\0,2\nC,丙,3\n")
+      << "stops.txt 3行目 stop_name列";
+  QTest::newRow("no fares") << "fare_rules.txt" << QByteArray() << "運賃";
+}
+
+void tst_GtfsCli::refusedFeedsWriteNothing() {
+  QFETCH(QString, file);
+  QFETCH(QByteArray, text);
+  QFETCH(QString, says);
+  QTemporaryDir feed, out;
+  FeedFixture f = FeedFixture::minimal();
+  if (text.isEmpty())
+    f.remove("fare_rules.txt").remove("fare_attributes.txt");
+  else
+    f.set(file, text);
+  f.writeFolder(feed.path());
+  const CliRun r = cli({"gtfs", "import", feed.path(), "--pattern", "R#1", "--route-number", "3",
+                        "--fare-dir", out.path()});
+  QCOMPARE(r.exit, 1);
+  QVERIFY2(QString::fromUtf8(r.err).contains(says), r.err.constData());
+  QVERIFY(QDir(out.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
+// A small zip whose stop_times.txt unpacks to 64 MiB, its rows of trips
+// trips.txt does not list or repeating the row before: read row by row, the
+// import keeps only the rows it needs and stays within 160 MiB of address
+// space, less than the file and its text would take read whole.
+void tst_GtfsCli::memoryFollowsWhatIsKept() {
+  FeedFixture f = FeedFixture::minimal();
+  QByteArray times = f.files["stop_times.txt"];
+  const QByteArray unknown = "t9,A,1\n", repeated = "t1,C,3\n";
+  times.reserve(64 << 20);
+  while (times.size() < (64 << 20))
+    times += (times.size() & 1) ? unknown : repeated;
+  f.set("stop_times.txt", times);
+  const QString zip = dir_.filePath("big.zip");
+  QFile z(zip);
+  QVERIFY(z.open(QIODevice::WriteOnly));
+  z.write(f.zip());
+  z.close();
+  QVERIFY(QFileInfo(zip).size() < (1 << 20));
+  times = {};
+  f = {};
+  const QString fare = dir_.filePath("big");
+  QDir().mkpath(fare);
+  const CliRun r = CliRun::run(
+      {"gtfs", "import", zip, "--pattern", "R#1", "--route-number", "5", "--fare-dir", fare},
+      {QString(), underSanitizer() ? 0 : qint64(160) << 20, QString()});
+  QVERIFY2(r.finished, r.err.constData());
+  QCOMPARE(r.exit, 0);
+  QCOMPARE(QJsonDocument::fromJson(r.out).object().value("stops").toInt(), 3);
+}
+
+// Two imports into one empty folder at once, without --force: one writes
+// its pair, the other finds it there and refuses, as it would once the first
+// had finished.
+void tst_GtfsCli::twoImportsAtOnce() {
+  const QString feed = sample("feed");
+  for (int round = 0; round < 6; ++round) {
+    const QString fare = dir_.filePath(QStringLiteral("race%1").arg(round));
+    QDir().mkpath(fare);
+    const QString program = qEnvironmentVariable("SORATOBI_BUILD_DIR") + "/soratobi-cli";
+    QProcess a, b;
+    a.start(program, importArgs(feed, "R1#1", fare));
+    b.start(program, importArgs(feed, "R2#1", fare));
+    QVERIFY(a.waitForFinished(20000) && b.waitForFinished(20000));
+    QCOMPARE(QList<int>({a.exitCode(), b.exitCode()}).count(0), 1);
+    const QByteArray loserErr =
+        a.exitCode() == 0 ? b.readAllStandardError() : a.readAllStandardError();
+    QVERIFY2(QString::fromUtf8(loserErr).contains(QStringLiteral("すでにある")),
+             loserErr.constData());
+    QCOMPARE(pairOf(QDir(fare).filePath("7.hy3"), QDir(fare).filePath("7tp.csv")),
+             a.exitCode() == 0 ? 1 : 2);
+  }
+}
+
+// An import killed at any moment of its run leaves, once the next import
+// into the folder has looked, the pair of one import whole: never a route
+// file of one pattern beside the announcements of another.
+void tst_GtfsCli::killedImportLeavesAWholePair() {
+  const QString feed = sample("feed");
+  const QString fare = dir_.filePath("killed");
+  QDir().mkpath(fare);
+  const QString hy3 = QDir(fare).filePath("7.hy3"), tape = QDir(fare).filePath("7tp.csv");
+  QVERIFY(cli(importArgs(feed, "R1#1", fare)).exit == 0);
+  const QString program = qEnvironmentVariable("SORATOBI_BUILD_DIR") + "/soratobi-cli";
+  for (int round = 0; round < 40; ++round) {
+    const QString pattern = round % 2 ? "R1#1" : "R2#1";
+    QProcess p;
+    p.start(program, importArgs(feed, pattern, fare) << "--force");
+    QVERIFY(p.waitForStarted());
+    // At a moment anywhere in the run; what is checked holds whatever it is.
+    QTest::qSleep(int(QRandomGenerator::global()->bounded(60)));
+    ::kill(pid_t(p.processId()), SIGKILL);
+    p.waitForFinished();
+    // The next import takes over the lock the killed one may hold, recovers
+    // the pair, then finds it and refuses.
+    const CliRun look = cli(importArgs(feed, "R1#1", fare));
+    QCOMPARE(look.exit, 1);
+    QVERIFY2(QString::fromUtf8(look.err).contains(QStringLiteral("すでにある")),
+             look.err.constData());
+    QVERIFY2(pairOf(hy3, tape) != 0, qPrintable(QStringLiteral("round %1").arg(round)));
+    QVERIFY(!QFile::exists(hy3 + ".pair"));
+  }
 }
 
 QTEST_GUILESS_MAIN(tst_GtfsCli)

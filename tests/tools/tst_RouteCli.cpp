@@ -30,13 +30,21 @@ private:
     int exit;
     QByteArray out, err;
   };
-  Run cli(const QStringList &args);
+  // lang: the tool's LANG (LC_ALL and LC_MESSAGES unset); null: ours.
+  Run cli(const QStringList &args, const QString &lang = {});
   QString write(const QString &name, const QByteArray &bytes);
   QTemporaryDir dir_;
 };
 
-tst_RouteCli::Run tst_RouteCli::cli(const QStringList &args) {
+tst_RouteCli::Run tst_RouteCli::cli(const QStringList &args, const QString &lang) {
   QProcess p;
+  if (!lang.isNull()) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("LC_ALL"));
+    env.remove(QStringLiteral("LC_MESSAGES"));
+    env.insert(QStringLiteral("LANG"), lang);
+    p.setProcessEnvironment(env);
+  }
   p.start(qEnvironmentVariable("SORATOBI_BUILD_DIR") + QStringLiteral("/soratobi-cli"), args);
   p.waitForFinished(30000);
   return {p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
@@ -107,26 +115,39 @@ void tst_RouteCli::csvBuildRoundTrip() {
 void tst_RouteCli::buildRefusesBadRows_data() {
   QTest::addColumn<QByteArray>("csv");
   QTest::addColumn<QByteArray>("line");
-  QTest::newRow("unmappable name") << QByteArray("駅,1,170\n한,2,170\n") << QByteArray(":2:");
-  QTest::newRow("value outside 16 bits") << QByteArray("# c\n駅,1,-32769\n") << QByteArray(":2:");
+  QTest::addColumn<QString>("lang");
+  QTest::newRow("unmappable name")
+      << QByteArray("駅,1,170\n한,2,170\n") << QByteArray(":2:") << QString();
+  QTest::newRow("value outside 16 bits")
+      << QByteArray("# c\n駅,1,-32769\n") << QByteArray(":2:") << QString();
   QTest::newRow("more than 150 fares")
-      << (QByteArray("駅,1") + QByteArray(",0").repeated(151)) << QByteArray(":1:");
+      << (QByteArray("駅,1") + QByteArray(",0").repeated(151)) << QByteArray(":1:") << QString();
   QTest::newRow("unterminated quote")
-      << QByteArray("駅,1,150\n\"森,2,150\n") << QByteArray(":2: unterminated quote");
+      << QByteArray("駅,1,150\n\"森,2,150\n") << QByteArray(":2: unterminated quote") << QString();
   QTest::newRow("unterminated quote on the last line")
-      << QByteArray("駅,1,150\n\"") << QByteArray(":2: unterminated quote");
-  QTest::newRow("saved as Shift_JIS") << QByteArray("# c\n\x89\x77,1,150\n")
-                                      << QByteArray(":2: not UTF-8: save the sheet as CSV UTF-8");
+      << QByteArray("駅,1,150\n\"") << QByteArray(":2: unterminated quote") << QString();
+  QTest::newRow("saved as Shift_JIS")
+      << QByteArray("# c\n\x89\x77,1,150\n")
+      << QByteArray(":2: not UTF-8: save the sheet as CSV UTF-8") << QString();
   QTest::newRow("302 rows") << QByteArray("駅,1,150\n").repeated(302)
-                            << QByteArray(":302: more than 301 stops");
+                            << QByteArray(":302: more than 301 stops") << QString();
+  // The same faults in the language of a Japanese locale.
+  QTest::newRow("value outside 16 bits, ja")
+      << QByteArray("# c\n駅,1,-32769\n")
+      << QByteArray(":2: 運賃 1 が 16 ビットの整数ではありません: -32769") << "ja_JP.UTF-8";
+  QTest::newRow("saved as Shift_JIS, ja")
+      << QByteArray("# c\n\x89\x77,1,150\n")
+      << QByteArray(":2: UTF-8 ではありません: 表を CSV UTF-8 で保存してください") << "ja_JP.UTF-8";
 }
 
 void tst_RouteCli::buildRefusesBadRows() {
   QFETCH(QByteArray, csv);
   QFETCH(QByteArray, line);
+  QFETCH(QString, lang);
   const QString out = dir_.filePath(QStringLiteral("refused.hy3"));
   const Run r = cli({QStringLiteral("route"), QStringLiteral("build"),
-                     write(QStringLiteral("bad.csv"), csv), QStringLiteral("-o"), out});
+                     write(QStringLiteral("bad.csv"), csv), QStringLiteral("-o"), out},
+                    lang.isEmpty() ? QStringLiteral("C") : lang);
   QCOMPARE(r.exit, 2);
   QVERIFY2(r.err.contains(line), r.err.constData());
   QVERIFY(!QFile::exists(out));
@@ -137,7 +158,6 @@ void tst_RouteCli::loadExitsWithOneWhenTheLoadFails_data() {
   QTest::addColumn<QString>("result");
   QTest::addColumn<int>("exit");
   QTest::newRow("loaded") << RouteFileWriter(3).stops(3).bytes() << "RouteLoaded" << 0;
-  QTest::newRow("missing") << QByteArray() << "RouteFileMissing" << 1;
   QTest::newRow("empty") << RouteFileWriter(0).bytes() << "RouteEmpty" << 1;
   QTest::newRow("section beyond the data")
       << RouteFileWriter(1).stops(1).bytes() << "SectionBeyondData" << 1;

@@ -17,6 +17,7 @@
 #include "tests/support/RecordingSoundPlayer.h"
 #include "tests/support/RecordingSpeechEngine.h"
 #include "tests/support/RecordingTripPanel.h"
+#include "tests/support/ResetFailures.h"
 #include "tests/support/RouteFileWriter.h"
 
 #include <QFile>
@@ -140,6 +141,9 @@ private slots:
   void resetFailuresKeepTheTrip_data();
   void resetFailuresKeepTheTrip();
   void routeBeyondTheTableStepsOnlyThroughStoredEntries();
+  void routeCutShortIsToldOnce();
+  void folderEndings_data();
+  void folderEndings();
   void stepSounds_data();
   void stepSounds();
   void announcementChimesAndVoice();
@@ -277,25 +281,7 @@ void tst_TripController::resetDuringTheLampTestIsDropped() {
   QCOMPARE(t.sound.played, QStringList{"S1 route-set.wav"});
 }
 
-void tst_TripController::resetFailuresKeepTheTrip_data() {
-  QTest::addColumn<QString>("file"); // written as route 77's file; empty: none
-  QTest::addColumn<QByteArray>("bytes");
-  QTest::addColumn<QString>("section");
-  QTest::addColumn<bool>("missingFolder");
-  QTest::addColumn<QString>("text");
-  QTest::newRow("missing") << "" << QByteArray() << "1" << false
-                           << "指定した系統のデータがありません...";
-  QTest::newRow("no records") << "77.hy3" << RouteFileWriter().bytes() << "1" << false
-                              << "指定した系統はデータの数が0(未登録)の可能性があります...";
-  QTest::newRow("section beyond the records")
-      << "77.hy3" << RouteFileWriter(numbered(10)).bytes() << "10" << false
-      << "指定した区間はデータの数よりも多いです...\n  解決法：正しい区間を入力して下さい.";
-  QTest::newRow("section 999 on a short route")
-      << "77.hy3" << RouteFileWriter(numbered(5)).bytes() << "999" << false
-      << "指定した区間はデータの数よりも多いです...\n  解決法：正しい区間を入力して下さい.";
-  QTest::newRow("fare folder missing")
-      << "" << QByteArray() << "1" << true << "パスが見つかりません。";
-}
+void tst_TripController::resetFailuresKeepTheTrip_data() { ResetFailures::addRows(); }
 
 // A failed Reset after a good one: its message, and the board, the date and
 // the trip stay with the route the board shows.
@@ -342,6 +328,45 @@ void tst_TripController::resetFailuresKeepTheTrip() {
   QCOMPARE(
       t.press(QStringLiteral("> < <")),
       (QStringList{"停留所4 | 41 42 43 44", "停留所3 | 31 32 33 34", "停留所2 | 21 22 23 24"}));
+}
+
+// A route file that ends before the records its count claims loads as it
+// is, the missing stops empty; one message names the file and both counts.
+void tst_TripController::routeCutShortIsToldOnce() {
+  Trip &t = *trip_;
+  RouteFileWriter writer(5);
+  QVERIFY(!writer.stops(3).write(t.dir.path(), QStringLiteral("120.hy3")).isEmpty());
+  QCOMPARE(t.press(QStringLiteral("reset:120/3 > >")),
+           (QStringList{"停留所3 | 0 0 33 34", " | 0 0 0 0", " | 0 0 0 0"}));
+  QCOMPARE(t.messages.texts(),
+           QStringList{QStringLiteral("運賃ファイル %1/120.hy3 は途中で切れています。\n"
+                                      "停留所 5 件のうち、欠けずに読めたのは 3 件です。"
+                                      "残りの停留所は名前が空、運賃が 0 になります。")
+                           .arg(t.dir.path())});
+  t.writeRoute(QStringLiteral("120"), numbered(5));
+  t.press(QStringLiteral("reset:120/1"));
+  QCOMPARE(t.messages.texts().size(), 1);
+}
+
+// The fare and announcement folders as typed, with or without a separator
+// at the end: both files are found the same way.
+void tst_TripController::folderEndings_data() {
+  QTest::addColumn<QString>("ending");
+  QTest::newRow("none") << "";
+  QTest::newRow("slash") << "/";
+  QTest::newRow("backslash") << "\\";
+}
+
+void tst_TripController::folderEndings() {
+  QFETCH(QString, ending);
+  Trip &t = *trip_;
+  t.writeRoute(QStringLiteral("120"), numbered(3));
+  t.writeAnnouncements(QStringLiteral("120"), QStringLiteral("一,0,0\r\n二,0,0\r\n"));
+  t.options.folders.fares = t.dir.path() + ending;
+  t.options.folders.announcements = t.dir.path() + ending;
+  QCOMPARE(t.press(QStringLiteral("reset:120/1")), QStringList{"停留所1 | 11 12 13 14"});
+  QCOMPARE(t.messages.texts(), QStringList());
+  QCOMPARE(t.announcementData.entryCount, 2);
 }
 
 // A file of 302 records fills the table's 301 entries and fails at the

@@ -59,8 +59,10 @@ void tst_TripRules::folder_data() {
                                    << "/data/fares/";
   QTest::newRow("slash kept") << "/data/fares/"
                               << "/data/fares/";
-  QTest::newRow("backslash kept") << "C:\\fares\\"
-                                  << "C:\\fares\\";
+  QTest::newRow("backslash at the end made a slash") << "/data/fares\\"
+                                                     << "/data/fares/";
+  QTest::newRow("backslash inside kept") << "/data/a\\b"
+                                         << "/data/a\\b/";
 }
 
 void tst_TripRules::folder() {

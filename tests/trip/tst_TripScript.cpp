@@ -142,7 +142,13 @@ void tst_TripScript::refuses_data() {
 
   // The script as a whole.
   QTest::newRow("not JSON") << QByteArray(R"({"route": "120",)")
-                            << "JSON として読めません (16 バイト目: unterminated object)";
+                            << "1 行 17 列: オブジェクト {...} が閉じていません";
+  QTest::newRow("a field twice")
+      << QByteArray(R"({"route": "120", "route": "7", "actions": [{"at": 0, "do": "end"}]})")
+      << "1 行 18 列 (route): キー \"route\" が二度あります";
+  QTest::newRow("text after the script")
+      << QByteArray("{\"route\": \"120\", \"actions\": [{\"at\": 0, \"do\": \"end\"}]}\n{}")
+      << "2 行 1 列: JSON の後に余分なものがあります";
   QTest::newRow("not an object") << QByteArray("[]")
                                  << "全体が JSON のオブジェクト {...} ではありません";
   QTest::newRow("unknown field") << QByteArray(R"({"route": "120", "speed": 2, "actions": []})")

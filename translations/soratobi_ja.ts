@@ -1,0 +1,736 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="ja_JP" sourcelanguage="en">
+<context>
+    <name>CliText</name>
+    <message>
+        <source>Announcement files (tp.csv): one announcement a line, with its link and
+chime flags.</source>
+        <translation>案内放送ファイル (tp.csv): 1 行に一つの放送と、その連動とチャイムのフラグ。</translation>
+    </message>
+    <message>
+        <source>load as Reset does; the entries as JSON</source>
+        <translation>リセットと同じに読み込み、項目を JSON で</translation>
+    </message>
+    <message>
+        <source>cannot write %1: %2; left alone</source>
+        <translation>%1 に書けません: %2。そのままにしました</translation>
+    </message>
+    <message>
+        <source>cannot write %1: %2; %3</source>
+        <translation>%1 に書けません: %2。%3</translation>
+    </message>
+    <message>
+        <source>the file is unchanged</source>
+        <translation>ファイルは変わっていません</translation>
+    </message>
+    <message>
+        <source>nothing was written</source>
+        <translation>何も書いていません</translation>
+    </message>
+    <message>
+        <source>cannot write standard output: %1</source>
+        <translation>標準出力に書けません: %1</translation>
+    </message>
+    <message>
+        <source>usage: %1</source>
+        <translation>使い方: %1</translation>
+    </message>
+    <message>
+        <source>unexpected argument &apos;%1&apos;</source>
+        <translation>余分な引数です: &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>unknown option &apos;%1&apos;</source>
+        <translation>不明なオプションです: &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>%1 given twice</source>
+        <translation>%1 が 2 回指定されています</translation>
+    </message>
+    <message>
+        <source>%1 needs %2</source>
+        <translation>%1 には %2 が要ります</translation>
+    </message>
+    <message>
+        <source>missing %1</source>
+        <translation>%1 がありません</translation>
+    </message>
+    <message>
+        <source>missing %1 %2</source>
+        <translation>%1 %2 がありません</translation>
+    </message>
+    <message>
+        <source>usage: soratobi-cli %1 VERB ...
+
+%2
+
+%3
+&quot;soratobi-cli %1 VERB --help&quot; explains one verb.
+</source>
+        <translation>使い方: soratobi-cli %1 VERB ...
+
+%2
+
+%3
+&quot;soratobi-cli %1 VERB --help&quot; で各動詞を説明します。
+</translation>
+    </message>
+    <message>
+        <source>unknown %1 verb &apos;%2&apos;
+%3</source>
+        <translation>%1 に動詞 &apos;%2&apos; はありません
+%3</translation>
+    </message>
+    <message>
+        <source>usage: %1
+
+%2
+</source>
+        <translation>使い方: %1
+
+%2
+</translation>
+    </message>
+    <message>
+        <source>usage: soratobi-cli COMMAND VERB ARGUMENTS...
+
+Converts and inspects the files of the soratobi fare board simulator.
+
+</source>
+        <translation>使い方: soratobi-cli COMMAND VERB ARGUMENTS...
+
+運賃表示器シミュレーター ソラトビのファイルを変換し、中身を調べます。
+
+</translation>
+    </message>
+    <message>
+        <source>  help [COMMAND [VERB]]               this text, or a command&apos;s or verb&apos;s help
+
+  -h, --help     this text; after a command or verb, its help
+  -v, --version  the version
+
+An input named &quot;-&quot; is standard input, &quot;-o -&quot; writes to standard output.
+JSON is indented by two spaces, its keys in the order the verb&apos;s help gives.
+
+&quot;tape&quot; and &quot;announcement&quot; are the same command.
+Exit status: 0 success; 1 the input was read but does not make what was asked
+(route load, tape dump, gtfs; the output says why); 2 bad usage, or an input
+that cannot be read or used.
+Messages are in Japanese when LC_ALL, LC_MESSAGES or LANG (the first set)
+names a Japanese locale, else in English.
+</source>
+        <translation>  help [COMMAND [VERB]]               この説明か、コマンドや動詞の説明
+
+  -h, --help     この説明。コマンドや動詞の後ならその説明
+  -v, --version  バージョン
+
+&quot;-&quot; という入力は標準入力、&quot;-o -&quot; は標準出力に書きます。
+JSON は 2 字下げで、キーは動詞の説明の順です。
+
+&quot;tape&quot; と &quot;announcement&quot; は同じコマンドです。
+終了コード: 0 成功、1 入力は読めたが求めたものにならない (route load、
+tape dump、gtfs。出力が理由を示します)、2 使い方の誤りか、読めないか
+使えない入力。
+メッセージは LC_ALL、LC_MESSAGES、LANG (設定された最初のもの) が日本語の
+ロケールなら日本語、それ以外は英語です。
+</translation>
+    </message>
+    <message>
+        <source>no help for &apos;%1&apos;</source>
+        <translation>&apos;%1&apos; の説明はありません</translation>
+    </message>
+    <message>
+        <source>unknown command &apos;%1&apos;
+%2</source>
+        <translation>不明なコマンドです: &apos;%1&apos;
+%2</translation>
+    </message>
+    <message>
+        <source>cannot read %1: %2</source>
+        <translation>%1 を読めません: %2</translation>
+    </message>
+    <message>
+        <source>%1: %2 %3 claimed, %4 whole %5 present</source>
+        <translation>%1: レコード数は %2%3 とあるのに、完全なレコードは %4%5 です</translation>
+    </message>
+    <message>
+        <source>record</source>
+        <translation>件</translation>
+    </message>
+    <message>
+        <source>records</source>
+        <translation>件</translation>
+    </message>
+    <message>
+        <source>%1: more than %2 bytes after the last record</source>
+        <translation>%1: 最後のレコードの後に %2 バイトより多くあります</translation>
+    </message>
+    <message>
+        <source>%1: %2 %3 after the last record</source>
+        <translation>%1: 最後のレコードの後に %2 %3 あります</translation>
+    </message>
+    <message>
+        <source>byte</source>
+        <translation>バイト</translation>
+    </message>
+    <message>
+        <source>bytes</source>
+        <translation>バイト</translation>
+    </message>
+    <message>
+        <source>--section needs a number, not &apos;%1&apos;</source>
+        <translation>--section には数を指定してください: &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>route CSV</source>
+        <translation>路線の CSV</translation>
+    </message>
+    <message>
+        <source>%1:%2: %3</source>
+        <translation>%1:%2: %3</translation>
+    </message>
+    <message>
+        <source>Route fare files (.hy3): one record per stop with its name, its ticket
+number and 150 fares.</source>
+        <translation>運賃ファイル (.hy3): 停留所ごとに一つのレコードで、名前、整理券番号、150 の運
+賃。</translation>
+    </message>
+    <message>
+        <source>every record as JSON</source>
+        <translation>全レコードを JSON で</translation>
+    </message>
+    <message>
+        <source>Prints the record count and every record the count claims, as JSON: keys
+&quot;count&quot;, &quot;stops&quot;; each stop &quot;name&quot;, &quot;ticketNo&quot;, &quot;fares&quot; (150 values).
+Records past the end of a short file are listed empty, as Reset reads them.
+A file that does not look whole is still listed; stderr says
+&quot;N records claimed, K whole records present&quot; or &quot;B bytes after the last
+record&quot;. FILE &quot;-&quot; is standard input.</source>
+        <translation>レコード数と、その数だけのレコードを JSON で出力します: キー &quot;count&quot;、
+&quot;stops&quot;。各停留所は &quot;name&quot;、&quot;ticketNo&quot;、&quot;fares&quot; (150 の値)。短いファイルの終わ
+りより後のレコードは、リセットが読むのと同じに空で出ます。完全でないように見え
+るファイルも出力し、標準エラーにそう書きます (レコード数と完全なレコードの数、
+または最後のレコードの後のバイト数)。FILE が &quot;-&quot; なら標準入力。</translation>
+    </message>
+    <message>
+        <source>the section entered on the panel (1 to 300)</source>
+        <translation>操作盤で入れる区間 (1 から 300)</translation>
+    </message>
+    <message>
+        <source>load as Reset does; the table as JSON</source>
+        <translation>リセットと同じに読み込み、表を JSON で</translation>
+    </message>
+    <message>
+        <source>every record as a row of UTF-8 CSV</source>
+        <translation>全レコードを UTF-8 の CSV の行で</translation>
+    </message>
+    <message>
+        <source>Prints every record the count claims as a row of UTF-8 CSV: the name, the
+ticket number and the 150 fares, after one comment line. route build turns
+the CSV back into the same file. Like route dump, stderr says when the file
+does not look whole. FILE &quot;-&quot; is standard input.</source>
+        <translation>レコード数だけのレコードを、1 行のコメントの後に UTF-8 の CSV の行で出力しま
+す: 名前、整理券番号、150 の運賃。route build でこの CSV から同じファイルに戻
+せます。route dump と同じく、完全でないように見えるファイルは標準エラーにそう
+書きます。FILE が &quot;-&quot; なら標準入力。</translation>
+    </message>
+    <message>
+        <source>the file to write; &quot;-&quot; writes to standard output</source>
+        <translation>書き出すファイル。&quot;-&quot; なら標準出力</translation>
+    </message>
+    <message>
+        <source>a route fare file from UTF-8 CSV</source>
+        <translation>UTF-8 の CSV から運賃ファイルを</translation>
+    </message>
+    <message>
+        <source>Writes a route fare file from a spreadsheet saved as CSV UTF-8: one row
+per stop (name, ticket number, up to 150 fares; missing ones are 0), at
+most 301 rows; lines starting with # are comments; quoted fields may hold
+commas, quotes and line breaks. The first row that cannot be stored is
+reported with its line and nothing is written. IN &quot;-&quot; is standard input.</source>
+        <translation>CSV UTF-8 で保存した表から運賃ファイルを書きます: 停留所ごとに 1 行 (名前、整
+理券番号、最大 150 の運賃。ないものは 0)、最大 301 行。# で始まる行はコメン
+ト。引用符で囲んだ欄にはコンマ、引用符、改行を入れられます。保存できない最初の
+行はその行番号とともに示し、何も書きません。IN が &quot;-&quot; なら標準入力。</translation>
+    </message>
+    <message>
+        <source>%1 must be an array of %2 objects</source>
+        <translation>%1 は %2 個のオブジェクトの配列にしてください</translation>
+    </message>
+    <message>
+        <source>%1[%2] must be an object</source>
+        <translation>%1[%2] はオブジェクトにしてください</translation>
+    </message>
+    <message>
+        <source>%1 must be an array of %2 integers</source>
+        <translation>%1 は %2 個の整数の配列にしてください</translation>
+    </message>
+    <message>
+        <source>%1 has characters outside code page 932</source>
+        <translation>%1 にコードページ 932 にない文字があります</translation>
+    </message>
+    <message>
+        <source>%1 must be a text or {&quot;cp932&quot;: hex}</source>
+        <translation>%1 は文字列か {&quot;cp932&quot;: 16 進} にしてください</translation>
+    </message>
+    <message>
+        <source>%1: invalid hex</source>
+        <translation>%1: 16 進数が正しくありません</translation>
+    </message>
+    <message>
+        <source>%1 must be an object</source>
+        <translation>%1 はオブジェクトにしてください</translation>
+    </message>
+    <message>
+        <source>%1 must be an integer from %2 to %3</source>
+        <translation>%1 は %2 から %3 の整数にしてください</translation>
+    </message>
+    <message>
+        <source>%1 ends before its last record; the rest reads as zero</source>
+        <translation>%1 は最後のレコードの前で終わっています。残りは 0 として読みます</translation>
+    </message>
+    <message>
+        <source>%1 has more than %2 bytes after its last record (ignored)</source>
+        <translation>%1 の最後のレコードの後に %2 バイトより多くあります (読みません)</translation>
+    </message>
+    <message>
+        <source>%1 has %2 bytes after its last record (ignored)</source>
+        <translation>%1 の最後のレコードの後に %2 バイトあります (読みません)</translation>
+    </message>
+    <message>
+        <source>settings JSON</source>
+        <translation>設定の JSON</translation>
+    </message>
+    <message>
+        <source>%1: not a JSON object (%2)</source>
+        <translation>%1: JSON のオブジェクトではありません (%2)</translation>
+    </message>
+    <message>
+        <source>%1 is longer than 65535 bytes</source>
+        <translation>%1 が 65535 バイトより長くなります</translation>
+    </message>
+    <message>
+        <source>Settings files (.in4): the eleven records the simulator keeps between runs.</source>
+        <translation>設定ファイル (.in4): シミュレーターが次の起動まで覚えておく 11 のレコード。</translation>
+    </message>
+    <message>
+        <source>Prints every record of the file as one JSON object, records and fields in
+file order under their names (DataDirInfo, PanelInfo, DegitColorInfo,
+ChimeiInfo, SoundInfo, SeiriPrevInfo, CtrlDataInfo, FormInfo, CustomColors,
+Count, DegitInfo). A text whose bytes would not come back from it is
+written as {&quot;cp932&quot;: &quot;hex&quot;}. A short file reads as zero from where it
+ends, and bytes after the last record are ignored; stderr says so.
+FILE &quot;-&quot; is standard input.</source>
+        <translation>ファイルの全レコードを一つの JSON オブジェクトとして、レコードと欄をファイルの
+順にその名前で出力します (DataDirInfo、PanelInfo、DegitColorInfo、ChimeiInfo、
+SoundInfo、SeiriPrevInfo、CtrlDataInfo、FormInfo、CustomColors、Count、
+DegitInfo)。元のバイトに戻らない文字列は {&quot;cp932&quot;: &quot;16 進&quot;} で書きます。短いフ
+ァイルは終わりから先を 0 として読み、最後のレコードの後のバイトは読みません。
+どちらも標準エラーにそう書きます。FILE が &quot;-&quot; なら標準入力。</translation>
+    </message>
+    <message>
+        <source>a settings file from such JSON</source>
+        <translation>その JSON から設定ファイルを</translation>
+    </message>
+    <message>
+        <source>Writes a settings file from a JSON object shaped like the output of
+settings dump; every field is needed, the order of keys is free. dump
+followed by write gives back the same bytes. IN &quot;-&quot; is standard input.</source>
+        <translation>settings dump の出力と同じ形の JSON オブジェクトから設定ファイルを書きます。欄
+はすべて要りますが、キーの順は自由です。dump の後に write すると同じバイトに戻
+ります。IN が &quot;-&quot; なら標準入力。</translation>
+    </message>
+    <message>
+        <source>Loads the file as Reset does (with speech taken as available) and prints
+what the load gave, as JSON: keys &quot;ok&quot;, &quot;count&quot;, &quot;entries&quot; (each
+&quot;text&quot;, &quot;link&quot;, &quot;sound&quot;) and, when the load fails, &quot;error&quot; and &quot;line&quot;.
+Exit status 1 when the load fails; 2, with nothing printed, for a file
+that cannot be read (missing, a folder, a device, a FIFO).</source>
+        <translation>ファイルをリセットと同じに (音声合成は使えるものとして) 読み込み、その結果を
+JSON で出力します: キー &quot;ok&quot;、&quot;count&quot;、&quot;entries&quot; (それぞれ &quot;text&quot;、&quot;link&quot;、
+&quot;sound&quot;)、読み込みに失敗したときは &quot;error&quot; と &quot;line&quot;。読み込みに失敗すると終了
+コード 1、読めないファイル (ない、フォルダー、デバイス、FIFO) は何も出力せず終
+了コード 2。</translation>
+    </message>
+    <message>
+        <source>Loads the file into the route table exactly as Reset does and prints what
+the load left, as JSON: keys &quot;result&quot; (RouteLoaded, RouteFileMissing,
+RouteEmpty, SectionBeyondData or RouteReadError), &quot;description&quot; (the
+error&apos;s text, when there is one), &quot;stopCount&quot;, &quot;curStop&quot;, &quot;storedCount&quot;
+and &quot;table&quot; (all 301 entries, each like a stop of route dump).
+Exit status 1 when the result is not RouteLoaded; 2, with nothing printed,
+for a file that cannot be read (missing, a folder, a device, a FIFO).</source>
+        <translation>ファイルをリセットとまったく同じに路線の表へ読み込み、その結果を JSON で出力し
+ます: キー &quot;result&quot; (RouteLoaded、RouteFileMissing、RouteEmpty、
+SectionBeyondData、RouteReadError のどれか)、&quot;description&quot; (エラーの説明がある
+とき)、&quot;stopCount&quot;、&quot;curStop&quot;、&quot;storedCount&quot;、&quot;table&quot; (301 項目すべて。それぞ
+れ route dump の停留所と同じ形)。結果が RouteLoaded でなければ終了コード 1。読
+めないファイル (ない、フォルダー、デバイス、FIFO) は何も出力せず終了コード 2。</translation>
+    </message>
+    <message>
+        <source>a readings dictionary</source>
+        <translation>読みの辞書</translation>
+    </message>
+    <message>
+        <source>%1 is not a folder</source>
+        <translation>%1 はフォルダーではありません</translation>
+    </message>
+    <message>
+        <source>the speech engine (Open JTalk with its dictionary and voice) is not installed</source>
+        <translation>音声合成エンジン (Open JTalk とその辞書、声) がインストールされていません</translation>
+    </message>
+    <message>
+        <source>the speech engine failed on the text</source>
+        <translation>音声合成エンジンがこの文を処理できませんでした</translation>
+    </message>
+    <message>
+        <source>a route file</source>
+        <translation>運賃ファイル</translation>
+    </message>
+    <message>
+        <source>stop %1</source>
+        <translation>停留所 %1</translation>
+    </message>
+    <message>
+        <source>an announcement file</source>
+        <translation>アナウンスファイル</translation>
+    </message>
+    <message>
+        <source>%1 does not load as an announcement file</source>
+        <translation>%1 はアナウンスファイルとして読み込めません</translation>
+    </message>
+    <message>
+        <source>announcement %1</source>
+        <translation>アナウンス %1</translation>
+    </message>
+    <message>
+        <source>route %1 %2: the speech engine failed on &quot;%3&quot;</source>
+        <translation>系統 %1 %2: 音声合成エンジンが「%3」を処理できませんでした</translation>
+    </message>
+    <message>
+        <source>route %1 %2: %3
+  said:       %4
+  dictionary: %5
+</source>
+        <translation>系統 %1 %2: %3
+  発音:   %4
+  辞書:   %5
+</translation>
+    </message>
+    <message>
+        <source>%1 of %2 texts with names of the dictionaries read otherwise
+</source>
+        <translation>辞書の名前を含む %2 件のうち %1 件が辞書と違う読みです
+</translation>
+    </message>
+    <message>
+        <source>What the speech engine says, with the readings dictionaries applied.</source>
+        <translation>読みの辞書を当てたうえで音声合成エンジンが話す読み。</translation>
+    </message>
+    <message>
+        <source>apply the dictionaries of the routes in DIR</source>
+        <translation>DIR の系統の辞書を当てる</translation>
+    </message>
+    <message>
+        <source>apply this dictionary too (may be given more than once)</source>
+        <translation>この辞書も当てる (何度でも指定可)</translation>
+    </message>
+    <message>
+        <source>what the engine says for TEXT</source>
+        <translation>TEXT の発音</translation>
+    </message>
+    <message>
+        <source>Prints on one line the pronunciation, in katakana as spoken, that the speech
+engine gives TEXT (1丁目 gives イッチョーメ), after applying the readings
+dictionaries: the user&apos;s, that of the route folder DIR with --folder, and
+each --dictionary FILE, each over the ones before. Exit status 1 when the
+speech engine is not installed or fails; 2 for a dictionary that cannot
+be read.</source>
+        <translation>読みの辞書 (利用者の辞書、--folder を指定すれば系統フォルダー DIR の辞書、
+--dictionary の各ファイル。後のものが前のものに優先) を当てたうえで、音声合成
+エンジンが TEXT に与える発音を、話すとおりのカタカナで 1 行に出力します
+(1丁目 は イッチョーメ)。エンジンがインストールされていないか失敗したときは
+終了コード 1、辞書が読めないときは 2。</translation>
+    </message>
+    <message>
+        <source>names read otherwise than the dictionaries</source>
+        <translation>辞書と違う読みの名前</translation>
+    </message>
+    <message>
+        <source>Lists every stop name (of the .hy3 files) and announcement (of the tp.csv
+files) in FOLDER that holds a name of the readings dictionaries and whose
+spoken reading differs from what the dictionaries give, with the route,
+the stop or announcement, and both readings. Readings are compared as a
+listener hears them (a long vowel written ウ or ー counts the same).
+Exit status 1 when any differs or the engine is missing; 2 for an input
+that cannot be read.</source>
+        <translation>FOLDER の停留所名 (.hy3 ファイル) とアナウンス (tp.csv ファイル) のうち、
+読みの辞書の名前を含み、話される読みが辞書の読みと違うものを、系統、
+停留所またはアナウンス、両方の読みとともに一覧します。読みは聞こえる
+とおりに比べます (ウ と ー で書いた長音は同じ)。違いがあるかエンジンが
+ないときは終了コード 1、読めない入力は 2。</translation>
+    </message>
+</context>
+<context>
+    <name>InputText</name>
+    <message>
+        <source>No such file or directory</source>
+        <translation>そのようなファイルやフォルダーはありません</translation>
+    </message>
+    <message>
+        <source>Permission denied</source>
+        <translation>許可がありません</translation>
+    </message>
+    <message>
+        <source>Operation not permitted</source>
+        <translation>操作が許可されていません</translation>
+    </message>
+    <message>
+        <source>Is a folder</source>
+        <translation>フォルダーです</translation>
+    </message>
+    <message>
+        <source>Not a folder</source>
+        <translation>フォルダーではありません</translation>
+    </message>
+    <message>
+        <source>Read-only file system</source>
+        <translation>読み出し専用のファイルシステムです</translation>
+    </message>
+    <message>
+        <source>No space left on device</source>
+        <translation>デバイスに空き領域がありません</translation>
+    </message>
+    <message>
+        <source>Disk quota exceeded</source>
+        <translation>ディスクの使用量の上限を超えました</translation>
+    </message>
+    <message>
+        <source>Input/output error</source>
+        <translation>入出力エラーです</translation>
+    </message>
+    <message>
+        <source>Too many levels of symbolic links</source>
+        <translation>シンボリックリンクの階層が多すぎます</translation>
+    </message>
+    <message>
+        <source>File name too long</source>
+        <translation>ファイル名が長すぎます</translation>
+    </message>
+    <message>
+        <source>Too many open files</source>
+        <translation>開いているファイルが多すぎます</translation>
+    </message>
+    <message>
+        <source>File too large</source>
+        <translation>ファイルが大きすぎます</translation>
+    </message>
+    <message>
+        <source>Cannot allocate memory</source>
+        <translation>メモリーを確保できません</translation>
+    </message>
+    <message>
+        <source>Device or resource busy</source>
+        <translation>デバイスかリソースが使用中です</translation>
+    </message>
+    <message>
+        <source>Text file busy</source>
+        <translation>テキストファイルが使用中です</translation>
+    </message>
+    <message>
+        <source>File exists</source>
+        <translation>ファイルがすでにあります</translation>
+    </message>
+    <message>
+        <source>No such device or address</source>
+        <translation>そのようなデバイスやアドレスはありません</translation>
+    </message>
+    <message>
+        <source>Invalid argument</source>
+        <translation>引数が無効です</translation>
+    </message>
+    <message>
+        <source>Broken pipe</source>
+        <translation>パイプが切れました</translation>
+    </message>
+    <message>
+        <source>Invalid cross-device link</source>
+        <translation>デバイスをまたぐリンクは作れません</translation>
+    </message>
+    <message>
+        <source>system error %1 (%2)</source>
+        <translation>システムエラー %1 (%2)</translation>
+    </message>
+    <message>
+        <source>cannot read %1: %2</source>
+        <translation>%1 を読めません: %2</translation>
+    </message>
+    <message>
+        <source>cannot read %1: it is a folder, not a regular file</source>
+        <translation>%1 を読めません: フォルダーで、通常のファイルではありません</translation>
+    </message>
+    <message>
+        <source>cannot read %1: it is a device, not a regular file</source>
+        <translation>%1 を読めません: デバイスで、通常のファイルではありません</translation>
+    </message>
+    <message>
+        <source>cannot read %1: it is a FIFO or a socket, not a regular file (give its data on standard input as &quot;-&quot;)</source>
+        <translation>%1 を読めません: FIFO かソケットで、通常のファイルではありません (そのデータは &quot;-&quot; として標準入力から渡してください)</translation>
+    </message>
+    <message>
+        <source>%1 is larger than any %2 (%3 bytes at most)</source>
+        <translation>%1 はどの%2よりも大きすぎます (最大 %3 バイト)</translation>
+    </message>
+    <message>
+        <source>standard input</source>
+        <translation>標準入力</translation>
+    </message>
+</context>
+<context>
+    <name>RenderText</name>
+    <message>
+        <source>trip script</source>
+        <translation>旅程スクリプト</translation>
+    </message>
+    <message>
+        <source>the trip script; &quot;-&quot; reads it from standard input</source>
+        <translation>旅程スクリプト。&quot;-&quot; なら標準入力から読む</translation>
+    </message>
+    <message>
+        <source>Writes the frames to DIR/frame000001.png ... and the sound to DIR/trip.wav.</source>
+        <translation>フレームを DIR/frame000001.png ... に、音声を DIR/trip.wav に書く。</translation>
+    </message>
+    <message>
+        <source>Frames a second (1..60), over the script&apos;s.</source>
+        <translation>1 秒のフレーム数 (1..60): スクリプトより優先。</translation>
+    </message>
+    <message>
+        <source>Scale (1..4), over the script&apos;s.</source>
+        <translation>拡大率 (1..4): スクリプトより優先。</translation>
+    </message>
+    <message>
+        <source>Shows no progress.</source>
+        <translation>進み具合を表示しない。</translation>
+    </message>
+    <message>
+        <source>Shows this help.</source>
+        <translation>ヘルプを表示する。</translation>
+    </message>
+    <message>
+        <source>Shows the version.</source>
+        <translation>バージョンを表示する。</translation>
+    </message>
+    <message>
+        <source>name a trip script (--help shows how)</source>
+        <translation>旅程スクリプトを指定してください (--help で使い方)</translation>
+    </message>
+    <message>
+        <source>unexpected argument: %1</source>
+        <translation>余分な引数です: %1</translation>
+    </message>
+    <message>
+        <source>give exactly one of -o FILE and --frames DIR</source>
+        <translation>-o FILE か --frames DIR のどちらか一つを指定してください</translation>
+    </message>
+    <message>
+        <source>--fps takes a whole number from 1 to %1: %2</source>
+        <translation>--fps は 1 から %1 の整数です: %2</translation>
+    </message>
+    <message>
+        <source>--scale takes a whole number from 1 to %1: %2</source>
+        <translation>--scale は 1 から %1 の整数です: %2</translation>
+    </message>
+    <message>
+        <source>%1 is already there; add --overwrite (-y) to replace it</source>
+        <translation>%1 はもうあります。置き換えるには --overwrite (-y) を付けてください</translation>
+    </message>
+    <message>
+        <source>cannot make a temporary folder in %1</source>
+        <translation>一時フォルダーを %1 に作れません</translation>
+    </message>
+    <message>
+        <source>Plays a trip script on soratobi&apos;s fare board and writes it as a video
+(MP4, M4V or MOV, as the extension says) or as frames (PNG) with the
+sound (WAV). No screen is needed.
+Exit status: 0 success; 1 the script was read but does not make the video
+(a fault in the script, a route that does not load, an existing FILE
+without --overwrite, a failed encoder, a full disk); 2 bad usage, or a
+script that cannot be read (missing, a folder, a device, a FIFO, larger
+than %1 bytes). A render stopped by a signal removes what it had begun and
+ends by that signal. Messages are in Japanese when LC_ALL, LC_MESSAGES or
+LANG (the first set) names a Japanese locale.</source>
+        <translation>ソラトビの運賃表示器で旅程スクリプトを再生し、動画 (MP4、M4V、MOV: 拡張子で
+決まる) か、フレーム (PNG) と音声 (WAV) に書き出します。画面は要りません。
+終了コード: 0 成功、1 スクリプトは読めたが動画にならない (スクリプトの誤り、
+読めない系統、--overwrite なしで FILE がもうある、符号化の失敗、ディスクが
+いっぱい)、2 使い方の誤りか、読めないスクリプト (ない、フォルダー、デバイス、
+FIFO、%1 バイトより大きい)。シグナルで止めた描画は、始めたものを消してその
+シグナルで終わります。メッセージは LC_ALL、LC_MESSAGES、LANG (設定された
+最初のもの) が日本語のロケールなら日本語です。</translation>
+    </message>
+    <message>
+        <source>Writes the video to FILE; the extension chooses the container: %1</source>
+        <translation>動画を FILE に書く。入れ物は拡張子で決まる: %1</translation>
+    </message>
+    <message>
+        <source>Replaces FILE if it is already there.</source>
+        <translation>FILE がもうあれば置き換える。</translation>
+    </message>
+    <message>
+        <source>%1: a video&apos;s extension is one of %2</source>
+        <translation>%1: 動画の拡張子は %2 のどれかです</translation>
+    </message>
+    <message>
+        <source>, </source>
+        <comment>between the names of a list</comment>
+        <translation>、</translation>
+    </message>
+</context>
+<context>
+    <name>RouteCsv</name>
+    <message>
+        <source>unterminated quote: the quoted field opened here never ends</source>
+        <translation>引用符が閉じていません: ここで始まる引用符の欄が終わりません</translation>
+    </message>
+    <message>
+        <source>more than %1 stops: Reset loads at most %1, so this route could never be shown</source>
+        <translation>停留所が %1 より多くあります: リセットは最大 %1 しか読まないため、この路線は表示できません</translation>
+    </message>
+    <message>
+        <source>more than 150 fares</source>
+        <translation>運賃が 150 より多くあります</translation>
+    </message>
+    <message>
+        <source>the name has characters code page 932 cannot hold</source>
+        <translation>名前にコードページ 932 で表せない文字があります</translation>
+    </message>
+    <message>
+        <source>the name is longer than 65535 bytes</source>
+        <translation>名前が 65535 バイトより長くなります</translation>
+    </message>
+    <message>
+        <source>ticket number is not a 16-bit integer: %1</source>
+        <translation>整理券番号が 16 ビットの整数ではありません: %1</translation>
+    </message>
+    <message>
+        <source>fare %1 is not a 16-bit integer: %2</source>
+        <translation>運賃 %1 が 16 ビットの整数ではありません: %2</translation>
+    </message>
+    <message>
+        <source>not UTF-8: save the sheet as CSV UTF-8</source>
+        <translation>UTF-8 ではありません: 表を CSV UTF-8 で保存してください</translation>
+    </message>
+</context>
+<context>
+    <name>SafeFile</name>
+    <message>
+        <source>not a regular file</source>
+        <translation>通常のファイルではありません</translation>
+    </message>
+    <message>
+        <source>a link that leads to no file</source>
+        <translation>どのファイルも指していないリンクです</translation>
+    </message>
+</context>
+</TS>
