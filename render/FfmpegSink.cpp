@@ -6,6 +6,7 @@
 #include "render/Yuv420Frame.h"
 #include "sound/WavData.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
@@ -21,6 +22,10 @@
 namespace soratobi {
 
 namespace {
+
+class RenderText {
+  Q_DECLARE_TR_FUNCTIONS(RenderText)
+};
 
 constexpr int StartMs = 10000;
 
@@ -54,8 +59,8 @@ QString FfmpegSink::findProgram(const QString &program) {
 }
 
 QString FfmpegSink::missingProgramText(const QString &program) {
-  return QStringLiteral("動画を書く %1 が見つかりません。Debian パッケージ ffmpeg を入れるか、"
-                        "--frames でフレームと音声を書いてください")
+  return RenderText::tr("%1, which writes the video, is not there: install the Debian package "
+                        "ffmpeg, or write the frames and the sound with --frames")
       .arg(defaultProgram(program));
 }
 
@@ -123,13 +128,13 @@ QStringList FfmpegSink::muxArguments(const QString &videoPath, const QString &so
   return a;
 }
 
-QString FfmpegSink::failureText(QProcess &process, const QString &what) const {
+QString FfmpegSink::failureText(QProcess &process, const QString &failed) const {
   QString said = QString::fromLocal8Bit(process.readAllStandardError()).trimmed();
   if (said.isEmpty() && process.error() != QProcess::UnknownError)
     said = process.errorString();
   if (said.isEmpty())
-    said = QStringLiteral("終了コード %1").arg(process.exitCode());
-  return QStringLiteral("%1 が%2に失敗しました: %3").arg(program_, what, said);
+    said = RenderText::tr("exit status %1").arg(process.exitCode());
+  return failed.arg(program_, said);
 }
 
 std::optional<QString> FfmpegSink::begin(QSize size, int fps) {
@@ -137,11 +142,9 @@ std::optional<QString> FfmpegSink::begin(QSize size, int fps) {
   if (programPath_.isEmpty())
     return missingProgramText(program_);
   if (size.width() % 2 || size.height() % 2)
-    return QStringLiteral("フレームの大きさ %1x%2 が偶数ではありません")
-        .arg(size.width())
-        .arg(size.height());
+    return RenderText::tr("the frame size %1x%2 is not even").arg(size.width()).arg(size.height());
   if (!VideoContainer::forPath(output_))
-    return QStringLiteral("%1: 動画の拡張子は %2 のどれかです")
+    return RenderText::tr("%1: a video's extension is one of %2")
         .arg(output_, VideoContainer::extensionsText());
   size_ = size;
   // What an earlier render of this output left when it was killed.
@@ -150,23 +153,23 @@ std::optional<QString> FfmpegSink::begin(QSize size, int fps) {
   if (!partial_->open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
     const QString reason = partial_->errorString();
     partial_.reset();
-    return QStringLiteral("%1 に書けません: %2").arg(output_, reason);
+    return RenderText::tr("cannot write %1: %2").arg(output_, reason);
   }
   partial_->close();
   work_ = std::make_unique<QTemporaryDir>();
   if (!work_->isValid())
-    return QStringLiteral("一時フォルダーを作れません: %1").arg(work_->errorString());
+    return RenderText::tr("cannot make a temporary folder: %1").arg(work_->errorString());
   encoder_ = std::make_unique<FramePipe>();
   if (auto failed = encoder_->start(
           programPath_, encodeArguments(size, fps, work_->filePath(QStringLiteral("video.mp4"))),
           work_->filePath(QStringLiteral("encoder.log")), &Yuv420Frame::fromImage))
-    return QStringLiteral("%1 を起動できません: %2").arg(program_, *failed);
+    return RenderText::tr("cannot start %1: %2").arg(program_, *failed);
   return std::nullopt;
 }
 
 std::optional<QString> FfmpegSink::addFrame(const QImage &frame) {
   if (frame.size() != size_)
-    return QStringLiteral("フレームの大きさが途中で変わりました");
+    return RenderText::tr("the frame size changed during the video");
   const QImage rgb32 =
       frame.format() == QImage::Format_RGB32 ? frame : frame.convertToFormat(QImage::Format_RGB32);
   if (!encoder_->push(rgb32))
@@ -181,7 +184,7 @@ QString FfmpegSink::encoderFailureText() const {
     said = QString::fromLocal8Bit(log.readAll()).trimmed();
   if (said.isEmpty())
     said = encoder_->failure();
-  return QStringLiteral("%1 が符号化に失敗しました: %2").arg(program_, said);
+  return RenderText::tr("%1 failed to encode: %2").arg(program_, said);
 }
 
 std::optional<QString> FfmpegSink::finish(const WavData &sound) {
@@ -202,10 +205,10 @@ std::optional<QString> FfmpegSink::finish(const WavData &sound) {
   mux.setStandardOutputFile(QProcess::nullDevice());
   mux.start();
   if (!mux.waitForStarted(StartMs))
-    return failureText(mux, QStringLiteral("起動"));
+    return failureText(mux, RenderText::tr("%1 failed to start: %2"));
   mux.waitForFinished(-1);
   if (mux.exitStatus() != QProcess::NormalExit || mux.exitCode() != 0)
-    return failureText(mux, QStringLiteral("音声の多重化"));
+    return failureText(mux, RenderText::tr("%1 failed to mux the sound: %2"));
 
   // The complete file takes the output's name in one step, readable as a
   // file the user saved (a temporary file is the owner's alone).
@@ -219,8 +222,8 @@ std::optional<QString> FfmpegSink::finish(const WavData &sound) {
                                : ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(),
                                              RENAME_NOREPLACE);
   if (renamed != 0)
-    return QStringLiteral("%1 に書けません: %2")
-        .arg(output_, errno == EEXIST ? QStringLiteral("もうあります")
+    return RenderText::tr("cannot write %1: %2")
+        .arg(output_, errno == EEXIST ? RenderText::tr("it is already there")
                                       : QString::fromLocal8Bit(std::strerror(errno)));
   partial_.reset();
   return std::nullopt;

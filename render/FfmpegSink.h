@@ -54,7 +54,8 @@ public:
 
 private:
   // What FFmpeg said, for a failure's text.
-  QString failureText(QProcess &process, const QString &what) const;
+  // failed: the text with the program (%1) and what it said (%2).
+  QString failureText(QProcess &process, const QString &failed) const;
   QString encoderFailureText() const;
   void abandon();
 

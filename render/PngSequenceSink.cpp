@@ -4,6 +4,7 @@
 #include "sound/WavData.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -15,6 +16,14 @@
 
 namespace soratobi {
 
+namespace {
+
+class RenderText {
+  Q_DECLARE_TR_FUNCTIONS(RenderText)
+};
+
+} // namespace
+
 PngSequenceSink::PngSequenceSink(QString folder) : folder_(std::move(folder)) {}
 
 QString PngSequenceSink::frameFileName(qint64 number) {
@@ -24,13 +33,13 @@ QString PngSequenceSink::frameFileName(qint64 number) {
 std::optional<QString> PngSequenceSink::begin(QSize, int) {
   QDir dir(folder_);
   if (!dir.exists() && !QDir().mkpath(folder_))
-    return QStringLiteral("フォルダー %1 を作れません").arg(folder_);
+    return RenderText::tr("cannot make folder %1").arg(folder_);
   // Only the names this sink writes are removed.
   static const QRegularExpression ours(QStringLiteral("^frame[0-9]{6,}\\.png$"));
   const QStringList names = dir.entryList(QDir::Files);
   for (const QString &name : names) {
     if ((ours.match(name).hasMatch() || name == SoundFileName) && !dir.remove(name))
-      return QStringLiteral("前のフレーム %1 を消せません").arg(dir.filePath(name));
+      return RenderText::tr("cannot remove the earlier frame %1").arg(dir.filePath(name));
   }
   written_ = 0;
   return std::nullopt;
@@ -38,7 +47,7 @@ std::optional<QString> PngSequenceSink::begin(QSize, int) {
 
 namespace {
 
-QString diskFullText() { return QStringLiteral("ディスクがいっぱいです"); }
+QString diskFullText() { return RenderText::tr("the disk is full"); }
 
 } // namespace
 
@@ -55,7 +64,7 @@ std::optional<QString> PngSequenceSink::addFrame(const QImage &frame) {
     // and the fastest level packs them nearly as well as the slowest.
     writer.setQuality(85);
     if (!writer.write(frame))
-      return QStringLiteral("%1 を作れません: %2").arg(path, writer.errorString());
+      return RenderText::tr("cannot make %1: %2").arg(path, writer.errorString());
   }
   if (auto failed = writeFile(path, png))
     return failed;
@@ -66,7 +75,7 @@ std::optional<QString> PngSequenceSink::addFrame(const QImage &frame) {
 std::optional<QString> PngSequenceSink::writeFile(const QString &path, const QByteArray &bytes) {
   QFile file(path);
   if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-    return QStringLiteral("%1 に書けません: %2").arg(path, file.errorString());
+    return RenderText::tr("cannot write %1: %2").arg(path, file.errorString());
   errno = 0;
   const bool wrote = file.write(bytes) == bytes.size() && file.flush();
   const int error = errno;
@@ -78,8 +87,8 @@ std::optional<QString> PngSequenceSink::writeFile(const QString &path, const QBy
   file.remove();
   // Qt tells a full disk as a lack of resources.
   if (error == ENOSPC || error == EDQUOT || qtError == QFileDevice::ResourceError)
-    return QStringLiteral("%1 に書けません: %2").arg(path, diskFullText());
-  return QStringLiteral("%1 に書けません: %2").arg(path, reason);
+    return RenderText::tr("cannot write %1: %2").arg(path, diskFullText());
+  return RenderText::tr("cannot write %1: %2").arg(path, reason);
 }
 
 std::optional<QString> PngSequenceSink::finish(const WavData &sound) {

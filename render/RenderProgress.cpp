@@ -1,9 +1,18 @@
 #include "render/RenderProgress.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <cmath>
 
 namespace soratobi {
+
+namespace {
+
+class RenderText {
+  Q_DECLARE_TR_FUNCTIONS(RenderText)
+};
+
+} // namespace
 
 RenderProgress::Shares RenderProgress::sharesFor(bool video, bool autoTrip) {
   // Measured on the sample route 120 (a one-minute trip with an
@@ -90,15 +99,16 @@ QString RenderProgress::lineAt(Stage stage, qint64 done, qint64 total, qint64 el
                             ? total_
                             : std::clamp<qint64>(done, 0, std::max<qint64>(0, total));
   // The frames, once their number is known.
-  QString doing = total_ > 0 || stage != Stage::Preparing
-                      ? QStringLiteral("  %1/%2 フレーム").arg(frames).arg(total_)
-                      : QString();
+  QString doing =
+      total_ > 0 || stage != Stage::Preparing
+          ? QStringLiteral("  ") + RenderText::tr("%1/%2 frames").arg(frames).arg(total_)
+          : QString();
   if (stage == Stage::Preparing)
-    doing += QStringLiteral("  準備中");
+    doing += QStringLiteral("  ") + RenderText::tr("preparing");
   else if (stage == Stage::Finishing)
-    doing += QStringLiteral("  仕上げ中");
+    doing += QStringLiteral("  ") + RenderText::tr("finishing");
   return QStringLiteral("[%1] %2 %").arg(barOf(f)).arg(percentOf(f), 3) + doing +
-         QStringLiteral("  残り ") + leftText;
+         QStringLiteral("  ") + RenderText::tr("%1 left").arg(leftText);
 }
 
 bool RenderProgress::lastStep(Stage stage, qint64 done, qint64 total) const {

@@ -19,6 +19,7 @@
 #include "trip/RouteEntry.h"
 #include "trip/TripController.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -30,6 +31,10 @@
 namespace soratobi {
 
 namespace {
+
+class RenderText {
+  Q_DECLARE_TR_FUNCTIONS(RenderText)
+};
 
 // An "auto" trip ends after this many announcements or steps at the latest
 // (a route has at most 301 stops; an announcement file is as long as its
@@ -46,7 +51,7 @@ QString oneLine(QString text) {
   return text;
 }
 
-const QString StoppedText = QStringLiteral("中断しました");
+QString stoppedText() { return RenderText::tr("stopped"); }
 
 } // namespace
 
@@ -132,7 +137,7 @@ std::optional<QString> TripRenderer::checkRoutes(Run &run) const {
         table.load(fareDir + RouteTable::routeKeyOf(route) + QStringLiteral(".hy3"), section);
     if (result.code == RouteLoadCode::RouteLoaded)
       return std::nullopt;
-    return TripScriptError{index, QStringLiteral("系統 %1 区間 %2 を読めません: %3")
+    return TripScriptError{index, RenderText::tr("cannot read route %1 section %2: %3")
                                       .arg(route)
                                       .arg(section)
                                       .arg(RouteEntry::loadFailureText(result))}
@@ -185,7 +190,7 @@ std::optional<QString> TripRenderer::expandAuto(Run &run, const Progress &progre
     const qint64 at = afterDwell();
     // Played no further than a script may go.
     if (at > TripScript::MaxSeconds * 1000)
-      return QStringLiteral("\"dwell\" %1 秒の自動運行は %2 秒を超えます")
+      return RenderText::tr("an automatic trip with a \"dwell\" of %1 seconds goes past %2 seconds")
           .arg(QString::number(dwellSeconds, 'g', 15))
           .arg(TripScript::MaxSeconds);
     run.timeline.advanceTo(at);
@@ -202,7 +207,7 @@ std::optional<QString> TripRenderer::expandAuto(Run &run, const Progress &progre
   end.atMs = endMs >= 0 ? endMs : afterDwell();
   actions.push_back(end);
   if (end.atMs > TripScript::MaxSeconds * 1000)
-    return QStringLiteral("\"dwell\" %1 秒の自動運行は %2 秒を超えます")
+    return RenderText::tr("an automatic trip with a \"dwell\" of %1 seconds goes past %2 seconds")
         .arg(QString::number(dwellSeconds, 'g', 15))
         .arg(TripScript::MaxSeconds);
   script_.actions = std::move(actions);
@@ -214,7 +219,7 @@ void TripRenderer::keepMessages(Run &run) {
   const QList<Message> &messages = run.messages.messages();
   for (; run.messagesKept < messages.size(); ++run.messagesKept) {
     const Message &m = messages.at(run.messagesKept);
-    warnings_ << QStringLiteral("%1 秒: 「%2」%3")
+    warnings_ << RenderText::tr("%1 seconds: \"%2\" %3")
                      .arg(secondsText(run.timeline.elapsedMs()), m.title, m.text);
   }
 }
@@ -227,14 +232,14 @@ std::optional<QString> TripRenderer::checkSettings() const {
   const QString path = settingsPath();
   const QFileInfo info(path);
   if (!info.isFile())
-    return QStringLiteral("設定ファイル %1 がありません").arg(path);
+    return RenderText::tr("settings file %1 is not there").arg(path);
   auto refusal = [&](const SettingsError &error) {
-    return QStringLiteral("設定ファイル %1 を読めません: %2")
+    return RenderText::tr("cannot read settings file %1: %2")
         .arg(path, oneLine(error.messageText()));
   };
   if (info.size() > SettingsFile::largestFileSize() + SettingsFile::EmptyFileSize)
     return refusal(SettingsError::readFailed(
-        QStringLiteral("%1 バイトは設定ファイルとして大きすぎます").arg(info.size())));
+        RenderText::tr("%1 bytes is too large for a settings file").arg(info.size())));
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly))
     return refusal(SettingsError::readFailed(file.errorString()));
@@ -242,7 +247,7 @@ std::optional<QString> TripRenderer::checkSettings() const {
   SettingsRecords records;
   if (!SettingsFile::read(bytes, records).complete)
     return refusal(SettingsError::readFailed(
-        QStringLiteral("%1 バイトで途切れています (空の設定でも %2 バイトあります)")
+        RenderText::tr("it ends after %1 bytes (even empty settings have %2 bytes)")
             .arg(bytes.size())
             .arg(SettingsFile::EmptyFileSize)));
   return std::nullopt;
@@ -258,7 +263,7 @@ std::optional<QString> TripRenderer::prepare(const Progress &progress) {
     QStringList texts;
     for (const Message &m : run->messages.messages())
       texts << oneLine(m.text);
-    return QStringLiteral("設定ファイル %1 を読めません: %2")
+    return RenderText::tr("cannot read settings file %1: %2")
         .arg(settingsPath(), texts.join(QLatin1Char(' ')));
   }
   if (auto refused = checkRoutes(*run))
@@ -267,12 +272,12 @@ std::optional<QString> TripRenderer::prepare(const Progress &progress) {
     if (auto refused = expandAuto(*run, progress))
       return refused;
     if (stopRequested())
-      return StoppedText;
+      return stoppedText();
   }
   if (progress)
     progress(RenderProgress::Stage::Preparing, 1, 1);
   if (frameCount() <= 0)
-    return QStringLiteral("動画の長さが 0 秒です");
+    return RenderText::tr("the video is 0 seconds long");
   return std::nullopt;
 }
 
@@ -294,7 +299,7 @@ std::optional<QString> TripRenderer::render(FrameSink &sink, const Progress &pro
     if (frame >= total || failure)
       return;
     if (stopRequested()) {
-      failure = StoppedText;
+      failure = stoppedText();
       return;
     }
     // The board's timers, at this moment.
@@ -309,9 +314,11 @@ std::optional<QString> TripRenderer::render(FrameSink &sink, const Progress &pro
   for (size_t i = 0; i < script_.actions.size() && !failure; ++i) {
     const TripAction &a = script_.actions[i];
     if (a.atMs < run.timeline.elapsedMs() && a.kind != TripAction::Kind::End) {
-      const QString late = QStringLiteral("操作 %1: %2 秒の操作は待ちの終わった %3 秒に行いました")
-                               .arg(i)
-                               .arg(secondsText(a.atMs), secondsText(run.timeline.elapsedMs()));
+      const QString late =
+          RenderText::tr("action %1: the action of %2 seconds was done at %3 seconds, when the "
+                         "wait ended")
+              .arg(i)
+              .arg(secondsText(a.atMs), secondsText(run.timeline.elapsedMs()));
       warnings_ << late;
     }
     run.timeline.advanceTo(a.atMs);
@@ -347,7 +354,7 @@ std::optional<QString> TripRenderer::render(FrameSink &sink, const Progress &pro
   const qint64 trackFrames = total * TrackRate / script_.fps;
   track.samples.resize(trackFrames * track.channels);
   if (stopRequested())
-    return StoppedText;
+    return stoppedText();
   finishing(1);
   sink.setFinishProgress([&](int done) { finishing(1 + done); });
   std::optional<QString> finished = sink.finish(track);

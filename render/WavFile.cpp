@@ -2,12 +2,21 @@
 
 #include "sound/WavData.h"
 
+#include <QCoreApplication>
 #include <QSaveFile>
 #include <QtEndian>
 
 #include <cerrno>
 
 namespace soratobi {
+
+namespace {
+
+class RenderText {
+  Q_DECLARE_TR_FUNCTIONS(RenderText)
+};
+
+} // namespace
 
 std::optional<QString> writeWavFile(const QString &path, const WavData &sound) {
   static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "the samples are written as they are held");
@@ -24,9 +33,9 @@ std::optional<QString> writeWavFile(const QString &path, const WavData &sound) {
   auto failed = [&](int error) -> std::optional<QString> {
     const bool full =
         error == ENOSPC || error == EDQUOT || file.error() == QFileDevice::ResourceError;
-    const QString reason = full ? QStringLiteral("ディスクがいっぱいです") : file.errorString();
+    const QString reason = full ? RenderText::tr("the disk is full") : file.errorString();
     file.cancelWriting();
-    return QStringLiteral("%1 に書けません: %2").arg(path, reason);
+    return RenderText::tr("cannot write %1: %2").arg(path, reason);
   };
   if (!file.open(QIODevice::WriteOnly))
     return failed(errno);
@@ -37,8 +46,8 @@ std::optional<QString> writeWavFile(const QString &path, const WavData &sound) {
     return failed(errno);
   errno = 0;
   if (!file.commit())
-    return QStringLiteral("%1 に書けません: %2")
-        .arg(path, errno == ENOSPC || errno == EDQUOT ? QStringLiteral("ディスクがいっぱいです")
+    return RenderText::tr("cannot write %1: %2")
+        .arg(path, errno == ENOSPC || errno == EDQUOT ? RenderText::tr("the disk is full")
                                                       : file.errorString());
   return std::nullopt;
 }

@@ -686,6 +686,126 @@ FIFO、%1 バイトより大きい)。シグナルで止めた描画は、始め
         <comment>between the names of a list</comment>
         <translation>、</translation>
     </message>
+    <message>
+        <source>stopped</source>
+        <translation>中断しました</translation>
+    </message>
+    <message>
+        <source>cannot read route %1 section %2: %3</source>
+        <translation>系統 %1 区間 %2 を読めません: %3</translation>
+    </message>
+    <message>
+        <source>an automatic trip with a &quot;dwell&quot; of %1 seconds goes past %2 seconds</source>
+        <translation>&quot;dwell&quot; %1 秒の自動運行は %2 秒を超えます</translation>
+    </message>
+    <message>
+        <source>%1 seconds: &quot;%2&quot; %3</source>
+        <translation>%1 秒: 「%2」%3</translation>
+    </message>
+    <message>
+        <source>settings file %1 is not there</source>
+        <translation>設定ファイル %1 がありません</translation>
+    </message>
+    <message>
+        <source>cannot read settings file %1: %2</source>
+        <translation>設定ファイル %1 を読めません: %2</translation>
+    </message>
+    <message>
+        <source>%1 bytes is too large for a settings file</source>
+        <translation>%1 バイトは設定ファイルとして大きすぎます</translation>
+    </message>
+    <message>
+        <source>it ends after %1 bytes (even empty settings have %2 bytes)</source>
+        <translation>%1 バイトで途切れています (空の設定でも %2 バイトあります)</translation>
+    </message>
+    <message>
+        <source>the video is 0 seconds long</source>
+        <translation>動画の長さが 0 秒です</translation>
+    </message>
+    <message>
+        <source>action %1: the action of %2 seconds was done at %3 seconds, when the wait ended</source>
+        <translation>操作 %1: %2 秒の操作は待ちの終わった %3 秒に行いました</translation>
+    </message>
+    <message>
+        <source>%1, which writes the video, is not there: install the Debian package ffmpeg, or write the frames and the sound with --frames</source>
+        <translation>動画を書く %1 が見つかりません。Debian パッケージ ffmpeg を入れるか、--frames でフレームと音声を書いてください</translation>
+    </message>
+    <message>
+        <source>exit status %1</source>
+        <translation>終了コード %1</translation>
+    </message>
+    <message>
+        <source>the frame size %1x%2 is not even</source>
+        <translation>フレームの大きさ %1x%2 が偶数ではありません</translation>
+    </message>
+    <message>
+        <source>cannot write %1: %2</source>
+        <translation>%1 に書けません: %2</translation>
+    </message>
+    <message>
+        <source>cannot make a temporary folder: %1</source>
+        <translation>一時フォルダーを作れません: %1</translation>
+    </message>
+    <message>
+        <source>cannot start %1: %2</source>
+        <translation>%1 を起動できません: %2</translation>
+    </message>
+    <message>
+        <source>the frame size changed during the video</source>
+        <translation>フレームの大きさが途中で変わりました</translation>
+    </message>
+    <message>
+        <source>%1 failed to encode: %2</source>
+        <translation>%1 が符号化に失敗しました: %2</translation>
+    </message>
+    <message>
+        <source>%1 failed to start: %2</source>
+        <translation>%1 が起動に失敗しました: %2</translation>
+    </message>
+    <message>
+        <source>%1 failed to mux the sound: %2</source>
+        <translation>%1 が音声の多重化に失敗しました: %2</translation>
+    </message>
+    <message>
+        <source>it is already there</source>
+        <translation>もうあります</translation>
+    </message>
+    <message>
+        <source>ended by signal %1</source>
+        <translation>シグナル %1 で終了</translation>
+    </message>
+    <message>
+        <source>%1/%2 frames</source>
+        <translation>%1/%2 フレーム</translation>
+    </message>
+    <message>
+        <source>preparing</source>
+        <translation>準備中</translation>
+    </message>
+    <message>
+        <source>finishing</source>
+        <translation>仕上げ中</translation>
+    </message>
+    <message>
+        <source>%1 left</source>
+        <translation>残り %1</translation>
+    </message>
+    <message>
+        <source>cannot make folder %1</source>
+        <translation>フォルダー %1 を作れません</translation>
+    </message>
+    <message>
+        <source>cannot remove the earlier frame %1</source>
+        <translation>前のフレーム %1 を消せません</translation>
+    </message>
+    <message>
+        <source>the disk is full</source>
+        <translation>ディスクがいっぱいです</translation>
+    </message>
+    <message>
+        <source>cannot make %1: %2</source>
+        <translation>%1 を作れません: %2</translation>
+    </message>
 </context>
 <context>
     <name>RouteCsv</name>

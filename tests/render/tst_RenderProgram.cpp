@@ -443,6 +443,32 @@ private slots:
     QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("out"))));
   }
 
+  // The render's own messages in a locale that is not Japanese.
+  void englishMessages_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("says");
+    QTest::newRow("container") << QStringList{"trip.json", "-o", "trip.mkv"} << 2
+                               << "soratobi-render: trip.mkv: a video's extension is one of "
+                                  ".mp4, .m4v, .mov";
+    QTest::newRow("video already there")
+        << QStringList{"trip.json", "-o", "old.mp4"} << 1
+        << "soratobi-render: old.mp4 is already there; add --overwrite (-y) to replace it";
+    QTest::newRow("progress") << QStringList{"trip.json", "--frames", "out"} << 0
+                              << "100 %  60/60 frames  finishing  0:00 left";
+  }
+  void englishMessages() {
+    QFETCH(QStringList, args);
+    QFETCH(int, exitCode);
+    QFETCH(QString, says);
+    QTemporaryDir dir;
+    QVERIFY(write(dir.filePath(QStringLiteral("trip.json")), ShortTrip));
+    QVERIFY(write(dir.filePath(QStringLiteral("old.mp4")), "mine"));
+    const Ran ran = runRender(args, dir.path(), QString(), QStringLiteral("C"));
+    QCOMPARE(ran.exitCode, exitCode);
+    QVERIFY2(ran.err.contains(says), qPrintable(ran.err));
+  }
+
   // PNG frames and the sound track; a second render into the same folder
   // replaces the first one's frames, even where it has fewer.
   void frames() {
@@ -451,7 +477,9 @@ private slots:
     QDir().mkpath(dir.filePath(QStringLiteral("out")));
     QVERIFY(write(dir.filePath(QStringLiteral("out/frame000099.png")), "old"));
     QVERIFY(write(dir.filePath(QStringLiteral("out/notes.txt")), "mine"));
-    const Ran ran = runRender({"trip.json", "--frames", "out", "--quiet"}, dir.path());
+    const QString ja = QStringLiteral("ja_JP.UTF-8");
+    const Ran ran =
+        runRender({"trip.json", "--frames", "out", "--quiet"}, dir.path(), QString(), ja);
     QCOMPARE(ran.exitCode, 0);
     QVERIFY2(!ran.err.contains(QStringLiteral("フレーム")), qPrintable(ran.err));
     const QDir out(dir.filePath(QStringLiteral("out")));
@@ -463,7 +491,8 @@ private slots:
     QVERIFY(out.exists(QStringLiteral("notes.txt")));
     // Not a terminal: a progress line at every further tenth of the whole
     // work; 100 % only once everything is written, as the last line.
-    const Ran loud = runRender({"trip.json", "--frames", "out", "--fps", "5"}, dir.path());
+    const Ran loud =
+        runRender({"trip.json", "--frames", "out", "--fps", "5"}, dir.path(), QString(), ja);
     QCOMPARE(loud.exitCode, 0);
     const QStringList lines = loud.err.split(QLatin1Char('\n')).filter(QRegularExpression("^\\["));
     QVERIFY2(lines.size() >= 5 && lines.size() <= 10, qPrintable(loud.err));

@@ -1,7 +1,9 @@
 // The progress line of a render: what it reads, and when it is written on a
 // terminal and into a log.
+#include "common/ProgramLanguage.h"
 #include "render/RenderProgress.h"
 
+#include <QCoreApplication>
 #include <QTest>
 
 using namespace soratobi;
@@ -9,6 +11,11 @@ using namespace soratobi;
 class TestRenderProgress : public QObject {
   Q_OBJECT
 private slots:
+  // As a user of a Japanese locale sees it (tst_RenderProgram runs both
+  // languages).
+  void initTestCase() {
+    QVERIFY(installLanguage(*QCoreApplication::instance(), ProgramLanguage::Japanese));
+  }
   void line_data() {
     QTest::addColumn<qint64>("done");
     QTest::addColumn<qint64>("total");

@@ -9,6 +9,7 @@
 
 #include "app/Simulator.h"
 #include "board/BoardWindow.h"
+#include "common/ProgramLanguage.h"
 #include "panel/ControlPanel.h"
 #include "route/RouteTable.h"
 #include "sound/Announcements.h"
@@ -151,6 +152,8 @@ class TestTripRenderer : public QObject {
   Q_OBJECT
 private slots:
   void initTestCase() {
+    // The refusals and warnings as a user of a Japanese locale reads them.
+    QVERIFY(installLanguage(*QCoreApplication::instance(), ProgramLanguage::Japanese));
     QVERIFY2(QFileInfo::exists(buildSampleData() + QStringLiteral("/first-run/patch.json")),
              "the build tree's sample data");
     rendered_ = render(TwoRoutes);
