@@ -525,7 +525,7 @@ ja-Hrkt, en, zh-Hans, zh-Hant, ko, fare41 … fare150, child1 … child150、順
 に続けて、運賃ファイルの項目ごとに 1 行。使われている列だけをこの順に
 書きます。最初の誤りを行と列で知らせ、何も書きません (終了ステータス 1)。
 --route を付けると、どの項目も運賃ファイルにあるものでなければならず、
-名前の違いを知らせます。IN が "-" なら標準入力です。</translation>
+名前の違いを知らせます。IN が &quot;-&quot; なら標準入力です。</translation>
     </message>
     <message>
         <source>check a side file; what it holds</source>
@@ -874,6 +874,22 @@ FIFO、%1 バイトより大きい)。シグナルで止めた描画は、始め
     <message>
         <source>cannot make %1: %2</source>
         <translation>%1 を作れません: %2</translation>
+    </message>
+    <message>
+        <source>The board shown: led or lcd, over the script&apos;s.</source>
+        <translation>映す表示器: led か lcd (スクリプトの指定に代えて)。</translation>
+    </message>
+    <message>
+        <source>The LCD board&apos;s frame size (1920x1080), over the script&apos;s.</source>
+        <translation>液晶表示器のフレームの大きさ (1920x1080、スクリプトの指定に代えて)。</translation>
+    </message>
+    <message>
+        <source>--board takes led or lcd: %1</source>
+        <translation>--board は led か lcd です: %1</translation>
+    </message>
+    <message>
+        <source>--size takes a size from 160x90 to 7680x4320: %1</source>
+        <translation>--size は 160x90 から 7680x4320 までの大きさです: %1</translation>
     </message>
 </context>
 <context>
