@@ -44,6 +44,38 @@ QString GtfsFeed::reading(int stop) const {
   return s.name;
 }
 
+StopTranslations GtfsFeed::translations(int stop) const {
+  const GtfsStop &s = stops[size_t(stop)];
+  StopTranslations t;
+  const QString reading = this->reading(stop);
+  if (reading != s.name)
+    t.reading = reading;
+  // Each language from the first that gives it: the stop by id, by name,
+  // then its station by id, by name.
+  QList<const GtfsStop *> sources{&s};
+  if (!s.parent.isEmpty()) {
+    const auto p = stopIndex.constFind(s.parent);
+    if (p != stopIndex.cend())
+      sources << &stops[size_t(*p)];
+  }
+  for (const GtfsStop *from : sources) {
+    const auto byId = namesByStopId.constFind(from->id);
+    const auto byText = namesByText.constFind(from->name);
+    for (const StopTranslations *given : {byId != namesByStopId.cend() ? &*byId : nullptr,
+                                          byText != namesByText.cend() ? &*byText : nullptr}) {
+      if (!given)
+        continue;
+      for (auto [field, value] :
+           {std::pair{&t.english, &given->english}, std::pair{&t.simplified, &given->simplified},
+            std::pair{&t.traditional, &given->traditional}, std::pair{&t.korean, &given->korean}}) {
+        if (field->isEmpty())
+          *field = *value;
+      }
+    }
+  }
+  return t;
+}
+
 namespace {
 
 using Done = Expected<void, GtfsError>;
@@ -328,7 +360,27 @@ Done readFares(const FeedSource &source, const GtfsProgress &progress, GtfsFeed 
   return {};
 }
 
-// The ja-Hrkt readings of stop names, in either published form; optional.
+// The field of names for language, one of the LCD board's others; none for
+// any other language.
+QString *nameIn(StopTranslations &names, const QString &language) {
+  const std::pair<const char *, QString *> fields[] = {{"en", &names.english},
+                                                       {"zh-Hans", &names.simplified},
+                                                       {"zh-Hant", &names.traditional},
+                                                       {"ko", &names.korean}};
+  for (const auto &[tag, field] : fields) {
+    if (language.compare(QLatin1String(tag), Qt::CaseInsensitive) == 0)
+      return field;
+  }
+  return nullptr;
+}
+
+bool isShownLanguage(const QString &language) {
+  StopTranslations probe;
+  return nameIn(probe, language) != nullptr;
+}
+
+// The ja-Hrkt readings of stop names and their English, Chinese and Korean
+// names, in either published form; optional.
 Done readTranslations(const FeedSource &source, const GtfsProgress &progress, GtfsFeed &feed) {
   if (!source.has(QStringLiteral("translations.txt")))
     return {};
@@ -348,8 +400,11 @@ Done readTranslations(const FeedSource &source, const GtfsProgress &progress, Gt
     if (!lang)
       return Unexpected{lang.error()};
     return eachRow(*t, progress, [&]() -> Done {
-      if (t->field(*lang).trimmed().compare(hrkt, Qt::CaseInsensitive) == 0)
+      const QString language = t->field(*lang).trimmed();
+      if (language.compare(hrkt, Qt::CaseInsensitive) == 0)
         feed.readingByText.insert(t->field(transId), t->field(*translation));
+      else if (isShownLanguage(language))
+        *nameIn(feed.namesByText[t->field(transId)], language) = t->field(*translation);
       return {};
     });
   }
@@ -360,8 +415,18 @@ Done readTranslations(const FeedSource &source, const GtfsProgress &progress, Gt
   const int recordId = t->column(QStringLiteral("record_id"));
   const int fieldValue = t->column(QStringLiteral("field_value"));
   return eachRow(*t, progress, [&]() -> Done {
-    if (t->field(language).trimmed().compare(hrkt, Qt::CaseInsensitive) != 0)
+    const QString lang = t->field(language).trimmed();
+    if (lang.compare(hrkt, Qt::CaseInsensitive) != 0) {
+      // A stop name in another language the LCD board shows.
+      if (t->field(table) != QLatin1String("stops") ||
+          t->field(field) != QLatin1String("stop_name") || !isShownLanguage(lang))
+        return {};
+      if (!t->field(recordId).isEmpty())
+        *nameIn(feed.namesByStopId[t->field(recordId)], lang) = t->field(*translation);
+      if (!t->field(fieldValue).isEmpty())
+        *nameIn(feed.namesByText[t->field(fieldValue)], lang) = t->field(*translation);
       return {};
+    }
     // A headsign's reading, by its text, for the welcome of a loop.
     if (t->field(table) == QLatin1String("trips") &&
         t->field(field) == QLatin1String("trip_headsign")) {

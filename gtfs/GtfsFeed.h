@@ -3,6 +3,7 @@
 #include "common/Expected.h"
 #include "gtfs/GtfsError.h"
 #include "gtfs/GtfsProgress.h"
+#include "route/RouteSideFile.h"
 
 #include <QHash>
 #include <QList>
@@ -65,6 +66,10 @@ struct GtfsFeed {
   // and by the Japanese text itself (stop names, and headsigns).
   QHash<QString, QString> readingByStopId;
   QHash<QString, QString> readingByText;
+  // The English, Chinese and Korean names of stops (en, zh-Hans, zh-Hant,
+  // ko), the same two ways.
+  QHash<QString, StopTranslations> namesByStopId;
+  QHash<QString, StopTranslations> namesByText;
   // Whether the feed gives fares (fare_attributes.txt and fare_rules.txt);
   // a feed without them can be listed but makes no route.
   bool hasFares = false;
@@ -74,6 +79,10 @@ struct GtfsFeed {
   // The reading of stop i's name where the feed gives one (for the stop, by
   // its id or its name, else for its parent station), else the name.
   QString reading(int stop) const;
+  // Stop i's reading and translations where the feed gives them (for the
+  // stop, by its id or its name, else for its parent station); the reading
+  // empty where the feed has none.
+  StopTranslations translations(int stop) const;
 
   enum class Parts { Stops, All };
   // Reads the feed, one table after the other, each row by row: only what a

@@ -107,6 +107,14 @@ void tst_GtfsRouteMaker::boardShowsForty() {
   for (int k = 41; k <= RouteStop::FareCount; ++k)
     QCOMPARE(int(last.fare(k)), 0);
   QCOMPARE(r.missingFares, 0);
+  // The fares of ticket numbers 41..44 go to the side file, for the LCD board.
+  const StopExtras *beyond = r.extras.stop(45);
+  QVERIFY(beyond);
+  QCOMPARE(beyond->faresAbove40,
+           (std::map<int, int>{
+               {41, 100 + 10 * 4}, {42, 100 + 10 * 3}, {43, 100 + 10 * 2}, {44, 100 + 10 * 1}}));
+  QVERIFY(!r.extras.stop(40));
+  QVERIFY(r.sideFile().contains("fare41,fare42,fare43,fare44"));
 }
 
 void tst_GtfsRouteMaker::refusals_data() {
