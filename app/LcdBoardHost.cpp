@@ -105,6 +105,8 @@ LcdBoardHost::LcdBoardHost(const Clock &clock, QSettings *settings, QObject *par
       window_(std::make_unique<LcdBoardWidget>(*model_)),
       fareBoard_(std::make_unique<LcdFareBoard>(*model_)) {
   window_->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(window_.get(), &LcdBoardWidget::fullScreenAsked, this,
+          [this](bool on) { setFullScreen(on); });
 }
 
 LcdBoardHost::~LcdBoardHost() = default;

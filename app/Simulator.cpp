@@ -151,6 +151,8 @@ Simulator::Simulator(QString baseName, Services services)
   zoom_->addKeys(*panel_);
   // The panel's keys work from the board, enlarged and full screen too.
   board_->setKeyHandler([this](const QKeyEvent &event) { return pressPanelKey(*panel_, event); });
+  lcd_->window().setKeyHandler(
+      [this](const QKeyEvent &event) { return pressPanelKey(*panel_, event); });
   panel_->setBacklightHandler([this](int mode) {
     Backlight::apply(int16_t(mode), *board_, BoardOptions::backlightModes(options_), messages_);
     lcd_->model().setBrightness(mode);

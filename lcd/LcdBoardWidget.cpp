@@ -4,6 +4,7 @@
 #include "lcd/LcdBoardModel.h"
 
 #include <QAccessible>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QWindow>
@@ -38,6 +39,20 @@ void LcdBoardWidget::paintEvent(QPaintEvent *) {
   QPainter p(this);
   s.paint(p, fonts_);
   schedule(s);
+}
+
+void LcdBoardWidget::keyPressEvent(QKeyEvent *event) {
+  if (event->key() == Qt::Key_F11 && event->modifiers() == Qt::NoModifier) {
+    emit fullScreenAsked(!isFullScreen());
+    return;
+  }
+  if (keys_ && keys_(*event))
+    return;
+  if (event->key() == Qt::Key_Escape && isFullScreen()) {
+    emit fullScreenAsked(false);
+    return;
+  }
+  QWidget::keyPressEvent(event);
 }
 
 void LcdBoardWidget::schedule(const LcdScene &scene) {

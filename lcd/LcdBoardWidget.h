@@ -6,6 +6,9 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <functional>
+
+class QKeyEvent;
 class QScreen;
 
 namespace soratobi {
@@ -40,8 +43,18 @@ public:
 
   QSize sizeHint() const override { return DefaultSize; }
 
+  // The keys the window does not take itself (F11 full screen, Esc out of
+  // it) go to handler (the control panel's keys); true when it took one.
+  using KeyHandler = std::function<bool(const QKeyEvent &)>;
+  void setKeyHandler(KeyHandler handler) { keys_ = std::move(handler); }
+
+signals:
+  // F11 or Esc asked for full screen, or out of it.
+  void fullScreenAsked(bool on);
+
 protected:
   void paintEvent(QPaintEvent *event) override;
+  void keyPressEvent(QKeyEvent *event) override;
 
 private:
   void modelChanged();
@@ -51,6 +64,7 @@ private:
   LcdFonts fonts_;
   QTimer next_;
   QRect windowed_;
+  KeyHandler keys_;
 };
 
 } // namespace soratobi

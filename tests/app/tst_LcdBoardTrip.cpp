@@ -10,6 +10,7 @@
 #include "trip/TripController.h"
 
 #include <QSettings>
+#include <QSignalSpy>
 #include <QtTest>
 
 using namespace soratobi;
@@ -42,6 +43,7 @@ private slots:
   void aFaultySideFileLeavesTheNamesAlone();
   void theChoiceComesFromThePreferences();
   void backlightDimsTheLcdBoard();
+  void thePanelsKeysWorkFromTheLcdBoard();
 };
 
 void TstLcdBoardTrip::theTripDrivesTheLcdBoard() {
@@ -150,6 +152,21 @@ void TstLcdBoardTrip::backlightDimsTheLcdBoard() {
   QCOMPARE(f.simulator.lcd().model().brightness(), 0);
   f.simulator.panel().setBacklight(2);
   QCOMPARE(f.simulator.lcd().model().brightness(), 2);
+}
+
+void TstLcdBoardTrip::thePanelsKeysWorkFromTheLcdBoard() {
+  SimulatorFixture f;
+  writeRoute(f, SideFile);
+  f.simulator.trip().reset(QStringLiteral("7"), QStringLiteral("1"));
+  LcdBoardWidget &window = f.simulator.lcd().window();
+  QTest::keyClick(&window, Qt::Key_Right);
+  QCOMPARE(f.simulator.lcd().model().names().japanese, QStringLiteral("停留所2"));
+  QTest::keyClick(&window, Qt::Key_Left);
+  QCOMPARE(f.simulator.lcd().model().names().japanese, QStringLiteral("停留所1"));
+  QSignalSpy asked(&window, &LcdBoardWidget::fullScreenAsked);
+  QTest::keyClick(&window, Qt::Key_F11);
+  QCOMPARE(asked.count(), 1);
+  QCOMPARE(asked.front().front().toBool(), true);
 }
 
 QTEST_MAIN(TstLcdBoardTrip)
