@@ -150,8 +150,9 @@ void drawText(QPainter &p, const LcdItem &item, const LcdFonts &fonts) {
 
 } // namespace
 
-LcdFonts::LcdFonts() {
-  const QStringList installed = QFontDatabase::families();
+LcdFonts::LcdFonts() : LcdFonts(QFontDatabase::families()) {}
+
+LcdFonts::LcdFonts(const QStringList &installed) {
   const Script scripts[] = {Script::Japanese, Script::Simplified, Script::Traditional,
                             Script::Korean};
   for (Script s : scripts) {

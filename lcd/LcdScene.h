@@ -26,6 +26,8 @@ public:
   enum class Script { Japanese, Simplified, Traditional, Korean };
 
   LcdFonts();
+  // The faces as found among the installed families.
+  explicit LcdFonts(const QStringList &installed);
   // The font of script at pixelSize pixels.
   QFont font(Script script, double pixelSize, bool bold = false) const;
   // The families that were missing when the fonts were looked up.

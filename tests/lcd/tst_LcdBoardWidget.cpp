@@ -1,6 +1,7 @@
 #include "lcd/LcdAccessible.h"
 #include "lcd/LcdBoardModel.h"
 #include "lcd/LcdBoardWidget.h"
+#include "support/LogCapture.h"
 #include "support/ManualClock.h"
 
 #include <QAccessible>
@@ -50,6 +51,7 @@ private slots:
   void framesAreDrawnAtTheirDensity();
   void screenReaderReadsTheBoard();
   void dimsAtTheLowerLevels();
+  void aMissingFaceIsSaidOnce();
 };
 
 void TstLcdBoardWidget::drawsWhatTheStopShows() {
@@ -277,6 +279,24 @@ void TstLcdBoardWidget::dimsAtTheLowerLevels() {
   const QColor dim = w.frame(QSize(320, 180)).pixelColor(2, 178);
   QVERIFY(bright.lightness() > middle.lightness());
   QVERIFY(middle.lightness() > dim.lightness());
+}
+
+void TstLcdBoardWidget::aMissingFaceIsSaidOnce() {
+  QVERIFY2(LcdFonts().missing().isEmpty(), "fonts-noto-cjk is installed");
+  LogCapture log("soratobi.fonts");
+  const LcdFonts japaneseOnly(QStringList{QStringLiteral("Noto Sans CJK JP")});
+  QCOMPARE(japaneseOnly.missing(),
+           (QStringList{"Noto Sans CJK SC", "Noto Sans CJK TC", "Noto Sans CJK KR"}));
+  // The Japanese face draws the others' names.
+  QCOMPARE(japaneseOnly.font(LcdFonts::Script::Korean, 20).families().value(0),
+           QStringLiteral("Noto Sans CJK JP"));
+  QCOMPARE(log.warnings().size(), 1);
+  QVERIFY2(log.warnings()[0].contains(QStringLiteral("fonts-noto-cjk")),
+           qPrintable(log.warnings()[0]));
+  QVERIFY(log.warnings()[0].contains(QStringLiteral("Noto Sans CJK KR")));
+  const LcdFonts none{QStringList{}};
+  QCOMPARE(none.missing().size(), 4);
+  QCOMPARE(log.warnings().size(), 1); // said once
 }
 
 QTEST_MAIN(TstLcdBoardWidget)
