@@ -1,4 +1,6 @@
 #include "gtfs/GtfsFeed.h"
+#include <QRegularExpression>
+#include <QSet>
 
 #include "gtfs/CsvReader.h"
 #include "gtfs/FeedSource.h"
@@ -315,8 +317,66 @@ Done readFareAttributes(const FeedSource &source, const GtfsProgress &progress,
   });
 }
 
+// Whether a rider category is the children's: by its name or its id, or
+// GTFS+'s number 3 where the feed does not name its categories.
+bool isChildCategory(const QString &id, const QString &name, bool named) {
+  static const QRegularExpression child(QStringLiteral("小児|子供|こども|子ども|child"),
+                                        QRegularExpression::CaseInsensitiveOption);
+  return child.match(name).hasMatch() || child.match(id).hasMatch() ||
+         (!named && id.trimmed() == QLatin1String("3"));
+}
+
+// The child fares by fare_id (fare_rider_categories.txt, its categories in
+// rider_categories.txt); optional.
+Done readChildFares(const FeedSource &source, const GtfsProgress &progress,
+                    QHash<QString, int> &childPrices) {
+  if (!source.has(QStringLiteral("fare_rider_categories.txt")))
+    return {};
+  QSet<QString> named, children;
+  const bool hasCategories = source.has(QStringLiteral("rider_categories.txt"));
+  if (hasCategories) {
+    Expected<CsvReader, GtfsError> c =
+        openTable(source, QStringLiteral("rider_categories.txt"),
+                  {"rider_category_id", "rider_category_name", "rider_category_description"});
+    if (!c)
+      return Unexpected{c.error()};
+    const Expected<int, GtfsError> id = c->requireColumn(QStringLiteral("rider_category_id"));
+    if (!id)
+      return Unexpected{id.error()};
+    const int name = c->column(QStringLiteral("rider_category_name"));
+    const int description = c->column(QStringLiteral("rider_category_description"));
+    Done read = eachRow(*c, progress, [&]() -> Done {
+      const QString text = c->field(name) + QLatin1Char(' ') + c->field(description);
+      if (isChildCategory(c->field(*id), text, true))
+        children.insert(c->field(*id));
+      return {};
+    });
+    if (!read)
+      return read;
+  }
+  Expected<CsvReader, GtfsError> t = openTable(source, QStringLiteral("fare_rider_categories.txt"),
+                                               {"fare_id", "rider_category_id", "price"});
+  if (!t)
+    return Unexpected{t.error()};
+  const auto cols = requireColumns(*t, {"fare_id", "rider_category_id", "price"});
+  if (!cols)
+    return Unexpected{cols.error()};
+  const int fare = (*cols)[0], category = (*cols)[1], price = (*cols)[2];
+  return eachRow(*t, progress, [&]() -> Done {
+    const QString id = t->field(category);
+    if (hasCategories ? !children.contains(id) : !isChildCategory(id, QString(), false))
+      return {};
+    const Expected<qint64, GtfsError> p = readWhole(*t, price, 1000000000);
+    if (!p)
+      return Unexpected{p.error()};
+    childPrices.insert(t->field(fare), int(*p));
+    return {};
+  });
+}
+
 Done readFareRules(const FeedSource &source, const GtfsProgress &progress,
-                   const QHash<QString, int> &prices, GtfsFeed &feed) {
+                   const QHash<QString, int> &prices, const QHash<QString, int> &childPrices,
+                   GtfsFeed &feed) {
   Expected<CsvReader, GtfsError> t =
       openTable(source, QStringLiteral("fare_rules.txt"),
                 {"fare_id", "route_id", "origin_id", "destination_id", "contains_id"});
@@ -336,8 +396,10 @@ Done readFareRules(const FeedSource &source, const GtfsProgress &progress,
         feed.firstUnknownFareLine = t->line();
       return {};
     }
-    feed.fareRules.push_back(GtfsFareRule{*p, t->field(route), t->field(origin),
-                                          t->field(destination), !t->field(contains).isEmpty()});
+    const auto child = childPrices.constFind(t->field(*id));
+    feed.fareRules.push_back(GtfsFareRule{
+        *p, t->field(route), t->field(origin), t->field(destination), !t->field(contains).isEmpty(),
+        child == childPrices.cend() ? std::nullopt : std::optional<int>(*child)});
     return {};
   });
 }
@@ -352,8 +414,12 @@ Done readFares(const FeedSource &source, const GtfsProgress &progress, GtfsFeed 
   Done read = readFareAttributes(source, progress, prices);
   if (!read)
     return read;
+  QHash<QString, int> childPrices;
+  read = readChildFares(source, progress, childPrices);
+  if (!read)
+    return read;
   progress(55);
-  read = readFareRules(source, progress, prices, feed);
+  read = readFareRules(source, progress, prices, childPrices, feed);
   if (!read)
     return read;
   feed.hasFares = true;

@@ -47,6 +47,8 @@ struct GtfsFareRule {
   QString originId;
   QString destinationId;
   bool hasContains = false;
+  // The child fare of the rule's fare_id (fare_rider_categories.txt).
+  std::optional<int> childPrice = {};
 };
 
 // What a GTFS-JP feed holds that a route needs: agency, stops, routes,

@@ -157,7 +157,8 @@ Expected<StopTexts, GtfsError> stopTexts(const GtfsFeed &feed, const GtfsPattern
 struct Fares {
   FareMatrix price;
   FareMatrix ambiguous; // 1 where several rules matched
-  explicit Fares(int n) : price(n), ambiguous(n) {}
+  FareMatrix child;     // the feed's child fare, where it has one
+  explicit Fares(int n) : price(n), ambiguous(n), child(n) {}
 };
 
 // The fares between every two stops of the pattern.
@@ -176,6 +177,7 @@ Fares fareMatrix(const GtfsFeed &feed, const GtfsPattern &pattern) {
       if (it == cache.cend())
         it = cache.insert(key, table.fare(zones[a - 1], zones[b - 1]));
       fares.price.set(a, b, it->price);
+      fares.child.set(a, b, it->child);
       if (it->ambiguous)
         fares.ambiguous.set(a, b, 1);
     }
@@ -255,6 +257,10 @@ Expected<void, GtfsError> fareRows(const Fares &fares, const std::vector<int> &n
         stop.setFare(k, int16_t(*f));
       else
         out.extras.stops[j].faresAbove40[k] = *f;
+      // A child fare of the feed's own, where the common rule does not give it.
+      const std::optional<int> &child = fares.child.at(from, to);
+      if (child && *child <= RouteSideFile::MaxFare && *child != RouteSideFile::childFareByRule(*f))
+        out.extras.stops[j].childFares[k] = *child;
     }
     out.stops << stop;
   }

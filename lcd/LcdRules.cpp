@@ -5,12 +5,7 @@
 
 namespace soratobi {
 
-int childFareByRule(int adult) {
-  if (adult <= 0)
-    return adult;
-  // Half, rounded up to the next multiple of ten: ceil(adult / 20) * 10.
-  return (adult + 19) / 20 * 10;
-}
+int childFareByRule(int adult) { return RouteSideFile::childFareByRule(adult); }
 
 LcdStopNames LcdStopNames::of(const QString &name, const StopTranslations &t) {
   return {name,        t.reading, t.english,

@@ -255,6 +255,13 @@ QString quoted(const QString &field) {
 
 } // namespace
 
+int childFareByRule(int adult) {
+  if (adult <= 0)
+    return adult;
+  // Half, rounded up to the next multiple of ten: ceil(adult / 20) * 10.
+  return (adult + 19) / 20 * 10;
+}
+
 QString fileName(const QString &routeKey) { return routeKey + QStringLiteral("lcd.csv"); }
 
 QString pathBeside(const QString &fareFilePath) {

@@ -72,6 +72,10 @@ constexpr int MaxEntries = 301;
 constexpr int MaxTicketNumber = 150;
 constexpr int MaxFare = 32767;
 
+// The child fare by the common rule: half the adult fare, rounded up to
+// 10 yen (160 -> 80, 170 -> 90, 210 -> 110); a fare below zero stays.
+int childFareByRule(int adult);
+
 // "120lcd.csv" for route key "120".
 QString fileName(const QString &routeKey);
 // The side file beside a fare file: "/d/120.hy3" -> "/d/120lcd.csv".
