@@ -212,7 +212,7 @@ void BM_ChimeLatency(benchmark::State &state) {
     probe.waitForQuiet();
     probe.arm();
     const Clock::time_point start = Clock::now();
-    player->playSoundFile(chime, QStringLiteral("S3"), 0, 0);
+    player->playSoundFile(chime, QStringLiteral("S3"), SoundWait::NoWait, 0);
     const std::optional<Clock::time_point> heard = probe.wait(10000);
     FirstSoundProbe::detach();
     if (!heard) {

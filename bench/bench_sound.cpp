@@ -54,7 +54,7 @@ void BM_StartWavSound(benchmark::State &state) {
   SdlSoundPlayer player(wait);
   const QString path = sample("sounds/chime1.wav");
   for (auto _ : state)
-    player.playSoundFile(path, QStringLiteral("S2"), 0, 0);
+    player.playSoundFile(path, QStringLiteral("S2"), SoundWait::NoWait, 0);
   if (!player.deviceOpen())
     state.SkipWithError("no audio device");
 }
@@ -74,13 +74,13 @@ void BM_MidiChimeFirstPlay(benchmark::State &state) {
   for (auto _ : state) {
     state.PauseTiming();
     auto player = std::make_unique<SdlSoundPlayer>(wait);
-    player->playSoundFile(click, QStringLiteral("S4"), 0, 0); // opens the device
+    player->playSoundFile(click, QStringLiteral("S4"), SoundWait::NoWait, 0); // opens the device
     if (!player->deviceOpen()) {
       state.SkipWithError("no audio device");
       break;
     }
     state.ResumeTiming();
-    player->playSoundFile(chime, s1, 0, 0);
+    player->playSoundFile(chime, s1, SoundWait::NoWait, 0);
     if (callOnly)
       state.PauseTiming();
     while (player->isRendering(s1))
@@ -102,7 +102,7 @@ void BM_MidiChimeKeptPlay(benchmark::State &state) {
   SdlSoundPlayer player(wait);
   const QString chime = sample("sounds/chime.mid");
   const QString s1 = QStringLiteral("S1");
-  player.playSoundFile(chime, s1, 0, 0);
+  player.playSoundFile(chime, s1, SoundWait::NoWait, 0);
   while (player.isRendering(s1))
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   if (!player.isLoaded(s1)) {
@@ -110,7 +110,7 @@ void BM_MidiChimeKeptPlay(benchmark::State &state) {
     return;
   }
   for (auto _ : state) {
-    player.playSoundFile(chime, s1, 0, 0);
+    player.playSoundFile(chime, s1, SoundWait::NoWait, 0);
     benchmark::DoNotOptimize(player.isPlaying(s1));
   }
 }

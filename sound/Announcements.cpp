@@ -77,7 +77,8 @@ AnnouncementLoadResult Announcements::loadForRoute(const QString &folder, const 
 
 void Announcements::playChime(const QString &file, const char *alias,
                               const AnnouncementOptions &o) {
-  player_.playSoundFile(file, QString::fromLatin1(alias), o.chimeSynchronous ? -1 : 0, 0);
+  player_.playSoundFile(file, QString::fromLatin1(alias),
+                        o.chimeSynchronous ? SoundWait::UntilEnd : SoundWait::NoWait, 0);
 }
 
 void Announcements::announceNext() {
@@ -127,10 +128,7 @@ bool Announcements::speakEntry(int32_t index) {
     return false;
   if (!engine_->stopSpeech() || !engine_->speakText(e->text))
     return false;
-  int32_t state = 0;
-  if (!engine_->speechState(state))
-    return false;
-  if (state == SpeechEngine::Failed)
+  if (engine_->speechState() == SpeechEngine::State::Failed)
     return engine_->stopSpeech();
   return true;
 }

@@ -43,20 +43,20 @@ SoundPlayer *DeferredSoundPlayer::load() {
   return player_.get();
 }
 
-void DeferredSoundPlayer::playSoundFile(const QString &path, const QString &alias,
-                                        int16_t synchronous, int16_t pauseMs) {
+void DeferredSoundPlayer::playSoundFile(const QString &path, const QString &alias, SoundWait wait,
+                                        int pauseMs) {
   // No file: the channel plays on, and there is nothing to load for.
   if (path.isEmpty() || !QFileInfo(path).isFile())
     return;
   if (SoundPlayer *player = load()) {
-    player->playSoundFile(path, alias, synchronous, pauseMs);
+    player->playSoundFile(path, alias, wait, pauseMs);
     return;
   }
   // Without the module, as without an audio device: nothing plays, but a
   // synchronous sound of a channel and kind keeps its pause.
   if (SoundRules::channelOf(alias) < 0 || SoundRules::kindOf(path) == SoundRules::Kind::None)
     return;
-  if (synchronous != 0 && pauseMs > 0)
+  if (wait == SoundWait::UntilEnd && pauseMs > 0)
     wait_.wait(pauseMs);
 }
 

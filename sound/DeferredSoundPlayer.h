@@ -40,8 +40,8 @@ public:
   DeferredSoundPlayer(const DeferredSoundPlayer &) = delete;
   DeferredSoundPlayer &operator=(const DeferredSoundPlayer &) = delete;
 
-  void playSoundFile(const QString &path, const QString &alias, int16_t synchronous,
-                     int16_t pauseMs) override;
+  void playSoundFile(const QString &path, const QString &alias, SoundWait wait,
+                     int pauseMs) override;
   void closeSounds() override;
   // Loads the module when one of paths is a sound file to prepare.
   void prepareSounds(const QStringList &paths) override;

@@ -101,16 +101,12 @@ bool OpenJTalkEngine::stopSpeech() {
   return true;
 }
 
-bool OpenJTalkEngine::speechState(int32_t &state) {
+SpeechEngine::State OpenJTalkEngine::speechState() {
   if (failed_)
-    state = Failed;
-  else if (preparer_.waiting())
-    state = Synthesising;
-  else if (player_.speechPlaying())
-    state = Speaking;
-  else
-    state = Idle;
-  return true;
+    return State::Failed;
+  if (preparer_.waiting())
+    return State::Synthesising;
+  return player_.speechPlaying() ? State::Speaking : State::Idle;
 }
 
 bool OpenJTalkEngine::setSettings(const SpeechSettings &settings) {

@@ -33,12 +33,14 @@ SdlSoundPlayer::SdlSoundPlayer(UiWait &wait, const Clock *clock, std::unique_ptr
     : wait_(wait), clock_(clock ? *clock : systemClock_), midi_(std::move(midi)) {
   if (!midi_)
     midi_ = std::make_unique<MidiRenderer>();
+  for (Slot &s : slots_)
+    s.player = this;
 }
 
 SdlSoundPlayer::~SdlSoundPlayer() {
   midiCache_.reset();
-  for (int c = 0; c < ChannelCount; ++c)
-    close(c);
+  for (int s = 0; s < SlotCount; ++s)
+    release(s);
   if (device_ == Device::Open) {
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -66,7 +68,8 @@ bool SdlSoundPlayer::openDevice() {
   Mix_QuerySpec(&frequency_, &format, &outChannels_);
   format_ = format;
   bytesPerSample_ = std::max(1, int(SDL_AUDIO_BITSIZE(format)) / 8);
-  Mix_AllocateChannels(ChannelCount);
+  Mix_AllocateChannels(SlotCount);
+  fadeFrames_ = std::max(1, frequency_ * FadeOutMs / 1000);
   Mix_Volume(-1, MIX_MAX_VOLUME);
   device_ = Device::Open;
   return true;
@@ -92,19 +95,68 @@ QByteArray SdlSoundPlayer::toDeviceFormat(const WavData &pcm) const {
   return SdlPcm::convert(pcm, SdlPcm::Format{format_, outChannels_, frequency_});
 }
 
+// On the audio thread, under the mixer's lock, before the channel is mixed:
+// the samples fall linearly to silence over the fade, then stay silent.
+void SdlSoundPlayer::fadeOut(int, void *stream, int len, void *slot) {
+  auto &s = *static_cast<Slot *>(slot);
+  int left = s.fadeLeft.load(std::memory_order_relaxed);
+  if (left < 0)
+    return;
+  const SdlSoundPlayer *player = s.player;
+  const int channels = player->outChannels_;
+  const int total = player->fadeFrames_;
+  auto *samples = static_cast<int16_t *>(stream);
+  const int frames = len / int(sizeof(int16_t)) / channels;
+  for (int f = 0; f < frames; ++f) {
+    for (int c = 0; c < channels; ++c) {
+      int16_t &v = samples[f * channels + c];
+      v = int16_t(int(v) * left / total);
+    }
+    if (left > 0)
+      --left;
+  }
+  s.fadeLeft.store(left, std::memory_order_relaxed);
+}
+
+void SdlSoundPlayer::release(int slot) {
+  Slot &s = slots_[size_t(slot)];
+  s.retiring = false;
+  if (!s.chunk)
+    return;
+  // Halting takes the mixer's lock, so the chunk is no longer read after it.
+  Mix_HaltChannel(slot);
+  Mix_FreeChunk(s.chunk);
+  s.chunk = nullptr;
+  s.rendered.reset();
+}
+
+void SdlSoundPlayer::reap() {
+  for (int slot = 0; slot < SlotCount; ++slot) {
+    const Slot &s = slots_[size_t(slot)];
+    if (s.retiring && (s.fadeLeft.load() == 0 || Mix_Playing(slot) == 0))
+      release(slot);
+  }
+}
+
 void SdlSoundPlayer::close(int channel) {
   if (channel < 0 || channel >= ChannelCount)
     return;
   const auto c = size_t(channel);
   ++generation_[c];
   pending_[c].reset();
-  if (!chunks_[c])
+  const int slot = slotOf(channel);
+  Slot &s = slots_[size_t(slot)];
+  if (!s.chunk || s.retiring)
     return;
-  // Halting takes the mixer's lock, so the chunk is no longer read after it.
-  Mix_HaltChannel(channel);
-  Mix_FreeChunk(chunks_[c]);
-  chunks_[c] = nullptr;
-  rendered_[c].reset();
+  if (Mix_Playing(slot) == 0) {
+    release(slot);
+    return;
+  }
+  // It fades out where it is; the channel's next sound takes the other
+  // mixer channel.
+  s.fadeLeft.store(fadeFrames_);
+  s.retiring = true;
+  active_[c] ^= 1;
 }
 
 Mix_Chunk *SdlSoundPlayer::decodeWav(const QByteArray &bytes) {
@@ -127,11 +179,18 @@ qint64 SdlSoundPlayer::chunkMs(const Mix_Chunk *chunk) const {
 bool SdlSoundPlayer::start(int channel, Mix_Chunk *chunk) {
   if (!chunk)
     return false;
-  chunks_[size_t(channel)] = chunk;
-  if (Mix_PlayChannel(channel, chunk, 0) != channel) {
-    close(channel);
+  const int slot = slotOf(channel);
+  // A sound stopped twice in a fade's time is cut after all.
+  release(slot);
+  Slot &s = slots_[size_t(slot)];
+  s.chunk = chunk;
+  s.fadeLeft.store(-1);
+  if (Mix_PlayChannel(slot, chunk, 0) != slot) {
+    release(slot);
     return false;
   }
+  // The mixer drops a channel's effects whenever its sound ends.
+  Mix_RegisterEffect(slot, &SdlSoundPlayer::fadeOut, nullptr, &s);
   return true;
 }
 
@@ -147,8 +206,10 @@ bool SdlSoundPlayer::startRendered(int channel, const MidiRenderCache::Sound &so
       reinterpret_cast<Uint8 *>(const_cast<char *>(sound->constData())), Uint32(bytes));
   if (!chunk)
     return false;
-  rendered_[size_t(channel)] = sound;
-  return start(channel, chunk);
+  if (!start(channel, chunk))
+    return false;
+  slots_[size_t(slotOf(channel))].rendered = sound;
+  return true;
 }
 
 void SdlSoundPlayer::startWhenRendered(int channel) {
@@ -162,8 +223,8 @@ void SdlSoundPlayer::startWhenRendered(int channel) {
   startRendered(channel, *sound);
 }
 
-void SdlSoundPlayer::playSoundFile(const QString &path, const QString &alias, int16_t synchronous,
-                                   int16_t pauseMs) {
+void SdlSoundPlayer::playSoundFile(const QString &path, const QString &alias, SoundWait wait,
+                                   int pauseMs) {
   // No file: the channel plays on.
   if (path.isEmpty() || !QFileInfo(path).isFile())
     return;
@@ -171,6 +232,7 @@ void SdlSoundPlayer::playSoundFile(const QString &path, const QString &alias, in
   if (channel < 0)
     return;
   // The channel's sound ends here.
+  reap();
   close(channel);
   const auto c = size_t(channel);
   const quint64 mine = generation_[c];
@@ -196,7 +258,7 @@ void SdlSoundPlayer::playSoundFile(const QString &path, const QString &alias, in
       }
     }
   }
-  if (synchronous == 0)
+  if (wait == SoundWait::NoWait)
     return;
   // Synchronous: through the rendering, until the end, then the pause.
   // Each wait ends early when another sound takes the channel.
@@ -205,15 +267,16 @@ void SdlSoundPlayer::playSoundFile(const QString &path, const QString &alias, in
       startWhenRendered(channel);
       return generation_[size_t(channel)] != mine || !pending_[size_t(channel)];
     });
-  if (generation_[c] == mine && chunks_[c]) {
+  const int slot = slotOf(channel);
+  if (generation_[c] == mine && chunkOf(channel)) {
     // The mixer is done with a sound a buffer before the device has played
     // it out: the sound's own length counts too.
-    const qint64 length = chunkMs(chunks_[c]);
+    const qint64 length = chunkMs(chunkOf(channel));
     const qint64 started = clock_.elapsedMs();
     wait_.wait(int(std::min<qint64>(length + WaitSlackMs, INT_MAX)),
-               [this, channel, mine, length, started] {
+               [this, channel, slot, mine, length, started] {
                  return generation_[size_t(channel)] != mine ||
-                        (Mix_Playing(channel) == 0 && clock_.elapsedMs() - started >= length);
+                        (Mix_Playing(slot) == 0 && clock_.elapsedMs() - started >= length);
                });
   }
   if (pauseMs > 0)
@@ -280,15 +343,17 @@ MidiRenderCache::Sound SdlSoundPlayer::preparedWav(const QString &path) const {
 }
 
 void SdlSoundPlayer::closeSounds() {
+  reap();
   for (int c = 0; c < 4; ++c)
     close(c);
 }
 
 bool SdlSoundPlayer::playSpeech(const QByteArray &wav, int volumePercent) {
+  reap();
   close(SpeechChannel);
   if (!openDevice())
     return false;
-  Mix_Volume(SpeechChannel, std::clamp(volumePercent, 0, 100) * MIX_MAX_VOLUME / 100);
+  Mix_Volume(slotOf(SpeechChannel), std::clamp(volumePercent, 0, 100) * MIX_MAX_VOLUME / 100);
   for (const PreparedSpeech &p : preparedSpeech_)
     if (p.wav.constData() == wav.constData() && p.wav.size() == wav.size())
       return startRendered(SpeechChannel, p.sound);
@@ -298,12 +363,12 @@ bool SdlSoundPlayer::playSpeech(const QByteArray &wav, int volumePercent) {
 void SdlSoundPlayer::stopSpeech() { close(SpeechChannel); }
 
 bool SdlSoundPlayer::speechPlaying() const {
-  return chunks_[SpeechChannel] && Mix_Playing(SpeechChannel) != 0;
+  return chunkOf(SpeechChannel) && Mix_Playing(slotOf(SpeechChannel)) != 0;
 }
 
 bool SdlSoundPlayer::isLoaded(const QString &alias) const {
   const int c = SoundRules::channelOf(alias);
-  return c >= 0 && chunks_[size_t(c)] != nullptr;
+  return c >= 0 && chunkOf(c) != nullptr;
 }
 
 bool SdlSoundPlayer::isRendering(const QString &alias) const {
@@ -312,12 +377,12 @@ bool SdlSoundPlayer::isRendering(const QString &alias) const {
 }
 
 bool SdlSoundPlayer::isPlaying(const QString &alias) const {
-  return isLoaded(alias) && Mix_Playing(SoundRules::channelOf(alias)) != 0;
+  return isLoaded(alias) && Mix_Playing(slotOf(SoundRules::channelOf(alias))) != 0;
 }
 
 qint64 SdlSoundPlayer::lengthMs(const QString &alias) const {
   const int c = SoundRules::channelOf(alias);
-  return c >= 0 ? chunkMs(chunks_[size_t(c)]) : 0;
+  return c >= 0 ? chunkMs(chunkOf(c)) : 0;
 }
 
 } // namespace soratobi

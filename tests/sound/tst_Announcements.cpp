@@ -46,7 +46,7 @@ private:
   QString writeTape(const QString &key, const char *utf8);
   void makeTape(Announcements::EngineFactory factory = {}, Announcements::OsNameSource os = {});
   QString spoken() const;
-  int32_t state() const;
+  std::optional<SpeechEngine::State> state() const;
   QStringList buttonStates() const;
 
   QTemporaryDir dir_;
@@ -119,11 +119,10 @@ QString tst_Announcements::spoken() const {
   return engine ? engine->lastText() : QString();
 }
 
-int32_t tst_Announcements::state() const {
-  int32_t s = -2;
-  if (tape_->engine())
-    tape_->engine()->speechState(s);
-  return s;
+std::optional<SpeechEngine::State> tst_Announcements::state() const {
+  if (!tape_->engine())
+    return std::nullopt;
+  return tape_->engine()->speechState();
 }
 
 QStringList tst_Announcements::buttonStates() const {
@@ -149,7 +148,7 @@ void tst_Announcements::threeLineWalk() {
     tape_->announceNext();
     QCOMPARE(tape_->position(), i);
     QCOMPARE(spoken(), texts[i - 1]);
-    QCOMPARE(state(), int32_t(SpeechEngine::Synthesising));
+    QCOMPARE(state(), std::optional(SpeechEngine::State::Synthesising));
   }
   QCOMPARE(tape_->linkFlag(2), int16_t(1));
 
@@ -157,7 +156,7 @@ void tst_Announcements::threeLineWalk() {
   tape_->stopSpeaking();
   tape_->announceNext();
   QCOMPARE(tape_->position(), 3);
-  QCOMPARE(state(), int32_t(SpeechEngine::Idle));
+  QCOMPARE(state(), std::optional(SpeechEngine::State::Idle));
 
   tape_->announceBack();
   QCOMPARE(tape_->position(), 2);
@@ -168,7 +167,7 @@ void tst_Announcements::backRightAfterLoad() {
   QVERIFY(tape_->loadForRoute(dir_.path(), QStringLiteral("3")).ok);
   tape_->announceBack();
   QCOMPARE(tape_->position(), 1);
-  QCOMPARE(state(), int32_t(SpeechEngine::Idle));
+  QCOMPARE(state(), std::optional(SpeechEngine::State::Idle));
   QVERIFY(spoken().isEmpty());
   tape_->announceNext();
   QCOMPARE(tape_->position(), 2);
@@ -183,10 +182,7 @@ public:
   explicit PreparingEngine(QList<QStringList> &asked) : asked_(asked) {}
   bool speakText(const QString &) override { return true; }
   bool stopSpeech() override { return true; }
-  bool speechState(int32_t &state) override {
-    state = Idle;
-    return true;
-  }
+  State speechState() override { return State::Idle; }
   void prepareTexts(const QStringList &texts) override { asked_ << texts; }
   bool showSettingsDialog(QWidget *, const QString &) override { return true; }
 
@@ -233,12 +229,12 @@ void tst_Announcements::walkSpeaksPreparedEntries() {
   tape_->announceNext();
   // Played from the call, not after a synthesis.
   QCOMPARE(spoken.count(), 1);
-  QCOMPARE(state(), int32_t(SpeechEngine::Speaking));
+  QCOMPARE(state(), std::optional(SpeechEngine::State::Speaking));
   // The voice starts within the kept margin of its quiet head.
   const std::optional<WavData> wav = WavData::fromWav(spoken.first().first().toByteArray());
   QVERIFY(wav);
   QVERIFY(SoundTrim::firstSoundFrame(*wav) <=
-          qint64(wav->sampleRate) * SoundTrim::DefaultKeepMs / 1000);
+          qint64(wav->sampleRate) * SoundTrim::DefaultHeadMs / 1000);
 
   QTRY_VERIFY_WITH_TIMEOUT(kept("二番目です。"), 15000);
   tape_->announceNext();
@@ -246,7 +242,7 @@ void tst_Announcements::walkSpeaksPreparedEntries() {
   QTRY_VERIFY_WITH_TIMEOUT(kept("三番目です。"), 15000);
   tape_->announceBack();
   QCOMPARE(spoken.count(), 3);
-  QCOMPARE(state(), int32_t(SpeechEngine::Speaking));
+  QCOMPARE(state(), std::optional(SpeechEngine::State::Speaking));
   // Each entry was synthesised once.
   QCOMPARE(engine->preparer().started(), 3);
 }
@@ -263,7 +259,7 @@ void tst_Announcements::voiceChangeDropsPreparedSpeech() {
   QCOMPARE(engine->preparer().running(), 0);
   // The next step synthesises with the new voice.
   tape_->announceNext();
-  QCOMPARE(state(), int32_t(SpeechEngine::Synthesising));
+  QCOMPARE(state(), std::optional(SpeechEngine::State::Synthesising));
   QVERIFY(engine->setSettings(old));
 }
 

@@ -38,11 +38,7 @@ private slots:
 
 private:
   std::unique_ptr<OpenJTalkEngine> makeEngine(OpenJTalkVoice voice = {});
-  int32_t state(SpeechEngine &e) {
-    int32_t s = -2;
-    e.speechState(s);
-    return s;
-  }
+  SpeechEngine::State state(SpeechEngine &e) { return e.speechState(); }
 
   QTemporaryDir dir_;
   EventLoopWait wait_;
@@ -67,14 +63,14 @@ void tst_OpenJTalkEngine::speaksJapanese() {
   QVERIFY(engine);
   QSignalSpy done(engine.get(), &OpenJTalkEngine::synthesised);
   QVERIFY(engine->speakText(QStringLiteral("次は、市役所前です。")));
-  QCOMPARE(state(*engine), int32_t(SpeechEngine::Synthesising));
+  QCOMPARE(state(*engine), SpeechEngine::State::Synthesising);
   QVERIFY(done.wait(15000));
 
   const std::optional<WavData> wav = WavData::fromWav(done.first().first().toByteArray());
   QVERIFY(wav);
   QVERIFY2(wav->audibleSeconds() > 1.0, qPrintable(QString::number(wav->audibleSeconds())));
   QVERIFY(player_->speechPlaying());
-  QCOMPARE(state(*engine), int32_t(SpeechEngine::Speaking));
+  QCOMPARE(state(*engine), SpeechEngine::State::Speaking);
 }
 
 void tst_OpenJTalkEngine::stopEndsSynthesisAndSound() {
@@ -82,7 +78,7 @@ void tst_OpenJTalkEngine::stopEndsSynthesisAndSound() {
   QSignalSpy done(engine.get(), &OpenJTalkEngine::synthesised);
   QVERIFY(engine->speakText(QStringLiteral("次は、バスセンター東口です。")));
   QVERIFY(engine->stopSpeech());
-  QCOMPARE(state(*engine), int32_t(SpeechEngine::Idle));
+  QCOMPARE(state(*engine), SpeechEngine::State::Idle);
   QTest::qWait(800);
   QCOMPARE(done.count(), 0);
 
@@ -91,7 +87,7 @@ void tst_OpenJTalkEngine::stopEndsSynthesisAndSound() {
   QVERIFY(player_->speechPlaying());
   QVERIFY(engine->stopSpeech());
   QVERIFY(!player_->speechPlaying());
-  QCOMPARE(state(*engine), int32_t(SpeechEngine::Idle));
+  QCOMPARE(state(*engine), SpeechEngine::State::Idle);
 }
 
 void tst_OpenJTalkEngine::failuresReportFailedState() {
@@ -103,9 +99,9 @@ void tst_OpenJTalkEngine::failuresReportFailedState() {
   QSignalSpy failed(engine.get(), &OpenJTalkEngine::failed);
   QVERIFY(engine->speakText(QStringLiteral("駅前")));
   QVERIFY(failed.wait(5000));
-  QCOMPARE(state(*engine), int32_t(SpeechEngine::Failed));
+  QCOMPARE(state(*engine), SpeechEngine::State::Failed);
   QVERIFY(engine->stopSpeech());
-  QCOMPARE(state(*engine), int32_t(SpeechEngine::Idle));
+  QCOMPARE(state(*engine), SpeechEngine::State::Idle);
 
   OpenJTalkVoice hanging;
   hanging.program = QStringLiteral("yes");
@@ -114,7 +110,7 @@ void tst_OpenJTalkEngine::failuresReportFailedState() {
   QSignalSpy timedOut(engine.get(), &OpenJTalkEngine::failed);
   QVERIFY(engine->speakText(QStringLiteral("駅前")));
   QVERIFY(timedOut.wait(5000));
-  QCOMPARE(state(*engine), int32_t(SpeechEngine::Failed));
+  QCOMPARE(state(*engine), SpeechEngine::State::Failed);
 }
 
 void tst_OpenJTalkEngine::speakableText_data() {
@@ -226,7 +222,7 @@ void tst_OpenJTalkEngine::dialogKeepsSettings() {
   QCOMPARE(SpeechSettings::load(engine->settingsFile()), want);
   QCOMPARE(makeEngine()->settings(), want);
   // Closing the dialog stopped the sample.
-  QCOMPARE(state(*engine), int32_t(SpeechEngine::Idle));
+  QCOMPARE(state(*engine), SpeechEngine::State::Idle);
 }
 
 void tst_OpenJTalkEngine::settingsReachTheProgram() {
@@ -252,7 +248,7 @@ void tst_OpenJTalkEngine::preparedSpeechUsedWithDamagedSettings() {
   const int started = engine->preparer().started();
   QVERIFY(engine->speakText(text));
   QCOMPARE(engine->preparer().started(), started);
-  QCOMPARE(state(*engine), int32_t(SpeechEngine::Speaking));
+  QCOMPARE(state(*engine), SpeechEngine::State::Speaking);
 }
 
 QTEST_MAIN(tst_OpenJTalkEngine)

@@ -9,7 +9,7 @@ namespace {
 // Records what it is asked to prepare.
 class PreparingPlayer : public SoundPlayer {
 public:
-  void playSoundFile(const QString &, const QString &, int16_t, int16_t) override {}
+  void playSoundFile(const QString &, const QString &, SoundWait, int) override {}
   void closeSounds() override {}
   bool playSpeech(const QByteArray &, int) override { return false; }
   void stopSpeech() override {}
