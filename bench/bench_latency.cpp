@@ -122,7 +122,9 @@ struct Announcing {
               return o;
             },
             [this, &player]() -> std::unique_ptr<SpeechEngine> {
-              return OpenJTalkEngine::create(player, {}, dir.filePath(QStringLiteral("v.ini")));
+              // Nothing read back from an earlier run.
+              return OpenJTalkEngine::create(player, {}, dir.filePath(QStringLiteral("v.ini")),
+                                             dir.filePath(QStringLiteral("cache")));
             }) {}
   OpenJTalkEngine *engine() const {
     return dynamic_cast<OpenJTalkEngine *>(announcements.engine());

@@ -71,7 +71,7 @@ AnnouncementLoadResult Announcements::loadForRoute(const QString &folder, const 
       view_.setButtonsEnabled(true);
   }
   // Made while the lamp test runs.
-  prepareNeighbours();
+  prepareAhead();
   return r;
 }
 
@@ -91,7 +91,7 @@ void Announcements::announceNext() {
   if (chime)
     playChime(*chime, "S3", o);
   speakEntry(data_.current);
-  prepareNeighbours();
+  prepareAhead();
 }
 
 void Announcements::announceBack() {
@@ -100,7 +100,7 @@ void Announcements::announceBack() {
     const bool moved = data_.current < 0;
     data_.current = 1;
     if (moved)
-      prepareNeighbours();
+      prepareAhead();
     return;
   }
   const AnnouncementOptions o = options_ ? options_() : AnnouncementOptions{};
@@ -109,16 +109,22 @@ void Announcements::announceBack() {
   if (const QString *chime = flagChime(o, soundFlag(data_.current)))
     playChime(*chime, "S2", o);
   speakEntry(data_.current);
-  prepareNeighbours();
+  prepareAhead();
 }
 
-void Announcements::prepareNeighbours() {
+void Announcements::prepareAhead() {
   if (!engine_)
     return;
+  // 送り speaks the entry after the position, 戻し the one before it; two
+  // presses go one further, and so on. The entry at the position comes last.
   QStringList texts;
-  for (const int32_t index : {data_.current + 1, data_.current - 1})
-    if (const AnnouncementEntry *e = data_.entry(index))
-      texts.append(e->text);
+  const int32_t here = data_.current;
+  for (int32_t d = 1; d <= data_.entryCount; ++d)
+    for (const int32_t index : {here + d, here - d})
+      if (const AnnouncementEntry *e = data_.entry(index))
+        texts.append(e->text);
+  if (const AnnouncementEntry *e = data_.entry(here))
+    texts.append(e->text);
   engine_->prepareTexts(texts);
 }
 

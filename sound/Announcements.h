@@ -76,8 +76,9 @@ private:
   bool isVista() const;
   void playChime(const QString &file, const char *alias, const AnnouncementOptions &o);
   void setGroupEnabled(bool on);
-  // Has the engine make ready what 送り and 戻し speak from here.
-  void prepareNeighbours();
+  // Has the engine make every entry ready, those 送り and 戻し speak from
+  // here first.
+  void prepareAhead();
 
   AnnouncementData &data_;
   SoundPlayer &player_;

@@ -5,6 +5,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 
+#include <sched.h>
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <utility>
 
@@ -12,8 +15,15 @@ namespace soratobi {
 
 OpenJTalkProcess::OpenJTalkProcess(const OpenJTalkVoice &voice, const QString &text,
                                    const SpeechSettings &settings, const QString &outWav,
-                                   int timeoutMs, Done done)
+                                   int timeoutMs, Done done, Priority priority)
     : outWav_(outWav), done_(std::move(done)) {
+  if (priority == Priority::Background)
+    process_.setChildProcessModifier([] {
+      // In the child, before exec: system calls only.
+      sched_param param{};
+      sched_setscheduler(0, SCHED_IDLE, &param);
+      setpriority(PRIO_PROCESS, 0, 19);
+    });
   QFile::remove(outWav_);
   timeout_.setSingleShot(true);
   connect(&timeout_, &QTimer::timeout, this, [this] { finish({}); });

@@ -27,8 +27,9 @@ private slots:
   void cleanup();
   void threeLineWalk();
   void backRightAfterLoad();
-  void neighboursArePreparedAfterEveryMove();
+  void everyEntryIsPreparedNearestFirst();
   void walkSpeaksPreparedEntries();
+  void routeIsReadFromDiskTheNextTime();
   void voiceChangeDropsPreparedSpeech();
   void chimesForward();
   void chimesBackUseTheStepChannel();
@@ -50,6 +51,8 @@ private:
   QStringList buttonStates() const;
 
   QTemporaryDir dir_;
+  QString cache_;
+  int caches_ = 0;
   EventLoopWait wait_;
   std::unique_ptr<SdlSoundPlayer> player_;
   AnnouncementData data_;
@@ -79,7 +82,8 @@ void tst_Announcements::makeTape(Announcements::EngineFactory factory,
                                  Announcements::OsNameSource os) {
   if (!factory)
     factory = [this]() -> std::unique_ptr<SpeechEngine> {
-      return OpenJTalkEngine::create(*player_, {}, dir_.filePath(QStringLiteral("speech.ini")));
+      return OpenJTalkEngine::create(*player_, {}, dir_.filePath(QStringLiteral("speech.ini")),
+                                     cache_);
     };
   tape_ = std::make_unique<Announcements>(
       data_, *player_, [this] { return options_; }, factory, std::move(os));
@@ -88,6 +92,8 @@ void tst_Announcements::makeTape(Announcements::EngineFactory factory,
 }
 
 void tst_Announcements::init() {
+  // Each test starts with nothing kept on disk.
+  cache_ = dir_.filePath(QStringLiteral("cache%1").arg(++caches_));
   player_ = std::make_unique<SdlSoundPlayer>(wait_);
   data_ = AnnouncementData{};
   options_ = AnnouncementOptions{};
@@ -192,29 +198,33 @@ private:
 
 } // namespace
 
-// The load and every move ask for the entries 送り and 戻し speak next: the
-// one after the position, then the one before it. A press that does not
-// move asks for nothing.
-void tst_Announcements::neighboursArePreparedAfterEveryMove() {
+// The load and every move ask for every entry: the one after the position,
+// the one before it, then further out, the entry at the position last. A
+// press that does not move asks for nothing.
+void tst_Announcements::everyEntryIsPreparedNearestFirst() {
   QList<QStringList> asked;
   makeTape([&asked] { return std::make_unique<PreparingEngine>(asked); });
   const QString one = QStringLiteral("一番目です。"), two = QStringLiteral("二番目です。"),
                 three = QStringLiteral("三番目です。");
   QVERIFY(tape_->loadForRoute(dir_.path(), QStringLiteral("3")).ok);
-  QCOMPARE(asked, (QList<QStringList>{{one}}));
+  QCOMPARE(asked, (QList<QStringList>{{one, two, three}}));
   tape_->announceBack(); // onto the first entry without speaking it
   tape_->announceBack(); // no move
   tape_->announceNext();
   tape_->announceNext();
   tape_->announceNext(); // no move
   tape_->announceBack();
-  const QList<QStringList> want{{one}, {two}, {three, one}, {two}, {three, one}};
+  const QList<QStringList> want{{one, two, three},
+                                {two, three, one},
+                                {three, one, two},
+                                {two, one, three},
+                                {three, one, two}};
   QCOMPARE(tape_->position(), 2);
   QCOMPARE(asked, want);
 }
 
-// After the load and after every step the next and the previous entry are
-// synthesised in the background; a step to one of them speaks at once.
+// After the load every entry is synthesised in the background; any press,
+// also one right after another, speaks at once.
 void tst_Announcements::walkSpeaksPreparedEntries() {
   auto *engine = dynamic_cast<OpenJTalkEngine *>(tape_->engine());
   QVERIFY(engine);
@@ -223,8 +233,9 @@ void tst_Announcements::walkSpeaksPreparedEntries() {
     return engine->preparer().isKept({QString::fromUtf8(text), engine->settings()});
   };
   QVERIFY(tape_->loadForRoute(dir_.path(), QStringLiteral("3")).ok);
-  QTRY_VERIFY_WITH_TIMEOUT(kept("一番目です。"), 15000);
-  QCOMPARE(engine->preparer().started(), 1);
+  QTRY_VERIFY_WITH_TIMEOUT(kept("一番目です。") && kept("二番目です。") && kept("三番目です。"),
+                           30000);
+  QCOMPARE(engine->preparer().started(), 3);
 
   tape_->announceNext();
   // Played from the call, not after a synthesis.
@@ -236,15 +247,39 @@ void tst_Announcements::walkSpeaksPreparedEntries() {
   QVERIFY(SoundTrim::firstSoundFrame(*wav) <=
           qint64(wav->sampleRate) * SoundTrim::DefaultHeadMs / 1000);
 
-  QTRY_VERIFY_WITH_TIMEOUT(kept("二番目です。"), 15000);
+  // A burst: each press is heard, the later cutting the earlier.
   tape_->announceNext();
-  QCOMPARE(spoken.count(), 2);
-  QTRY_VERIFY_WITH_TIMEOUT(kept("三番目です。"), 15000);
+  tape_->announceNext();
   tape_->announceBack();
-  QCOMPARE(spoken.count(), 3);
+  tape_->announceBack();
+  QCOMPARE(spoken.count(), 5);
+  QCOMPARE(tape_->position(), 1);
   QCOMPARE(state(), std::optional(SpeechEngine::State::Speaking));
   // Each entry was synthesised once.
   QCOMPARE(engine->preparer().started(), 3);
+}
+
+// What was made once is read back from the user's cache by a new engine:
+// no synthesis runs.
+void tst_Announcements::routeIsReadFromDiskTheNextTime() {
+  auto *first = dynamic_cast<OpenJTalkEngine *>(tape_->engine());
+  QVERIFY(first && first->diskCache());
+  QVERIFY(tape_->loadForRoute(dir_.path(), QStringLiteral("3")).ok);
+  QTRY_COMPARE_WITH_TIMEOUT(first->diskCache()->usedBytes() > 0 &&
+                                first->preparer().running() == 0 && first->preparer().queued() == 0,
+                            true, 30000);
+  QCOMPARE(first->diskHits(), 0);
+  // The next start.
+  tape_->initSpeech();
+  auto *next = dynamic_cast<OpenJTalkEngine *>(tape_->engine());
+  QVERIFY(next && next != first);
+  QVERIFY(tape_->loadForRoute(dir_.path(), QStringLiteral("3")).ok);
+  QTRY_COMPARE_WITH_TIMEOUT(next->diskHits(), 3, 5000);
+  QCOMPARE(next->preparer().started(), 3);
+  QTRY_VERIFY(next->preparer().running() == 0);
+  QSignalSpy spoken(next, &OpenJTalkEngine::synthesised);
+  tape_->announceNext();
+  QCOMPARE(spoken.count(), 1);
 }
 
 void tst_Announcements::voiceChangeDropsPreparedSpeech() {
@@ -256,7 +291,9 @@ void tst_Announcements::voiceChangeDropsPreparedSpeech() {
   const SpeechSettings old = engine->settings();
   QVERIFY(engine->setSettings(SpeechSettings{1.5, 0.0, 100}));
   QVERIFY(!engine->preparer().isKept({first, old}));
-  QCOMPARE(engine->preparer().running(), 0);
+  // The route is made again with the new voice.
+  QVERIFY(!engine->preparer().isRunning({first, old}));
+  QCOMPARE(engine->preparer().running(), SpeechPreparer::DefaultAhead);
   // The next step synthesises with the new voice.
   tape_->announceNext();
   QCOMPARE(state(), std::optional(SpeechEngine::State::Synthesising));

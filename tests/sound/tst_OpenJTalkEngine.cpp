@@ -41,6 +41,7 @@ private:
   SpeechEngine::State state(SpeechEngine &e) { return e.speechState(); }
 
   QTemporaryDir dir_;
+  int caches_ = 0;
   EventLoopWait wait_;
   std::unique_ptr<SdlSoundPlayer> player_;
 };
@@ -54,8 +55,10 @@ void tst_OpenJTalkEngine::init() { player_ = std::make_unique<SdlSoundPlayer>(wa
 void tst_OpenJTalkEngine::cleanup() { player_.reset(); }
 
 std::unique_ptr<OpenJTalkEngine> tst_OpenJTalkEngine::makeEngine(OpenJTalkVoice voice) {
+  // A cache of its own: what another test made is not read back.
   return OpenJTalkEngine::create(*player_, std::move(voice),
-                                 dir_.filePath(QStringLiteral("speech.ini")));
+                                 dir_.filePath(QStringLiteral("speech.ini")),
+                                 dir_.filePath(QStringLiteral("cache%1").arg(++caches_)));
 }
 
 void tst_OpenJTalkEngine::speaksJapanese() {
