@@ -1,5 +1,6 @@
 #include "sound/Announcements.h"
 
+#include "common/Logging.h"
 #include "common/OsInfo.h"
 #include "sound/SoundPlayer.h"
 
@@ -23,9 +24,29 @@ Announcements::Announcements(AnnouncementData &data, SoundPlayer &player, Option
       createEngine_(std::move(createEngine)), osName_(std::move(osName)) {
   if (!osName_)
     osName_ = operatingSystemName;
+  player_.setUnavailableHandler([this] { noteNoSound(); });
 }
 
-Announcements::~Announcements() = default;
+Announcements::~Announcements() { player_.setUnavailableHandler({}); }
+
+void Announcements::setGroupView(AnnouncementGroupView view) {
+  view_ = std::move(view);
+  if (noSound_)
+    noteNoSound();
+}
+
+void Announcements::noteNoSound() {
+  noSound_ = true;
+  if (!warned_)
+    qCWarning(lcSound).noquote() << NoSoundNote;
+  warned_ = true;
+  data_.speechAvailable = false;
+  if (view_.setGroupCaption)
+    view_.setGroupCaption(CaptionUnavailable);
+  setGroupEnabled(false);
+  if (view_.setNote)
+    view_.setNote(NoSoundNote);
+}
 
 bool Announcements::isVista() const { return osName_() == QLatin1String("Windows Vista"); }
 
@@ -43,6 +64,8 @@ void Announcements::initSpeech() {
   if (view_.setGroupCaption)
     view_.setGroupCaption(data_.speechAvailable ? CaptionAvailable : CaptionUnavailable);
   setGroupEnabled(data_.speechAvailable);
+  if (noSound_ || player_.unavailable())
+    noteNoSound();
 }
 
 void Announcements::releaseSpeech() { engine_.reset(); }

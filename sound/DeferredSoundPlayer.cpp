@@ -25,6 +25,17 @@ QStringList DeferredSoundPlayer::defaultModules(const QString &programDir) {
 void DeferredSoundPlayer::giveUp(const QString &why) {
   module_.fail(why);
   qCWarning(lcSound).noquote() << QStringLiteral("sounds are silent:") << why;
+  if (unavailable_)
+    unavailable_();
+}
+
+bool DeferredSoundPlayer::unavailable() const {
+  return module_.state() == ModuleLibrary::State::Failed || (player_ && player_->unavailable());
+}
+
+void DeferredSoundPlayer::setUnavailableHandler(std::function<void()> handler) {
+  // The module's player reports through the handler set when it was made.
+  unavailable_ = std::move(handler);
 }
 
 SoundPlayer *DeferredSoundPlayer::load() {
@@ -40,6 +51,10 @@ SoundPlayer *DeferredSoundPlayer::load() {
     giveUp(QStringLiteral("%1 is not a sound module of this program").arg(module_.file()));
     return nullptr;
   }
+  player_->setUnavailableHandler([this] {
+    if (unavailable_)
+      unavailable_();
+  });
   return player_.get();
 }
 

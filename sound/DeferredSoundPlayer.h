@@ -50,6 +50,9 @@ public:
   void prepareSpeech(const QByteArray &wav) override;
   void stopSpeech() override;
   bool speechPlaying() const override;
+  // The module could not be had, or its player found no device.
+  bool unavailable() const override;
+  void setUnavailableHandler(std::function<void()> handler) override;
 
   State state() const { return State(module_.state()); }
   // The module file loaded; empty before loading and when none could be.
@@ -62,6 +65,7 @@ private:
   void giveUp(const QString &why);
 
   UiWait &wait_;
+  std::function<void()> unavailable_;
   // The module stays loaded to the end of the process; the player goes
   // first.
   ModuleLibrary module_;

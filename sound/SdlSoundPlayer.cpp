@@ -1,5 +1,6 @@
 #include "sound/SdlSoundPlayer.h"
 
+#include "common/Logging.h"
 #include "common/UiWait.h"
 #include "sound/SdlPcm.h"
 #include "sound/SoundFile.h"
@@ -50,6 +51,16 @@ SdlSoundPlayer::~SdlSoundPlayer() {
 bool SdlSoundPlayer::openDevice() {
   if (device_ != Device::NotTried)
     return device_ == Device::Open;
+  if (tryOpenDevice())
+    return true;
+  device_ = Device::Failed;
+  qCDebug(lcSound).noquote() << "no audio device:" << SDL_GetError();
+  if (unavailable_)
+    unavailable_();
+  return false;
+}
+
+bool SdlSoundPlayer::tryOpenDevice() {
   device_ = Device::Failed;
   // Ctrl+C and the window system's end requests belong to Qt, not to SDL.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");

@@ -93,6 +93,10 @@ public:
   int preparedSpeech() const { return int(preparedSpeech_.size()); }
   // The audio device could be opened.
   bool deviceOpen() const { return device_ == Device::Open; }
+  bool unavailable() const override { return device_ == Device::Failed; }
+  void setUnavailableHandler(std::function<void()> handler) override {
+    unavailable_ = std::move(handler);
+  }
 
 private:
   enum class Device { NotTried, Open, Failed };
@@ -118,6 +122,7 @@ private:
   static void fadeOut(int mixerChannel, void *stream, int len, void *slot);
 
   bool openDevice();
+  bool tryOpenDevice();
   MidiRenderCache &midiCache();
   QByteArray toDeviceFormat(const WavData &pcm) const;
   // The mixer channel a channel plays on now.
@@ -142,6 +147,7 @@ private:
   void startWhenRendered(int channel);
 
   UiWait &wait_;
+  std::function<void()> unavailable_;
   SystemClock systemClock_;
   const Clock &clock_;
   std::unique_ptr<MidiRenderer> midi_;

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace soratobi {
 
 // Whether a play returns at once or once the sound is over.
@@ -45,6 +47,12 @@ public:
   virtual void prepareSpeech(const QByteArray &) {}
   virtual void stopSpeech() = 0;
   virtual bool speechPlaying() const = 0;
+
+  // Sounds turned out to play nothing: no audio output could be had.
+  virtual bool unavailable() const { return false; }
+  // Called once, on the program's thread, when the player finds that no
+  // audio output can be had (the handler given last).
+  virtual void setUnavailableHandler(std::function<void()>) {}
 };
 
 } // namespace soratobi

@@ -7,9 +7,11 @@
 #include "sound/OpenJTalkEngine.h"
 #include "sound/SdlSoundPlayer.h"
 #include "sound/SoundTrim.h"
+#include "tests/support/LogCapture.h"
 
 #include <QElapsedTimer>
 #include <QGroupBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -31,6 +33,8 @@ private slots:
   void walkSpeaksPreparedEntries();
   void routeIsReadFromDiskTheNextTime();
   void voiceChangeDropsPreparedSpeech();
+  void withoutAudioOutputTheGroupSaysSo_data();
+  void withoutAudioOutputTheGroupSaysSo();
   void chimesForward();
   void chimesBackUseTheStepChannel();
   void flagChimes_data();
@@ -457,6 +461,41 @@ void tst_Announcements::announcementPath() {
   QFETCH(QString, folder);
   QFETCH(QString, path);
   QCOMPARE(Announcements::announcementPath(folder, QStringLiteral("120")), path);
+}
+
+void tst_Announcements::withoutAudioOutputTheGroupSaysSo_data() {
+  QTest::addColumn<bool>("beforeTheEngine");
+  QTest::newRow("found at the first sound") << false;
+  QTest::newRow("known when speech starts") << true;
+}
+
+// No audio device: the group reads "音合使用不可", is disabled and carries
+// the note, which standard error gets once.
+void tst_Announcements::withoutAudioOutputTheGroupSaysSo() {
+  QFETCH(bool, beforeTheEngine);
+  tape_.reset();
+  player_.reset();
+  const QByteArray driver = qgetenv("SDL_AUDIODRIVER");
+  qputenv("SDL_AUDIODRIVER", "no-such-driver");
+  player_ = std::make_unique<SdlSoundPlayer>(wait_);
+  LogCapture log("soratobi.sound");
+  if (beforeTheEngine)
+    player_->prepareSounds({options_.alwaysChime});
+  makeTape();
+  QVERIFY(tape_->loadForRoute(dir_.path(), QStringLiteral("3")).ok);
+  tape_->announceNext();
+  tape_->announceNext();
+  tape_->initSpeech();
+  qputenv("SDL_AUDIODRIVER", driver);
+  QVERIFY(tape_->soundUnavailable());
+  QCOMPARE(group_->title(), Announcements::CaptionUnavailable);
+  QVERIFY(!group_->isEnabled());
+  const auto *note = group_->findChild<QLabel *>(QStringLiteral("announcementNote"));
+  QVERIFY(note);
+  QCOMPARE(note->text(), Announcements::NoSoundNote);
+  QVERIFY(!note->isHidden());
+  QCOMPARE(group_->toolTip(), Announcements::NoSoundNote);
+  QCOMPARE(log.warnings(), QStringList{Announcements::NoSoundNote});
 }
 
 QTEST_MAIN(tst_Announcements)

@@ -34,6 +34,7 @@ private slots:
   void defaultModules();
   void moduleChecksTheAbi();
   void missingModulePlaysNothing();
+  void noDeviceIsToldOnce();
   void brokenModulePlaysNothing();
 
 private:
@@ -172,7 +173,12 @@ void tst_DeferredSoundPlayer::missingModulePlaysNothing() {
   {
     InstantWait wait;
     DeferredSoundPlayer player(wait, {dir_.filePath(QStringLiteral("none.so"))});
+    int told = 0;
+    player.setUnavailableHandler([&told] { ++told; });
+    QVERIFY(!player.unavailable());
     player.playSoundFile(tone_, QStringLiteral("S1"), SoundWait::UntilEnd, 0);
+    QCOMPARE(told, 1);
+    QVERIFY(player.unavailable());
     QCOMPARE(wait.calls, 0);
     QCOMPARE(player.state(), DeferredSoundPlayer::State::Failed);
     QVERIFY(player.moduleFile().isEmpty());
@@ -195,6 +201,24 @@ void tst_DeferredSoundPlayer::missingModulePlaysNothing() {
   QCOMPARE(log.warnings().size(), 1);
   const QString text = log.warnings().first();
   QVERIFY2(text.contains(u"sounds are silent") && text.contains(u"none.so"), qPrintable(text));
+}
+
+// The module's player finds no device: the program's player says so once.
+void tst_DeferredSoundPlayer::noDeviceIsToldOnce() {
+  const QByteArray driver = qgetenv("SDL_AUDIODRIVER");
+  qputenv("SDL_AUDIODRIVER", "no-such-driver");
+  {
+    DeferredSoundPlayer player(wait_, {QStringLiteral(SORATOBI_SOUND_MODULE_FILE)});
+    int told = 0;
+    player.setUnavailableHandler([&told] { ++told; });
+    player.playSoundFile(tone_, QStringLiteral("S1"), SoundWait::NoWait, 0);
+    QCOMPARE(player.state(), DeferredSoundPlayer::State::Loaded);
+    QVERIFY(!player.playSpeech(toneWav(300), 100));
+    player.playSoundFile(tone_, QStringLiteral("S2"), SoundWait::NoWait, 0);
+    QCOMPARE(told, 1);
+    QVERIFY(player.unavailable());
+  }
+  qputenv("SDL_AUDIODRIVER", driver);
 }
 
 void tst_DeferredSoundPlayer::brokenModulePlaysNothing() {
