@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 
 namespace soratobi {
 
@@ -32,8 +33,9 @@ QByteArray readSoundFile(const QString &path) {
 
 SdlSoundPlayer::SdlSoundPlayer(UiWait &wait, const Clock *clock, std::unique_ptr<MidiRenderer> midi)
     : wait_(wait), clock_(clock ? *clock : systemClock_), midi_(std::move(midi)) {
+  // At the rate asked of the device, so that a MIDI sound can stream.
   if (!midi_)
-    midi_ = std::make_unique<MidiRenderer>();
+    midi_ = std::make_unique<MidiRenderer>(MidiRenderer::defaultSoundFonts(), DeviceFrequency);
   for (Slot &s : slots_)
     s.player = this;
 }
@@ -89,8 +91,12 @@ bool SdlSoundPlayer::tryOpenDevice() {
 // Made at the first MIDI sound, once the device's format is known.
 MidiRenderCache &SdlSoundPlayer::midiCache() {
   if (!midiCache_) {
+    const bool native =
+        midi_->sampleRate() == frequency_ && outChannels_ == 2 && format_ == AUDIO_S16SYS;
     midiCache_ = std::make_unique<MidiRenderCache>(
         std::move(midi_), [this](const WavData &pcm) { return toDeviceFormat(pcm); });
+    // In the device's own format a sound plays while it renders.
+    midiCache_->setStreaming(native);
     midiCache_->setReadyHandler([this](const MidiRenderCache::Key &key) {
       for (int c = 0; c < ChannelCount; ++c)
         if (pending_[size_t(c)] == key)
@@ -110,6 +116,18 @@ QByteArray SdlSoundPlayer::toDeviceFormat(const WavData &pcm) const {
 // the samples fall linearly to silence over the fade, then stay silent.
 void SdlSoundPlayer::fadeOut(int, void *stream, int len, void *slot) {
   auto &s = *static_cast<Slot *>(slot);
+  if (s.stream) {
+    // What is not rendered yet plays as silence.
+    const qsizetype ready = s.stream->ready.load(std::memory_order_acquire);
+    const bool complete = s.stream->complete.load(std::memory_order_acquire);
+    if (s.streamed + len > ready) {
+      const qsizetype from = std::max<qsizetype>(0, ready - s.streamed);
+      std::memset(static_cast<char *>(stream) + from, 0, size_t(len - from));
+    }
+    s.streamed += len;
+    if (complete && s.streamed >= ready)
+      s.streamEnded.store(true);
+  }
   int left = s.fadeLeft.load(std::memory_order_relaxed);
   if (left < 0)
     return;
@@ -139,6 +157,7 @@ void SdlSoundPlayer::release(int slot) {
   Mix_FreeChunk(s.chunk);
   s.chunk = nullptr;
   s.rendered.reset();
+  s.stream.reset();
 }
 
 void SdlSoundPlayer::reap() {
@@ -146,6 +165,9 @@ void SdlSoundPlayer::reap() {
     const Slot &s = slots_[size_t(slot)];
     if (s.retiring && (s.fadeLeft.load() == 0 || Mix_Playing(slot) == 0))
       release(slot);
+    // A stream played out keeps its channel, as a finished sound does.
+    else if (s.stream && s.streamEnded.load() && Mix_Playing(slot) != 0)
+      Mix_HaltChannel(slot);
   }
 }
 
@@ -159,7 +181,7 @@ void SdlSoundPlayer::close(int channel) {
   Slot &s = slots_[size_t(slot)];
   if (!s.chunk || s.retiring)
     return;
-  if (Mix_Playing(slot) == 0) {
+  if (!sounding(slot)) {
     release(slot);
     return;
   }
@@ -187,22 +209,65 @@ qint64 SdlSoundPlayer::chunkMs(const Mix_Chunk *chunk) const {
   return bytesPerSecond > 0 ? qint64(chunk->alen) * 1000 / bytesPerSecond : 0;
 }
 
-bool SdlSoundPlayer::start(int channel, Mix_Chunk *chunk) {
+bool SdlSoundPlayer::start(int channel, Mix_Chunk *chunk, MidiRenderCache::StreamSound stream) {
   if (!chunk)
     return false;
   const int slot = slotOf(channel);
   // A sound stopped twice in a fade's time is cut after all.
   release(slot);
   Slot &s = slots_[size_t(slot)];
+  // Set while the mixer channel is halted, so never while its effect runs.
   s.chunk = chunk;
+  s.stream = std::move(stream);
   s.fadeLeft.store(-1);
+  s.streamed = 0;
+  s.streamEnded.store(false);
+  // In place before the first samples are mixed; the mixer drops a
+  // channel's effects whenever its sound ends.
+  Mix_UnregisterAllEffects(slot);
+  Mix_RegisterEffect(slot, &SdlSoundPlayer::fadeOut, nullptr, &s);
   if (Mix_PlayChannel(slot, chunk, 0) != slot) {
     release(slot);
     return false;
   }
-  // The mixer drops a channel's effects whenever its sound ends.
-  Mix_RegisterEffect(slot, &SdlSoundPlayer::fadeOut, nullptr, &s);
   return true;
+}
+
+bool SdlSoundPlayer::startStreaming(int channel, const MidiRenderCache::StreamSound &stream) {
+  const qsizetype frame = qsizetype(outChannels_) * bytesPerSample_;
+  const qsizetype bytes = stream ? stream->bytes.size() / frame * frame : 0;
+  if (bytes <= 0 || bytes > qsizetype(UINT32_MAX))
+    return false;
+  Mix_Chunk *chunk = Mix_QuickLoad_RAW(
+      reinterpret_cast<Uint8 *>(const_cast<char *>(stream->bytes.constData())), Uint32(bytes));
+  if (!chunk)
+    return false;
+  return start(channel, chunk, stream);
+}
+
+bool SdlSoundPlayer::startMidi(int channel, const MidiRenderCache::Key &key) {
+  if (const std::optional<MidiRenderCache::Sound> sound = midiCache().find(key)) {
+    startRendered(channel, *sound);
+    return true;
+  }
+  if (const MidiRenderCache::StreamSound stream = midiCache().streaming(key)) {
+    startStreaming(channel, stream);
+    return true;
+  }
+  return false;
+}
+
+bool SdlSoundPlayer::sounding(int slot) const {
+  const Slot &s = slots_[size_t(slot)];
+  return s.chunk && Mix_Playing(slot) != 0 && !(s.stream && s.streamEnded.load());
+}
+
+qint64 SdlSoundPlayer::slotMs(int slot) const {
+  const Slot &s = slots_[size_t(slot)];
+  if (!s.stream)
+    return chunkMs(s.chunk);
+  const qint64 bytesPerSecond = qint64(frequency_) * outChannels_ * bytesPerSample_;
+  return bytesPerSecond > 0 ? qint64(s.stream->ready.load()) * 1000 / bytesPerSecond : 0;
 }
 
 bool SdlSoundPlayer::startRendered(int channel, const MidiRenderCache::Sound &sound) {
@@ -227,11 +292,9 @@ void SdlSoundPlayer::startWhenRendered(int channel) {
   auto &pending = pending_[size_t(channel)];
   if (!pending || !midiCache_)
     return;
-  const std::optional<MidiRenderCache::Sound> sound = midiCache_->find(*pending);
-  if (!sound)
-    return;
-  pending.reset();
-  startRendered(channel, *sound);
+  const MidiRenderCache::Key key = *pending;
+  if (startMidi(channel, key))
+    pending.reset();
 }
 
 void SdlSoundPlayer::playSoundFile(const QString &path, const QString &alias, SoundWait wait,
@@ -261,9 +324,7 @@ void SdlSoundPlayer::playSoundFile(const QString &path, const QString &alias, So
         start(channel, decodeWav(readSoundFile(path)));
     } else {
       const MidiRenderCache::Key key = MidiRenderCache::Key::of(path);
-      if (const std::optional<MidiRenderCache::Sound> sound = midiCache().find(key)) {
-        startRendered(channel, *sound);
-      } else {
+      if (!startMidi(channel, key)) {
         pending_[c] = key;
         midiCache().request(key);
       }
@@ -281,13 +342,14 @@ void SdlSoundPlayer::playSoundFile(const QString &path, const QString &alias, So
   const int slot = slotOf(channel);
   if (generation_[c] == mine && chunkOf(channel)) {
     // The mixer is done with a sound a buffer before the device has played
-    // it out: the sound's own length counts too.
-    const qint64 length = chunkMs(chunkOf(channel));
+    // it out: the sound's own length counts too (a stream's, once known).
+    const bool stream = slots_[size_t(slot)].stream != nullptr;
+    const qint64 limit = stream ? qint64(MidiRenderer::MaxSeconds) * 1000 : slotMs(slot);
     const qint64 started = clock_.elapsedMs();
-    wait_.wait(int(std::min<qint64>(length + WaitSlackMs, INT_MAX)),
-               [this, channel, slot, mine, length, started] {
+    wait_.wait(int(std::min<qint64>(limit + WaitSlackMs, INT_MAX)),
+               [this, channel, slot, mine, started] {
                  return generation_[size_t(channel)] != mine ||
-                        (Mix_Playing(slot) == 0 && clock_.elapsedMs() - started >= length);
+                        (!sounding(slot) && clock_.elapsedMs() - started >= slotMs(slot));
                });
   }
   if (pauseMs > 0)
@@ -388,12 +450,12 @@ bool SdlSoundPlayer::isRendering(const QString &alias) const {
 }
 
 bool SdlSoundPlayer::isPlaying(const QString &alias) const {
-  return isLoaded(alias) && Mix_Playing(slotOf(SoundRules::channelOf(alias))) != 0;
+  return isLoaded(alias) && sounding(slotOf(SoundRules::channelOf(alias)));
 }
 
 qint64 SdlSoundPlayer::lengthMs(const QString &alias) const {
   const int c = SoundRules::channelOf(alias);
-  return c >= 0 ? chunkMs(chunkOf(c)) : 0;
+  return c >= 0 && chunkOf(c) ? slotMs(slotOf(c)) : 0;
 }
 
 } // namespace soratobi

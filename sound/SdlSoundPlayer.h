@@ -112,6 +112,12 @@ private:
     // The rendered MIDI sound or prepared samples the chunk plays from,
     // kept while it does.
     MidiRenderCache::Sound rendered;
+    // A MIDI sound played while it renders, and how much of it the mixer
+    // has taken (on the audio thread); it has played out once the rendering
+    // is over and the mixer has passed its end.
+    MidiRenderCache::StreamSound stream;
+    qsizetype streamed = 0;
+    std::atomic<bool> streamEnded{false};
     // Frames of the fade still to go; -1 while the sound plays on.
     std::atomic<int> fadeLeft{-1};
     // A stopped sound still fading.
@@ -139,8 +145,16 @@ private:
   void reap();
   Mix_Chunk *decodeWav(const QByteArray &bytes);
   qint64 chunkMs(const Mix_Chunk *chunk) const;
-  bool start(int channel, Mix_Chunk *chunk);
+  bool start(int channel, Mix_Chunk *chunk, MidiRenderCache::StreamSound stream = {});
   bool startRendered(int channel, const MidiRenderCache::Sound &sound);
+  bool startStreaming(int channel, const MidiRenderCache::StreamSound &stream);
+  // Starts the channel's MIDI sound from what the cache has of key, whole
+  // or still rendering; false when it has nothing yet.
+  bool startMidi(int channel, const MidiRenderCache::Key &key);
+  // The mixer channel's sound is still heard (a stream until its end).
+  bool sounding(int slot) const;
+  // The length of the mixer channel's sound as far as it is known.
+  qint64 slotMs(int slot) const;
   // The WAV file at path decoded ahead, when it has not changed since.
   MidiRenderCache::Sound preparedWav(const QString &path) const;
   // Starts the channel's MIDI sound if its rendering is ready.

@@ -107,6 +107,7 @@ private slots:
   void synchronousMidiWaitsThroughItsRendering();
   void renderedSoundsLeaveTheCacheOldestFirst();
   void midiPlaysOnAChannel();
+  void longMidiPlaysWhileItRenders();
   void closeSoundsLeavesSpeech();
   void preparedSpeechPlaysFromItsBytes();
   void withoutDeviceNothingPlays();
@@ -595,6 +596,27 @@ void tst_SdlSoundPlayer::renderedSoundsLeaveTheCacheOldestFirst() {
   }
   // A sound handed out outlives the cache.
   QVERIFY(!first->isEmpty());
+}
+
+// A piece of three minutes is heard from its start while the rest renders;
+// once rendered, later plays take the kept sound, no bigger than the piece.
+void tst_SdlSoundPlayer::longMidiPlaysWhileItRenders() {
+  QList<MidiNote> notes;
+  for (int i = 0; i < 340; ++i)
+    notes << MidiNote{60 + i % 12, 96, 96}; // half a second each
+  const QString path = write(dir_.path(), QStringLiteral("long.mid"), midiNotes(0, notes));
+  MixCapture capture;
+  player_->playSoundFile(path, QStringLiteral("S3"), SoundWait::NoWait, 0);
+  QTRY_VERIFY_WITH_TIMEOUT(player_->isPlaying(QStringLiteral("S3")), 10000);
+  QCOMPARE(player_->midiRenders(), 0);
+  QTRY_VERIFY_WITH_TIMEOUT(capture.loud(), 10000);
+  QVERIFY(player_->isPlaying(QStringLiteral("S3")));
+  player_->closeSounds();
+  QTRY_COMPARE_WITH_TIMEOUT(player_->midiRenders(), 1, 120000);
+  player_->playSoundFile(path, QStringLiteral("S3"), SoundWait::NoWait, 0);
+  QVERIFY(player_->isPlaying(QStringLiteral("S3")));
+  const qint64 ms = player_->lengthMs(QStringLiteral("S3"));
+  QVERIFY2(ms > 169000 && ms <= 180000, qPrintable(QString::number(ms)));
 }
 
 void tst_SdlSoundPlayer::midiPlaysOnAChannel() {
