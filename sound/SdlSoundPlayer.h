@@ -42,16 +42,15 @@ public:
   // The rate asked of the device: Open JTalk's own, so speech plays without
   // resampling.
   static constexpr int DeviceFrequency = 48000;
-  // The device's buffer, under 11 ms: a sound started between two buffers
+  // The device's buffer, under 6 ms: a sound started between two buffers
   // is mixed into the next one, so half a buffer on average passes from a
-  // press to its sound, and a voice whose first 20 ms are quiet is heard
-  // from the second buffer on.
-  static constexpr int BufferFrames = 512;
+  // press to its sound.
+  static constexpr int BufferFrames = 256;
   // How long a stopped sound takes to fade to silence. A cut at full scale
   // is a step of up to 65535 from one sample to the next; over 5 ms (240
   // frames at 48 kHz) a linear fall adds at most 137 to each step, far below
-  // the steps of speech or a chime themselves, so nothing clicks. It is half
-  // a device buffer, so ■ is silent within a buffer and a half.
+  // the steps of speech or a chime themselves, so nothing clicks. It is about
+  // a device buffer, so ■ is silent within two.
   static constexpr int FadeOutMs = 5;
   // The biggest sound file read; bigger ones play nothing.
   static constexpr qint64 MaxFileBytes = qint64(256) << 20;
