@@ -41,9 +41,14 @@ private:
   fluid_player_t *player_;
 };
 
-void silenceFluidLog() {
+// FluidSynth's messages go to the program's log, not to standard error.
+void fluidMessage(int, const char *message, void *) {
+  qCDebug(lcSound).noquote() << "FluidSynth:" << message;
+}
+
+void routeFluidLog() {
   for (int level = FLUID_PANIC; level < LAST_LOG_LEVEL; ++level)
-    fluid_set_log_function(level, nullptr, nullptr);
+    fluid_set_log_function(level, &fluidMessage, nullptr);
 }
 
 } // namespace
@@ -78,7 +83,7 @@ MidiRenderer::Synth *MidiRenderer::ensureSynth() {
                                         .arg(soundFonts_.join(QStringLiteral(", ")));
     return nullptr;
   }
-  silenceFluidLog();
+  routeFluidLog();
   auto s = std::make_unique<Synth>();
   s->settings = new_fluid_settings();
   if (!s->settings)

@@ -10,9 +10,14 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <climits>
+#include <cstdarg>
+#include <cstdio>
 #include <cstring>
+#include <utility>
 
 namespace soratobi {
 
@@ -27,6 +32,39 @@ constexpr int RenderWaitMs = 60000;
 
 QByteArray readSoundFile(const QString &path) {
   return SoundFile::read(path, SdlSoundPlayer::MaxFileBytes);
+}
+
+// SDL's own messages (the disk driver's notice, a driver's complaints) go
+// to the program's log rather than straight to standard error.
+void sdlMessage(void *, int, SDL_LogPriority, const char *message) {
+  qCDebug(lcSound).noquote() << "SDL:" << message;
+}
+
+// ALSA's library reports through a handler of its own. SDL loads it at run
+// time; opened here first, it is the same library, and stays loaded.
+void alsaMessage(const char *file, int line, const char *function, int, const char *format, ...) {
+  char text[512];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(text, sizeof text, format, args);
+  va_end(args);
+  qCDebug(lcSound).noquote() << QStringLiteral("ALSA: %1:%2 %3: %4")
+                                    .arg(QString::fromLocal8Bit(file))
+                                    .arg(line)
+                                    .arg(QString::fromLocal8Bit(function),
+                                         QString::fromLocal8Bit(text));
+}
+
+void routeLibraryMessages() {
+  static bool routed = false;
+  if (std::exchange(routed, true))
+    return;
+  SDL_LogSetOutputFunction(&sdlMessage, nullptr);
+  using AlsaHandler = void (*)(const char *, int, const char *, int, const char *, ...);
+  using SetAlsaHandler = int (*)(AlsaHandler);
+  if (void *alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL))
+    if (auto set = reinterpret_cast<SetAlsaHandler>(dlsym(alsa, "snd_lib_error_set_handler")))
+      set(&alsaMessage);
 }
 
 } // namespace
@@ -64,6 +102,7 @@ bool SdlSoundPlayer::openDevice() {
 
 bool SdlSoundPlayer::tryOpenDevice() {
   device_ = Device::Failed;
+  routeLibraryMessages();
   // Ctrl+C and the window system's end requests belong to Qt, not to SDL.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "soratobi");
