@@ -1,6 +1,10 @@
 // How soon a press is heard: from the start of the handler to the mixer's
 // first output buffer that holds a sample above the quiet level, through
-// the real SDL player on SDL's dummy driver.
+// the real SDL player on SDL's dummy driver. For regressions of the sound
+// path only: the key's way through the X server and Qt's event loop to the
+// handler, and the program's own work around it, are left out, as is a real
+// device. What the user hears is measured from outside by scripts/latency
+// (its table is the README's).
 //   BM_AnnounceLatency/prepared  送り with the entry synthesised ahead
 //   BM_AnnounceLatency/cold      送り with nothing made ahead, a sentence of
 //                                about three seconds

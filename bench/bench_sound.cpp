@@ -1,6 +1,8 @@
 // Costs behind a press of the panel: loading a route's announcements at
 // Reset, rendering a MIDI chime, starting a WAV sound (reading and decoding
-// the file before it sounds), and how soon a MIDI chime sounds.
+// the file before it sounds), and how soon a MIDI chime sounds. In-process
+// figures for regressions: the input and the device are left out
+// (scripts/latency measures a press as it is heard).
 #include "sound/AnnouncementData.h"
 #include "sound/MidiRenderer.h"
 #include "sound/SdlSoundPlayer.h"

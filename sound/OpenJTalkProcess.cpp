@@ -5,7 +5,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 
-#include <sched.h>
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -18,12 +17,10 @@ OpenJTalkProcess::OpenJTalkProcess(const OpenJTalkVoice &voice, const QString &t
                                    int timeoutMs, Done done, Priority priority)
     : outWav_(outWav), done_(std::move(done)) {
   if (priority == Priority::Background)
-    process_.setChildProcessModifier([] {
-      // In the child, before exec: system calls only.
-      sched_param param{};
-      sched_setscheduler(0, SCHED_IDLE, &param);
-      setpriority(PRIO_PROCESS, 0, 19);
-    });
+    // In the child, before exec: a system call only. Below the program and
+    // whatever the user runs at the normal priority, yet not starved on a
+    // busy machine, so the route is still made ready.
+    process_.setChildProcessModifier([] { setpriority(PRIO_PROCESS, 0, 10); });
   QFile::remove(outWav_);
   timeout_.setSingleShot(true);
   connect(&timeout_, &QTimer::timeout, this, [this] { finish({}); });

@@ -24,8 +24,8 @@ public:
   // nothing or ran out of time.
   using Done = std::function<void(const QByteArray &wav)>;
 
-  // How the process is scheduled: Background runs only on time the rest of
-  // the system leaves idle.
+  // How the process is scheduled: Background runs at a lower priority
+  // (nice 10) than the program.
   enum class Priority { Normal, Background };
 
   // Starts at once; outWav is the file the program writes (removed after).
