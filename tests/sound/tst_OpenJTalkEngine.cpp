@@ -82,8 +82,12 @@ void tst_OpenJTalkEngine::stopEndsSynthesisAndSound() {
   QVERIFY(engine->speakText(QStringLiteral("次は、バスセンター東口です。")));
   QVERIFY(engine->stopSpeech());
   QCOMPARE(state(*engine), SpeechEngine::State::Idle);
-  QTest::qWait(800);
+  // The synthesis runs to its end and is kept, but nothing is played.
+  QTRY_VERIFY_WITH_TIMEOUT(engine->preparer().running() == 0, 15000);
+  QVERIFY(engine->preparer().isKept(
+      {QStringLiteral("次は、バスセンター東口です。"), engine->settings()}));
   QCOMPARE(done.count(), 0);
+  QVERIFY(!player_->speechPlaying());
 
   QVERIFY(engine->speakText(QStringLiteral("次は、県庁前です。")));
   QVERIFY(done.wait(15000));

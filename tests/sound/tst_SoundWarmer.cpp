@@ -39,8 +39,8 @@ void tst_SoundWarmer::preparesOnceAfterTheDelay() {
   warmer.schedule();
   // The names as they are when the delay has passed.
   names << "c.wav";
+  // The timer is over once it has prepared: nothing more can come.
   QTRY_VERIFY(!warmer.scheduled());
-  QTest::qWait(50);
   QCOMPARE(player.calls, (QList<QStringList>{{"a.mid", "b.wav", "c.wav"}}));
 }
 
