@@ -2,6 +2,7 @@
 
 #include "common/Clock.h"
 #include "common/Cp932.h"
+#include "common/Logging.h"
 #include "common/MessageSink.h"
 #include "common/UiWait.h"
 #include "options/Options.h"
@@ -13,8 +14,6 @@
 #include "trip/RouteEntry.h"
 #include "trip/StopStep.h"
 #include "trip/TripPanel.h"
-
-#include <QDebug>
 
 #include <algorithm>
 
@@ -131,7 +130,7 @@ void TripController::reset(const QString &routeNo, const QString &sectionDigits)
   const QString sidePath = RouteSideFile::pathBeside(farePath);
   Expected<RouteExtras, SideFileError> extras = RouteSideFile::load(sidePath);
   if (!extras)
-    qWarning().noquote().nospace() << sidePath << ": " << extras.error().text();
+    qCWarning(lcRoute).noquote().nospace() << sidePath << ": " << extras.error().text();
   extras_ = extras ? std::move(*extras) : RouteExtras{};
   svc_.board.setRoute(
       route.routeNumber,

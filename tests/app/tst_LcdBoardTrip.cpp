@@ -4,6 +4,7 @@
 #include "lcd/LcdBoardWidget.h"
 #include "panel/ControlPanel.h"
 #include "settings/IniIo.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/RecordingMessageSink.h"
 #include "tests/support/RouteFileWriter.h"
 #include "tests/support/SimulatorFixture.h"
@@ -95,15 +96,20 @@ void TstLcdBoardTrip::theTripDrivesTheLcdBoard() {
 
 void TstLcdBoardTrip::aFaultySideFileLeavesTheNamesAlone_data() {
   QTest::addColumn<QByteArray>("sideFile");
-  QTest::newRow("none") << QByteArray();
-  QTest::newRow("unknown language") << QByteArray("entry,en,fr\n1,One,Un\n");
-  QTest::newRow("not UTF-8") << QByteArray("entry,en\n1,\x82\xa0\n");
+  QTest::addColumn<QString>("said"); // on the terminal, soratobi.route
+  QTest::newRow("none") << QByteArray() << "";
+  QTest::newRow("unknown language")
+      << QByteArray("entry,en,fr\n1,One,Un\n") << "7lcd.csv: line 1, column 3: unknown language";
+  QTest::newRow("not UTF-8") << QByteArray("entry,en\n1,\x82\xa0\n")
+                             << "7lcd.csv: line 2, column 2: not UTF-8";
 }
 
 void TstLcdBoardTrip::aFaultySideFileLeavesTheNamesAlone() {
   QFETCH(QByteArray, sideFile);
+  QFETCH(QString, said);
   SimulatorFixture f;
   writeRoute(f, sideFile);
+  LogCapture log("soratobi.route");
   f.simulator.trip().reset(QStringLiteral("7"), QStringLiteral("1"));
   // The trip runs as ever; the LCD board shows what the fare file has.
   QVERIFY(f.messages.messages.isEmpty());
@@ -111,6 +117,9 @@ void TstLcdBoardTrip::aFaultySideFileLeavesTheNamesAlone() {
   QCOMPARE(lcd.names().japanese, QStringLiteral("停留所1"));
   QVERIFY(lcd.names().english.isEmpty());
   QCOMPARE(lcd.fares(), (QList<LcdFare>{{1, 11, 10}}));
+  QCOMPARE(log.warnings().size(), said.isEmpty() ? 0 : 1);
+  if (!said.isEmpty())
+    QVERIFY2(log.warnings()[0].contains(said), qPrintable(log.warnings()[0]));
 }
 
 void TstLcdBoardTrip::theChoiceComesFromThePreferences() {
