@@ -20,8 +20,8 @@ namespace {
 
 const std::vector<const CliCommandSet *> &commands() {
   static const std::vector<const CliCommandSet *> table{
-      &routeCommands(),        &settingsCommands(), &tapeCommands(),
-      &announcementCommands(), &gtfsCommands(),     &speechCommands(), &lcdCommands(),
+      &routeCommands(), &settingsCommands(), &tapeCommands(), &announcementCommands(),
+      &gtfsCommands(),  &speechCommands(),   &lcdCommands(),
   };
   return table;
 }
