@@ -40,6 +40,7 @@ class TstLcdBoardTrip : public QObject {
   Q_OBJECT
 private slots:
   void theTripDrivesTheLcdBoard();
+  void theLampTestShowsTheStartScreen();
   void aFaultySideFileLeavesTheNamesAlone_data();
   void aFaultySideFileLeavesTheNamesAlone();
   void theChoiceComesFromThePreferences();
@@ -92,6 +93,23 @@ void TstLcdBoardTrip::theTripDrivesTheLcdBoard() {
   f.simulator.trip().stepBack();
   f.simulator.trip().restartStopName();
   QCOMPARE(lcd.names().english, QStringLiteral("Stop Two"));
+}
+
+void TstLcdBoardTrip::theLampTestShowsTheStartScreen() {
+  SimulatorFixture f;
+  writeRoute(f, SideFile);
+  const LcdBoardModel &lcd = f.simulator.lcd().model();
+  QList<std::pair<int, LcdBoardModel::Screen>> during;
+  QString text;
+  f.wait.during = [&](int ms) {
+    during << std::pair{ms, lcd.screen()};
+    text = lcd.startText();
+  };
+  f.simulator.trip().reset(QStringLiteral("7"), QStringLiteral("1"));
+  // The three seconds of the lamp test on the start screen, then the stop.
+  QVERIFY(during.contains(std::pair{TripController::LampTestMs, LcdBoardModel::Screen::Start}));
+  QCOMPARE(text, TripController::RouteSelecting);
+  QCOMPARE(lcd.screen(), LcdBoardModel::Screen::Trip);
 }
 
 void TstLcdBoardTrip::aFaultySideFileLeavesTheNamesAlone_data() {
