@@ -231,8 +231,9 @@ QByteArray stopsFile(const std::vector<StopPlace> &stops) {
   QByteArray out = QByteArray(StopsHeader) + '\n';
   for (size_t i = 0; i < stops.size(); ++i) {
     const StopPlace &s = stops[i];
-    out += csvLine({QString::number(i + 1), s.id, s.name, QString::number(s.latitude, 'f', 7),
-                    QString::number(s.longitude, 'f', 7)});
+    out += csvLine({QString::number(i + 1), s.id, s.name,
+                    s.placed ? QString::number(s.latitude, 'f', 7) : QString(),
+                    s.placed ? QString::number(s.longitude, 'f', 7) : QString()});
   }
   return out;
 }
@@ -295,6 +296,10 @@ Expected<std::vector<StopPlace>> parseStops(const QByteArray &bytes) {
   for (const auto &[line, f] : *read) {
     bool okStop = false, okLat = false, okLon = false;
     const int stop = f[0].toInt(&okStop);
+    if (okStop && stop == int(stops.size()) + 1 && f[3].isEmpty() && f[4].isEmpty()) {
+      stops.push_back(StopPlace{f[1], f[2], 0, 0, false});
+      continue;
+    }
     const double lat = f[3].toDouble(&okLat);
     const double lon = f[4].toDouble(&okLon);
     if (!okStop || stop != int(stops.size()) + 1)
@@ -302,7 +307,7 @@ Expected<std::vector<StopPlace>> parseStops(const QByteArray &bytes) {
           file, line, QStringLiteral("停留所の番号が %1 ではありません").arg(stops.size() + 1))};
     if (!okLat || !okLon || lat < -90 || lat > 90 || lon < -180 || lon > 180)
       return Unexpected{lineError(file, line, QStringLiteral("緯度・経度が範囲外です"))};
-    stops.push_back(StopPlace{f[1], f[2], lat, lon});
+    stops.push_back(StopPlace{f[1], f[2], lat, lon, true});
   }
   return stops;
 }

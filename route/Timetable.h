@@ -67,6 +67,7 @@ struct StopPlace {
   QString name;
   double latitude = 0;
   double longitude = 0;
+  bool placed = true; // false: the feed gives no place (both fields empty in the file)
   friend bool operator==(const StopPlace &, const StopPlace &) = default;
 };
 

@@ -124,7 +124,8 @@ void tst_Timetable::filesReadBack() {
   QVERIFY(TimetableFile::tripsFile(trips).contains(",25:10:00,25:10:00\n"));
 
   const std::vector<StopPlace> stops = {{"st_1", "駅前", 35.0001, 139.0001},
-                                        {"st_2", "市役所, 前", -33.5, -70.25}};
+                                        {"st_2", "市役所, 前", -33.5, -70.25},
+                                        {"st_3", "中町", 0, 0, false}};
   const auto places = TimetableFile::parseStops(TimetableFile::stopsFile(stops));
   QVERIFY(places);
   QCOMPARE(*places, stops);
