@@ -1,0 +1,261 @@
+// The board driven by itself in the simulator: a trip of the timetable on
+// the manual clock (the Reset, each departure's step, the board clock on
+// the trip's time, the driver's own press), a recorded track played to the
+// last stop with the lost-fix mark, gpsd's reports on a loopback socket,
+// and the board's menu with what it says when there is nothing to run.
+#include "app/AutoDrive.h"
+#include "board/BoardWindow.h"
+#include "panel/ControlPanel.h"
+#include "panel/PanelActions.h"
+#include "tests/support/RouteFileWriter.h"
+#include "tests/support/SimulatorFixture.h"
+
+#include <QLabel>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
+
+#include <memory>
+
+using namespace soratobi;
+
+namespace {
+
+constexpr int H = 3600;
+
+// Four stops a thousandth of a degree apart to the north-east.
+std::vector<StopPlace> places() {
+  std::vector<StopPlace> out;
+  for (int i = 0; i < 4; ++i)
+    out.push_back(StopPlace{QStringLiteral("s%1").arg(i), QStringLiteral("停留所%1").arg(i),
+                            35.0 + 0.001 * i, 139.0 + 0.001 * i, true});
+  return out;
+}
+
+TimetableTrip trip815() {
+  return TimetableTrip{QStringLiteral("t815"),
+                       {},
+                       {{0, 8 * H + 900, 8 * H + 900},
+                        {1, 8 * H + 1080, 8 * H + 1080},
+                        {2, 8 * H + 1260, 8 * H + 1320},
+                        {3, 8 * H + 1500, 8 * H + 1500}}};
+}
+
+// A track from the first stop to the last, a fix every second, 10 m apart.
+Track rideAlong(qint64 gapAfterMs = -1) {
+  Track t;
+  const std::vector<StopPlace> p = places();
+  qint64 at = 0;
+  for (size_t i = 0; i + 1 < p.size(); ++i) {
+    for (int k = 0; k < 16; ++k) {
+      const double f = k / 16.0;
+      t.fixes.push_back(Fix{at,
+                            {p[i].latitude + (p[i + 1].latitude - p[i].latitude) * f,
+                             p[i].longitude + (p[i + 1].longitude - p[i].longitude) * f}});
+      at += 1000;
+      if (gapAfterMs >= 0 && at == gapAfterMs)
+        at += 30000;
+    }
+  }
+  t.fixes.push_back(Fix{at, {p.back().latitude, p.back().longitude}});
+  return t;
+}
+
+struct Rig {
+  Rig() {
+    fixture.write(QStringLiteral("12.hy3"),
+                  RouteFileWriter(RouteFileWriter::numberedStops(4)).bytes());
+    fixture.clock.setNow(QDateTime(QDate(2027, 1, 4), QTime(7, 0)));
+  }
+  // Moves the clock to ms and lets the drive press what is due.
+  void at(qint64 ms) {
+    fixture.clock.advance(ms - fixture.clock.elapsedMs());
+    drive.poll();
+  }
+  QStringList menu() {
+    QStringList out;
+    const std::unique_ptr<QMenu> m = sim.board().buildMenu();
+    for (QAction *a : m->actions())
+      out << a->text();
+    return out;
+  }
+
+  SimulatorFixture fixture;
+  Simulator &sim = fixture.simulator;
+  AutoDrive &drive = sim.autoDrive();
+  int stop() { return sim.route().currentStop; }
+};
+
+} // namespace
+
+class tst_AutoDrive : public QObject {
+  Q_OBJECT
+private slots:
+  void timetableRunsTheTrip();
+  void driverPressesCount();
+  void trackToTheLastStop();
+  void lostFixIsMarked();
+  void gpsdOnLoopback();
+  void menuAndRefusals();
+};
+
+void tst_AutoDrive::timetableRunsTheTrip() {
+  Rig rig;
+  QSignalSpy ended(&rig.drive, &AutoDrive::finished);
+  rig.drive.runTimetable(trip815(), {10, false, 10}, AutoDrive::Start::Now, QStringLiteral("12"),
+                         1);
+  QCOMPARE(rig.sim.route().routeNumber, QStringLiteral("12"));
+  QCOMPARE(rig.stop(), 0);
+  // The trip's clock on the board: 5 s before 08:15 at x10.
+  QCOMPARE(rig.sim.board().clock().now().time(), QTime(8, 14, 10));
+  rig.at(4999);
+  QCOMPARE(rig.stop(), 0);
+  rig.at(5000);
+  QCOMPARE(rig.stop(), 1);
+  QCOMPARE(rig.sim.board().clock().now().time(), QTime(8, 15));
+  rig.at(5000 + 18000 - 1);
+  QCOMPARE(rig.stop(), 1);
+  rig.at(5000 + 18000);
+  QCOMPARE(rig.stop(), 2);
+  rig.drive.pause();
+  rig.at(100000);
+  QCOMPARE(rig.stop(), 2);
+  rig.drive.resume();
+  rig.at(100000 + 47000 - 23000); // the last departure, 77 s later for the pause
+  QCOMPARE(rig.stop(), 3);
+  QCOMPARE(ended.count(), 1);
+  QVERIFY(!rig.drive.running());
+  // The board's clock is the program's again.
+  QCOMPARE(rig.sim.board().clock().now(), rig.fixture.clock.now());
+}
+
+void tst_AutoDrive::driverPressesCount() {
+  Rig rig;
+  rig.drive.runTimetable(trip815(), {60, false, 10}, AutoDrive::Start::Now, QStringLiteral("12"),
+                         1);
+  rig.at(5000);
+  QCOMPARE(rig.stop(), 1);
+  // The driver steps ahead: the next departure is not stepped again.
+  QVERIFY(rig.sim.panel().actions().press(TripAction::Kind::StepForward));
+  QCOMPARE(rig.stop(), 2);
+  rig.at(5000 + 3000);
+  QCOMPARE(rig.stop(), 2);
+  rig.at(5000 + 7000);
+  QCOMPARE(rig.stop(), 3);
+}
+
+void tst_AutoDrive::trackToTheLastStop() {
+  Rig rig;
+  QSignalSpy ended(&rig.drive, &AutoDrive::finished);
+  PositionFollower::Settings s;
+  s.announce = false;
+  rig.drive.followTrack(rideAlong(), 10, s, places(), QStringLiteral("12"), 1);
+  QCOMPARE(rig.stop(), 0);
+  QList<int> seen;
+  for (qint64 ms = 0; ms <= 6000 && rig.drive.running(); ms += 100) {
+    rig.at(ms);
+    if (seen.isEmpty() || seen.back() != rig.stop())
+      seen << rig.stop();
+  }
+  QCOMPARE(seen, QList<int>({0, 1, 2, 3}));
+  QCOMPARE(ended.count(), 1);
+}
+
+void tst_AutoDrive::lostFixIsMarked() {
+  Rig rig;
+  PositionFollower::Settings s;
+  s.announce = false;
+  rig.drive.followTrack(rideAlong(10000), 1, s, places(), QStringLiteral("12"), 1);
+  QLabel &mark = rig.sim.lostFixMark();
+  QCOMPARE(mark.text(), QStringLiteral("GPS 位置不明"));
+  QVERIFY(mark.isHidden());
+  rig.at(9000);
+  QVERIFY(mark.isHidden());
+  rig.at(18999); // the last fix at 9 s: lost from 19 s
+  QVERIFY(mark.isHidden());
+  rig.at(19000);
+  QVERIFY(!mark.isHidden());
+  QVERIFY(rig.drive.fixLost());
+  const int held = rig.stop();
+  rig.at(39000);
+  QCOMPARE(rig.stop(), held);
+  rig.at(40000); // fixes again
+  QVERIFY(mark.isHidden());
+  rig.drive.stop();
+  QVERIFY(mark.isHidden());
+}
+
+void tst_AutoDrive::gpsdOnLoopback() {
+  Rig rig;
+  QTcpServer gpsd;
+  QVERIFY(gpsd.listen(QHostAddress::LocalHost, 0));
+  QByteArray asked;
+  std::unique_ptr<QTcpSocket> client;
+  connect(&gpsd, &QTcpServer::newConnection, [&] {
+    client.reset(gpsd.nextPendingConnection());
+    connect(client.get(), &QTcpSocket::readyRead, [&] {
+      asked += client->readAll();
+      if (!asked.contains('\n'))
+        return;
+      client->write(R"({"class":"VERSION","release":"3.22"})"
+                    "\n");
+      client->write(R"({"class":"TPV","mode":1})"
+                    "\n");
+      for (const StopPlace &p : places()) {
+        client->write(QStringLiteral(R"({"class":"TPV","mode":3,"lat":%1,"lon":%2})"
+                                     "\n")
+                          .arg(p.latitude, 0, 'f', 6)
+                          .arg(p.longitude, 0, 'f', 6)
+                          .toUtf8());
+      }
+    });
+  });
+  PositionFollower::Settings s;
+  s.announce = false;
+  s.jumpMetres = 1000;
+  rig.drive.followGpsd(QStringLiteral("127.0.0.1"), gpsd.serverPort(), s, places(),
+                       QStringLiteral("12"), 1);
+  QVERIFY(!rig.sim.lostFixMark().isHidden()); // no fix yet
+  QTRY_COMPARE_WITH_TIMEOUT(rig.stop(), 3, 10000);
+  QVERIFY(asked.startsWith("?WATCH={\"enable\":true,\"json\":true};"));
+  QVERIFY(rig.sim.lostFixMark().isHidden());
+  rig.drive.stop();
+}
+
+void tst_AutoDrive::menuAndRefusals() {
+  Rig rig;
+  QStringList menu = rig.menu();
+  QVERIFY(menu.contains(Simulator::TimetableCaption));
+  QVERIFY(menu.contains(Simulator::PositionCaption));
+  QVERIFY(!menu.contains(Simulator::PauseCaption));
+  // Nothing reset yet.
+  rig.sim.openTimetableRun();
+  QCOMPARE(rig.fixture.messages.texts().value(0),
+           QStringLiteral("先に系統を設定してリセットしてください"));
+  // Reset, but no timetable beside the route.
+  TripAction reset;
+  reset.kind = TripAction::Kind::Reset;
+  reset.route = QStringLiteral("12");
+  reset.section = 1;
+  QVERIFY(rig.sim.panel().actions().press(reset));
+  rig.sim.openTimetableRun();
+  QVERIFY(rig.fixture.messages.texts().value(1).startsWith(
+      QStringLiteral("系統 12 の時刻表がありません")));
+  // A timetable without trips.
+  rig.fixture.write(QStringLiteral("12trips.csv"), TimetableFile::tripsFile({}));
+  rig.sim.openTimetableRun();
+  QCOMPARE(rig.fixture.messages.texts().value(2),
+           QStringLiteral("系統 12 には時刻表の便がありません"));
+  // While a run goes: pause, stop.
+  rig.drive.runTimetable(trip815(), {}, AutoDrive::Start::Now, QStringLiteral("12"), 1);
+  menu = rig.menu();
+  QVERIFY(menu.contains(Simulator::PauseCaption));
+  QVERIFY(menu.contains(Simulator::StopCaption));
+  rig.drive.pause();
+  QVERIFY(rig.menu().contains(Simulator::ResumeCaption));
+}
+
+QTEST_MAIN(tst_AutoDrive)
+#include "tst_AutoDrive.moc"
