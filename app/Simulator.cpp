@@ -6,6 +6,7 @@
 #include "app/TripRecording.h"
 
 #include "board/Backlight.h"
+#include "board/BoardFaces.h"
 #include "board/BoardSetup.h"
 #include "board/BoardWindow.h"
 #include "board/BoardZoom.h"
@@ -16,6 +17,7 @@
 #include "common/QtMessageSink.h"
 #include "panel/BoardFareBoard.h"
 #include "panel/ControlPanel.h"
+#include "panel/PanelLooks.h"
 #include "panel/PanelOptionsLink.h"
 #include "settings/BoardOptions.h"
 #include "settings/IniIo.h"
@@ -164,7 +166,8 @@ Simulator::Simulator(QString baseName) : Simulator(std::move(baseName), Services
 void Simulator::buildAutoDrive() {
   autoDrive_ = std::make_unique<AutoDrive>(
       AutoDrive::Services{panel_->actions(), route_, clock_, *board_, tape_.get()});
-  lostFixMark_ = new QLabel(LostFixText, panel_.get());
+  lostFixMark_ = PanelLooks::inFace(new QLabel(LostFixText, panel_.get()),
+                                    BoardFaces::firstInstalled(BoardFaces::defaultStandIns()));
   lostFixMark_->setObjectName(QStringLiteral("lostFixMark"));
   lostFixMark_->setAccessibleName(LostFixText);
   lostFixMark_->setStyleSheet(
