@@ -9,23 +9,6 @@
 
 namespace soratobi {
 
-// The board clock during a timetable run: the trip's time of its service
-// day; the monotonic time (the stop-name scroll's) stays the program's.
-class AutoDrive::TripClock : public Clock {
-public:
-  TripClock(const Clock &base, QDate serviceDay, const TimetableRun &run)
-      : base_(base), day_(serviceDay), run_(run) {}
-  QDateTime now() const override {
-    return QDateTime(day_, QTime(0, 0)).addMSecs(run_.tripMs(base_.elapsedMs()));
-  }
-  qint64 elapsedMs() const override { return base_.elapsedMs(); }
-
-private:
-  const Clock &base_;
-  QDate day_;
-  const TimetableRun &run_;
-};
-
 AutoDrive::AutoDrive(Services services, QObject *parent) : QObject(parent), svc_(services) {
   timer_.setSingleShot(true);
   connect(&timer_, &QTimer::timeout, this, &AutoDrive::poll);
@@ -70,7 +53,7 @@ void AutoDrive::runTimetable(const TimetableTrip &trip, const TimetableRun::Sett
   }
   mode_ = Mode::Timetable;
   paused_ = false;
-  tripClock_ = std::make_unique<TripClock>(svc_.clock, serviceDay, *run_);
+  tripClock_ = std::make_unique<TripTimeClock>(svc_.clock, serviceDay, *run_);
   svc_.board.setClock(*tripClock_);
   if (!resetTo(routeNo, section)) {
     end(QStringLiteral("リセットできないため、時刻表運行を始められません"));
@@ -87,7 +70,12 @@ void AutoDrive::startFollowing(const PositionFollower::Settings &settings,
   follower_ = std::make_unique<PositionFollower>(std::move(places), settings);
   paused_ = false;
   startedMs_ = svc_.clock.elapsedMs();
-  setFixLost(true);
+  setFixLost(false);
+}
+
+bool AutoDrive::lostAt(qint64 now) const {
+  const qint64 last = follower_ && follower_->position() ? follower_->position()->atMs : startedMs_;
+  return now - last >= PositionFollower::LostFixMs;
 }
 
 void AutoDrive::followTrack(Track track, int speed, const PositionFollower::Settings &settings,
@@ -101,7 +89,10 @@ void AutoDrive::followTrack(Track track, int speed, const PositionFollower::Sett
     end(QStringLiteral("リセットできないため、走行記録を再生できません"));
     return;
   }
-  playStartMs_ = svc_.clock.elapsedMs();
+  // The first fix comes as long after the Reset as a trip's first
+  // departure does, as in a video.
+  playStartMs_ = svc_.clock.elapsedMs() + TimetableRun::LeadMs;
+  startedMs_ = playStartMs_;
   poll();
 }
 
@@ -238,8 +229,14 @@ void AutoDrive::pollTimetable(qint64 now) {
   }
   if (!run_)
     return;
+  // Every departure done, the trip ends on its arrival at the last stop.
   if (run_->finished()) {
-    end(QStringLiteral("便 %1 の時刻表運行が終わりました").arg(run_->trip().id));
+    const qint64 arrival = run_->elapsedAt(qint64(run_->trip().lastArrival()) * 1000);
+    if (now >= arrival) {
+      end(QStringLiteral("便 %1 の時刻表運行が終わりました").arg(run_->trip().id));
+      return;
+    }
+    schedule(arrival);
     return;
   }
   schedule(run_->nextDueMs());
@@ -255,7 +252,7 @@ void AutoDrive::pollPosition(qint64 now) {
   }
   if (!follower_)
     return;
-  setFixLost(follower_->lost(now));
+  setFixLost(lostAt(now));
   if (playback_ && playback_->finished()) {
     end(QStringLiteral("走行記録の再生が終わりました"));
     return;
@@ -264,10 +261,10 @@ void AutoDrive::pollPosition(qint64 now) {
   if (playback_)
     next = playStartMs_ + *playback_->nextDueMs();
   // Woken when the fix would count as lost.
-  const qint64 lostAt = (follower_->position() ? follower_->position()->atMs : startedMs_) +
-                        PositionFollower::LostFixMs;
-  if (lostAt > now)
-    next = next ? std::min(*next, lostAt) : lostAt;
+  const qint64 lostFrom = (follower_->position() ? follower_->position()->atMs : startedMs_) +
+                          PositionFollower::LostFixMs;
+  if (lostFrom > now)
+    next = next ? std::min(*next, lostFrom) : lostFrom;
   else if (!playback_)
     next = now + 1000;
   schedule(next);
@@ -277,7 +274,7 @@ void AutoDrive::takeFix(const GeoPoint &p, qint64 now) {
   if (!follower_)
     return;
   follower_->feed(Fix{now, p});
-  setFixLost(follower_->lost(now));
+  setFixLost(lostAt(now));
   if (!svc_.actions.isEnabled(TripAction::Kind::StepForward))
     return; // the lamp test: the next fix carries on
   for (int guard = 0; guard < 8 && follower_; ++guard) {
@@ -288,7 +285,12 @@ void AutoDrive::takeFix(const GeoPoint &p, qint64 now) {
         *press == PositionFollower::Press::StepForward ? TripAction::Kind::StepForward
         : *press == PositionFollower::Press::StepBack  ? TripAction::Kind::StepBack
                                                        : TripAction::Kind::AnnounceNext;
-    if (!svc_.actions.press(kind))
+    const int stop = svc_.route.currentStop;
+    const int announcement = svc_.announcements ? svc_.announcements->position() : 0;
+    // A press not taken, or one that moved nothing: the next fix carries on.
+    if (!svc_.actions.press(kind) ||
+        (svc_.route.currentStop == stop &&
+         (svc_.announcements ? svc_.announcements->position() : 0) == announcement))
       break;
   }
 }

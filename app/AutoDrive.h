@@ -49,7 +49,8 @@ public:
   // the Reset. The board clock shows the trip's time meanwhile.
   void runTimetable(const TimetableTrip &trip, const TimetableRun::Settings &settings, Start start,
                     const QString &routeNo, int section);
-  // Follows a recorded track at its speed over the route's stop places.
+  // Follows a recorded track at its speed over the route's stop places,
+  // its first fix TimetableRun::LeadMs after the Reset.
   void followTrack(Track track, int speed, const PositionFollower::Settings &settings,
                    const std::vector<StopPlace> &stops, const QString &routeNo, int section);
   // Follows gpsd's reports on host:port (loopback, as gpsd listens by
@@ -81,12 +82,14 @@ signals:
   void finished(const QString &text);
 
 private:
-  class TripClock;
   bool resetTo(const QString &routeNo, int section);
   void pollTimetable(qint64 now);
   void pollPosition(qint64 now);
   void takeFix(const GeoPoint &p, qint64 now);
   void setFixLost(bool lost);
+  // No fix taken for PositionFollower::LostFixMs by now (counted from the
+  // moment fixes were to begin).
+  bool lostAt(qint64 now) const;
   bool nextAnnouncementSteps() const;
   void schedule(std::optional<qint64> at);
   void end(const QString &text);
@@ -99,7 +102,7 @@ private:
   bool paused_ = false;
   QTimer timer_;
   std::unique_ptr<TimetableRun> run_;
-  std::unique_ptr<TripClock> tripClock_;
+  std::unique_ptr<TripTimeClock> tripClock_;
   std::unique_ptr<PositionFollower> follower_;
   std::unique_ptr<TrackPlayback> playback_;
   qint64 playStartMs_ = 0;

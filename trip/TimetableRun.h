@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/Clock.h"
 #include "route/Timetable.h"
 
 #include <QtGlobal>
@@ -89,6 +90,23 @@ private:
   qint64 baseElapsedMs_ = 0;
   qint64 baseTripMs_ = 0;
   bool paused_ = false;
+};
+
+// The board clock during a timetable run: the trip's time of its service
+// day; the monotonic time (the stop-name scroll's) stays base's.
+class TripTimeClock : public Clock {
+public:
+  TripTimeClock(const Clock &base, QDate serviceDay, const TimetableRun &run)
+      : base_(base), day_(serviceDay), run_(run) {}
+  QDateTime now() const override {
+    return QDateTime(day_, QTime(0, 0)).addMSecs(run_.tripMs(base_.elapsedMs()));
+  }
+  qint64 elapsedMs() const override { return base_.elapsedMs(); }
+
+private:
+  const Clock &base_;
+  QDate day_;
+  const TimetableRun &run_;
 };
 
 } // namespace soratobi

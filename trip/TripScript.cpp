@@ -79,10 +79,10 @@ private:
   std::optional<TripScriptError> readAuto(const QJsonValue &value);
   std::optional<TripScriptError> readTimetable(const QJsonValue &value);
   std::optional<TripScriptError> readTrack(const QJsonValue &value);
-  static std::optional<TripScriptError> readFields(
-      const QJsonValue &value, const QString &what,
-      const std::vector<std::pair<QString, std::function<bool(const QJsonValue &)>>> &fields,
-      const QString &required);
+  static std::optional<TripScriptError>
+  readFields(const QJsonValue &value, const QString &what,
+             const std::vector<std::pair<QString, std::function<bool(const QJsonValue &)>>> &fields,
+             const QString &required);
   std::optional<TripScriptError> readActions(const QJsonValue &value);
   std::optional<QString> readAction(const QJsonValue &value, TripAction &action);
   std::optional<QString> readReset(const QJsonObject &object, TripAction &action);
@@ -156,8 +156,8 @@ std::optional<TripScriptError> Reader::readHeader(const QJsonObject &root) {
 }
 
 std::optional<TripScriptError> Reader::readAuto(const QJsonValue &value) {
-  const QString shape = QStringLiteral(
-      "\"auto\" は {\"dwell\": 秒数}、{\"timetable\": {...}} か {\"track\": {...}} のオブジェクトです");
+  const QString shape = QStringLiteral("\"auto\" は {\"dwell\": 秒数}、{\"timetable\": {...}} か "
+                                       "{\"track\": {...}} のオブジェクトです");
   if (!value.isObject())
     return TripScriptError{-1, shape};
   const QJsonObject object = value.toObject();
@@ -185,11 +185,10 @@ std::optional<TripScriptError> Reader::readAuto(const QJsonValue &value) {
 
 // The fields of an automatic run's object: each known one read by its
 // reader, which answers a refusal or nothing.
-std::optional<TripScriptError>
-Reader::readFields(const QJsonValue &value, const QString &what,
-                   const std::vector<std::pair<QString, std::function<bool(const QJsonValue &)>>>
-                       &fields,
-                   const QString &required) {
+std::optional<TripScriptError> Reader::readFields(
+    const QJsonValue &value, const QString &what,
+    const std::vector<std::pair<QString, std::function<bool(const QJsonValue &)>>> &fields,
+    const QString &required) {
   if (!value.isObject())
     return TripScriptError{-1, QStringLiteral("\"%1\" はオブジェクト {...} です").arg(what)};
   const QJsonObject object = value.toObject();
@@ -199,7 +198,8 @@ Reader::readFields(const QJsonValue &value, const QString &what,
     if (f == fields.end())
       return TripScriptError{-1, unknownField(key)};
     if (!f->second(object.value(key)))
-      return TripScriptError{-1, QStringLiteral("\"%1\" の \"%2\" が正しくありません").arg(what, key)};
+      return TripScriptError{-1,
+                             QStringLiteral("\"%1\" の \"%2\" が正しくありません").arg(what, key)};
   }
   if (!object.contains(required))
     return TripScriptError{-1, QStringLiteral("\"%1\" に \"%2\" がありません").arg(what, required)};
@@ -216,21 +216,21 @@ std::optional<TripScriptError> Reader::readTimetable(const QJsonValue &value) {
       return n.has_value();
     };
   };
-  const std::optional<TripScriptError> error = readFields(
-      value, QStringLiteral("timetable"),
-      {{QStringLiteral("trip"),
-        [&](const QJsonValue &v) {
-          t.trip = v.toString();
-          return v.isString() && !t.trip.isEmpty();
-        }},
-       {QStringLiteral("speed"), whole(t.speed, 1, 60)},
-       {QStringLiteral("delay"), whole(t.delaySeconds, 0, 600)},
-       {QStringLiteral("announce"),
-        [&](const QJsonValue &v) {
-          t.announce = v.toBool();
-          return v.isBool();
-        }}},
-      QStringLiteral("trip"));
+  const std::optional<TripScriptError> error =
+      readFields(value, QStringLiteral("timetable"),
+                 {{QStringLiteral("trip"),
+                   [&](const QJsonValue &v) {
+                     t.trip = v.toString();
+                     return v.isString() && !t.trip.isEmpty();
+                   }},
+                  {QStringLiteral("speed"), whole(t.speed, 1, 60)},
+                  {QStringLiteral("delay"), whole(t.delaySeconds, 0, 600)},
+                  {QStringLiteral("announce"),
+                   [&](const QJsonValue &v) {
+                     t.announce = v.toBool();
+                     return v.isBool();
+                   }}},
+                 QStringLiteral("trip"));
   if (error)
     return error;
   script_.autoTimetable = t;
@@ -247,23 +247,23 @@ std::optional<TripScriptError> Reader::readTrack(const QJsonValue &value) {
       return n.has_value();
     };
   };
-  const std::optional<TripScriptError> error = readFields(
-      value, QStringLiteral("track"),
-      {{QStringLiteral("file"),
-        [&](const QJsonValue &v) {
-          t.file = v.toString();
-          return v.isString() && !t.file.isEmpty();
-        }},
-       {QStringLiteral("speed"), whole(t.speed, 1, 60)},
-       {QStringLiteral("radius"), whole(t.radiusMetres, 5, 500)},
-       {QStringLiteral("distance"), whole(t.distanceMetres, 0, 5000)},
-       {QStringLiteral("jump"), whole(t.jumpMetres, 20, 10000)},
-       {QStringLiteral("announce"),
-        [&](const QJsonValue &v) {
-          t.announce = v.toBool();
-          return v.isBool();
-        }}},
-      QStringLiteral("file"));
+  const std::optional<TripScriptError> error =
+      readFields(value, QStringLiteral("track"),
+                 {{QStringLiteral("file"),
+                   [&](const QJsonValue &v) {
+                     t.file = v.toString();
+                     return v.isString() && !t.file.isEmpty();
+                   }},
+                  {QStringLiteral("speed"), whole(t.speed, 1, 60)},
+                  {QStringLiteral("radius"), whole(t.radiusMetres, 5, 500)},
+                  {QStringLiteral("distance"), whole(t.distanceMetres, 0, 5000)},
+                  {QStringLiteral("jump"), whole(t.jumpMetres, 20, 10000)},
+                  {QStringLiteral("announce"),
+                   [&](const QJsonValue &v) {
+                     t.announce = v.toBool();
+                     return v.isBool();
+                   }}},
+                 QStringLiteral("file"));
   if (error)
     return error;
   script_.autoTrack = t;

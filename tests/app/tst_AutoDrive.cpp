@@ -125,6 +125,8 @@ void tst_AutoDrive::timetableRunsTheTrip() {
   rig.drive.resume();
   rig.at(100000 + 47000 - 23000); // the last departure, 77 s later for the pause
   QCOMPARE(rig.stop(), 3);
+  QCOMPARE(ended.count(), 0);
+  rig.at(100000 + 65000 - 23000); // the arrival at the last stop, 08:25:00
   QCOMPARE(ended.count(), 1);
   QVERIFY(!rig.drive.running());
   // The board's clock is the program's again.
@@ -154,7 +156,7 @@ void tst_AutoDrive::trackToTheLastStop() {
   rig.drive.followTrack(rideAlong(), 10, s, places(), QStringLiteral("12"), 1);
   QCOMPARE(rig.stop(), 0);
   QList<int> seen;
-  for (qint64 ms = 0; ms <= 6000 && rig.drive.running(); ms += 100) {
+  for (qint64 ms = 0; ms <= 11000 && rig.drive.running(); ms += 100) {
     rig.at(ms);
     if (seen.isEmpty() || seen.back() != rig.stop())
       seen << rig.stop();
@@ -171,17 +173,17 @@ void tst_AutoDrive::lostFixIsMarked() {
   QLabel &mark = rig.sim.lostFixMark();
   QCOMPARE(mark.text(), QStringLiteral("GPS 位置不明"));
   QVERIFY(mark.isHidden());
-  rig.at(9000);
+  rig.at(14000); // the track's first fix at 5 s, its tenth at 14 s
   QVERIFY(mark.isHidden());
-  rig.at(18999); // the last fix at 9 s: lost from 19 s
+  rig.at(23999); // lost from 24 s
   QVERIFY(mark.isHidden());
-  rig.at(19000);
+  rig.at(24000);
   QVERIFY(!mark.isHidden());
   QVERIFY(rig.drive.fixLost());
   const int held = rig.stop();
-  rig.at(39000);
+  rig.at(44000);
   QCOMPARE(rig.stop(), held);
-  rig.at(40000); // fixes again
+  rig.at(45000); // fixes again
   QVERIFY(mark.isHidden());
   rig.drive.stop();
   QVERIFY(mark.isHidden());
@@ -217,7 +219,7 @@ void tst_AutoDrive::gpsdOnLoopback() {
   s.jumpMetres = 1000;
   rig.drive.followGpsd(QStringLiteral("127.0.0.1"), gpsd.serverPort(), s, places(),
                        QStringLiteral("12"), 1);
-  QVERIFY(!rig.sim.lostFixMark().isHidden()); // no fix yet
+  QVERIFY(rig.sim.lostFixMark().isHidden()); // not lost before the first ten seconds
   QTRY_COMPARE_WITH_TIMEOUT(rig.stop(), 3, 10000);
   QVERIFY(asked.startsWith("?WATCH={\"enable\":true,\"json\":true};"));
   QVERIFY(rig.sim.lostFixMark().isHidden());

@@ -203,7 +203,8 @@ void tst_TripScript::refuses_data() {
                                          "{\"track\": {...}} のオブジェクトです";
   QTest::newRow("auto both by dwell and timetable")
       << QByteArray(R"({"route": "120", "auto": {"dwell": 8, "timetable": {"trip": "a"}}})")
-      << "\"auto\" は {\"dwell\": 秒数}、{\"timetable\": {...}} か {\"track\": {...}} のオブジェクトです";
+      << "\"auto\" は {\"dwell\": 秒数}、{\"timetable\": {...}} か {\"track\": {...}} "
+         "のオブジェクトです";
   QTest::newRow("timetable without a trip")
       << QByteArray(R"({"route": "120", "auto": {"timetable": {"speed": 2}}})")
       << "\"timetable\" に \"trip\" がありません";
@@ -344,7 +345,8 @@ void tst_TripScript::readsBackWhatItWrites_data() {
   byTimetable.autoTimetable = TripScript::AutoTimetable{QStringLiteral("t \"2\""), 60, false, 0};
   QTest::newRow("a trip of the timetable") << byTimetable;
   TripScript byTrack = script(QStringLiteral("3"), {});
-  byTrack.autoTrack = TripScript::AutoTrack{QStringLiteral("rides/ride 1.nmea"), 5, false, 40, 0, 20};
+  byTrack.autoTrack =
+      TripScript::AutoTrack{QStringLiteral("rides/ride 1.nmea"), 5, false, 40, 0, 20};
   QTest::newRow("a recorded track") << byTrack;
 }
 
