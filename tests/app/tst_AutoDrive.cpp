@@ -4,15 +4,20 @@
 // last stop with the lost-fix mark, gpsd's reports on a loopback socket,
 // and the board's menu with what it says when there is nothing to run.
 #include "app/AutoDrive.h"
+#include "app/AutoDriveDialogs.h"
 #include "board/BoardWindow.h"
 #include "panel/ControlPanel.h"
 #include "panel/PanelActions.h"
 #include "tests/support/RouteFileWriter.h"
 #include "tests/support/SimulatorFixture.h"
 
+#include <QComboBox>
+#include <QDateEdit>
 #include <QLabel>
+#include <QListWidget>
 #include <QMenu>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
@@ -99,6 +104,7 @@ private slots:
   void lostFixIsMarked();
   void gpsdOnLoopback();
   void menuAndRefusals();
+  void timetableDialog();
 };
 
 void tst_AutoDrive::timetableRunsTheTrip() {
@@ -257,6 +263,52 @@ void tst_AutoDrive::menuAndRefusals() {
   QVERIFY(menu.contains(Simulator::StopCaption));
   rig.drive.pause();
   QVERIFY(rig.menu().contains(Simulator::ResumeCaption));
+}
+
+void tst_AutoDrive::timetableDialog() {
+  ManualClock clock(QDateTime(QDate(2027, 1, 4), QTime(8, 30))); // a Monday
+  ServiceDays weekdays;
+  weekdays.weekdays = {true, true, true, true, true, false, false};
+  weekdays.start = QDate(2027, 1, 1);
+  weekdays.end = QDate(2027, 12, 31);
+  RouteTimetable tt;
+  TimetableTrip late = trip815();
+  late.id = QStringLiteral("t2350");
+  for (TimetableStop &s : late.times) {
+    s.arrival += 15 * H + 35 * 60;
+    s.departure += 15 * H + 35 * 60;
+  }
+  late.service = weekdays;
+  TimetableTrip morning = trip815();
+  morning.service = weekdays;
+  tt.trips = {late, morning};
+  TimetableDialog dialog(tt, clock);
+  auto *trips = dialog.findChild<QListWidget *>(QStringLiteral("trips"));
+  auto *date = dialog.findChild<QDateEdit *>(QStringLiteral("date"));
+  auto *start = dialog.findChild<QComboBox *>(QStringLiteral("start"));
+  auto *speed = dialog.findChild<QSpinBox *>(QStringLiteral("speed"));
+  auto *note = dialog.findChild<QLabel *>(QStringLiteral("note"));
+  QVERIFY(trips && date && start && speed && note);
+  // Today's trips by their first departure.
+  QCOMPARE(trips->count(), 2);
+  QCOMPARE(trips->item(0)->text(), QStringLiteral("08:15:00 発  →  08:25:00 着   便 t815"));
+  QCOMPARE(trips->item(1)->text(), QStringLiteral("23:50:00 発  →  24:00:00 着   便 t2350"));
+  // By the clock, at x1 only; the 8:15 is over at 8:30.
+  start->setCurrentIndex(1);
+  QVERIFY(!speed->isEnabled());
+  dialog.accept();
+  QCOMPARE(note->text(), TimetableDialog::Ended);
+  QVERIFY(!dialog.choice());
+  trips->setCurrentRow(1);
+  dialog.accept();
+  QVERIFY(dialog.choice());
+  QCOMPARE(dialog.choice()->trip.id, QStringLiteral("t2350"));
+  QCOMPARE(dialog.choice()->start, AutoDrive::Start::OnTheClock);
+  // A Sunday: none, and no start by the clock on another day.
+  date->setDate(QDate(2027, 1, 3));
+  QCOMPARE(trips->count(), 0);
+  QCOMPARE(note->text(), TimetableDialog::NoTrips);
+  QVERIFY(!start->isEnabled());
 }
 
 QTEST_MAIN(tst_AutoDrive)
