@@ -100,6 +100,7 @@ class tst_AutoDrive : public QObject {
 private slots:
   void timetableRunsTheTrip();
   void driverPressesCount();
+  void onTheClockPastMidnight();
   void trackToTheLastStop();
   void lostFixIsMarked();
   void gpsdOnLoopback();
@@ -151,6 +152,29 @@ void tst_AutoDrive::driverPressesCount() {
   rig.at(5000 + 3000);
   QCOMPARE(rig.stop(), 2);
   rig.at(5000 + 7000);
+  QCOMPARE(rig.stop(), 3);
+}
+
+void tst_AutoDrive::onTheClockPastMidnight() {
+  // At five past midnight, the trip of the day before from 23:50 to 24:30:
+  // the departures at 23:50 and 24:00 are caught up at once, 24:10 comes by
+  // the clock.
+  Rig rig;
+  rig.fixture.clock.setNow(QDateTime(QDate(2027, 1, 5), QTime(0, 5)));
+  const TimetableTrip night{QStringLiteral("t2350"),
+                            {},
+                            {{0, 23 * H + 3000, 23 * H + 3000},
+                             {1, 24 * H, 24 * H},
+                             {2, 24 * H + 600, 24 * H + 600},
+                             {3, 24 * H + 1800, 24 * H + 1800}}};
+  rig.drive.runTimetable(night, {1, false, 10}, AutoDrive::Start::OnTheClock, QStringLiteral("12"),
+                         1);
+  QCOMPARE(rig.stop(), 2);
+  QCOMPARE(rig.drive.tripMs(), std::optional<qint64>(qint64(24 * H + 300) * 1000));
+  QCOMPARE(rig.sim.board().clock().now(), QDateTime(QDate(2027, 1, 5), QTime(0, 5)));
+  rig.at(299999);
+  QCOMPARE(rig.stop(), 2);
+  rig.at(300000);
   QCOMPARE(rig.stop(), 3);
 }
 
