@@ -4,6 +4,7 @@
 #include "gtfs/GtfsError.h"
 #include "gtfs/GtfsProgress.h"
 #include "route/RouteSideFile.h"
+#include "route/Timetable.h"
 
 #include <QHash>
 #include <QList>
@@ -21,6 +22,9 @@ struct GtfsStop {
   QString name;
   QString zone;
   QString parent;
+  // stop_lat and stop_lon, where both are given and in range.
+  std::optional<double> latitude;
+  std::optional<double> longitude;
 };
 
 struct GtfsRoute {
@@ -39,6 +43,9 @@ struct GtfsTrip {
   QString headsign;
   std::optional<int> directionId;
   std::vector<int> stops; // indices into GtfsFeed::stops, by stop_sequence
+  // Each stop's arrival and departure in seconds of the service day (past
+  // 24:00:00 as given), -1 where stop_times.txt leaves it empty.
+  std::vector<std::pair<int, int>> times;
 };
 
 struct GtfsFareRule {
@@ -72,6 +79,9 @@ struct GtfsFeed {
   // ko), the same two ways.
   QHash<QString, StopTranslations> namesByStopId;
   QHash<QString, StopTranslations> namesByText;
+  // The days of each service_id, from calendar.txt and calendar_dates.txt
+  // (both optional; read with Parts::All).
+  QHash<QString, ServiceDays> services;
   // Whether the feed gives fares (fare_attributes.txt and fare_rules.txt);
   // a feed without them can be listed but makes no route.
   bool hasFares = false;
