@@ -470,7 +470,7 @@ Done readCalendars(const FeedSource &source, const GtfsProgress &progress, GtfsF
                             "wednesday", "thursday", "friday", "saturday", "sunday"});
     if (!cols)
       return Unexpected{cols.error()};
-    const Done read = eachRow(*t, progress, [&]() -> Done {
+    Done read = eachRow(*t, progress, [&]() -> Done {
       ServiceDays &s = feed.services[t->field((*cols)[0])];
       const std::optional<QDate> start = feedDate(t->field((*cols)[1]));
       const std::optional<QDate> end = feedDate(t->field((*cols)[2]));
@@ -480,7 +480,7 @@ Done readCalendars(const FeedSource &source, const GtfsProgress &progress, GtfsF
       s.start = *start;
       s.end = *end;
       for (int d = 0; d < 7; ++d) {
-        const Expected<qint64, GtfsError> on = readWhole(*t, (*cols)[size_t(3 + d)], 1);
+        const Expected<qint64, GtfsError> on = readWhole(*t, (*cols)[size_t(3) + size_t(d)], 1);
         if (!on)
           return Unexpected{on.error()};
         s.weekdays[size_t(d)] = *on == 1;

@@ -231,7 +231,7 @@ std::optional<TripScriptError> Reader::readTimetable(const QJsonValue &value) {
       return n.has_value();
     };
   };
-  const std::optional<TripScriptError> error =
+  std::optional<TripScriptError> error =
       readFields(value, QStringLiteral("timetable"),
                  {{QStringLiteral("trip"),
                    [&](const QJsonValue &v) {
@@ -262,7 +262,7 @@ std::optional<TripScriptError> Reader::readTrack(const QJsonValue &value) {
       return n.has_value();
     };
   };
-  const std::optional<TripScriptError> error =
+  std::optional<TripScriptError> error =
       readFields(value, QStringLiteral("track"),
                  {{QStringLiteral("file"),
                    [&](const QJsonValue &v) {
