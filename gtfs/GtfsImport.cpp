@@ -82,7 +82,8 @@ Targets targets(const QString &routeKey, const QString &fareDir, const QString &
   const QDir fare(fareDir);
   const QDir tape(tapeDir.isEmpty() ? fareDir : tapeDir);
   return Targets{fare.filePath(routeKey + QStringLiteral(".hy3")),
-                 tape.filePath(routeKey + QStringLiteral("tp.csv"))};
+                 tape.filePath(routeKey + QStringLiteral("tp.csv")),
+                 tape.filePath(QStringLiteral("readings.csv"))};
 }
 
 QStringList existing(const Targets &t) {
@@ -162,15 +163,22 @@ Expected<void, GtfsError> recover(const Targets &t) {
     return {};
   }
   // No journal: new files left behind were never committed.
-  for (const QString &f : {t.routeFile, t.tapeFile}) {
+  for (const QString &f : {t.routeFile, t.tapeFile, t.readingsFile}) {
+    if (f.isEmpty())
+      continue;
     if (QFileInfo(newFile(f)).isFile())
       QFile::remove(newFile(f));
   }
   return {};
 }
 
-Expected<void, GtfsError> write(const GtfsMadeRoute &route, const Targets &t) {
-  for (const QString &f : {t.routeFile, t.tapeFile}) {
+Expected<void, GtfsError> write(const GtfsMadeRoute &route, const Targets &t,
+                                const std::optional<QByteArray> &readings) {
+  std::vector<std::pair<QString, QByteArray>> files = {{t.routeFile, route.routeFile()},
+                                                       {t.tapeFile, route.announcementFile()}};
+  if (readings && !t.readingsFile.isEmpty())
+    files.emplace_back(t.readingsFile, *readings);
+  for (const auto &[f, bytes] : files) {
     const QFileInfo dir(QFileInfo(f).absolutePath());
     if (!dir.isDir())
       return Unexpected{GtfsError::plain(
@@ -181,12 +189,14 @@ Expected<void, GtfsError> write(const GtfsMadeRoute &route, const Targets &t) {
       return Unexpected{GtfsError::plain(
           QStringLiteral("「%1」は通常のファイルではないため書き込みません").arg(shown(f)))};
   }
-  const std::pair<QString, QByteArray> files[] = {{t.routeFile, route.routeFile()},
-                                                  {t.tapeFile, route.announcementFile()}};
   for (const auto &[target, bytes] : files) {
     const Expected<void, GtfsError> w = writeOne(newFile(target), bytes);
     if (!w) {
-      QFile::remove(newFile(t.routeFile));
+      for (const auto &[written, unused] : files) {
+        if (written == target)
+          break;
+        QFile::remove(newFile(written));
+      }
       return w;
     }
   }
@@ -286,7 +296,8 @@ private:
 } // namespace
 
 Expected<GtfsMadeRoute, GtfsError> importPattern(const GtfsFeed &feed, const GtfsPattern &pattern,
-                                                 const Targets &t, const MayReplace &mayReplace) {
+                                                 const Targets &t, const MayReplace &mayReplace,
+                                                 const MergeReadings &mergeReadings) {
   if (!feed.hasFares)
     return Unexpected{GtfsError::plain(
         QStringLiteral("このフィードには運賃（fare_attributes.txt と fare_rules.txt）がないため、"
@@ -318,7 +329,26 @@ Expected<GtfsMadeRoute, GtfsError> importPattern(const GtfsFeed &feed, const Gtf
     declined.kind = GtfsError::Kind::Cancelled;
     return Unexpected{declined};
   }
-  step = write(made, t);
+  std::optional<QByteArray> readings;
+  if (mergeReadings && !t.readingsFile.isEmpty()) {
+    QByteArray file;
+    const QFileInfo info(t.readingsFile);
+    if (info.exists()) {
+      QFile f(t.readingsFile);
+      if (!info.isFile() || !f.open(QIODevice::ReadOnly))
+        return Unexpected{
+            GtfsError::plain(QStringLiteral("読みの辞書「%1」を読めないため取り込みませんでした")
+                                 .arg(shown(t.readingsFile)))};
+      file = f.readAll();
+    }
+    Expected<QByteArray, QString> merged = mergeReadings(file, made.readings);
+    if (!merged)
+      return Unexpected{GtfsError::plain(
+          QStringLiteral("読みの辞書に停留所の読みを入れられないため取り込みませんでした: %1")
+              .arg(merged.error()))};
+    readings = std::move(*merged);
+  }
+  step = write(made, t, readings);
   if (!step)
     return Unexpected{step.error()};
   return made;

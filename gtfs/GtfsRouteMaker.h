@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <utility>
+
 namespace soratobi {
 
 struct GtfsFeed;
@@ -19,11 +21,15 @@ struct GtfsPattern;
 struct GtfsMadeRoute {
   QList<RouteStop> stops;
   QStringList announcements; // one line each, without line ends
-  int ticketNumbers = 0;     // the highest ticket number
-  int missingFares = 0;      // values written as 0 for want of a fare
-  int ambiguousFares = 0;    // values where several fare rules matched
-  QStringList warnings;      // in Japanese
-  GtfsError error;           // set when the pattern cannot make a route
+  // How the feed reads the names the announcements say (its stops', and a
+  // loop's headsign): written form and reading, one a written form, where
+  // the feed gives a reading other than the name itself.
+  QList<std::pair<QString, QString>> readings;
+  int ticketNumbers = 0;  // the highest ticket number
+  int missingFares = 0;   // values written as 0 for want of a fare
+  int ambiguousFares = 0; // values where several fare rules matched
+  QStringList warnings;   // in Japanese
+  GtfsError error;        // set when the pattern cannot make a route
 
   bool ok() const { return !error.isSet(); }
   // The route fare file (.hy3).

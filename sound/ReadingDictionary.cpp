@@ -287,6 +287,28 @@ QString ReadingDictionary::apply(const QString &text, const QList<WordSpan> &wor
   return out;
 }
 
+Expected<QByteArray, QString>
+ReadingDictionary::mergeForImport(const QByteArray &file,
+                                  const QList<std::pair<QString, QString>> &readings) {
+  ReadingDictionary dictionary;
+  if (!file.isEmpty()) {
+    Expected<ReadingDictionary, DictionaryError> parsed = parse(file, fileName());
+    if (!parsed)
+      return Unexpected{parsed.error().text()};
+    dictionary = std::move(*parsed);
+  }
+  for (const auto &[written, reading] : readings) {
+    const std::optional<QString> kana = toKatakana(reading);
+    if (written.isEmpty() || !kana || *kana == written)
+      continue;
+    // An accent given for the same reading stays with it.
+    const std::optional<ReadingEntry> before = dictionary.find(written);
+    dictionary.set(ReadingEntry{
+        written, *kana, before && before->reading == *kana ? before->accent : std::nullopt});
+  }
+  return dictionary.serialize();
+}
+
 QByteArray ReadingDictionary::serialize() const {
   const bool withAccent = std::any_of(entries_.cbegin(), entries_.cend(),
                                       [](const ReadingEntry &e) { return e.accent.has_value(); });
