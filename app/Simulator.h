@@ -39,6 +39,7 @@ class BoardFareBoard;
 class TripController;
 class TripRecording;
 class QtPickers;
+class AnnouncementEditor;
 
 // The running simulator, and the one place that puts the program together:
 // it owns the process-wide state (route table, announcement data, options)
@@ -120,6 +121,16 @@ public:
   IniIo &settingsFile();
   // The recording of the driver's presses, from the board's context menu.
   TripRecording &recording() { return *recording_; }
+  // アナウンス編集... of the panel's and the board's menus: the announcement
+  // editor (modeless) on the announcement file of routeNumber in the
+  // announcement folder, or, for an empty number, of the route loaded. ▶
+  // plays an entry through the announcements as 送り does. What is saved
+  // is loaded at once when it is the route loaded and no speech is playing
+  // (keeping the position), else at the next Reset, which always reads the
+  // file anew.
+  void editAnnouncements(const QString &routeNumber);
+  // The editor opened last, or nullptr.
+  AnnouncementEditor *announcementEditor() const { return announcementEditor_.get(); }
 
 private:
   void placeWindows();
@@ -129,6 +140,7 @@ private:
   void attachPanel(TicketDrawer drawTicket);
   AnnouncementOptions tapeOptions() const;
   void applyFirstRun();
+  void announcementsSaved(const QString &key);
 
   QString baseName_;
   Files files_;
@@ -158,6 +170,7 @@ private:
   std::unique_ptr<OptionsDialog> optionsDialog_;
   std::unique_ptr<IniIo> iniIo_;
   std::unique_ptr<TripRecording> recording_;
+  std::unique_ptr<AnnouncementEditor> announcementEditor_;
   // Readies the sounds the options name after loading and after OK.
   std::unique_ptr<SoundWarmer> soundWarmer_;
   // Places the panel by its real frame once it is on the screen.

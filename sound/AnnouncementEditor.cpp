@@ -272,8 +272,12 @@ AnnouncementEditor::AnnouncementEditor(Services services, QWidget *parent)
   });
   connect(model_.get(), &AnnouncementTableModel::readingEdited, this,
           &AnnouncementEditor::editReading);
-  connect(table_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-          &AnnouncementEditor::updateButtons);
+  connect(table_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
+    updateButtons();
+    const int row = currentRow();
+    if (services_.prepare && row >= 0 && row < document_.count())
+      services_.prepare(document_.entry(row).text);
+  });
   updateButtons();
 }
 

@@ -71,6 +71,9 @@ public:
     std::function<std::optional<QList<AnalysedWord>>(const QString &)> analyse;
     // The user's readings dictionary file (under the route folder's).
     QString userDictionary;
+    // Has the speech of the selected entry's text made ready, so that ▶
+    // speaks at once; may be empty.
+    std::function<void(const QString &text)> prepare = {};
   };
 
   AnnouncementEditor(Services services, QWidget *parent = nullptr);
@@ -86,6 +89,8 @@ public:
   AnnouncementTableModel &model() { return *model_; }
   // The route folder's dictionary file.
   QString routeDictionary() const;
+  // The announcement file opened.
+  const QString &path() const { return path_; }
 
 signals:
   // The file was written.

@@ -3,6 +3,8 @@
 #include "common/OsInfo.h"
 #include "sound/SoundPlayer.h"
 
+#include <algorithm>
+
 namespace soratobi {
 
 namespace {
@@ -75,6 +77,19 @@ AnnouncementLoadResult Announcements::loadForRoute(const QString &folder, const 
   return r;
 }
 
+bool Announcements::reloadForRoute(const QString &folder, const QString &key) {
+  if (isVista() || speaking())
+    return false;
+  AnnouncementData fresh;
+  fresh.speechAvailable = data_.speechAvailable;
+  if (!fresh.load(announcementPath(folder, key)).ok)
+    return false;
+  fresh.current = std::min(data_.current, fresh.entryCount);
+  data_ = std::move(fresh);
+  prepareNeighbours();
+  return true;
+}
+
 void Announcements::playChime(const QString &file, const char *alias,
                               const AnnouncementOptions &o) {
   player_.playSoundFile(file, QString::fromLatin1(alias), o.chimeSynchronous ? -1 : 0, 0);
@@ -111,10 +126,28 @@ void Announcements::announceBack() {
   prepareNeighbours();
 }
 
-void Announcements::prepareNeighbours() {
+bool Announcements::playEntry(const AnnouncementEntry &entry) {
+  if (!engine_)
+    return false;
+  const AnnouncementOptions o = options_ ? options_() : AnnouncementOptions{};
+  const QString *chime = o.chimeAlways ? &o.alwaysChime : flagChime(o, entry.soundFlag);
+  if (chime)
+    playChime(*chime, "S3", o);
+  return speakText(entry.text);
+}
+
+void Announcements::prepareText(const QString &text) { prepareNeighbours({text}); }
+
+bool Announcements::speaking() const {
+  int32_t state = SpeechEngine::Idle;
+  return engine_ && engine_->speechState(state) && state != SpeechEngine::Idle &&
+         state != SpeechEngine::Failed;
+}
+
+void Announcements::prepareNeighbours(const QStringList &also) {
   if (!engine_)
     return;
-  QStringList texts;
+  QStringList texts = also;
   for (const int32_t index : {data_.current + 1, data_.current - 1})
     if (const AnnouncementEntry *e = data_.entry(index))
       texts.append(e->text);
@@ -123,9 +156,13 @@ void Announcements::prepareNeighbours() {
 
 bool Announcements::speakEntry(int32_t index) {
   const AnnouncementEntry *e = data_.entry(index);
-  if (!engine_ || !e)
+  return e && speakText(e->text);
+}
+
+bool Announcements::speakText(const QString &text) {
+  if (!engine_)
     return false;
-  if (!engine_->stopSpeech() || !engine_->speakText(e->text))
+  if (!engine_->stopSpeech() || !engine_->speakText(text))
     return false;
   int32_t state = 0;
   if (!engine_->speechState(state))

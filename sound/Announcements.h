@@ -49,8 +49,21 @@ public:
   // reported to the user; the result says what happened.
   AnnouncementLoadResult loadForRoute(const QString &folder, const QString &key);
 
+  // Loads the route's announcement file again after it was edited, keeping
+  // the position (within the new count). False, with the old announcements
+  // kept, when speech is still playing or the file does not load.
+  bool reloadForRoute(const QString &folder, const QString &key);
+
   // 送り: the next announcement, after its chime on "S3".
   void announceNext();
+  // An announcement that is not necessarily loaded (the editor's), played as
+  // 送り plays one: the chime of its sound flag, then its speech. False
+  // when there is no speech engine or it fails.
+  bool playEntry(const AnnouncementEntry &entry);
+  // Has the engine make text ready too, beside what 送り and 戻し speak next.
+  void prepareText(const QString &text);
+  // Whether the engine is making or speaking a text.
+  bool speaking() const;
   // 戻し: the previous announcement, after its chime on "S2".
   void announceBack();
   // Speaks announcement index (1..entryCount). False on any failure.
@@ -77,7 +90,8 @@ private:
   void playChime(const QString &file, const char *alias, const AnnouncementOptions &o);
   void setGroupEnabled(bool on);
   // Has the engine make ready what 送り and 戻し speak from here.
-  void prepareNeighbours();
+  void prepareNeighbours(const QStringList &also = {});
+  bool speakText(const QString &text);
 
   AnnouncementData &data_;
   SoundPlayer &player_;

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QStandardPaths>
 #include <QStringDecoder>
 
 #include <algorithm>
@@ -112,6 +113,11 @@ QString DictionaryError::text() const {
 }
 
 QString ReadingDictionary::fileName() { return QStringLiteral("readings.csv"); }
+
+QString ReadingDictionary::userFile() {
+  return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+         QStringLiteral("/soratobi/") + fileName();
+}
 
 Expected<ReadingDictionary, DictionaryError> ReadingDictionary::parse(const QByteArray &bytes,
                                                                       const QString &name) {

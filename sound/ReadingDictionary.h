@@ -58,6 +58,9 @@ public:
   // The file name of the dictionary in a route's folder and in the user's
   // data folder.
   static QString fileName();
+  // The user's dictionary: fileName() in the program's data folder
+  // (~/.local/share/soratobi/).
+  static QString userFile();
 
   // A dictionary from the bytes of its file (name only for the messages).
   static Expected<ReadingDictionary, DictionaryError> parse(const QByteArray &bytes,

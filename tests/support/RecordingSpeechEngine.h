@@ -6,7 +6,8 @@
 
 namespace soratobi {
 
-// A speech engine that speaks nothing and keeps the texts it was given.
+// A speech engine that speaks nothing and keeps the texts it was given (and
+// those it was asked to prepare); it reports state (speaking, unless set).
 class RecordingSpeechEngine : public SpeechEngine {
 public:
   explicit RecordingSpeechEngine(QStringList &spoken) : spoken_(spoken) {}
@@ -15,15 +16,18 @@ public:
     return true;
   }
   bool stopSpeech() override { return true; }
-  bool speechState(int32_t &state) override {
-    state = Speaking;
+  bool speechState(int32_t &now) override {
+    now = state;
     return true;
   }
+  void prepareTexts(const QStringList &texts) override { prepared = texts; }
   bool showSettingsDialog(QWidget *, const QString &) override {
     ++settingsDialogs;
     return true;
   }
   int settingsDialogs = 0;
+  int32_t state = Speaking;
+  QStringList prepared;
 
 private:
   QStringList &spoken_;
