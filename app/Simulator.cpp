@@ -226,7 +226,7 @@ void Simulator::editAnnouncements(const QString &routeNumber) {
   announcementEditor_ = std::make_unique<AnnouncementEditor>(std::move(services));
   QObject::connect(announcementEditor_.get(), &AnnouncementEditor::saved,
                    [this, key] { announcementsSaved(key); });
-  if (!announcementEditor_->open(path)) {
+  if (!announcementEditor_->openFile(path)) {
     announcementEditor_.reset();
     return;
   }

@@ -1,5 +1,6 @@
 #include "sound/Announcements.h"
 
+#include "common/Logging.h"
 #include "common/OsInfo.h"
 #include "sound/SoundPlayer.h"
 
@@ -25,9 +26,29 @@ Announcements::Announcements(AnnouncementData &data, SoundPlayer &player, Option
       createEngine_(std::move(createEngine)), osName_(std::move(osName)) {
   if (!osName_)
     osName_ = operatingSystemName;
+  player_.setUnavailableHandler([this] { noteNoSound(); });
 }
 
-Announcements::~Announcements() = default;
+Announcements::~Announcements() { player_.setUnavailableHandler({}); }
+
+void Announcements::setGroupView(AnnouncementGroupView view) {
+  view_ = std::move(view);
+  if (noSound_)
+    noteNoSound();
+}
+
+void Announcements::noteNoSound() {
+  noSound_ = true;
+  if (!warned_)
+    qCWarning(lcSound).noquote() << NoSoundNote;
+  warned_ = true;
+  data_.speechAvailable = false;
+  if (view_.setGroupCaption)
+    view_.setGroupCaption(CaptionUnavailable);
+  setGroupEnabled(false);
+  if (view_.setNote)
+    view_.setNote(NoSoundNote);
+}
 
 bool Announcements::isVista() const { return osName_() == QLatin1String("Windows Vista"); }
 
@@ -45,6 +66,8 @@ void Announcements::initSpeech() {
   if (view_.setGroupCaption)
     view_.setGroupCaption(data_.speechAvailable ? CaptionAvailable : CaptionUnavailable);
   setGroupEnabled(data_.speechAvailable);
+  if (noSound_ || player_.unavailable())
+    noteNoSound();
 }
 
 void Announcements::releaseSpeech() { engine_.reset(); }
@@ -73,7 +96,7 @@ AnnouncementLoadResult Announcements::loadForRoute(const QString &folder, const 
       view_.setButtonsEnabled(true);
   }
   // Made while the lamp test runs.
-  prepareNeighbours();
+  prepareAhead();
   return r;
 }
 
@@ -86,13 +109,14 @@ bool Announcements::reloadForRoute(const QString &folder, const QString &key) {
     return false;
   fresh.current = std::min(data_.current, fresh.entryCount);
   data_ = std::move(fresh);
-  prepareNeighbours();
+  prepareAhead();
   return true;
 }
 
 void Announcements::playChime(const QString &file, const char *alias,
                               const AnnouncementOptions &o) {
-  player_.playSoundFile(file, QString::fromLatin1(alias), o.chimeSynchronous ? -1 : 0, 0);
+  player_.playSoundFile(file, QString::fromLatin1(alias),
+                        o.chimeSynchronous ? SoundWait::UntilEnd : SoundWait::NoWait, 0);
 }
 
 void Announcements::announceNext() {
@@ -105,7 +129,7 @@ void Announcements::announceNext() {
   if (chime)
     playChime(*chime, "S3", o);
   speakEntry(data_.current);
-  prepareNeighbours();
+  prepareAhead();
 }
 
 void Announcements::announceBack() {
@@ -114,7 +138,7 @@ void Announcements::announceBack() {
     const bool moved = data_.current < 0;
     data_.current = 1;
     if (moved)
-      prepareNeighbours();
+      prepareAhead();
     return;
   }
   const AnnouncementOptions o = options_ ? options_() : AnnouncementOptions{};
@@ -123,7 +147,7 @@ void Announcements::announceBack() {
   if (const QString *chime = flagChime(o, soundFlag(data_.current)))
     playChime(*chime, "S2", o);
   speakEntry(data_.current);
-  prepareNeighbours();
+  prepareAhead();
 }
 
 bool Announcements::playEntry(const AnnouncementEntry &entry) {
@@ -136,21 +160,28 @@ bool Announcements::playEntry(const AnnouncementEntry &entry) {
   return speakText(entry.text);
 }
 
-void Announcements::prepareText(const QString &text) { prepareNeighbours({text}); }
+void Announcements::prepareText(const QString &text) { prepareAhead({text}); }
 
 bool Announcements::speaking() const {
-  int32_t state = SpeechEngine::Idle;
-  return engine_ && engine_->speechState(state) && state != SpeechEngine::Idle &&
-         state != SpeechEngine::Failed;
+  if (!engine_)
+    return false;
+  const SpeechEngine::State state = engine_->speechState();
+  return state == SpeechEngine::State::Synthesising || state == SpeechEngine::State::Speaking;
 }
 
-void Announcements::prepareNeighbours(const QStringList &also) {
+void Announcements::prepareAhead(const QStringList &first) {
   if (!engine_)
     return;
-  QStringList texts = also;
-  for (const int32_t index : {data_.current + 1, data_.current - 1})
-    if (const AnnouncementEntry *e = data_.entry(index))
-      texts.append(e->text);
+  // 送り speaks the entry after the position, 戻し the one before it; two
+  // presses go one further, and so on. The entry at the position comes last.
+  QStringList texts = first;
+  const int32_t here = data_.current;
+  for (int32_t d = 1; d <= data_.entryCount; ++d)
+    for (const int32_t index : {here + d, here - d})
+      if (const AnnouncementEntry *e = data_.entry(index))
+        texts.append(e->text);
+  if (const AnnouncementEntry *e = data_.entry(here))
+    texts.append(e->text);
   engine_->prepareTexts(texts);
 }
 
@@ -164,10 +195,7 @@ bool Announcements::speakText(const QString &text) {
     return false;
   if (!engine_->stopSpeech() || !engine_->speakText(text))
     return false;
-  int32_t state = 0;
-  if (!engine_->speechState(state))
-    return false;
-  if (state == SpeechEngine::Failed)
+  if (engine_->speechState() == SpeechEngine::State::Failed)
     return engine_->stopSpeech();
   return true;
 }

@@ -187,7 +187,7 @@ void tst_AnnouncementEditing::savedChangesAreTakenUp() {
   rig.panel.announceNext();
   rig.panel.announceNext();
   QCOMPARE(rig.tape.position(), 2);
-  rig.engine().state = speaking ? SpeechEngine::Speaking : SpeechEngine::Idle;
+  rig.engine().state = speaking ? SpeechEngine::State::Speaking : SpeechEngine::State::Idle;
 
   rig.enter(edited, false);
   rig.panel.editAnnouncements();
@@ -200,7 +200,7 @@ void tst_AnnouncementEditing::savedChangesAreTakenUp() {
   rig.editor()->close();
 
   // A Reset reads the file anew.
-  rig.engine().state = SpeechEngine::Idle;
+  rig.engine().state = SpeechEngine::State::Idle;
   rig.enter(edited, true);
   QCOMPARE(rig.tape.count(), edited == QLatin1String("120") ? 4 : 2);
 }

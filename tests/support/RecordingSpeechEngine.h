@@ -16,17 +16,14 @@ public:
     return true;
   }
   bool stopSpeech() override { return true; }
-  bool speechState(int32_t &now) override {
-    now = state;
-    return true;
-  }
+  State speechState() override { return state; }
   void prepareTexts(const QStringList &texts) override { prepared = texts; }
   bool showSettingsDialog(QWidget *, const QString &) override {
     ++settingsDialogs;
     return true;
   }
   int settingsDialogs = 0;
-  int32_t state = Speaking;
+  State state = State::Speaking;
   QStringList prepared;
 
 private:
