@@ -206,8 +206,8 @@ IniIo &Simulator::settingsFile() {
 void Simulator::editAnnouncements(const QString &routeNumber) {
   const QString key =
       RouteTable::routeKeyOf(routeNumber.trimmed().isEmpty() ? route_.routeNumber : routeNumber);
-  const QString path = Announcements::announcementPath(
-      RouteEntry::folderWithSeparator(options_.folders.announcements), key);
+  const QString folder = RouteEntry::folderWithSeparator(options_.folders.announcements);
+  const QString path = Announcements::announcementPath(folder, key);
   if (announcementEditor_ && announcementEditor_->isVisible()) {
     if (announcementEditor_->path() == path) {
       announcementEditor_->raise();
@@ -223,6 +223,8 @@ void Simulator::editAnnouncements(const QString &routeNumber) {
       [](const QString &text) { return SpeechAnalysis::analyse(OpenJTalkVoice(), text); },
       ReadingDictionary::userFile()};
   services.prepare = [this](const QString &text) { tape_->prepareText(text); };
+  // ▶ says the names as that folder's readings dictionary has them.
+  tape_->setReadingsFolder(folder);
   announcementEditor_ = std::make_unique<AnnouncementEditor>(std::move(services));
   QObject::connect(announcementEditor_.get(), &AnnouncementEditor::saved,
                    [this, key] { announcementsSaved(key); });

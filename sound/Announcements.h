@@ -51,6 +51,12 @@ public:
   // Drops the speech engine.
   void releaseSpeech();
 
+  // The announcement folder whose readings dictionary applies (over the
+  // user's); loadForRoute sets it too. The dictionaries are read again
+  // whenever their files changed, before an announcement is spoken or made
+  // ready, and handed to the speech engine.
+  void setReadingsFolder(const QString &folder);
+
   // Loads folder + key + "tp.csv". folder is empty or ends in a path
   // separator ("\" or "/"). On success with speech available the group and
   // its buttons are enabled; on a failure the group is disabled. Nothing is
@@ -102,6 +108,7 @@ private:
   // here first (after the texts given first).
   void prepareAhead(const QStringList &first = {});
   bool speakText(const QString &text);
+  void refreshReadings();
 
   AnnouncementData &data_;
   SoundPlayer &player_;
@@ -109,6 +116,11 @@ private:
   EngineFactory createEngine_;
   OsNameSource osName_;
   std::unique_ptr<SpeechEngine> engine_;
+  QString readingsFolder_;
+  // The dictionaries' files as last read (path, size, time), and whether
+  // the engine has them.
+  QString readingsStamp_;
+  bool readingsGiven_ = false;
   AnnouncementGroupView view_;
   bool noSound_ = false;
   bool warned_ = false;
