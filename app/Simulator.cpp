@@ -222,7 +222,7 @@ void Simulator::editAnnouncements(const QString &routeNumber) {
       messages_, [this](const AnnouncementEntry &entry) { tape_->playEntry(entry); },
       [](const QString &text) { return SpeechAnalysis::analyse(OpenJTalkVoice(), text); },
       ReadingDictionary::userFile()};
-  services.prepare = [this](const QString &text) { tape_->prepareText(text); };
+  services.prepare = [this](const QStringList &texts) { tape_->prepareTexts(texts); };
   // ▶ says the names as that folder's readings dictionary has them.
   tape_->setReadingsFolder(folder);
   announcementEditor_ = std::make_unique<AnnouncementEditor>(std::move(services));

@@ -71,9 +71,10 @@ public:
     std::function<std::optional<QList<AnalysedWord>>(const QString &)> analyse;
     // The user's readings dictionary file (under the route folder's).
     QString userDictionary;
-    // Has the speech of the selected entry's text made ready, so that ▶
-    // speaks at once; may be empty.
-    std::function<void(const QString &text)> prepare = {};
+    // Has the speech of these texts made ready, the most wanted first, so
+    // that ▶ speaks at once: the selected entry's, then the others of the
+    // document; may be empty.
+    std::function<void(const QStringList &texts)> prepare = {};
   };
 
   AnnouncementEditor(Services services, QWidget *parent = nullptr);
@@ -111,6 +112,7 @@ private:
   void playEntry();
   void editReading(int row, const QString &reading);
   void updateReadings();
+  void prepareSpeech();
   ReadingDictionary dictionaries() const;
   bool confirmClose();
 

@@ -209,7 +209,7 @@ bool Announcements::playEntry(const AnnouncementEntry &entry) {
   return speakText(entry.text);
 }
 
-void Announcements::prepareText(const QString &text) { prepareAhead({text}); }
+void Announcements::prepareTexts(const QStringList &texts) { prepareAhead(texts); }
 
 bool Announcements::speaking() const {
   if (!engine_)

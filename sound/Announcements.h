@@ -74,8 +74,9 @@ public:
   // 送り plays one: the chime of its sound flag, then its speech. False
   // when there is no speech engine or it fails.
   bool playEntry(const AnnouncementEntry &entry);
-  // Has the engine make text ready too, beside what 送り and 戻し speak next.
-  void prepareText(const QString &text);
+  // Has the engine make texts ready first (the editor's), then what 送り
+  // and 戻し speak from here.
+  void prepareTexts(const QStringList &texts);
   // Whether the engine is making or speaking a text.
   bool speaking() const;
   // 戻し: the previous announcement, after its chime on "S2".

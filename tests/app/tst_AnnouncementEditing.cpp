@@ -147,13 +147,14 @@ void tst_AnnouncementEditing::opensTheRouteEntered() {
 }
 
 // ▶ plays the chime of the entry's sound flag, then speaks its text; the
-// entry chosen is made ready first.
+// entry chosen is made ready first, then the others.
 void tst_AnnouncementEditing::playsAnEntryAsTheStepDoes() {
   Rig rig;
   rig.enter(QStringLiteral("120"), false);
   rig.panel.editAnnouncements();
   rig.selectRow(1);
   QCOMPARE(rig.engine().prepared.value(0), QStringLiteral("次は東町です"));
+  QVERIFY(rig.engine().prepared.contains(QStringLiteral("次は終点です")));
   rig.sound().played.clear();
   rig.button("play")->click();
   QCOMPARE(rig.sound().played, QStringList{QStringLiteral("S3 one.wav wait")});
