@@ -86,7 +86,8 @@ Targets targets(const QString &routeKey, const QString &fareDir, const QString &
   const QDir tape(tapeDir.isEmpty() ? fareDir : tapeDir);
   return Targets{fare.filePath(routeKey + QStringLiteral(".hy3")),
                  tape.filePath(routeKey + QStringLiteral("tp.csv")),
-                 fare.filePath(RouteSideFile::fileName(routeKey))};
+                 fare.filePath(RouteSideFile::fileName(routeKey)),
+                 tape.filePath(QStringLiteral("readings.csv"))};
 }
 
 QStringList existing(const Targets &t) {
@@ -166,7 +167,7 @@ Expected<void, GtfsError> recover(const Targets &t) {
     return {};
   }
   // No journal: new files left behind were never committed.
-  for (const QString &f : {t.routeFile, t.tapeFile, t.sideFile}) {
+  for (const QString &f : {t.routeFile, t.tapeFile, t.sideFile, t.readingsFile}) {
     if (f.isEmpty())
       continue;
     if (QFileInfo(newFile(f)).isFile())
@@ -175,11 +176,14 @@ Expected<void, GtfsError> recover(const Targets &t) {
   return {};
 }
 
-Expected<void, GtfsError> write(const GtfsMadeRoute &route, const Targets &t) {
+Expected<void, GtfsError> write(const GtfsMadeRoute &route, const Targets &t,
+                                const std::optional<QByteArray> &readings) {
   std::vector<std::pair<QString, QByteArray>> files{{t.routeFile, route.routeFile()},
                                                     {t.tapeFile, route.announcementFile()}};
   if (!t.sideFile.isEmpty())
-    files.push_back({t.sideFile, route.sideFile()});
+    files.emplace_back(t.sideFile, route.sideFile());
+  if (readings && !t.readingsFile.isEmpty())
+    files.emplace_back(t.readingsFile, *readings);
   for (const auto &[f, bytes] : files) {
     const QFileInfo dir(QFileInfo(f).absolutePath());
     if (!dir.isDir())
@@ -295,7 +299,8 @@ private:
 } // namespace
 
 Expected<GtfsMadeRoute, GtfsError> importPattern(const GtfsFeed &feed, const GtfsPattern &pattern,
-                                                 const Targets &t, const MayReplace &mayReplace) {
+                                                 const Targets &t, const MayReplace &mayReplace,
+                                                 const MergeReadings &mergeReadings) {
   if (!feed.hasFares)
     return Unexpected{GtfsError::plain(
         QStringLiteral("このフィードには運賃（fare_attributes.txt と fare_rules.txt）がないため、"
@@ -327,7 +332,26 @@ Expected<GtfsMadeRoute, GtfsError> importPattern(const GtfsFeed &feed, const Gtf
     declined.kind = GtfsError::Kind::Cancelled;
     return Unexpected{declined};
   }
-  step = write(made, t);
+  std::optional<QByteArray> readings;
+  if (mergeReadings && !t.readingsFile.isEmpty()) {
+    QByteArray file;
+    const QFileInfo info(t.readingsFile);
+    if (info.exists()) {
+      QFile f(t.readingsFile);
+      if (!info.isFile() || !f.open(QIODevice::ReadOnly))
+        return Unexpected{
+            GtfsError::plain(QStringLiteral("読みの辞書「%1」を読めないため取り込みませんでした")
+                                 .arg(shown(t.readingsFile)))};
+      file = f.readAll();
+    }
+    Expected<QByteArray, QString> merged = mergeReadings(file, made.readings);
+    if (!merged)
+      return Unexpected{GtfsError::plain(
+          QStringLiteral("読みの辞書に停留所の読みを入れられないため取り込みませんでした: %1")
+              .arg(merged.error()))};
+    readings = std::move(*merged);
+  }
+  step = write(made, t, readings);
   if (!step)
     return Unexpected{step.error()};
   // The pattern's trips and stop places beside the route.

@@ -81,6 +81,7 @@ namespace {
 struct StopTexts {
   QStringList names, readings;
   QString destination; // the reading the welcome names the trip bound for
+  QString headsign;    // a loop's headsign that destination reads, else empty
 };
 
 GtfsError stopCountProblem(const GtfsFeed &feed, const GtfsPattern &pattern) {
@@ -150,6 +151,7 @@ Expected<StopTexts, GtfsError> stopTexts(const GtfsFeed &feed, const GtfsPattern
     if (e.isSet())
       return Unexpected{e};
     texts.destination = reading;
+    texts.headsign = headsign;
   }
   return texts;
 }
@@ -334,6 +336,17 @@ GtfsMadeRoute make(const GtfsFeed &feed, const GtfsPattern &pattern) {
     e.name = texts->names[j - 1];
     e.names = names;
   }
+  const auto read = [&out](const QString &written, const QString &reading) {
+    if (written.isEmpty() || reading.isEmpty() || reading == written)
+      return;
+    for (const auto &[w, r] : out.readings)
+      if (w == written)
+        return;
+    out.readings.append({written, reading});
+  };
+  for (qsizetype j = 0; j < texts->names.size(); ++j)
+    read(texts->names[j], texts->readings[j]);
+  read(texts->headsign, texts->destination);
   return out;
 }
 
