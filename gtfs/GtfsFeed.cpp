@@ -1,4 +1,5 @@
 #include "gtfs/GtfsFeed.h"
+#include "gtfs/GtfsText.h"
 
 #include "gtfs/CsvReader.h"
 #include "gtfs/FeedSource.h"
@@ -101,8 +102,8 @@ Expected<qint64, GtfsError> readWhole(const CsvReader &t, int col, qint64 limit)
   bool ok = false;
   const double v = f.toDouble(&ok);
   if (!ok || !std::isfinite(v) || v < 0 || v > double(limit) || v != std::floor(v))
-    return Unexpected{t.errorAt(t.header().at(col),
-                                QStringLiteral("数値ではありません: 「%1」").arg(t.field(col)))};
+    return Unexpected{
+        t.errorAt(t.header().at(col), GtfsText::tr("not a number: \"%1\"").arg(t.field(col)))};
   return qint64(v);
 }
 
@@ -230,7 +231,7 @@ Done readStopTimes(const FeedSource &source, const GtfsProgress &progress, GtfsF
     if (si < 0)
       return Unexpected{
           t->errorAt(QStringLiteral("stop_id"),
-                     QStringLiteral("stops.txt にない停留所です: 「%1」").arg(t->field(stop)))};
+                     GtfsText::tr("a stop that is not in stops.txt: \"%1\"").arg(t->field(stop)))};
     auto &v = visits[size_t(ti)];
     if (!v.empty() && v.back().sequence == int(*s) && v.back().stop == si)
       return {};
@@ -254,7 +255,7 @@ Done readStopTimes(const FeedSource &source, const GtfsProgress &progress, GtfsF
       if (v[k].sequence == v[k - 1].sequence)
         return Unexpected{GtfsError::at(
             fileName, std::max(v[k].line, v[k - 1].line), QStringLiteral("stop_sequence"),
-            QStringLiteral("便「%1」で同じ stop_sequence が二度あります").arg(feed.trips[ti].id))};
+            GtfsText::tr("the same stop_sequence twice in trip \"%1\"").arg(feed.trips[ti].id))};
     }
     feed.trips[ti].stops.reserve(v.size());
     for (const Visit &x : v)

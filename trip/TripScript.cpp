@@ -3,6 +3,7 @@
 #include "common/StrictJson.h"
 #include "route/RouteNumber.h"
 
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -13,10 +14,19 @@
 
 namespace soratobi {
 
+namespace {
+
+// The script's faults, in the program's language (translations/).
+class ScriptText {
+  Q_DECLARE_TR_FUNCTIONS(ScriptText)
+};
+
+} // namespace
+
 QString TripScriptError::text() const {
   if (action < 0)
     return reason;
-  return QStringLiteral("操作 %1: %2").arg(action).arg(reason);
+  return ScriptText::tr("action %1: %2").arg(action).arg(reason);
 }
 
 namespace {
@@ -60,11 +70,13 @@ std::optional<int> wholeIn(const QJsonValue &v, int lowest, int highest) {
 }
 
 QString unknownField(const QString &key) {
-  return QStringLiteral("知らない項目 %1 があります").arg(quoted(key));
+  return ScriptText::tr("unknown item %1").arg(quoted(key));
 }
 
-const QString RouteReason = QStringLiteral("\"route\" は 5 桁までの数字の文字列です (例: \"120\")");
-const QString SectionReason = QStringLiteral("\"section\" は 1 から 300 までの整数です");
+QString routeReason() {
+  return ScriptText::tr("\"route\" is a text of up to 5 digits (for example \"120\")");
+}
+QString sectionReason() { return ScriptText::tr("\"section\" is a whole number from 1 to 300"); }
 
 class Reader {
 public:
@@ -91,10 +103,10 @@ std::variant<TripScript, TripScriptError> Reader::read(const QByteArray &json) {
   const bool hasActions = root.contains(QLatin1String("actions"));
   const bool hasAuto = root.contains(QLatin1String("auto"));
   if (hasActions && hasAuto)
-    return TripScriptError{-1, QStringLiteral("\"actions\" と \"auto\" は一緒に書けません")};
+    return TripScriptError{-1, ScriptText::tr("\"actions\" and \"auto\" cannot both be given")};
   if (!hasActions && !hasAuto)
-    return TripScriptError{
-        -1, QStringLiteral("\"actions\" (操作の一覧) か \"auto\" (自動運行) が必要です")};
+    return TripScriptError{-1, ScriptText::tr("\"actions\" (the list of actions) or \"auto\" (a "
+                                              "trip that runs by itself) is needed")};
   std::optional<TripScriptError> error = hasAuto
                                              ? readAuto(root.value(QLatin1String("auto")))
                                              : readActions(root.value(QLatin1String("actions")));
@@ -115,38 +127,38 @@ std::optional<TripScriptError> Reader::readHeader(const QJsonObject &root) {
   if (const QJsonValue v = root.value(QLatin1String("settings")); !v.isUndefined()) {
     if (!v.isString() || v.toString().isEmpty())
       return TripScriptError{
-          -1, QStringLiteral("\"settings\" は設定ファイル (.in4) の名前の文字列です")};
+          -1, ScriptText::tr("\"settings\" is a text naming a settings file (.in4)")};
     script_.settings = v.toString();
   }
   if (const QJsonValue v = root.value(QLatin1String("route")); !v.isUndefined()) {
     if (!v.isString() || v.toString().isEmpty() || !RouteNumber::isRoute(v.toString()))
-      return TripScriptError{-1, RouteReason};
+      return TripScriptError{-1, routeReason()};
     script_.route = v.toString();
   }
   if (const QJsonValue v = root.value(QLatin1String("section")); !v.isUndefined()) {
     const std::optional<int> section =
         wholeIn(v, RouteNumber::FirstSection, RouteNumber::LastSection);
     if (!section)
-      return TripScriptError{-1, SectionReason};
+      return TripScriptError{-1, sectionReason()};
     script_.section = *section;
   }
   if (const QJsonValue v = root.value(QLatin1String("fps")); !v.isUndefined()) {
     const std::optional<int> fps = wholeIn(v, 1, TripScript::MaxFps);
     if (!fps)
-      return TripScriptError{-1, QStringLiteral("\"fps\" は 1 から 60 までの整数です")};
+      return TripScriptError{-1, ScriptText::tr("\"fps\" is a whole number from 1 to 60")};
     script_.fps = *fps;
   }
   if (const QJsonValue v = root.value(QLatin1String("scale")); !v.isUndefined()) {
     const std::optional<int> scale = wholeIn(v, 1, TripScript::MaxScale);
     if (!scale)
-      return TripScriptError{-1, QStringLiteral("\"scale\" は 1 から 4 までの整数です")};
+      return TripScriptError{-1, ScriptText::tr("\"scale\" is a whole number from 1 to 4")};
     script_.scale = *scale;
   }
   return std::nullopt;
 }
 
 std::optional<TripScriptError> Reader::readAuto(const QJsonValue &value) {
-  const QString shape = QStringLiteral("\"auto\" は {\"dwell\": 秒数} のオブジェクトです");
+  const QString shape = ScriptText::tr("\"auto\" is an object {\"dwell\": seconds}");
   if (!value.isObject())
     return TripScriptError{-1, shape};
   const QJsonObject object = value.toObject();
@@ -158,19 +170,19 @@ std::optional<TripScriptError> Reader::readAuto(const QJsonValue &value) {
     return TripScriptError{-1, shape};
   const double d = dwell.toDouble(-1);
   if (!dwell.isDouble() || !std::isfinite(d) || d <= 0)
-    return TripScriptError{-1, QStringLiteral("\"dwell\" は 0 より大きい秒数です")};
+    return TripScriptError{-1, ScriptText::tr("\"dwell\" is a number of seconds above 0")};
   if (script_.route.isEmpty())
-    return TripScriptError{-1, QStringLiteral("\"auto\" で走る系統 \"route\" がありません")};
+    return TripScriptError{-1, ScriptText::tr("no \"route\" for \"auto\" to run")};
   script_.autoDwellSeconds = d;
   return std::nullopt;
 }
 
 std::optional<TripScriptError> Reader::readActions(const QJsonValue &value) {
   if (!value.isArray())
-    return TripScriptError{-1, QStringLiteral("\"actions\" は操作の配列 [...] です")};
+    return TripScriptError{-1, ScriptText::tr("\"actions\" is an array [...] of actions")};
   const QJsonArray list = value.toArray();
   if (list.isEmpty())
-    return TripScriptError{-1, QStringLiteral("\"actions\" に操作がありません")};
+    return TripScriptError{-1, ScriptText::tr("\"actions\" holds no action")};
   for (int i = 0; i < int(list.size()); ++i) {
     TripAction action;
     if (std::optional<QString> reason = readAction(list.at(i), action))
@@ -178,10 +190,11 @@ std::optional<TripScriptError> Reader::readActions(const QJsonValue &value) {
     if (!script_.actions.empty()) {
       const TripAction &before = script_.actions.back();
       if (before.kind == Kind::End)
-        return TripScriptError{i, QStringLiteral("\"end\" の後に操作があります")};
+        return TripScriptError{i, ScriptText::tr("an action after \"end\"")};
       if (action.atMs < before.atMs)
-        return TripScriptError{i, QStringLiteral("時刻が前の操作より前です (%1 秒 < %2 秒)")
-                                      .arg(seconds(action.atMs), seconds(before.atMs))};
+        return TripScriptError{
+            i, ScriptText::tr("its time is before the action before it (%1 s < %2 s)")
+                   .arg(seconds(action.atMs), seconds(before.atMs))};
     }
     script_.actions.push_back(action);
   }
@@ -190,24 +203,24 @@ std::optional<TripScriptError> Reader::readActions(const QJsonValue &value) {
 
 std::optional<QString> Reader::readAction(const QJsonValue &value, TripAction &action) {
   if (!value.isObject())
-    return QStringLiteral("操作は {\"at\": 秒数, \"do\": 操作名} のオブジェクトです");
+    return ScriptText::tr("an action is an object {\"at\": seconds, \"do\": action name}");
   const QJsonObject object = value.toObject();
 
   const QJsonValue at = object.value(QLatin1String("at"));
   if (at.isUndefined())
-    return QStringLiteral("時刻 \"at\" (秒数) がありません");
+    return ScriptText::tr("no time \"at\" (seconds)");
   const double s = at.toDouble(-1);
   // Within a year, so the milliseconds always fit.
   if (!at.isDouble() || !std::isfinite(s) || s < 0 || s > 366.0 * 24 * 3600)
-    return QStringLiteral("\"at\" は 0 以上の秒数です");
+    return ScriptText::tr("\"at\" is a number of seconds from 0");
   action.atMs = std::llround(s * 1000.0);
 
   const QJsonValue name = object.value(QLatin1String("do"));
   if (name.isUndefined())
-    return QStringLiteral("操作名 \"do\" がありません");
+    return ScriptText::tr("no action name \"do\"");
   const std::optional<Kind> kind = TripAction::kindNamed(name.toString());
   if (!name.isString() || !kind)
-    return QStringLiteral("知らない操作 %1 です").arg(quoted(name.toVariant().toString()));
+    return ScriptText::tr("unknown action %1").arg(quoted(name.toVariant().toString()));
   action.kind = *kind;
 
   for (const QString &key : object.keys()) {
@@ -222,18 +235,18 @@ std::optional<QString> Reader::readAction(const QJsonValue &value, TripAction &a
                                 key == QLatin1String("section");
     if (!knownElsewhere)
       return unknownField(key);
-    return QStringLiteral("%1 は %2 の操作には書けません")
+    return ScriptText::tr("%1 cannot be given to the action %2")
         .arg(quoted(key), quoted(TripAction::nameOf(action.kind)));
   }
 
   if (action.kind == Kind::Backlight) {
-    const QString modes = QStringLiteral("\"off\"、\"on1\"、\"on2\"");
+    const QString modes = ScriptText::tr("\"off\", \"on1\", \"on2\"");
     const QJsonValue mode = object.value(QLatin1String("mode"));
     if (mode.isUndefined())
-      return QStringLiteral("バックライトの \"mode\" (%1) がありません").arg(modes);
+      return ScriptText::tr("no backlight \"mode\" (%1)").arg(modes);
     const std::optional<int> m = TripAction::backlightNamed(mode.toString());
     if (!mode.isString() || !m)
-      return QStringLiteral("\"mode\" は %1 のどれかです").arg(modes);
+      return ScriptText::tr("\"mode\" is one of %1").arg(modes);
     action.backlight = *m;
   }
   if (action.kind == Kind::Reset)
@@ -246,19 +259,18 @@ std::optional<QString> Reader::readAction(const QJsonValue &value, TripAction &a
 std::optional<QString> Reader::readReset(const QJsonObject &object, TripAction &action) {
   if (const QJsonValue v = object.value(QLatin1String("route")); !v.isUndefined()) {
     if (!v.isString() || !RouteNumber::isRoute(v.toString()))
-      return RouteReason;
+      return routeReason();
     action.route = v.toString();
   }
   if (const QJsonValue v = object.value(QLatin1String("section")); !v.isUndefined()) {
     const std::optional<int> section =
         wholeIn(v, RouteNumber::FirstSection, RouteNumber::LastSection);
     if (!section)
-      return SectionReason;
+      return sectionReason();
     action.section = *section;
   }
   if (!action.route && script_.route.isEmpty())
-    return QStringLiteral(
-        "系統がありません (\"route\" をこの操作かスクリプト全体に書いてください)");
+    return ScriptText::tr("no route (give \"route\" to this action or to the whole script)");
   return std::nullopt;
 }
 
