@@ -3,6 +3,7 @@
 #include "gtfs/GtfsText.h"
 
 #include "gtfs/FeedSource.h"
+#include "gtfs/GtfsTimetable.h"
 
 #include "common/SafeFile.h"
 
@@ -54,7 +55,7 @@ PatternSummary summarize(const GtfsFeed &feed, const GtfsPattern &pattern) {
   PatternSummary s;
   s.id = pattern.id;
   s.routeId = pattern.routeId;
-  const int r = feed.routeIndex.value(pattern.routeId, -1);
+  int r = feed.routeIndex.value(pattern.routeId, -1);
   if (r >= 0) {
     s.routeName = feed.routes[size_t(r)].name();
     s.parentRouteId = feed.routes[size_t(r)].parentId;
@@ -103,7 +104,7 @@ QString newFile(const QString &target) { return target + QStringLiteral(".new");
 QString journalFile(const Targets &t) { return t.routeFile + QStringLiteral(".pair"); }
 
 Expected<void, GtfsError> writeOne(const QString &path, const QByteArray &bytes) {
-  const SafeFile::Result r = SafeFile::write(path, bytes);
+  SafeFile::Result r = SafeFile::write(path, bytes);
   switch (r.failure) {
   case SafeFile::Failure::None: return {};
   case SafeFile::Failure::DiskFull:
@@ -151,7 +152,7 @@ Expected<void, GtfsError> recover(const Targets &t) {
     j.close();
     for (const auto &[from, to] : journalEntries(text)) {
       if (QFileInfo::exists(from)) {
-        const Expected<void, GtfsError> r = replace(from, to);
+        Expected<void, GtfsError> r = replace(from, to);
         if (!r)
           return r;
       }
@@ -184,7 +185,7 @@ Expected<void, GtfsError> write(const GtfsMadeRoute &route, const Targets &t) {
   const std::pair<QString, QByteArray> files[] = {{t.routeFile, route.routeFile()},
                                                   {t.tapeFile, route.announcementFile()}};
   for (const auto &[target, bytes] : files) {
-    const Expected<void, GtfsError> w = writeOne(newFile(target), bytes);
+    Expected<void, GtfsError> w = writeOne(newFile(target), bytes);
     if (!w) {
       QFile::remove(newFile(t.routeFile));
       return w;
@@ -194,7 +195,7 @@ Expected<void, GtfsError> write(const GtfsMadeRoute &route, const Targets &t) {
   for (const auto &[target, bytes] : files)
     journal += QFile::encodeName(QFileInfo(newFile(target)).absoluteFilePath()) + '\t' +
                QFile::encodeName(QFileInfo(target).absoluteFilePath()) + '\n';
-  const Expected<void, GtfsError> committed = writeOne(journalFile(t), journal);
+  Expected<void, GtfsError> committed = writeOne(journalFile(t), journal);
   if (!committed) {
     for (const auto &[target, bytes] : files)
       QFile::remove(newFile(target));
@@ -271,7 +272,7 @@ public:
     const QDeadlineTimer deadline(LockWaitMs);
     for (const QString &dir : dirs) {
       auto lock = std::make_unique<FolderLock>();
-      const Expected<void, GtfsError> taken = lock->take(dir, deadline);
+      Expected<void, GtfsError> taken = lock->take(dir, deadline);
       if (!taken)
         return taken;
       locks_.push_back(std::move(lock));
@@ -319,6 +320,12 @@ Expected<GtfsMadeRoute, GtfsError> importPattern(const GtfsFeed &feed, const Gtf
     return Unexpected{declined};
   }
   step = write(made, t);
+  if (!step)
+    return Unexpected{step.error()};
+  // The pattern's trips and stop places beside the route.
+  const QFileInfo route(t.routeFile);
+  step = GtfsTimetable::write(GtfsTimetable::make(feed, pattern), route.absolutePath(),
+                              route.completeBaseName());
   if (!step)
     return Unexpected{step.error()};
   return made;

@@ -10,7 +10,9 @@
 #include <QJsonValue>
 #include <QStringList>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace soratobi {
 
@@ -76,6 +78,8 @@ QString unknownField(const QString &key) {
 QString routeReason() {
   return ScriptText::tr("\"route\" is a text of up to 5 digits (for example \"120\")");
 }
+// The longest time a script can name, as a reader counts it.
+QString maxSecondsText() { return ScriptText::tr("366 days"); }
 QString sectionReason() { return ScriptText::tr("\"section\" is a whole number from 1 to 300"); }
 
 class Reader {
@@ -85,6 +89,12 @@ public:
 private:
   std::optional<TripScriptError> readHeader(const QJsonObject &root);
   std::optional<TripScriptError> readAuto(const QJsonValue &value);
+  std::optional<TripScriptError> readTimetable(const QJsonValue &value);
+  std::optional<TripScriptError> readTrack(const QJsonValue &value);
+  static std::optional<TripScriptError>
+  readFields(const QJsonValue &value, const QString &what,
+             const std::vector<std::pair<QString, std::function<bool(const QJsonValue &)>>> &fields,
+             const QString &required);
   std::optional<TripScriptError> readActions(const QJsonValue &value);
   std::optional<QString> readAction(const QJsonValue &value, TripAction &action);
   std::optional<QString> readReset(const QJsonObject &object, TripAction &action);
@@ -158,22 +168,117 @@ std::optional<TripScriptError> Reader::readHeader(const QJsonObject &root) {
 }
 
 std::optional<TripScriptError> Reader::readAuto(const QJsonValue &value) {
-  const QString shape = ScriptText::tr("\"auto\" is an object {\"dwell\": seconds}");
+  const QString shape = ScriptText::tr(
+      "\"auto\" is an object {\"dwell\": seconds}, {\"timetable\": {...}} or {\"track\": {...}}");
   if (!value.isObject())
     return TripScriptError{-1, shape};
   const QJsonObject object = value.toObject();
   for (const QString &key : object.keys())
-    if (key != QLatin1String("dwell"))
+    if (key != QLatin1String("dwell") && key != QLatin1String("timetable") &&
+        key != QLatin1String("track"))
       return TripScriptError{-1, unknownField(key)};
-  const QJsonValue dwell = object.value(QLatin1String("dwell"));
-  if (dwell.isUndefined())
+  if (object.size() != 1)
     return TripScriptError{-1, shape};
-  const double d = dwell.toDouble(-1);
-  if (!dwell.isDouble() || !std::isfinite(d) || d <= 0)
-    return TripScriptError{-1, ScriptText::tr("\"dwell\" is a number of seconds above 0")};
   if (script_.route.isEmpty())
     return TripScriptError{-1, ScriptText::tr("no \"route\" for \"auto\" to run")};
+  if (object.contains(QLatin1String("timetable")))
+    return readTimetable(object.value(QLatin1String("timetable")));
+  if (object.contains(QLatin1String("track")))
+    return readTrack(object.value(QLatin1String("track")));
+  const QJsonValue dwell = object.value(QLatin1String("dwell"));
+  const double d = dwell.toDouble(-1);
+  if (!dwell.isDouble() || !std::isfinite(d) || d <= 0 || d > double(TripScript::MaxSeconds))
+    return TripScriptError{
+        -1, ScriptText::tr("\"dwell\" is a number of seconds above 0 and up to %1 (%2)")
+                .arg(TripScript::MaxSeconds)
+                .arg(maxSecondsText())};
   script_.autoDwellSeconds = d;
+  return std::nullopt;
+}
+
+// The fields of an automatic run's object: each known one read by its
+// reader, which answers a refusal or nothing.
+std::optional<TripScriptError> Reader::readFields(
+    const QJsonValue &value, const QString &what,
+    const std::vector<std::pair<QString, std::function<bool(const QJsonValue &)>>> &fields,
+    const QString &required) {
+  if (!value.isObject())
+    return TripScriptError{-1, ScriptText::tr("\"%1\" is an object {...}").arg(what)};
+  const QJsonObject object = value.toObject();
+  for (const QString &key : object.keys()) {
+    const auto f = std::find_if(fields.begin(), fields.end(),
+                                [&](const auto &field) { return field.first == key; });
+    if (f == fields.end())
+      return TripScriptError{-1, unknownField(key)};
+    if (!f->second(object.value(key)))
+      return TripScriptError{-1, ScriptText::tr("the \"%2\" of \"%1\" is wrong").arg(what, key)};
+  }
+  if (!object.contains(required))
+    return TripScriptError{-1, ScriptText::tr("\"%1\" has no \"%2\"").arg(what, required)};
+  return std::nullopt;
+}
+
+std::optional<TripScriptError> Reader::readTimetable(const QJsonValue &value) {
+  TripScript::AutoTimetable t;
+  const auto whole = [](int &into, int lo, int hi) {
+    return [&into, lo, hi](const QJsonValue &v) {
+      const std::optional<int> n = wholeIn(v, lo, hi);
+      if (n)
+        into = *n;
+      return n.has_value();
+    };
+  };
+  const std::optional<TripScriptError> error =
+      readFields(value, QStringLiteral("timetable"),
+                 {{QStringLiteral("trip"),
+                   [&](const QJsonValue &v) {
+                     t.trip = v.toString();
+                     return v.isString() && !t.trip.isEmpty();
+                   }},
+                  {QStringLiteral("speed"), whole(t.speed, 1, 60)},
+                  {QStringLiteral("delay"), whole(t.delaySeconds, 0, 600)},
+                  {QStringLiteral("announce"),
+                   [&](const QJsonValue &v) {
+                     t.announce = v.toBool();
+                     return v.isBool();
+                   }}},
+                 QStringLiteral("trip"));
+  if (error)
+    return error;
+  script_.autoTimetable = t;
+  return std::nullopt;
+}
+
+std::optional<TripScriptError> Reader::readTrack(const QJsonValue &value) {
+  TripScript::AutoTrack t;
+  const auto whole = [](int &into, int lo, int hi) {
+    return [&into, lo, hi](const QJsonValue &v) {
+      const std::optional<int> n = wholeIn(v, lo, hi);
+      if (n)
+        into = *n;
+      return n.has_value();
+    };
+  };
+  const std::optional<TripScriptError> error =
+      readFields(value, QStringLiteral("track"),
+                 {{QStringLiteral("file"),
+                   [&](const QJsonValue &v) {
+                     t.file = v.toString();
+                     return v.isString() && !t.file.isEmpty();
+                   }},
+                  {QStringLiteral("speed"), whole(t.speed, 1, 60)},
+                  {QStringLiteral("radius"), whole(t.radiusMetres, 5, 500)},
+                  {QStringLiteral("distance"), whole(t.distanceMetres, 0, 5000)},
+                  {QStringLiteral("jump"), whole(t.jumpMetres, 20, 10000)},
+                  {QStringLiteral("announce"),
+                   [&](const QJsonValue &v) {
+                     t.announce = v.toBool();
+                     return v.isBool();
+                   }}},
+                 QStringLiteral("file"));
+  if (error)
+    return error;
+  script_.autoTrack = t;
   return std::nullopt;
 }
 
@@ -210,9 +315,10 @@ std::optional<QString> Reader::readAction(const QJsonValue &value, TripAction &a
   if (at.isUndefined())
     return ScriptText::tr("no time \"at\" (seconds)");
   const double s = at.toDouble(-1);
-  // Within a year, so the milliseconds always fit.
-  if (!at.isDouble() || !std::isfinite(s) || s < 0 || s > 366.0 * 24 * 3600)
-    return ScriptText::tr("\"at\" is a number of seconds from 0");
+  if (!at.isDouble() || !std::isfinite(s) || s < 0 || s > double(TripScript::MaxSeconds))
+    return ScriptText::tr("\"at\" is a number of seconds from 0 to %1 (%2)")
+        .arg(TripScript::MaxSeconds)
+        .arg(maxSecondsText());
   action.atMs = std::llround(s * 1000.0);
 
   const QJsonValue name = object.value(QLatin1String("do"));
@@ -307,6 +413,24 @@ QByteArray TripScript::toJson() const {
     out += "  \"auto\": {\"dwell\": " + jsonNumber(*autoDwellSeconds) + "}\n}\n";
     return out;
   }
+  if (autoTimetable) {
+    const AutoTimetable &t = *autoTimetable;
+    out += "  \"auto\": {\"timetable\": {\"trip\": " + jsonString(t.trip) +
+           ", \"speed\": " + QByteArray::number(t.speed) +
+           ", \"announce\": " + (t.announce ? "true" : "false") +
+           ", \"delay\": " + QByteArray::number(t.delaySeconds) + "}}\n}\n";
+    return out;
+  }
+  if (autoTrack) {
+    const AutoTrack &t = *autoTrack;
+    out += "  \"auto\": {\"track\": {\"file\": " + jsonString(t.file) +
+           ", \"speed\": " + QByteArray::number(t.speed) +
+           ", \"announce\": " + (t.announce ? "true" : "false") +
+           ", \"radius\": " + QByteArray::number(t.radiusMetres) +
+           ", \"distance\": " + QByteArray::number(t.distanceMetres) +
+           ", \"jump\": " + QByteArray::number(t.jumpMetres) + "}}\n}\n";
+    return out;
+  }
   out += "  \"actions\": [";
   for (size_t i = 0; i < actions.size(); ++i)
     out += (i == 0 ? "\n    " : ",\n    ") + actionLine(actions[i]);
@@ -315,7 +439,7 @@ QByteArray TripScript::toJson() const {
 }
 
 qint64 TripScript::endMs() const {
-  if (autoDwellSeconds)
+  if (driven())
     return -1;
   return actions.empty() ? 0 : actions.back().atMs;
 }
