@@ -1560,4 +1560,106 @@ FIFO、%1 バイトより大きい)。シグナルで止めた描画は、始め
         <translation>&quot;at&quot; は 0 から %1 までの秒数です (%2)</translation>
     </message>
 </context>
+<context>
+    <name>TimetableText</name>
+    <message>
+        <source>%1 line %2: %3</source>
+        <translation>%1 の %2 行目: %3</translation>
+    </message>
+    <message>
+        <source>the header line is not &quot;%1&quot;</source>
+        <translation>見出しの行が「%1」ではありません</translation>
+    </message>
+    <message>
+        <source>the line does not have %1 fields</source>
+        <translation>項目が %1 個の行ではありません</translation>
+    </message>
+    <message>
+        <source>the trips&apos; timetable</source>
+        <translation>便の時刻表</translation>
+    </message>
+    <message>
+        <source>the trip&apos;s ID is empty</source>
+        <translation>便の ID が空です</translation>
+    </message>
+    <message>
+        <source>the days &quot;%1&quot; are not seven characters of 0 and 1</source>
+        <translation>曜日「%1」が 0 と 1 の 7 文字ではありません</translation>
+    </message>
+    <message>
+        <source>a date is not YYYYMMDD</source>
+        <translation>日付が YYYYMMDD ではありません</translation>
+    </message>
+    <message>
+        <source>the stop &quot;%1&quot; is not from 1 to 301</source>
+        <translation>停留所「%1」が 1〜301 ではありません</translation>
+    </message>
+    <message>
+        <source>the times &quot;%1&quot;, &quot;%2&quot; cannot be read</source>
+        <translation>時刻「%1」「%2」が読めません</translation>
+    </message>
+    <message>
+        <source>the time is before the stop before it</source>
+        <translation>時刻が前の停留所より前です</translation>
+    </message>
+    <message>
+        <source>the stops&apos; places</source>
+        <translation>停留所の位置</translation>
+    </message>
+    <message>
+        <source>the stop&apos;s number is not %1</source>
+        <translation>停留所の番号が %1 ではありません</translation>
+    </message>
+    <message>
+        <source>the latitude or longitude is out of range</source>
+        <translation>緯度・経度が範囲外です</translation>
+    </message>
+    <message>
+        <source>route %1 has no timetable (%2)</source>
+        <translation>系統 %1 の時刻表がありません (%2)</translation>
+    </message>
+    <message>
+        <source>a timetable</source>
+        <translation>時刻表</translation>
+    </message>
+</context>
+<context>
+    <name>TrackText</name>
+    <message>
+        <source>GPX line %1: no latitude or longitude, or out of range (lat=&quot;%2&quot; lon=&quot;%3&quot;)</source>
+        <translation>GPX の %1 行目: 緯度・経度がないか範囲外です (lat=&quot;%2&quot; lon=&quot;%3&quot;)</translation>
+    </message>
+    <message>
+        <source>GPX line %1: the time &quot;%2&quot; cannot be read</source>
+        <translation>GPX の %1 行目: 時刻「%2」が読めません</translation>
+    </message>
+    <message>
+        <source>GPX cannot be read as XML (line %1 column %2): %3</source>
+        <translation>GPX を XML として読めません (%1 行 %2 桁): %3</translation>
+    </message>
+    <message>
+        <source>not a GPX file (no gpx element)</source>
+        <translation>GPX ファイルではありません (gpx 要素がありません)</translation>
+    </message>
+    <message>
+        <source>the GPX holds no position</source>
+        <translation>GPX に位置が一つもありません</translation>
+    </message>
+    <message>
+        <source>NMEA line %1: the time, latitude or longitude cannot be read or is out of range</source>
+        <translation>NMEA の %1 行目: 時刻か緯度・経度が読めないか範囲外です</translation>
+    </message>
+    <message>
+        <source>the NMEA holds no valid position sentence (%1 checksum errors)</source>
+        <translation>NMEA に正しい位置の文がありません (チェックサムの誤り %1 件)</translation>
+    </message>
+    <message>
+        <source>the NMEA holds no position sentence (RMC, GGA)</source>
+        <translation>NMEA に位置の文 (RMC, GGA) が一つもありません</translation>
+    </message>
+    <message>
+        <source>a recorded track</source>
+        <translation>走行記録</translation>
+    </message>
+</context>
 </TS>
