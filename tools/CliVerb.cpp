@@ -15,8 +15,20 @@ bool isHelp(const QString &a) { return a == QLatin1String("-h") || a == QLatin1S
 // indented under it.
 QString wrappedSynopsis(const QString &synopsis) {
   constexpr qsizetype width = 70;
-  QString out, line;
+  // An option with its value, and what brackets hold, stay on one line.
+  QStringList words;
+  int depth = 0;
   for (const QString &word : synopsis.split(QLatin1Char(' '))) {
+    const bool valueOfOption = !words.isEmpty() && words.last().startsWith(QLatin1String("--")) &&
+                               !word.startsWith(QLatin1Char('-')) && word == word.toUpper();
+    if (depth > 0 || valueOfOption)
+      words.last() += QLatin1Char(' ') + word;
+    else
+      words << word;
+    depth += int(word.count(QLatin1Char('['))) - int(word.count(QLatin1Char(']')));
+  }
+  QString out, line;
+  for (const QString &word : words) {
     if (!line.isEmpty() && line.size() + 1 + word.size() > width) {
       out += line + QLatin1Char('\n');
       line = QString(8, QLatin1Char(' ')) + word;
