@@ -38,6 +38,8 @@ class IniIo;
 class OptionsDialog;
 class PanelOptionsLink;
 class BoardFareBoard;
+class FareBoards;
+class LcdBoardHost;
 class TripController;
 class TripRecording;
 class QtPickers;
@@ -109,6 +111,12 @@ public:
   BoardWindow &board() { return *board_; }
   // The board's enlarged views.
   BoardZoom &zoom() { return *zoom_; }
+  // The LCD board, the second board model the trip drives.
+  LcdBoardHost &lcd() { return *lcd_; }
+  // Shows the board model chosen in the options (LED or LCD) and keeps the
+  // choice and the LCD board's options in the preferences.
+  void showChosenDisplay();
+  void chooseDisplay(Options::Display::Model model);
   ControlPanel &panel() { return *panel_; }
   TripController &trip() { return *trip_; }
   Options &options() { return options_; }
@@ -170,8 +178,11 @@ private:
   std::unique_ptr<BoardZoom> zoom_;
   std::unique_ptr<ControlPanel> panel_;
   std::unique_ptr<PanelOptionsLink> panelLink_;
-  // The trip on the board window, driven from the panel.
+  // The trip on the board window and the LCD board, driven from the panel.
   std::unique_ptr<BoardFareBoard> fareBoard_;
+  QSettings *preferences_;
+  std::unique_ptr<LcdBoardHost> lcd_;
+  std::unique_ptr<FareBoards> fareBoards_;
   std::unique_ptr<TripController> trip_;
   std::unique_ptr<OptionsDialog> optionsDialog_;
   std::unique_ptr<IniIo> iniIo_;

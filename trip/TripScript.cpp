@@ -8,6 +8,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
+#include <QRegularExpression>
 #include <QStringList>
 
 #include <algorithm>
@@ -126,10 +127,10 @@ std::variant<TripScript, TripScriptError> Reader::read(const QByteArray &json) {
 }
 
 std::optional<TripScriptError> Reader::readHeader(const QJsonObject &root) {
-  static const QStringList Known{QStringLiteral("settings"), QStringLiteral("route"),
-                                 QStringLiteral("section"),  QStringLiteral("fps"),
-                                 QStringLiteral("scale"),    QStringLiteral("actions"),
-                                 QStringLiteral("auto")};
+  static const QStringList Known{
+      QStringLiteral("settings"), QStringLiteral("route"), QStringLiteral("section"),
+      QStringLiteral("fps"),      QStringLiteral("scale"), QStringLiteral("actions"),
+      QStringLiteral("auto"),     QStringLiteral("board"), QStringLiteral("size")};
   for (const QString &key : root.keys())
     if (!Known.contains(key))
       return TripScriptError{-1, unknownField(key)};
@@ -163,6 +164,19 @@ std::optional<TripScriptError> Reader::readHeader(const QJsonObject &root) {
     if (!scale)
       return TripScriptError{-1, ScriptText::tr("\"scale\" is a whole number from 1 to 4")};
     script_.scale = *scale;
+  }
+  if (const QJsonValue v = root.value(QLatin1String("board")); !v.isUndefined()) {
+    const std::optional<TripScript::Board> board = TripScript::boardOf(v.toString());
+    if (!v.isString() || !board)
+      return TripScriptError{-1, ScriptText::tr("\"board\" is \"led\" or \"lcd\"")};
+    script_.board = *board;
+  }
+  if (const QJsonValue v = root.value(QLatin1String("size")); !v.isUndefined()) {
+    const std::optional<QSize> size = TripScript::sizeOf(v.toString());
+    if (!v.isString() || !size)
+      return TripScriptError{
+          -1, ScriptText::tr("\"size\" is a size written \"1920x1080\" (160x90 to 7680x4320)")};
+    script_.size = *size;
   }
   return std::nullopt;
 }
@@ -400,6 +414,26 @@ std::variant<TripScript, TripScriptError> TripScript::parse(const QByteArray &js
   return Reader().read(json);
 }
 
+std::optional<QSize> TripScript::sizeOf(const QString &text) {
+  static const QRegularExpression form(QStringLiteral("^([1-9][0-9]{0,4})x([1-9][0-9]{0,4})$"));
+  const QRegularExpressionMatch m = form.match(text);
+  if (!m.hasMatch())
+    return std::nullopt;
+  const QSize size(m.captured(1).toInt(), m.captured(2).toInt());
+  if (size.width() < MinLcdSize.width() || size.height() < MinLcdSize.height() ||
+      size.width() > MaxLcdSize.width() || size.height() > MaxLcdSize.height())
+    return std::nullopt;
+  return size;
+}
+
+std::optional<TripScript::Board> TripScript::boardOf(const QString &text) {
+  if (text == QLatin1String("led"))
+    return Board::Led;
+  if (text == QLatin1String("lcd"))
+    return Board::Lcd;
+  return std::nullopt;
+}
+
 QByteArray TripScript::toJson() const {
   QByteArray out = "{\n";
   if (!settings.isEmpty())
@@ -409,6 +443,11 @@ QByteArray TripScript::toJson() const {
   out += "  \"section\": " + QByteArray::number(section) + ",\n";
   out += "  \"fps\": " + QByteArray::number(fps) + ",\n";
   out += "  \"scale\": " + QByteArray::number(scale) + ",\n";
+  if (board == Board::Lcd) {
+    out += "  \"board\": \"lcd\",\n";
+    out += "  \"size\": \"" + QByteArray::number(size.width()) + "x" +
+           QByteArray::number(size.height()) + "\",\n";
+  }
   if (autoDwellSeconds) {
     out += "  \"auto\": {\"dwell\": " + jsonNumber(*autoDwellSeconds) + "}\n}\n";
     return out;
