@@ -589,7 +589,7 @@ FEED が読めるフィードでないとき 2 です。</translation>
     </message>
     <message>
         <source>the route&apos;s fare file, whose entries the rows must name</source>
-        <translation>路線の運賃ファイル (各行の項目はこのファイルにあるものに限ります)</translation>
+        <translation>路線の運賃ファイル (項目はこのファイルにあるものだけ)</translation>
     </message>
     <message>
         <source>The LCD board&apos;s side file beside a fare file (120lcd.csv): the stops&apos;
@@ -611,8 +611,8 @@ is written (exit status 1). With --route, every entry must be one the
 fare file has; a name that differs from it is said. IN &quot;-&quot; is standard
 input.</source>
         <translation>CSV UTF-8 で保存した表から付属ファイルを書きます: 列名の見出し行 (entry, name,
-ja-Hrkt, en, zh-Hans, zh-Hant, ko, fare41 … fare150, child1 … child150、順不同)
-に続けて、運賃ファイルの項目ごとに 1 行。使われている列だけをこの順に
+ja-Hrkt, en, zh-Hans, zh-Hant, ko, fare41 ... fare150, child1 ... child150、
+順不同) に続けて、運賃ファイルの項目ごとに 1 行。使われている列だけをこの順に
 書きます。最初の誤りを行と列で知らせ、何も書きません (終了ステータス 1)。
 --route を付けると、どの項目も運賃ファイルにあるものでなければならず、
 名前の違いを知らせます。IN が &quot;-&quot; なら標準入力です。</translation>

@@ -113,7 +113,10 @@ void tst_CliUsage::helpInTheLocalesLanguage_data() {
                          "gtfs import -h",
                          "speech --help",
                          "speech reading --help",
-                         "speech check --help"};
+                         "speech check --help",
+                         "lcd --help",
+                         "lcd build --help",
+                         "lcd check --help"};
   for (const char *call : calls) {
     QTest::addRow("%s, C", call) << QString::fromLatin1(call) << "C"
                                  << "usage: soratobi-cli ";
