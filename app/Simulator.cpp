@@ -1,5 +1,6 @@
 #include "app/Simulator.h"
 #include "app/FirstPaintHook.h"
+#include "app/RemoteLink.h"
 #include "app/TicketPreviewLink.h"
 #include "app/TripRecording.h"
 
@@ -152,6 +153,8 @@ Simulator::Simulator(QString baseName, Services services)
   recording_ = std::make_unique<TripRecording>(
       TripRecording::Services{*board_, *panel_, clock_, messages_, pickers_, *trip_,
                               [this] { return settingsFile().capturedBytes(); }});
+  remote_ = std::make_unique<RemoteLink>(
+      RemoteLink::Services{*board_, *panel_, *trip_, route_, *tape_, messages_});
 }
 
 Simulator::Simulator(QString baseName) : Simulator(std::move(baseName), Services{}) {}
@@ -294,6 +297,9 @@ void Simulator::applyFirstRun() {
 }
 
 void Simulator::shutdown() {
+  // The browsers are told that the board has gone.
+  if (RemoteServer *server = remote_->server())
+    server->stop(QStringLiteral("quit"));
   board_->stopNameDisplay()->setStopName(QString());
   board_->releaseShape();
   panel_->releaseKeypadShapes();

@@ -39,6 +39,7 @@ class BoardFareBoard;
 class TripController;
 class TripRecording;
 class QtPickers;
+class RemoteLink;
 
 // The running simulator, and the one place that puts the program together:
 // it owns the process-wide state (route table, announcement data, options)
@@ -120,6 +121,8 @@ public:
   IniIo &settingsFile();
   // The recording of the driver's presses, from the board's context menu.
   TripRecording &recording() { return *recording_; }
+  // The board in a browser and the panel on a phone, from the board's menu.
+  RemoteLink &remote() { return *remote_; }
 
 private:
   void placeWindows();
@@ -158,6 +161,7 @@ private:
   std::unique_ptr<OptionsDialog> optionsDialog_;
   std::unique_ptr<IniIo> iniIo_;
   std::unique_ptr<TripRecording> recording_;
+  std::unique_ptr<RemoteLink> remote_;
   // Readies the sounds the options name after loading and after OK.
   std::unique_ptr<SoundWarmer> soundWarmer_;
   // Places the panel by its real frame once it is on the screen.
