@@ -34,9 +34,13 @@ RemoteLink::~RemoteLink() {
 RemoteServer *RemoteLink::makeServer() {
   if (server_)
     return server_.get();
-  if (!loader_)
-    loader_ = std::make_unique<RemoteServerLoader>();
-  server_ = loader_->create(*this);
+  if (factory_) {
+    server_ = factory_(*this);
+  } else {
+    if (!loader_)
+      loader_ = std::make_unique<RemoteServerLoader>();
+    server_ = loader_->create(*this);
+  }
   if (!server_) {
     tellFailure(QStringLiteral("ブラウザで表示する機能が見つかりません。"));
     return nullptr;
@@ -83,10 +87,12 @@ RemoteState RemoteLink::state() const {
   const RouteTable &route = svc_.route;
   s.route = route.routeNumber;
   s.section = route.sectionNumber;
-  s.stop = route.currentStop;
+  // The route table counts its stops from 0.
   s.stops = route.stopCount;
-  if (route.hasEntry(route.currentStop))
-    s.stopName = route.entry(route.currentStop).stopName;
+  if (route.stopCount > 0 && route.hasEntry(route.currentStop + 1)) {
+    s.stop = route.currentStop + 1;
+    s.stopName = route.entry(s.stop).stopName;
+  }
   for (int i = 0; i < RemoteState::Cells; ++i)
     s.cells[size_t(i)] = svc_.board.fareCell(i + 1)->visibleText();
   s.lampTest = svc_.trip.resetRunning();

@@ -7,6 +7,7 @@
 
 #include <QPointer>
 
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -46,6 +47,10 @@ public:
   Expected<void, QString> start(const RemoteServer::Setup &setup);
   // The server; none before the first start.
   RemoteServer *server() const { return server_.get(); }
+  // Makes the server instead of the module (a test's server built in);
+  // only of use before the first start.
+  using ServerFactory = std::function<std::unique_ptr<RemoteServer>(RemoteHost &host)>;
+  void setServerFactory(ServerFactory factory) { factory_ = std::move(factory); }
   // Opens the dialog (not modal).
   void openDialog();
   RemoteDialog *dialog() const { return dialog_; }
@@ -61,6 +66,7 @@ private:
   void tellFailure(const QString &why);
 
   Services svc_;
+  ServerFactory factory_;
   std::unique_ptr<RemoteServerLoader> loader_;
   std::map<int, std::unique_ptr<BoardZoomPicture>> pictures_;
   std::unique_ptr<RemoteServer> server_;

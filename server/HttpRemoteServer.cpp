@@ -33,14 +33,14 @@ public:
 
 protected:
   void incomingConnection(qintptr descriptor) override {
+    live_.removeAll(nullptr);
     auto *socket = new QTcpSocket(this);
-    if (!socket->setSocketDescriptor(descriptor) || live_ >= max_) {
+    if (!socket->setSocketDescriptor(descriptor) || live_.size() >= max_) {
       socket->abort();
       socket->deleteLater();
       return;
     }
-    ++live_;
-    QObject::connect(socket, &QObject::destroyed, this, [this] { --live_; });
+    live_.append(socket);
     auto *idle = new QTimer(socket);
     idle->setSingleShot(true);
     idle->setInterval(idleMs_);
@@ -53,7 +53,8 @@ protected:
 private:
   int max_;
   int idleMs_;
-  int live_ = 0;
+  // The connections open now; a socket goes with its connection.
+  QList<QPointer<QTcpSocket>> live_;
 };
 
 QByteArray page(const QString &name) {
@@ -229,6 +230,11 @@ bool HttpRemoteServer::tokenMatches(const QString &given) const {
 }
 
 bool HttpRemoteServer::handleRequest(const QHttpServerRequest &request, QTcpSocket *socket) {
+  // A WebSocket's request is taken without an answer: the HTTP server then
+  // hands the connection to its WebSocket server, and the socket is
+  // checked once it is open (admit()).
+  if (request.value("Upgrade").compare("websocket", Qt::CaseInsensitive) == 0)
+    return true;
   QHttpServerResponder responder = makeResponder(request, socket);
   if (request.url().toEncoded().size() > MaxUrlBytes) {
     respond(std::move(responder), Status::UriTooLong);
@@ -541,7 +547,8 @@ QByteArray HttpRemoteServer::encodeFrame(QImage picture, const QRegion &shape, b
   QByteArray png;
   QBuffer buffer(&png);
   buffer.open(QIODevice::WriteOnly);
-  out.save(&buffer, "PNG", 100);
+  // Lossless at any quality; this one trades a little size for speed.
+  out.save(&buffer, "PNG", 80);
   return png;
 }
 
