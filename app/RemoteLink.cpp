@@ -1,5 +1,6 @@
 #include "app/RemoteLink.h"
 
+#include "app/MessageTap.h"
 #include "board/BoardWindow.h"
 #include "board/BoardZoomPicture.h"
 #include "board/DigitCell.h"
@@ -115,7 +116,16 @@ RemoteState RemoteLink::state() const {
 
 RemoteHost::PressResult RemoteLink::press(const TripAction &action) {
   PressResult result;
+  // A press may run into another (a Reset's lamp test keeps the loop
+  // going): each hears what was shown while it ran.
+  MessageTap::Listener outer = svc_.tap.listen(nullptr);
+  svc_.tap.listen([&result, &outer](const Message &m) {
+    result.messages << m.text;
+    if (outer)
+      outer(m);
+  });
   result.taken = svc_.panel.actions().press(action);
+  svc_.tap.listen(std::move(outer));
   return result;
 }
 

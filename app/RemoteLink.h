@@ -18,6 +18,7 @@ class BoardWindow;
 class BoardZoomPicture;
 class ControlPanel;
 class MessageSink;
+class MessageTap;
 class RemoteServerLoader;
 class RouteTable;
 class TripController;
@@ -38,6 +39,8 @@ public:
     const RouteTable &route;
     const Announcements &tape;
     MessageSink &messages;
+    // Where the messages a press shows are heard.
+    MessageTap &tap;
   };
   // Adds the menu item to the board's menu.
   explicit RemoteLink(Services services);

@@ -1,5 +1,6 @@
 #include "app/Simulator.h"
 #include "app/FirstPaintHook.h"
+#include "app/MessageTap.h"
 #include "app/RemoteLink.h"
 #include "app/TicketPreviewLink.h"
 #include "app/TripRecording.h"
@@ -104,8 +105,9 @@ Simulator::Simulator(QString baseName, Services services)
                             : filesFor(QCoreApplication::applicationDirPath(), baseName_,
                                        QStandardPaths::writableLocation(
                                            QStandardPaths::GenericConfigLocation))),
-      messages_(givenOrOwn(services.messages, ownMessages_,
-                           [] { return std::make_unique<QtMessageSink>(); })),
+      tap_(std::make_unique<MessageTap>(givenOrOwn(
+          services.messages, ownMessages_, [] { return std::make_unique<QtMessageSink>(); }))),
+      messages_(*tap_),
       clock_(givenOrOwn(services.clock, ownClock_, [] { return std::make_unique<SystemClock>(); })),
       wait_(givenOrOwn(services.wait, ownWait_,
                        [this] { return std::make_unique<EventLoopWait>(&clock_); })),
@@ -154,7 +156,7 @@ Simulator::Simulator(QString baseName, Services services)
       TripRecording::Services{*board_, *panel_, clock_, messages_, pickers_, *trip_,
                               [this] { return settingsFile().capturedBytes(); }});
   remote_ = std::make_unique<RemoteLink>(
-      RemoteLink::Services{*board_, *panel_, *trip_, route_, *tape_, messages_});
+      RemoteLink::Services{*board_, *panel_, *trip_, route_, *tape_, messages_, *tap_});
 }
 
 Simulator::Simulator(QString baseName) : Simulator(std::move(baseName), Services{}) {}

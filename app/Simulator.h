@@ -40,6 +40,7 @@ class TripController;
 class TripRecording;
 class QtPickers;
 class RemoteLink;
+class MessageTap;
 
 // The running simulator, and the one place that puts the program together:
 // it owns the process-wide state (route table, announcement data, options)
@@ -137,6 +138,8 @@ private:
   Files files_;
   // The services of the program's own, made where none were given.
   std::unique_ptr<MessageSink> ownMessages_;
+  // Every message passes it on its way to the user.
+  std::unique_ptr<MessageTap> tap_;
   std::unique_ptr<SystemClock> ownClock_;
   std::unique_ptr<EventLoopWait> ownWait_;
   std::unique_ptr<DeferredSoundPlayer> ownSound_;

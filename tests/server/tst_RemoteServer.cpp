@@ -119,6 +119,7 @@ private slots:
   void servesOnlyItsPages_data();
   void servesOnlyItsPages();
   void aPanelDrivesTheTrip();
+  void aPressTellsWhatItShowed();
   void refusesWhoMayNot_data();
   void refusesWhoMayNot();
   void badCommandsChangeNothing_data();
@@ -201,6 +202,21 @@ void tst_RemoteServer::aPanelDrivesTheTrip() {
     toldStop |= e.value(QStringLiteral("event")).toString() == QLatin1String("stop") &&
                 e.value(QStringLiteral("stop")).toInt() == 2;
   QVERIFY(toldStop);
+}
+
+void tst_RemoteServer::aPressTellsWhatItShowed() {
+  Rig rig;
+  QVERIFY(rig.start());
+  auto panel = rig.open(rig.panelQuery());
+  QVERIFY(opened(*panel));
+  // No fare file for route 999.
+  panel->send(R"({"type":"press","action":"reset","route":"999","section":1})");
+  QTRY_COMPARE_WITH_TIMEOUT(panel->of(QStringLiteral("pressed")).size(), 1, Timeout);
+  const QStringList shown = rig.fixture.messages.texts();
+  QCOMPARE(shown.size(), 1);
+  QCOMPARE(panel->of(QStringLiteral("message")).size(), 1);
+  QCOMPARE(panel->of(QStringLiteral("message")).first().value(QStringLiteral("text")).toString(),
+           shown.first());
 }
 
 void tst_RemoteServer::refusesWhoMayNot_data() {
