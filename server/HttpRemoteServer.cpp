@@ -84,15 +84,16 @@ QString hostText(const QHostAddress &address) {
 
 void respond(QHttpServerResponder &&responder, Status status, const QByteArray &body = {},
              const QByteArray &type = QByteArrayLiteral("text/plain; charset=utf-8")) {
-  responder.write(body,
-                  {{"Content-Type", type},
-                   {"Cache-Control", "no-store"},
-                   {"X-Content-Type-Options", "nosniff"},
-                   {"Referrer-Policy", "no-referrer"},
-                   {"Content-Security-Policy",
-                    "default-src 'none'; connect-src 'self'; img-src 'self' blob: data:; "
-                    "style-src 'unsafe-inline'; script-src 'unsafe-inline'"}},
-                  status);
+  responder.write(
+      body,
+      {{"Content-Type", type},
+       {"Cache-Control", "no-store"},
+       {"X-Content-Type-Options", "nosniff"},
+       {"Referrer-Policy", "no-referrer"},
+       {"Content-Security-Policy",
+        "default-src 'none'; connect-src 'self'; img-src 'self' blob: data:; frame-src 'self'; "
+        "style-src 'unsafe-inline'; script-src 'unsafe-inline'"}},
+      status);
 }
 
 } // namespace
