@@ -152,11 +152,12 @@ Simulator::Simulator(QString baseName, Services services)
     Backlight::apply(int16_t(mode), *board_, BoardOptions::backlightModes(options_), messages_);
   });
   attachPanel(std::move(services.drawTicket));
+  // The board's menu: its sizes, the browsers, then the recording last.
+  remote_ = std::make_unique<RemoteLink>(
+      RemoteLink::Services{*board_, *panel_, *trip_, route_, *tape_, messages_, *tap_});
   recording_ = std::make_unique<TripRecording>(
       TripRecording::Services{*board_, *panel_, clock_, messages_, pickers_, *trip_,
                               [this] { return settingsFile().capturedBytes(); }});
-  remote_ = std::make_unique<RemoteLink>(
-      RemoteLink::Services{*board_, *panel_, *trip_, route_, *tape_, messages_, *tap_});
 }
 
 Simulator::Simulator(QString baseName) : Simulator(std::move(baseName), Services{}) {}
