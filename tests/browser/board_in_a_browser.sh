@@ -4,9 +4,11 @@
 # panel pages in headless Chromium (browser_test.mjs). Exits 77 (skipped)
 # where the X server, Chromium, Node or puppeteer-core (npm ci in this
 # folder) are missing.
-#   board_in_a_browser.sh BUILD_DIR
+#   board_in_a_browser.sh BUILD_DIR [SCRIPT]
+# SCRIPT (default browser_test.mjs) is the Node script run against it.
 set -u
 build="$1"
+script="${2:-browser_test.mjs}"
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 for tool in xvfb-run xdotool import node chromium; do
   command -v "$tool" >/dev/null || { echo "no $tool"; exit 77; }
@@ -15,7 +17,7 @@ done
 
 if [ "${BOARD_IN_A_BROWSER_INSIDE:-}" != 1 ]; then
   export BOARD_IN_A_BROWSER_INSIDE=1
-  exec xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" "${BASH_SOURCE[0]}" "$build"
+  exec xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" "${BASH_SOURCE[0]}" "$build" "$script"
 fi
 
 work="$(mktemp -d)"
@@ -41,4 +43,4 @@ export WORK="$work"
 board=$(xdotool search --sync --name "^ソラトビ - 型番" | head -1)
 # The desktop board's pixels as the screen shows them, on request.
 export GRAB="import -window $board -depth 8 rgba:$work/grab.rgba"
-node "$here/browser_test.mjs"
+node "$here/$script"
