@@ -11,7 +11,11 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTcpSocket>
 #include <QTest>
 #include <QWebSocket>
@@ -130,6 +134,7 @@ private slots:
   void aPortInUseIsTold();
   void browsersAreToldTheEnd();
   void theModuleMakesTheServer();
+  void theDialogStartsAndStops();
 };
 
 void tst_RemoteServer::servesOnlyItsPages_data() {
@@ -398,6 +403,36 @@ void tst_RemoteServer::theModuleMakesTheServer() {
   QVERIFY(!server->qrCode(server->panelUrl(), 2).isNull());
   server->stop(QStringLiteral("stopped"));
   QVERIFY(!server->listening());
+}
+
+void tst_RemoteServer::theDialogStartsAndStops() {
+  Rig rig;
+  // The board's menu opens the dialog.
+  const std::unique_ptr<QMenu> menu = rig.sim.board().buildMenu();
+  QAction *item = nullptr;
+  for (QAction *a : menu->actions())
+    if (a->text() == RemoteLink::MenuCaption)
+      item = a;
+  QVERIFY(item);
+  item->trigger();
+  RemoteDialog *dialog = rig.sim.remote().dialog();
+  QVERIFY(dialog);
+  QVERIFY(!rig.sim.remote().server()); // nothing made before a start
+  QCOMPARE(dialog->statusLabel()->text(), QStringLiteral("停止中"));
+  // Any free port.
+  dialog->portBox()->setMinimum(0);
+  dialog->portBox()->setValue(0);
+  dialog->startButton()->click();
+  QVERIFY(rig.sim.remote().server() && rig.sim.remote().server()->listening());
+  QCOMPARE(dialog->statusLabel()->text(), QStringLiteral("動作中"));
+  QCOMPARE(dialog->panelUrlBox()->text(), rig.server().panelUrl());
+  QVERIFY(dialog->boardUrlBox()->text().endsWith(QStringLiteral("/board")));
+  QVERIFY(!dialog->qrLabel()->pixmap().isNull());
+  QVERIFY(!dialog->startButton()->isEnabled());
+  dialog->stopButton()->click();
+  QVERIFY(!rig.sim.remote().server()->listening());
+  QVERIFY(dialog->panelUrlBox()->text().isEmpty());
+  QVERIFY(rig.fixture.messages.texts().isEmpty());
 }
 
 QTEST_MAIN(tst_RemoteServer)
