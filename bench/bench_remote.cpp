@@ -17,7 +17,9 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QThread>
+#include <QTimer>
 #include <QWebSocket>
 
 #include <benchmark/benchmark.h>
@@ -61,11 +63,29 @@ struct Rig {
     return QUrl(QStringLiteral("ws://127.0.0.1:%1/ws?%2").arg(server().port()).arg(query));
   }
   QString origin() { return QStringLiteral("http://127.0.0.1:%1").arg(server().port()); }
-  template <typename Done> static bool spin(Done done) {
+  // Runs the event loop until done(), without sleeping.
+  template <typename Done> static bool spinBusy(Done done) {
     QElapsedTimer t;
     t.start();
     while (!done() && t.elapsed() < 5000)
       QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    return done();
+  }
+  // Runs the event loop until done(), sleeping between events (the UI
+  // thread's CPU time counts its work only).
+  template <typename Done> static bool spin(Done done) {
+    QEventLoop loop;
+    QTimer poll;
+    poll.setInterval(5);
+    QElapsedTimer t;
+    t.start();
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+      if (done() || t.elapsed() > 5000)
+        loop.quit();
+    });
+    poll.start();
+    if (!done())
+      loop.exec();
     return done();
   }
 
@@ -86,7 +106,7 @@ void BM_CommandToCells(benchmark::State &state) {
     t.start();
     panel.sendTextMessage(forward ? QStringLiteral(R"({"type":"press","action":"step-forward"})")
                                   : QStringLiteral(R"({"type":"press","action":"step-back"})"));
-    if (!Rig::spin([&] { return cell.visibleText() != before; })) {
+    if (!Rig::spinBusy([&] { return cell.visibleText() != before; })) {
       state.SkipWithError("the cells did not change");
       break;
     }

@@ -548,8 +548,9 @@ QByteArray HttpRemoteServer::encodeFrame(QImage picture, const QRegion &shape, b
   QByteArray png;
   QBuffer buffer(&png);
   buffer.open(QIODevice::WriteOnly);
-  // Lossless at any quality; this one trades a little size for speed.
-  out.save(&buffer, "PNG", 80);
+  // Lossless at any quality; the smallest, since the encoding is off the
+  // UI thread and every viewer's bytes are written on it.
+  out.save(&buffer, "PNG", 0);
   return png;
 }
 
