@@ -440,11 +440,6 @@ void HttpRemoteServer::received(QWebSocket *socket, const QString &text) {
   stateChanged();
 }
 
-void HttpRemoteServer::messageShown(const QString &text) {
-  Q_UNUSED(text)
-  // Told to the phone that pressed, with the answer to its press.
-}
-
 void HttpRemoteServer::stateChanged() {
   if (stateQueued_ || !listening())
     return;

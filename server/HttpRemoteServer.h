@@ -48,7 +48,6 @@ public:
   Counts counts() const override;
   void boardChanged() override;
   void stateChanged() override;
-  void messageShown(const QString &text) override;
   QImage qrCode(const QString &text, int dot) const override;
 
   // The port listened on (the one chosen when 0 was asked for).

@@ -48,11 +48,9 @@ public:
   virtual QString token() const = 0;
   virtual Counts counts() const = 0;
 
-  // The board painted again; the program's state may have changed; a
-  // message was shown on the desktop.
+  // The board painted again; the program's state may have changed.
   virtual void boardChanged() = 0;
   virtual void stateChanged() = 0;
-  virtual void messageShown(const QString &text) = 0;
 
   // text as a QR code, each module dot pixels square with a quiet zone.
   virtual QImage qrCode(const QString &text, int dot) const = 0;
