@@ -139,11 +139,13 @@ Expected<void, QString> HttpRemoteServer::start(const Setup &setup) {
   ownHosts_.clear();
   const auto own = [&](const QString &host) { ownHosts_.insert(host + u':' + port); };
   own(QStringLiteral("localhost"));
-  if (address.isLoopback()) {
+  const bool any = address == QHostAddress::Any || address == QHostAddress::AnyIPv4 ||
+                   address == QHostAddress::AnyIPv6;
+  if (!any) {
+    // Loopback or one address of the machine: that address alone.
     own(hostText(address));
     shownHost_ = hostText(address);
-  } else if (address == QHostAddress::Any || address == QHostAddress::AnyIPv4 ||
-             address == QHostAddress::AnyIPv6) {
+  } else {
     shownHost_.clear();
     for (const QHostAddress &a : QNetworkInterface::allAddresses()) {
       own(hostText(a));
@@ -153,9 +155,6 @@ Expected<void, QString> HttpRemoteServer::start(const Setup &setup) {
     }
     if (shownHost_.isEmpty())
       shownHost_ = QStringLiteral("127.0.0.1");
-  } else {
-    own(hostText(address));
-    shownHost_ = hostText(address);
   }
   lastState_ = host_.state();
   ping_.start();
@@ -526,7 +525,8 @@ void HttpRemoteServer::produce(Stream &stream) {
       QtConcurrent::run(&HttpRemoteServer::encodeFrame, picture, shape, stream.transparent));
 }
 
-QByteArray HttpRemoteServer::encodeFrame(QImage picture, const QRegion &shape, bool transparent) {
+QByteArray HttpRemoteServer::encodeFrame(const QImage &picture, const QRegion &shape,
+                                         bool transparent) {
   QImage out = picture.convertToFormat(transparent ? QImage::Format_ARGB32 : QImage::Format_RGB32);
   out.setDevicePixelRatio(1);
   if (transparent && !shape.isEmpty()) {

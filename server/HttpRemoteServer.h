@@ -55,7 +55,7 @@ public:
 
   // The board's picture at scale, transparent outside shape or not, as
   // PNG.
-  static QByteArray encodeFrame(QImage picture, const QRegion &shape, bool transparent);
+  static QByteArray encodeFrame(const QImage &picture, const QRegion &shape, bool transparent);
 
 protected:
   bool handleRequest(const QHttpServerRequest &request, QTcpSocket *socket) override;

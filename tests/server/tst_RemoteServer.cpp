@@ -84,7 +84,7 @@ struct Rig {
     return QUrl(QStringLiteral("ws://127.0.0.1:%1/ws?%2").arg(server().port()).arg(query));
   }
   QString panelQuery() { return QStringLiteral("role=panel&token=") + server().token(); }
-  std::unique_ptr<Browser> open(const QString &query, QString origin = {}) {
+  std::unique_ptr<Browser> open(const QString &query, const QString &origin = {}) {
     auto b = std::make_unique<Browser>(origin.isNull() ? this->origin() : origin, ws(query));
     return b;
   }
@@ -335,6 +335,7 @@ void tst_RemoteServer::twentyViewersSeeAChange() {
   Rig rig;
   QVERIFY(rig.start());
   std::vector<std::unique_ptr<Browser>> viewers;
+  viewers.reserve(20);
   for (int i = 0; i < 20; ++i)
     viewers.push_back(rig.open(QStringLiteral("role=board&fps=60")));
   auto panel = rig.open(rig.panelQuery());
