@@ -21,15 +21,15 @@ using namespace soratobi;
 
 namespace {
 
-void BM_DrawDegit(benchmark::State &state) {
+void BM_DrawDigits(benchmark::State &state) {
   DigitCell cell;
-  cell.setDegitStyle(int16_t(state.range(0)));
+  cell.setDigitStyle(int16_t(state.range(0)));
   int v = 0;
   for (auto _ : state)
     cell.setValue(v++ % 10000);
   benchmark::DoNotOptimize(cell.surface().constBits());
 }
-BENCHMARK(BM_DrawDegit)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DrawDigits)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 void BM_FortyFares(benchmark::State &state) {
   BoardWindow board;

@@ -48,7 +48,7 @@ void applyPlan(BoardWindow &board, int scheme, const Numbering::Plan &plan) {
 
 void showUnlitDigits(BoardWindow &board) {
   for (int i = 1; i <= 40; ++i) {
-    board.fareCell(i)->setDegitStyle(2);
+    board.fareCell(i)->setDigitStyle(2);
     board.fareCell(i)->resetDigits(false);
   }
 }

@@ -25,8 +25,8 @@ namespace soratobi {
 
 namespace {
 
-QVariantMap cellProperties(int keta) {
-  return {{QStringLiteral("Keta"), keta}, {QStringLiteral("DegitSize"), 0}};
+QVariantMap cellProperties(int digitCount) {
+  return {{QStringLiteral("Keta"), digitCount}, {QStringLiteral("DegitSize"), 0}};
 }
 
 } // namespace
@@ -69,17 +69,17 @@ void BoardWindow::createCells() {
   for (int i = 0; i <= FareCells; ++i) {
     auto *cell = new DigitCell(cellProperties(4), this);
     cell->shareImages(images);
-    cell->setGeometry(i == 0 ? BoardLayout::spareDegitRect() : BoardLayout::degitRect(i));
+    cell->setGeometry(i == 0 ? BoardLayout::spareCellRect() : BoardLayout::fareCellRect(i));
     cell->setVisible(i != 0);
     connect(cell, &DigitCell::openFormatDialog, this, [this, i] { openCellFormat(i); });
-    degit_[i] = cell;
+    fareCells_[i] = cell;
   }
   for (int i = 0; i < 2; ++i) {
     auto *cell = new DigitCell(cellProperties(2), this);
     cell->shareImages(images);
-    cell->setGeometry(BoardLayout::timeDegitRect(i));
+    cell->setGeometry(BoardLayout::timeCellRect(i));
     cell->setVisible(false);
-    timeDegit_[i] = cell;
+    timeCells_[i] = cell;
   }
 }
 

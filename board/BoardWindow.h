@@ -55,8 +55,8 @@ public:
   // so nothing is released here.
   void releaseShape();
 
-  DigitCell *fareCell(int i) const { return degit_.at(i); }
-  DigitCell *timeCell(int i) const { return timeDegit_.at(i); }
+  DigitCell *fareCell(int i) const { return fareCells_.at(i); }
+  DigitCell *timeCell(int i) const { return timeCells_.at(i); }
   TicketNumberLabel *lblSeiriNum(int i) const { return lblSeiriNum_.at(i); }
   // The stop-name display, and where it sits in pixels.
   StopNameDisplay *stopNameDisplay() const { return chimeiCtl_; }
@@ -144,8 +144,8 @@ private:
   SystemClock systemClock_;
   const Clock *clock_ = &systemClock_;
   BoardFaces faces_;
-  std::array<DigitCell *, FareCells + 1> degit_{};
-  std::array<DigitCell *, 2> timeDegit_{};
+  std::array<DigitCell *, FareCells + 1> fareCells_{};
+  std::array<DigitCell *, 2> timeCells_{};
   std::array<TicketNumberLabel *, FareCells + 1> lblSeiriNum_{};
   StopNameDisplay *chimeiCtl_ = nullptr;
   std::array<QImage, 3> imgRes_;

@@ -56,7 +56,7 @@ void paintCells(BoardWindow &board, uint32_t back, uint32_t unlit, uint32_t lit)
   auto paint = [&](DigitCell *cell) {
     cell->setBackColor(back);
     cell->setBaseForeColor(unlit);
-    cell->setDegitForeColor(lit);
+    cell->setLitColor(lit);
   };
   for (int i = 1; i <= BoardWindow::FareCells; ++i)
     paint(board.fareCell(i));
