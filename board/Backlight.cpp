@@ -58,7 +58,7 @@ void apply(int16_t mode, BoardWindow &board, const Modes &modes, MessageSink &me
     report(messages, BacklightRules::OutOfMemory);
   }
   for (int i = 1; i <= BoardWindow::FareCells; ++i)
-    board.lblSeiriNum(i)->setTextColor(color);
+    board.ticketNumberLabel(i)->setTextColor(color);
 }
 
 void apply(int16_t mode, BoardWindow &board, const Modes &modes, MessageSink &messages) {

@@ -18,7 +18,7 @@ QRect twipsRect(int left, int top, int width, int height);
 QRect fareCellRect(int i);
 QRect labelRect(int i);
 // The hidden spare cell fareCell(0), the clock cells timeCell(0..1) and the
-// hidden spare label lblSeiriNum(0).
+// hidden spare label ticketNumberLabel(0).
 QRect spareCellRect();
 QRect timeCellRect(int i);
 QRect spareLabelRect();

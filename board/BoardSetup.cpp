@@ -20,7 +20,7 @@ namespace {
 TicketNumberLabel *label(BoardWindow &board, int i) {
   TicketNumberLabel *l = nullptr;
   try {
-    l = board.lblSeiriNum(i);
+    l = board.ticketNumberLabel(i);
   } catch (const std::out_of_range &) {
   }
   if (!l)

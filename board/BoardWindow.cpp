@@ -99,7 +99,7 @@ void BoardWindow::createLabels() {
       label->setTextColor(LabelColor);
       label->setText(Numbering::caption(i, false));
     }
-    lblSeiriNum_[i] = label;
+    ticketNumberLabels_[i] = label;
   }
 }
 

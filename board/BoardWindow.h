@@ -28,8 +28,8 @@ class TicketNumberLabel;
 
 // The fare board window: borderless, 711 x 227, with rounded corners. Its
 // background is the panel picture; the forty fare cells fareCell(1..40) with
-// their ticket-number labels lblSeiriNum(1..40) and the stop-name display
-// sit on it at fixed places. fareCell(0), timeCell(0..1) and lblSeiriNum(0)
+// their ticket-number labels ticketNumberLabel(1..40) and the stop-name display
+// sit on it at fixed places. fareCell(0), timeCell(0..1) and ticketNumberLabel(0)
 // are hidden spares above the top edge.
 class BoardWindow : public QWidget {
   Q_OBJECT
@@ -57,7 +57,7 @@ public:
 
   DigitCell *fareCell(int i) const { return fareCells_.at(i); }
   DigitCell *timeCell(int i) const { return timeCells_.at(i); }
-  TicketNumberLabel *lblSeiriNum(int i) const { return lblSeiriNum_.at(i); }
+  TicketNumberLabel *ticketNumberLabel(int i) const { return ticketNumberLabels_.at(i); }
   // The stop-name display, and where it sits in pixels.
   StopNameDisplay *stopNameDisplay() const { return chimeiCtl_; }
   static QRect chimeiPlace();
@@ -146,7 +146,7 @@ private:
   BoardFaces faces_;
   std::array<DigitCell *, FareCells + 1> fareCells_{};
   std::array<DigitCell *, 2> timeCells_{};
-  std::array<TicketNumberLabel *, FareCells + 1> lblSeiriNum_{};
+  std::array<TicketNumberLabel *, FareCells + 1> ticketNumberLabels_{};
   StopNameDisplay *chimeiCtl_ = nullptr;
   std::array<QImage, 3> imgRes_;
   QImage panelImage_;

@@ -81,9 +81,9 @@ void tst_BoardWindow::layoutInPixels() {
   QFETCH(QRect, label);
   BoardWindow board;
   QCOMPARE(board.fareCell(index)->geometry(), cell);
-  QCOMPARE(board.lblSeiriNum(index)->geometry(), label);
+  QCOMPARE(board.ticketNumberLabel(index)->geometry(), label);
   QCOMPARE(board.fareCell(index)->digitCount(), int16_t(4));
-  QCOMPARE(board.lblSeiriNum(index)->textColor(), BoardWindow::LabelColor);
+  QCOMPARE(board.ticketNumberLabel(index)->textColor(), BoardWindow::LabelColor);
 }
 
 void tst_BoardWindow::hiddenSparesAndStopNamePlace() {
@@ -92,7 +92,7 @@ void tst_BoardWindow::hiddenSparesAndStopNamePlace() {
   QVERIFY(!board.fareCell(0)->isVisible());
   QVERIFY(!board.timeCell(0)->isVisible());
   QVERIFY(!board.timeCell(1)->isVisible());
-  QVERIFY(!board.lblSeiriNum(0)->isVisible());
+  QVERIFY(!board.ticketNumberLabel(0)->isVisible());
   QVERIFY(board.fareCell(40)->isVisible());
   QCOMPARE(board.timeCell(1)->digitCount(), int16_t(2));
   QCOMPARE(board.timeCell(0)->geometry(), QRect(363, -7, 26, 20));

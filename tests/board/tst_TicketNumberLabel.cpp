@@ -90,7 +90,7 @@ int tst_TicketNumberLabel::pixelsOf(const QImage &picture, int i, QColor colour)
   // The label's place as laid out in the board's own pixels, on the
   // picture's pixels.
   const double ratio = picture.devicePixelRatio();
-  const QRectF place = BoardWindow().lblSeiriNum(i)->geometry();
+  const QRectF place = BoardWindow().ticketNumberLabel(i)->geometry();
   const QRect r = QRectF(place.topLeft() * ratio, place.size() * ratio).toAlignedRect();
   int n = 0;
   for (int y = r.top(); y <= r.bottom(); ++y)

@@ -614,7 +614,7 @@ private slots:
     board.imgRes(2) = board.imgRes(1) = board.imgRes(0);
     d.showOnBoard();
     for (int i = 1; i <= 40; ++i)
-      QCOMPARE(board.lblSeiriNum(i)->textColor(), uint32_t(mode + 1));
+      QCOMPARE(board.ticketNumberLabel(i)->textColor(), uint32_t(mode + 1));
     QCOMPARE(board.panelImage(), board.imgRes(mode));
   }
 
@@ -636,7 +636,7 @@ private slots:
     QVERIFY(board.fareCell(1)->backColor() != 0x010203u);
     d.okButton()->click();
     for (int i = 1; i <= 40; ++i) {
-      QVERIFY(board.lblSeiriNum(i)->isHidden());
+      QVERIFY(board.ticketNumberLabel(i)->isHidden());
       QCOMPARE(board.fareCell(i)->backColor(), 0x010203u);
       QCOMPARE(board.fareCell(i)->unlitColor(), 0x040506u);
       QCOMPARE(board.fareCell(i)->litColor(), 0x070809u);
@@ -645,8 +645,8 @@ private slots:
       QCOMPARE(board.timeCell(i)->backColor(), 0x010203u);
       QCOMPARE(board.timeCell(i)->litColor(), 0x070809u);
     }
-    QCOMPARE(board.lblSeiriNum(1)->text(), QStringLiteral("な し"));
-    QCOMPARE(board.lblSeiriNum(2)->text(), QStringLiteral("２"));
+    QCOMPARE(board.ticketNumberLabel(1)->text(), QStringLiteral("な し"));
+    QCOMPARE(board.ticketNumberLabel(2)->text(), QStringLiteral("２"));
     QCOMPARE(board.stopNameDisplay()->backColor(), 0x0A0B0Cu);
     QCOMPARE(board.stopNameDisplay()->foreColor(), 0x0D0E0Fu);
     // No font option chosen: -1.
@@ -658,8 +658,8 @@ private slots:
     d.numberingList()->setCurrentIndex(0);
     d.fontList()->setCurrentIndex(2);
     d.showOnBoard();
-    QVERIFY(!board.lblSeiriNum(40)->isHidden());
-    QCOMPARE(board.lblSeiriNum(1)->text(), QStringLiteral("１"));
+    QVERIFY(!board.ticketNumberLabel(40)->isHidden());
+    QCOMPARE(board.ticketNumberLabel(1)->text(), QStringLiteral("１"));
     QCOMPARE(board.stopNameDisplay()->fontMode(), int16_t(2));
   }
 };
