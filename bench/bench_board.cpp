@@ -58,7 +58,7 @@ BENCHMARK(BM_LampTest)->Unit(benchmark::kMillisecond);
 void BM_ZoomPictureWhole(benchmark::State &state) {
   BoardWindow board;
   BoardSetup::showUnlitDigits(board);
-  board.setPanelImage(board.imgRes(0));
+  board.setPanelImage(board.builtInPicture(0));
   for (int i = 1; i <= 40; ++i)
     board.fareCell(i)->setValue(int16_t(i * 10));
   for (auto _ : state) {
@@ -95,7 +95,7 @@ void BM_ZoomStopUpdate(benchmark::State &state) {
   const int factor = int(state.range(0));
   BoardWindow board;
   BoardSetup::showUnlitDigits(board);
-  board.setPanelImage(board.imgRes(0));
+  board.setPanelImage(board.builtInPicture(0));
   BoardZoom zoom(board);
   board.show();
   zoom.setFactor(factor);
@@ -124,7 +124,7 @@ void BM_ZoomScrollFrame(benchmark::State &state) {
   ManualClock clock;
   BoardWindow board(clock);
   BoardSetup::showUnlitDigits(board);
-  board.setPanelImage(board.imgRes(0));
+  board.setPanelImage(board.builtInPicture(0));
   StopNameDisplay &name = *board.stopNameDisplay();
   name.setScrollStartWait(0);
   name.setSpeed(40); // the strip moves every frame

@@ -29,7 +29,7 @@ void report(MessageSink &messages, int number) {
 void applyPicture(int mode, BoardWindow &board, const Modes &modes,
                   const PanelImageReader &reader) {
   if (!modes.userPicture[size_t(mode)]) {
-    board.setPanelImage(board.imgRes(mode));
+    board.setPanelImage(board.builtInPicture(mode));
     return;
   }
   const QString &path = modes.pictureFile[size_t(mode)];

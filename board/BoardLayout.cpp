@@ -56,7 +56,7 @@ QRect timeCellRect(int i) { return twipsRect(i == 0 ? 5445 : 5850, -105, 390, Ce
 
 QRect spareLabelRect() { return twipsRect(1185, -90, CellWidth, LabelHeight); }
 
-QRect chimeiRect() { return twipsRect(510, 270, 525, 2880); }
+QRect stopNameRect() { return twipsRect(510, 270, 525, 2880); }
 
 } // namespace BoardLayout
 

@@ -23,7 +23,7 @@ QRect spareCellRect();
 QRect timeCellRect(int i);
 QRect spareLabelRect();
 // The stop-name display.
-QRect chimeiRect();
+QRect stopNameRect();
 
 } // namespace BoardLayout
 

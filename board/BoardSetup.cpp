@@ -54,9 +54,9 @@ void showUnlitDigits(BoardWindow &board) {
 }
 
 void applyBoardDefaults(BoardWindow &board) {
-  board.setPanelImage(board.imgRes(0));
-  board.imgRes(1) = board.imgRes(0);
-  board.imgRes(2) = board.imgRes(0);
+  board.setPanelImage(board.builtInPicture(0));
+  board.builtInPicture(1) = board.builtInPicture(0);
+  board.builtInPicture(2) = board.builtInPicture(0);
 }
 
 QString errorMessageText(int number, const QString &description) {

@@ -32,13 +32,13 @@ QVariantMap cellProperties(int digitCount) {
 } // namespace
 
 BoardWindow::BoardWindow(QWidget *parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint) {
-  chimeiCtl_ = new StopNameDisplay(this);
+  stopNameDisplay_ = new StopNameDisplay(this);
   build();
 }
 
 BoardWindow::BoardWindow(const Clock &clock, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), clock_(&clock) {
-  chimeiCtl_ = new StopNameDisplay(clock, this);
+  stopNameDisplay_ = new StopNameDisplay(clock, this);
   build();
 }
 
@@ -46,19 +46,19 @@ void BoardWindow::build() {
   setWindowTitle(QStringLiteral("Form2"));
   setFixedSize(ClientWidth, ClientHeight);
   setAttribute(Qt::WA_OpaquePaintEvent);
-  imgRes_[0] = PrebuiltPanel::picture();
+  builtInPictures_[0] = PrebuiltPanel::picture();
   createLabels();
   createCells();
-  chimeiCtl_->setGeometry(BoardLayout::chimeiRect());
+  stopNameDisplay_->setGeometry(BoardLayout::stopNameRect());
   // The board's stored display: flat, in the board's colours. Reading the
   // stored set keeps the frame at its full height.
-  chimeiCtl_->readProperties(
-      {{QStringLiteral("ForeColor"), ChimeiForeColor}, {QStringLiteral("Appearance"), 0}});
+  stopNameDisplay_->readProperties(
+      {{QStringLiteral("ForeColor"), StopNameForeColor}, {QStringLiteral("Appearance"), 0}});
   // Read by assistive technology as it is seen.
   BoardAccessible::install();
-  timer1_ = new QTimer(this);
-  timer1_->setInterval(1000);
-  connect(timer1_, &QTimer::timeout, this, &BoardWindow::showClock);
+  clockTimer_ = new QTimer(this);
+  clockTimer_->setInterval(1000);
+  connect(clockTimer_, &QTimer::timeout, this, &BoardWindow::showClock);
 }
 
 BoardWindow::~BoardWindow() = default;
@@ -103,7 +103,7 @@ void BoardWindow::createLabels() {
   }
 }
 
-QRect BoardWindow::chimeiPlace() { return BoardLayout::chimeiRect(); }
+QRect BoardWindow::stopNamePlace() { return BoardLayout::stopNameRect(); }
 
 namespace {
 

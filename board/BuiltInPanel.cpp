@@ -123,9 +123,9 @@ void drawCaptionColumn(QPainter &p) {
 }
 
 void drawStopNameStrip(QPainter &p) {
-  const QRect chimei = BoardLayout::chimeiRect();
-  p.fillRect(chimei.adjusted(-3, -5, 3, 5), StripGrey);
-  p.fillRect(chimei, Board);
+  const QRect stripPlace = BoardLayout::stopNameRect();
+  p.fillRect(stripPlace.adjusted(-3, -5, 3, 5), StripGrey);
+  p.fillRect(stripPlace, Board);
 }
 
 void drawChildNote(QPainter &p) {

@@ -13,8 +13,8 @@ import time
 
 TARGETS_MS = {  # median, milliseconds
     "BM_DispData": 2.0,
-    "BM_SetChimei/6": 2.0,
-    "BM_SetChimei/20": 2.0,
+    "BM_SetStopName/6": 2.0,
+    "BM_SetStopName/20": 2.0,
     "BM_ScrollFrame": 0.2,
     "BM_LoadRouteFile": 1.0,
     "BM_SettingsRoundTrip": 2.0,

@@ -71,11 +71,12 @@ public:
   int32_t scrollStartWait() const override { return scrollStartWait_; }
   void setScrollStartWait(int32_t value);
 
-  // Draws one cell's glyph with its top-left dot at (X, Y) on the strip.
-  void drawDots(int32_t X, int32_t Y, const QString &strText);
-  // Shows strText as the stop name; "" clears the display. Returns at
+  // Draws the glyph of one cell's text with its top-left dot at (X, Y) on
+  // the strip.
+  void drawDots(int32_t X, int32_t Y, const QString &cell);
+  // Shows name as the stop name; "" clears the display. Returns at
   // once: a long name's scroll runs on the widget's timer.
-  void setStopName(const QString &strText);
+  void setStopName(const QString &name);
 
   int16_t mode() const { return mode_; }
   void setMode(int16_t value);

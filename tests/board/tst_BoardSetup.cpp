@@ -146,12 +146,12 @@ void tst_BoardSetup::initBoardDigitsShowsBlankBoardFace() {
 void tst_BoardSetup::boardDefaults() {
   BoardWindow board;
   RecordingMessageSink messages;
-  board.imgRes(1) = QImage(10, 10, QImage::Format_RGB32);
+  board.builtInPicture(1) = QImage(10, 10, QImage::Format_RGB32);
   BoardSetup::applyBoardDefaults(board);
   QCOMPARE(board.panelImage().size(), QSize(711, 226));
-  QCOMPARE(board.panelImage(), board.imgRes(0));
-  QCOMPARE(board.imgRes(1), board.imgRes(0));
-  QCOMPARE(board.imgRes(2), board.imgRes(0));
+  QCOMPARE(board.panelImage(), board.builtInPicture(0));
+  QCOMPARE(board.builtInPicture(1), board.builtInPicture(0));
+  QCOMPARE(board.builtInPicture(2), board.builtInPicture(0));
 }
 
 void tst_BoardSetup::errorMessageText() {

@@ -97,7 +97,7 @@ void tst_BoardWindow::hiddenSparesAndStopNamePlace() {
   QCOMPARE(board.timeCell(1)->digitCount(), int16_t(2));
   QCOMPARE(board.timeCell(0)->geometry(), QRect(363, -7, 26, 20));
   QCOMPARE(board.stopNameDisplay()->geometry(), QRect(34, 18, 35, 192));
-  QCOMPARE(board.stopNameDisplay()->foreColor(), BoardWindow::ChimeiForeColor);
+  QCOMPARE(board.stopNameDisplay()->foreColor(), BoardWindow::StopNameForeColor);
   QCOMPARE(board.size(), QSize(711, 227));
   QVERIFY(!board.clockTimer()->isActive());
   QCOMPARE(board.clockTimer()->interval(), 1000);
@@ -110,7 +110,7 @@ void tst_BoardWindow::builtInPanelIsTheDrawnPicture() {
   const QImage drawn = BuiltInPanel::make();
   QCOMPARE(PrebuiltPanel::picture(), drawn);
   BoardWindow board;
-  QCOMPARE(board.imgRes(0), drawn);
+  QCOMPARE(board.builtInPicture(0), drawn);
   QCOMPARE(drawn.size(), QSize(BuiltInPanel::Width, BuiltInPanel::Height));
 }
 

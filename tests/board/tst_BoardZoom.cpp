@@ -135,7 +135,7 @@ void tst_BoardZoom::init() {
   clock_ = std::make_unique<ManualClock>();
   board_ = std::make_unique<BoardWindow>(*clock_);
   BoardSetup::showUnlitDigits(*board_);
-  board_->setPanelImage(board_->imgRes(0));
+  board_->setPanelImage(board_->builtInPicture(0));
   board_->applyRoundShape();
   board_->move(100, 100);
   zoom_ = std::make_unique<BoardZoom>(*board_, settings_.get());

@@ -819,36 +819,36 @@ void tst_ControlPanel::displayClearAndRelease() {
 
 void tst_ControlPanel::slidersPushBothValuesOnChange() {
   Rig &r = *rig_;
-  StopNameDisplay *chimei = r.board.stopNameDisplay();
+  StopNameDisplay *nameDisplay = r.board.stopNameDisplay();
   QCOMPARE(scrollValue(r.panel, 0)->text(), QStringLiteral("1"));
   QCOMPARE(scrollValue(r.panel, 1)->text(), QStringLiteral("0"));
-  QCOMPARE(chimei->speed(), int16_t(5));
-  QCOMPARE(chimei->scrollStartWait(), 1500);
+  QCOMPARE(nameDisplay->speed(), int16_t(5));
+  QCOMPARE(nameDisplay->scrollStartWait(), 1500);
 
   r.panel.scrollSlider(1)->setValue(1);
   QCOMPARE(scrollValue(r.panel, 1)->text(), QStringLiteral("1"));
-  QCOMPARE(chimei->speed(), int16_t(1));
-  QCOMPARE(chimei->scrollStartWait(), 1);
+  QCOMPARE(nameDisplay->speed(), int16_t(1));
+  QCOMPARE(nameDisplay->scrollStartWait(), 1);
 
   // Right to left: a click on the right arrow lowers the value.
   r.panel.show();
   QVERIFY(QTest::qWaitForWindowExposed(&r.panel));
   ReverseScrollBar *speed = r.panel.scrollSlider(0);
   speed->setValue(100);
-  QCOMPARE(chimei->speed(), int16_t(100));
+  QCOMPARE(nameDisplay->speed(), int16_t(100));
   QTest::mouseClick(speed->bar(), Qt::LeftButton, {},
                     QPoint(speed->width() - 3, speed->height() / 2));
   QCOMPARE(speed->value(), 99);
   QCOMPARE(scrollValue(r.panel, 0)->text(), QStringLiteral("99"));
-  QCOMPARE(chimei->speed(), int16_t(99));
+  QCOMPARE(nameDisplay->speed(), int16_t(99));
   QCOMPARE(speed->minimum(), 1);
   QCOMPARE(speed->maximum(), 2000);
   QCOMPARE(r.panel.scrollSlider(1)->maximum(), 3000);
 
   // No change, no push: the display keeps a value set on it.
-  chimei->setSpeed(7);
+  nameDisplay->setSpeed(7);
   speed->setValue(99);
-  QCOMPARE(chimei->speed(), int16_t(7));
+  QCOMPARE(nameDisplay->speed(), int16_t(7));
 }
 
 void tst_ControlPanel::previewOpenerAndPanelState() {

@@ -190,7 +190,7 @@ void tst_PanelAccess::backlightActsAsAClick() {
   if (expected[mode].isValid())
     QCOMPARE(now.pixelColor(5, 5), expected[mode]);
   else
-    QCOMPARE(now, r.board.imgRes(0));
+    QCOMPARE(now, r.board.builtInPicture(0));
   QVERIFY(r.messages.messages.isEmpty());
 }
 

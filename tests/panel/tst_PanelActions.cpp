@@ -38,10 +38,10 @@ struct Rig {
                   RouteFileWriter(RouteFileWriter::numberedStops(6, 1000)).bytes());
     // Built-in panel pictures that tell the modes apart.
     for (int m = 0; m < 3; ++m) {
-      board.imgRes(m) = QImage(4, 4, QImage::Format_RGB32);
-      board.imgRes(m).fill(QColor::fromHsv(m * 100, 255, 255));
+      board.builtInPicture(m) = QImage(4, 4, QImage::Format_RGB32);
+      board.builtInPicture(m).fill(QColor::fromHsv(m * 100, 255, 255));
     }
-    board.setPanelImage(board.imgRes(0));
+    board.setPanelImage(board.builtInPicture(0));
     panel.loadOnFirstShow();
     panel.setActionObserver([this](const TripAction &a) { told << describe(a); });
   }
@@ -77,7 +77,7 @@ struct Rig {
   // The backlight mode whose built-in panel picture the board shows.
   int backlight() const {
     for (int m = 0; m < 3; ++m)
-      if (board.panelImage() == board.imgRes(m))
+      if (board.panelImage() == board.builtInPicture(m))
         return m;
     return -1;
   }

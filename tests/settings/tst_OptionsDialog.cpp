@@ -609,13 +609,13 @@ private slots:
     d.ticketNumberColorButton(2)->setValue(0x000003);
     // The backlight's picture: ON1's from a file that is not there, which
     // keeps the board's picture; the others built in.
-    board.imgRes(0) = QImage(3, 3, QImage::Format_RGB32);
-    board.imgRes(0).fill(Qt::red);
-    board.imgRes(2) = board.imgRes(1) = board.imgRes(0);
+    board.builtInPicture(0) = QImage(3, 3, QImage::Format_RGB32);
+    board.builtInPicture(0).fill(Qt::red);
+    board.builtInPicture(2) = board.builtInPicture(1) = board.builtInPicture(0);
     d.showOnBoard();
     for (int i = 1; i <= 40; ++i)
       QCOMPARE(board.ticketNumberLabel(i)->textColor(), uint32_t(mode + 1));
-    QCOMPARE(board.panelImage(), board.imgRes(mode));
+    QCOMPARE(board.panelImage(), board.builtInPicture(mode));
   }
 
   void setPropReachesTheBoard() {
