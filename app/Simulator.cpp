@@ -201,7 +201,7 @@ void Simulator::attachPanel(TicketDrawer drawTicket) {
   s.clock = &clock_;
   s.board = board_.get();
   s.editOptions = [this] { editOptions(); };
-  s.tape = tape_.get();
+  s.announcements = tape_.get();
   s.baseName = baseName_;
   s.version = QCoreApplication::applicationVersion();
   // The ticket preview: the plug-in draws it unless another drawer is given.

@@ -78,16 +78,16 @@ QString routeKey(const QString &routeNumber) {
   return QString::number(routeNumber.toInt());
 }
 
-Targets targets(const QString &routeKey, const QString &fareDir, const QString &tapeDir) {
+Targets targets(const QString &routeKey, const QString &fareDir, const QString &announcementDir) {
   const QDir fare(fareDir);
-  const QDir tape(tapeDir.isEmpty() ? fareDir : tapeDir);
+  const QDir announcementFolder(announcementDir.isEmpty() ? fareDir : announcementDir);
   return Targets{fare.filePath(routeKey + QStringLiteral(".hy3")),
-                 tape.filePath(routeKey + QStringLiteral("tp.csv"))};
+                 announcementFolder.filePath(routeKey + QStringLiteral("tp.csv"))};
 }
 
 QStringList existing(const Targets &t) {
   QStringList out;
-  for (const QString &f : {t.routeFile, t.tapeFile}) {
+  for (const QString &f : {t.routeFile, t.announcementFile}) {
     if (QFileInfo::exists(f))
       out << f;
   }
@@ -162,7 +162,7 @@ Expected<void, GtfsError> recover(const Targets &t) {
     return {};
   }
   // No journal: new files left behind were never committed.
-  for (const QString &f : {t.routeFile, t.tapeFile}) {
+  for (const QString &f : {t.routeFile, t.announcementFile}) {
     if (QFileInfo(newFile(f)).isFile())
       QFile::remove(newFile(f));
   }
@@ -170,7 +170,7 @@ Expected<void, GtfsError> recover(const Targets &t) {
 }
 
 Expected<void, GtfsError> write(const GtfsMadeRoute &route, const Targets &t) {
-  for (const QString &f : {t.routeFile, t.tapeFile}) {
+  for (const QString &f : {t.routeFile, t.announcementFile}) {
     const QFileInfo dir(QFileInfo(f).absolutePath());
     if (!dir.isDir())
       return Unexpected{GtfsError::plain(
@@ -182,7 +182,7 @@ Expected<void, GtfsError> write(const GtfsMadeRoute &route, const Targets &t) {
           QStringLiteral("「%1」は通常のファイルではないため書き込みません").arg(shown(f)))};
   }
   const std::pair<QString, QByteArray> files[] = {{t.routeFile, route.routeFile()},
-                                                  {t.tapeFile, route.announcementFile()}};
+                                                  {t.announcementFile, route.announcementFile()}};
   for (const auto &[target, bytes] : files) {
     const Expected<void, GtfsError> w = writeOne(newFile(target), bytes);
     if (!w) {
@@ -262,7 +262,7 @@ class FolderLocks {
 public:
   Expected<void, GtfsError> take(const Targets &t) {
     QStringList dirs;
-    for (const QString &f : {t.routeFile, t.tapeFile}) {
+    for (const QString &f : {t.routeFile, t.announcementFile}) {
       const QString dir = QFileInfo(QFileInfo(f).absolutePath()).canonicalFilePath();
       if (!dir.isEmpty() && !dirs.contains(dir))
         dirs << dir;
@@ -294,7 +294,7 @@ Expected<GtfsMadeRoute, GtfsError> importPattern(const GtfsFeed &feed, const Gtf
   GtfsMadeRoute made = GtfsRouteMaker::make(feed, pattern);
   if (!made.ok())
     return Unexpected{made.error};
-  for (const QString &f : {t.routeFile, t.tapeFile}) {
+  for (const QString &f : {t.routeFile, t.announcementFile}) {
     const QFileInfo dir(QFileInfo(f).absolutePath());
     if (!dir.isDir())
       return Unexpected{GtfsError::plain(

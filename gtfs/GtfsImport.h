@@ -54,11 +54,11 @@ PatternSummary summarize(const GtfsFeed &feed, const GtfsPattern &pattern);
 QString routeKey(const QString &routeNumber);
 
 struct Targets {
-  QString routeFile; // <key>.hy3 in the fare folder
-  QString tapeFile;  // <key>tp.csv in the announcement folder
+  QString routeFile;        // <key>.hy3 in the fare folder
+  QString announcementFile; // <key>tp.csv in the announcement folder
 };
 // The announcement folder defaults to the fare folder when empty.
-Targets targets(const QString &routeKey, const QString &fareDir, const QString &tapeDir);
+Targets targets(const QString &routeKey, const QString &fareDir, const QString &announcementDir);
 // The target files that already exist.
 QStringList existing(const Targets &t);
 

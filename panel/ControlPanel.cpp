@@ -122,8 +122,8 @@ void ControlPanel::attach(PanelServices services) {
   routeEntry_->setTrip(svc_.trip);
   if (svc_.trip)
     svc_.trip->setLateNight(lateNightBox_->isChecked());
-  if (svc_.tape)
-    svc_.tape->setGroupView(tapeGroupViewFor(
+  if (svc_.announcements)
+    svc_.announcements->setGroupView(tapeGroupViewFor(
         announcementGroup_,
         {announceNextButton_, announceBackButton_, stopAnnouncementButton_, adjustVoiceButton_},
         this));
@@ -163,13 +163,13 @@ void ControlPanel::buildAnnouncementGroup() {
   announcementGroup_->setGeometry(139, 84, 86, 85);
   setTextColour(announcementGroup_, Qt::white);
   // The buttons' dark captions are their own, not the group's white.
-  announceBackButton_ =
-      inFace(new FlatButton(QStringLiteral("戻し"), colouredButton(TapeGreen), announcementGroup_),
-             japanese_);
+  announceBackButton_ = inFace(
+      new FlatButton(QStringLiteral("戻し"), colouredButton(AnnouncementGreen), announcementGroup_),
+      japanese_);
   announceBackButton_->setGeometry(4, 18, 38, 30);
-  announceNextButton_ =
-      inFace(new FlatButton(QStringLiteral("送り"), colouredButton(TapeGreen), announcementGroup_),
-             japanese_);
+  announceNextButton_ = inFace(
+      new FlatButton(QStringLiteral("送り"), colouredButton(AnnouncementGreen), announcementGroup_),
+      japanese_);
   announceNextButton_->setGeometry(44, 18, 38, 30);
   stopAnnouncementButton_ =
       new FlatButton(QStringLiteral("■"), colouredButton(KeyGrey), announcementGroup_);
@@ -293,8 +293,8 @@ void ControlPanel::loadOnFirstShow() {
   if (svc_.board)
     svc_.board->setWindowTitle(QStringLiteral("ソラトビ - 型番:") + svc_.baseName);
   routeEntry_->createKeypadShapes();
-  if (svc_.tape)
-    svc_.tape->initSpeech();
+  if (svc_.announcements)
+    svc_.announcements->initSpeech();
 }
 
 void ControlPanel::releaseKeypadShapes() { routeEntry_->releaseKeypadShapes(); }

@@ -40,7 +40,7 @@ struct PanelServices {
   // Opens the options dialog and returns when it is closed.
   std::function<void()> editOptions;
   // The announcements, whose group on the panel they enable.
-  Announcements *tape = nullptr;
+  Announcements *announcements = nullptr;
   // The program file's base name ("472") and version ("4.0.0").
   QString baseName;
   QString version;

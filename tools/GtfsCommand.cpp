@@ -64,7 +64,7 @@ int list(const CliArgs &args) {
 int import(const CliArgs &args) {
   const QString patternId = args.option(QStringLiteral("--pattern"));
   const QString fareDir = args.option(QStringLiteral("--fare-dir"));
-  const QString tapeDir = args.option(QStringLiteral("--tape-dir"));
+  const QString announcementDir = args.option(QStringLiteral("--tape-dir"));
   const bool force = args.given(QStringLiteral("--force"));
   if (patternId.isEmpty())
     throw CliError(QStringLiteral("gtfs import needs --pattern ID"));
@@ -81,7 +81,7 @@ int import(const CliArgs &args) {
         QStringLiteral("gtfs: フィードにパターン「%1」はありません（gtfs list で確かめてください）")
             .arg(patternId),
         1);
-  const GtfsImport::Targets targets = GtfsImport::targets(key, fareDir, tapeDir);
+  const GtfsImport::Targets targets = GtfsImport::targets(key, fareDir, announcementDir);
   const Expected<GtfsMadeRoute, GtfsError> imported = GtfsImport::importPattern(
       loaded.feed, *pattern, targets, [force](const QStringList &) { return force; });
   if (!imported)
@@ -98,7 +98,7 @@ int import(const CliArgs &args) {
   json.key("missingFares").value(made.missingFares);
   json.key("ambiguousFares").value(made.ambiguousFares);
   json.key("hy3").value(QDir::toNativeSeparators(targets.routeFile));
-  json.key("tape").value(QDir::toNativeSeparators(targets.tapeFile));
+  json.key("tape").value(QDir::toNativeSeparators(targets.announcementFile));
   json.key("warnings").beginArray();
   for (const QString &w : made.warnings)
     json.value(w);

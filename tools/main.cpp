@@ -19,7 +19,7 @@ namespace {
 
 const std::vector<const CliCommandSet *> &commands() {
   static const std::vector<const CliCommandSet *> table{
-      &routeCommands(),        &settingsCommands(), &tapeCommands(),
+      &routeCommands(),        &settingsCommands(), &tapeVerbCommands(),
       &announcementCommands(), &gtfsCommands(),     &speechCommands(),
   };
   return table;

@@ -124,7 +124,7 @@ struct Rig {
   Options &model = sim.options();
   OptionsDialog &options = sim.optionsDialog();
   SdlSoundPlayer &sound = fixture.soundAs<SdlSoundPlayer>();
-  const AnnouncementData &tapeData = sim.tape().data();
+  const AnnouncementData &announcementData = sim.tape().data();
   ControlPanel &panel = sim.panel();
   Options::TicketPreview &preview = model.ticketPreview;
 };
@@ -501,7 +501,7 @@ void tst_ControlPanel::resetFailures() {
   QCOMPARE(m.title, QStringLiteral("ソラトビRod4"));
   QCOMPARE(m.buttons, Message::Buttons::Ok);
   QCOMPARE(m.icon, Message::Icon::None);
-  QCOMPARE(r.tapeData.entryCount, 2);
+  QCOMPARE(r.announcementData.entryCount, 2);
 
   QCOMPARE(r.cells(), board);
   QCOMPARE(r.strip(), name);
@@ -755,7 +755,7 @@ void tst_ControlPanel::linkedAnnouncementsStep() {
   // Announcements without any fare file: a linked step finds nothing to do.
   r.write(QStringLiteral("8tp.csv"), QByteArray("a,1,0\r\nb,0,0\r\nc,1,0\r\n"));
   r.reset(QStringLiteral("8"), QStringLiteral("1"));
-  QCOMPARE(r.tapeData.entryCount, 3);
+  QCOMPARE(r.announcementData.entryCount, 3);
   r.panel.announceNext();
   QCOMPARE(r.table.currentStop, int16_t(0));
   QCOMPARE(r.cells(), QList<QVariant>(40, n16(0)));
