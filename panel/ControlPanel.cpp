@@ -1,6 +1,7 @@
 #include "panel/ControlPanel.h"
 
 #include "board/BoardFaces.h"
+#include "board/BoardLayout.h"
 #include "board/BoardWindow.h"
 #include "board/DigitCell.h"
 #include "common/ButtonAccessible.h"
@@ -479,8 +480,8 @@ void ControlPanel::showVersion() {
 
 Options::ControlPanel ControlPanel::state() const {
   Options::ControlPanel state;
-  state.leftTwips = pos().x() * TwipsPerPixel;
-  state.topTwips = pos().y() * TwipsPerPixel;
+  state.leftTwips = pos().x() * BoardLayout::TwipsPerPixel;
+  state.topTwips = pos().y() * BoardLayout::TwipsPerPixel;
   state.scrollSpeed = scrollSliders_[0]->value();
   state.scrollWait = scrollSliders_[1]->value();
   state.entryPanel = routeEntry_->mode();
@@ -490,8 +491,8 @@ Options::ControlPanel ControlPanel::state() const {
 }
 
 void ControlPanel::restoreState(const Options::ControlPanel &state) {
-  move(qRound(state.leftTwips / double(TwipsPerPixel)),
-       qRound(state.topTwips / double(TwipsPerPixel)));
+  move(qRound(state.leftTwips / double(BoardLayout::TwipsPerPixel)),
+       qRound(state.topTwips / double(BoardLayout::TwipsPerPixel)));
   scrollSliders_[0]->setValue(state.scrollSpeed);
   scrollSliders_[1]->setValue(state.scrollWait);
   previewArea_->setOpen(state.previewOpen);

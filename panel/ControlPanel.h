@@ -64,7 +64,6 @@ public:
   static constexpr int ClientWidthOpen = 594; // with the ticket preview open
   static constexpr int ClientHeight = 173;
   static constexpr int KeypadKeys = RouteEntryPanels::KeypadKeys;
-  static constexpr int TwipsPerPixel = 15;
 
   explicit ControlPanel(MessageSink &messages, QWidget *parent = nullptr);
   ~ControlPanel() override;
