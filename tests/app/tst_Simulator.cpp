@@ -15,6 +15,7 @@
 #include "sound/WavData.h"
 #include "tests/support/InstantWait.h"
 #include "tests/support/ManualClock.h"
+#include "tests/support/PanelParts.h"
 #include "tests/support/RecordingMessageSink.h"
 #include "tests/support/RecordingSpeechEngine.h"
 #include "tests/support/RouteFileWriter.h"
@@ -420,7 +421,7 @@ void tst_Simulator::givenServicesAreWhatItWorksThrough() {
   QCOMPARE(&sim.optionsDialog().pickers(), static_cast<Pickers *>(&pickers));
   QCOMPARE(sim.settingsFile().settingsPath(), dir.filePath(QStringLiteral("given.in4")));
   sim.start();
-  QCOMPARE(sim.panel().announcementGroup()->title(), Announcements::CaptionAvailable);
+  QCOMPARE(PanelParts::announcementGroup(sim.panel())->title(), Announcements::CaptionAvailable);
 
   RouteFileWriter(RouteFileWriter::numberedStops(3))
       .write(QDir(dir.path()), QStringLiteral("120.hy3"));

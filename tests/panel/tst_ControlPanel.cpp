@@ -322,7 +322,7 @@ void tst_ControlPanel::resetLampTestThenFares() {
   QCOMPARE(r.strip(), r.stripOf(QStringLiteral("停留所15")));
   QVERIFY(r.panel.stepBackButton()->isEnabled());
   QVERIFY(r.panel.stepForwardButton()->isEnabled());
-  QVERIFY(r.panel.clearDisplayButton()->isEnabled());
+  QVERIFY(PanelParts::clearDisplayButton(r.panel)->isEnabled());
   QCOMPARE(r.sim.trip().routeSetDate(), QStringLiteral("12-19-2007"));
 
   r.preview.date = Options::TicketPreview::Date::Fixed;
@@ -407,7 +407,7 @@ void tst_ControlPanel::inputDuringTheLampTestChangesNothing() {
     else if (what == QLatin1String("press forward for a screen reader"))
       press(r.panel.stepForwardButton());
     else
-      press(r.panel.clearDisplayButton());
+      press(PanelParts::clearDisplayButton(r.panel));
   };
   int waits = 0;
   EventLoopWait real;
@@ -427,7 +427,7 @@ void tst_ControlPanel::inputDuringTheLampTestChangesNothing() {
   QCOMPARE(keypadText(r.panel, 0)->text(), QStringLiteral("120"));
   QCOMPARE(keypadText(r.panel, 2)->text(), QStringLiteral("2"));
   QCOMPARE(r.panel.frontEntryPanel(), 1);
-  QVERIFY(!r.panel.clearDisplayButton()->isChecked());
+  QVERIFY(!PanelParts::clearDisplayButton(r.panel)->isChecked());
   QVERIFY(r.messages.messages.isEmpty());
 
   // The same input after the lamp test acts.
@@ -436,7 +436,7 @@ void tst_ControlPanel::inputDuringTheLampTestChangesNothing() {
   act();
   QTRY_VERIFY(r.table.currentStop != 1 || r.cells() != before ||
               keypadText(r.panel, 2)->text() != typed || r.panel.frontEntryPanel() != 1 ||
-              r.panel.clearDisplayButton()->isChecked() || r.wait.calls > 2);
+              PanelParts::clearDisplayButton(r.panel)->isChecked() || r.wait.calls > 2);
 }
 
 // The window manager's close request during the lamp test is not lost: the
@@ -559,7 +559,7 @@ void tst_ControlPanel::lateNightDoubling() {
   QCOMPARE(r.cell(1), n16(230));
 
   // Only the next update takes the switch.
-  r.panel.lateNightBox()->setChecked(true);
+  PanelParts::lateNightBox(r.panel)->setChecked(true);
   QCOMPARE(r.cell(1), n16(230));
   r.panel.stepForward();
   r.panel.stepBack();
@@ -577,7 +577,7 @@ void tst_ControlPanel::lateNightOverflowIsReportedAndTheBoardStaysUsable() {
   stops[0].setFare(6, 16384);
   stops[2].setFare(6, 16384);
   r.write(QStringLiteral("5.hy3"), routeBytes(stops));
-  r.panel.lateNightBox()->setChecked(true);
+  PanelParts::lateNightBox(r.panel)->setChecked(true);
   r.reset(QStringLiteral("5"), QStringLiteral("1"));
   const QStringList overflow{QStringLiteral("オーバーフローしました。")};
   QCOMPARE(r.messages.texts(), overflow);
@@ -599,8 +599,8 @@ void tst_ControlPanel::lateNightOverflowIsReportedAndTheBoardStaysUsable() {
 
   // Releasing the display clear on an overflowing stop reports it too.
   r.panel.stepBack();
-  r.panel.clearDisplayButton()->click();
-  r.panel.clearDisplayButton()->click();
+  PanelParts::clearDisplayButton(r.panel)->click();
+  PanelParts::clearDisplayButton(r.panel)->click();
   QCOMPARE(r.messages.messages.size(), 4);
 }
 
@@ -615,7 +615,7 @@ void tst_ControlPanel::informationDigits() {
   o.infoDigitCheck(3)->setChecked(true); // data column 150 in cell 40
   o.infoDigitList(3)->setCurrentIndex(39);
   o.infoDigitList(4)->setCurrentIndex(149);
-  r.panel.lateNightBox()->setChecked(true);
+  PanelParts::lateNightBox(r.panel)->setChecked(true);
   r.reset(QStringLiteral("00120"), QStringLiteral("1"));
   QCOMPARE(r.cell(5), n16(1));
   QCOMPARE(r.cell(10), QVariant(QStringLiteral("00120")));
@@ -785,20 +785,21 @@ void tst_ControlPanel::displayClearAndRelease() {
   r.panel.stepForward();
   r.panel.show();
 
-  QTest::mouseClick(r.panel.clearDisplayButton(), Qt::LeftButton);
+  QTest::mouseClick(PanelParts::clearDisplayButton(r.panel), Qt::LeftButton);
   QCOMPARE(r.cells(), QList<QVariant>(40, QVariant(QString())));
   for (int i = 1; i <= 40; ++i)
     QCOMPARE(r.board.fareCell(i)->visibleText(), QString());
   QCOMPARE(r.strip(), r.stripOf(QString()));
   for (QWidget *w : std::initializer_list<QWidget *>{
            entryPanel(r.panel, 0), entryPanel(r.panel, 1), r.panel.stepBackButton(),
-           r.panel.stepForwardButton(), r.panel.announcementGroup(), scrollGroup(r.panel)})
+           r.panel.stepForwardButton(), PanelParts::announcementGroup(r.panel),
+           scrollGroup(r.panel)})
     QVERIFY(!w->isEnabled());
   QVERIFY(backlightGroup(r.panel)->isEnabled());
   QVERIFY(!r.board.clockTimer()->isActive());
   QCOMPARE(r.board.timeCell(0)->value(), QVariant(QString()));
 
-  QTest::mouseClick(r.panel.clearDisplayButton(), Qt::LeftButton);
+  QTest::mouseClick(PanelParts::clearDisplayButton(r.panel), Qt::LeftButton);
   for (int i = 1; i <= 14; ++i)
     QCOMPARE(r.cell(i), QVariant(QString()));
   for (int i = 15; i <= 40; ++i)
@@ -808,12 +809,12 @@ void tst_ControlPanel::displayClearAndRelease() {
            entryPanel(r.panel, 0), entryPanel(r.panel, 1), r.panel.stepBackButton(),
            r.panel.stepForwardButton(), scrollGroup(r.panel)})
     QVERIFY(w->isEnabled());
-  QVERIFY(!r.panel.announcementGroup()->isEnabled()); // no speech here
-  QVERIFY(!r.board.clockTimer()->isActive());         // the clock cells are hidden
+  QVERIFY(!PanelParts::announcementGroup(r.panel)->isEnabled()); // no speech here
+  QVERIFY(!r.board.clockTimer()->isActive());                    // the clock cells are hidden
 
   r.board.timeCell(0)->setVisible(true);
-  r.panel.clearDisplayButton()->click();
-  r.panel.clearDisplayButton()->click();
+  PanelParts::clearDisplayButton(r.panel)->click();
+  PanelParts::clearDisplayButton(r.panel)->click();
   QVERIFY(r.board.clockTimer()->isActive());
 }
 
@@ -825,7 +826,7 @@ void tst_ControlPanel::slidersPushBothValuesOnChange() {
   QCOMPARE(nameDisplay->speed(), int16_t(5));
   QCOMPARE(nameDisplay->scrollStartWait(), 1500);
 
-  r.panel.scrollSlider(1)->setValue(1);
+  PanelParts::scrollSlider(r.panel, 1)->setValue(1);
   QCOMPARE(scrollValue(r.panel, 1)->text(), QStringLiteral("1"));
   QCOMPARE(nameDisplay->speed(), int16_t(1));
   QCOMPARE(nameDisplay->scrollStartWait(), 1);
@@ -833,7 +834,7 @@ void tst_ControlPanel::slidersPushBothValuesOnChange() {
   // Right to left: a click on the right arrow lowers the value.
   r.panel.show();
   QVERIFY(QTest::qWaitForWindowExposed(&r.panel));
-  ReverseScrollBar *speed = r.panel.scrollSlider(0);
+  ReverseScrollBar *speed = PanelParts::scrollSlider(r.panel, 0);
   speed->setValue(100);
   QCOMPARE(nameDisplay->speed(), int16_t(100));
   QTest::mouseClick(speed->bar(), Qt::LeftButton, {},
@@ -843,7 +844,7 @@ void tst_ControlPanel::slidersPushBothValuesOnChange() {
   QCOMPARE(nameDisplay->speed(), int16_t(99));
   QCOMPARE(speed->minimum(), 1);
   QCOMPARE(speed->maximum(), 2000);
-  QCOMPARE(r.panel.scrollSlider(1)->maximum(), 3000);
+  QCOMPARE(PanelParts::scrollSlider(r.panel, 1)->maximum(), 3000);
 
   // No change, no push: the display keeps a value set on it.
   nameDisplay->setSpeed(7);
@@ -884,7 +885,7 @@ void tst_ControlPanel::previewOpenerAndPanelState() {
   QCOMPARE(r.panel.frontEntryPanel(), 1); // a saved 0 shows the keypad
   QCOMPARE(r.board.stopNameDisplay()->speed(), int16_t(40));
   QCOMPARE(r.board.stopNameDisplay()->scrollStartWait(), 500);
-  QVERIFY(r.panel.lateNightBox()->isChecked());
+  QVERIFY(PanelParts::lateNightBox(r.panel)->isChecked());
 
   QCOMPARE(r.panel.state(), saved);
 }
@@ -957,7 +958,7 @@ void tst_ControlPanel::settingsDialogRestartsTheStopName() {
   QCOMPARE(r.strip(), r.stripOf(QStringLiteral("停留所2")));
 
   // A cleared display keeps its name blank.
-  r.panel.clearDisplayButton()->click();
+  PanelParts::clearDisplayButton(r.panel)->click();
   QTimer::singleShot(0, [&] { r.options.hide(); });
   r.panel.openOptions();
   QCOMPARE(r.strip(), r.stripOf(QString()));

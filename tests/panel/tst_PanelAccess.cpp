@@ -141,14 +141,14 @@ void tst_PanelAccess::displayClearActsAsAClick() {
   const QList<QVariant> fares = r.cells();
   QCOMPARE(fares.first(), QVariant(int16_t(101)));
 
-  QVERIFY(act(r.panel.clearDisplayButton(), action));
-  QTRY_VERIFY(r.panel.clearDisplayButton()->isChecked());
+  QVERIFY(act(PanelParts::clearDisplayButton(r.panel), action));
+  QTRY_VERIFY(PanelParts::clearDisplayButton(r.panel)->isChecked());
   QCOMPARE(r.cells(), QList<QVariant>(40, QVariant(QString())));
   QVERIFY(!entryPanel(r.panel, 1)->isEnabled());
   QVERIFY(!r.panel.stepForwardButton()->isEnabled());
 
-  QVERIFY(act(r.panel.clearDisplayButton(), action));
-  QTRY_VERIFY(!r.panel.clearDisplayButton()->isChecked());
+  QVERIFY(act(PanelParts::clearDisplayButton(r.panel), action));
+  QTRY_VERIFY(!PanelParts::clearDisplayButton(r.panel)->isChecked());
   QCOMPARE(r.cells(), fares);
   QVERIFY(entryPanel(r.panel, 1)->isEnabled());
 }
@@ -234,14 +234,14 @@ void tst_PanelAccess::tabFollowsTheLayout() {
     p.sendEntryPanelBack(0); // the keypad to the front
     r.reset();
     // With speech, the announcement buttons are usable.
-    p.announcementGroup()->setEnabled(true);
+    PanelParts::announcementGroup(p)->setEnabled(true);
     for (QPushButton *b : {announceBackButton(p), announceNextButton(p), stopAnnouncementButton(p),
                            adjustVoiceButton(p)})
       b->setEnabled(true);
     // The keys row by row as they are laid out, 系統 and 区間 after the 0.
     for (int key : {7, 8, 9, 4, 5, 6, 1, 2, 3, 0, 10, 11})
       expected << p.keypadKey(key);
-    expected << p.resetButton(1) << p.clearDisplayButton() << p.stepBackButton()
+    expected << p.resetButton(1) << PanelParts::clearDisplayButton(p) << p.stepBackButton()
              << p.stepForwardButton() << announceBackButton(p) << announceNextButton(p)
              << stopAnnouncementButton(p) << adjustVoiceButton(p);
   } else {
@@ -253,8 +253,9 @@ void tst_PanelAccess::tabFollowsTheLayout() {
   }
   // The backlight buttons are one stop, at the mode chosen; the arrow keys
   // move within them.
-  expected << p.backlightButton(backlight) << p.scrollSlider(0)->bar() << p.scrollSlider(1)->bar()
-           << p.lateNightBox() << settingsButton(p) << versionButton(p) << previewOpener(p);
+  expected << p.backlightButton(backlight) << PanelParts::scrollSlider(p, 0)->bar()
+           << PanelParts::scrollSlider(p, 1)->bar() << PanelParts::lateNightBox(p)
+           << settingsButton(p) << versionButton(p) << previewOpener(p);
   previewOpener(p)->setChecked(previewOpen);
   if (previewOpen)
     expected << p.companyList();
@@ -291,16 +292,17 @@ void tst_PanelAccess::tabFollowsTheLayout() {
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
   QVERIFY(p.backlightButton(backlight)->isChecked());
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-  QCOMPARE(QApplication::focusWidget(), p.scrollSlider(0)->bar());
+  QCOMPARE(QApplication::focusWidget(), PanelParts::scrollSlider(p, 0)->bar());
 
   // The sliders are named by their captions; Up raises the value.
   for (int i = 0; i < 2; ++i) {
-    QAccessibleInterface *a = QAccessible::queryAccessibleInterface(p.scrollSlider(i)->bar());
+    QAccessibleInterface *a =
+        QAccessible::queryAccessibleInterface(PanelParts::scrollSlider(p, i)->bar());
     QCOMPARE(a->text(QAccessible::Name), scrollCaption(p, i)->text());
   }
-  const int speed = p.scrollSlider(0)->value();
+  const int speed = PanelParts::scrollSlider(p, 0)->value();
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
-  QCOMPARE(p.scrollSlider(0)->value(), speed + 1);
+  QCOMPARE(PanelParts::scrollSlider(p, 0)->value(), speed + 1);
   QCOMPARE(scrollValue(p, 0)->text(), QString::number(speed + 1));
 }
 
@@ -322,7 +324,7 @@ void tst_PanelAccess::slidersReportTheValueShown() {
   QFETCH(int, slider);
   QFETCH(int, value);
   ControlPanel &p = rig_->panel;
-  ReverseScrollBar *s = p.scrollSlider(slider);
+  ReverseScrollBar *s = PanelParts::scrollSlider(p, slider);
   s->setValue(value);
   QAccessibleInterface *a = QAccessible::queryAccessibleInterface(s->bar());
   QVERIFY(a);

@@ -198,8 +198,8 @@ void tst_PanelActions::performs() {
   QTEST(r.told, "told");
   QTEST(r.spoken, "spoken");
   QTEST(r.backlight(), "backlight");
-  QCOMPARE(r.sim.trip().lateNight(), r.panel.lateNightBox()->isChecked());
-  QCOMPARE(r.sim.trip().displayCleared(), r.panel.clearDisplayButton()->isChecked());
+  QCOMPARE(r.sim.trip().lateNight(), PanelParts::lateNightBox(r.panel)->isChecked());
+  QCOMPARE(r.sim.trip().displayCleared(), PanelParts::clearDisplayButton(r.panel)->isChecked());
 }
 
 // The entries are made on whichever panel is in front, digits to the right
@@ -276,7 +276,7 @@ void tst_PanelActions::nothingDuringTheLampTest() {
   QCOMPARE(r.told, QStringList{QStringLiteral("reset 120 1")});
   QCOMPARE(r.table.routeNumber, QStringLiteral("120"));
   QCOMPARE(r.table.currentStop, int16_t(0));
-  QVERIFY(!r.panel.lateNightBox()->isChecked());
+  QVERIFY(!PanelParts::lateNightBox(r.panel)->isChecked());
 }
 
 // Clicks and keys of the driver are told as they are made; what the
@@ -298,7 +298,7 @@ void tst_PanelActions::driverPressesAreTold() {
   QTest::keyClick(&r.panel, Qt::Key_Return);
   QTest::keyClick(&r.panel, Qt::Key_Right);
   QTest::mouseClick(r.panel.stepBackButton(), Qt::LeftButton);
-  QTest::mouseClick(r.panel.lateNightBox(), Qt::LeftButton);
+  QTest::mouseClick(PanelParts::lateNightBox(r.panel), Qt::LeftButton);
   QTest::mouseClick(r.panel.backlightButton(1), Qt::LeftButton);
   r.panel.backlightButton(1)->setFocus();
   QTest::keyClick(r.panel.backlightButton(1), Qt::Key_Down);

@@ -44,7 +44,7 @@ void tst_PanelKeyboard::init() {
   QVERIFY(QTest::qWaitForWindowActive(panel_));
   panel_->stepBackButton()->setEnabled(true);
   panel_->stepForwardButton()->setEnabled(true);
-  panel_->announcementGroup()->setEnabled(true);
+  PanelParts::announcementGroup(*panel_)->setEnabled(true);
   for (QPushButton *b :
        {announceNextButton(*panel_), announceBackButton(*panel_), stopAnnouncementButton(*panel_)})
     b->setEnabled(true);

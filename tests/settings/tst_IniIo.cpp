@@ -12,6 +12,7 @@
 #include "settings/SettingsFields.h"
 #include "settings/SettingsFile.h"
 #include "stopname/StopNameDisplay.h"
+#include "tests/support/PanelParts.h"
 #include "tests/support/RecordingMessageSink.h"
 
 #include <QCheckBox>
@@ -120,8 +121,9 @@ private slots:
       p.board.fareCell(7)->setZeroMode(3);
       p.board.fareCell(40)->setFillZero(4);
       p.board.move(300, 150);
-      p.panel.scrollSlider(1)->setValue(p.panel.scrollSlider(1)->minimum() + 1);
-      p.panel.lateNightBox()->setChecked(true);
+      PanelParts::scrollSlider(p.panel, 1)
+          ->setValue(PanelParts::scrollSlider(p.panel, 1)->minimum() + 1);
+      PanelParts::lateNightBox(p.panel)->setChecked(true);
       p.io.save();
       QVERIFY(p.messages.messages.isEmpty());
       saved = p.optionBytes();
@@ -140,8 +142,9 @@ private slots:
     QCOMPARE(q.board.fareCell(40)->fillZero(), int16_t(4));
     QCOMPARE(q.board.fareCell(8)->shift(), int16_t(0));
     QCOMPARE(q.board.pos(), QPoint(300, 150));
-    QCOMPARE(q.panel.scrollSlider(1)->value(), q.panel.scrollSlider(1)->minimum() + 1);
-    QVERIFY(q.panel.lateNightBox()->isChecked());
+    QCOMPARE(PanelParts::scrollSlider(q.panel, 1)->value(),
+             PanelParts::scrollSlider(q.panel, 1)->minimum() + 1);
+    QVERIFY(PanelParts::lateNightBox(q.panel)->isChecked());
     // Cells blank, in the restored colours; the options are on the board.
     for (int i = 1; i <= 40; ++i) {
       QCOMPARE(q.board.fareCell(i)->value().toString(), QStringLiteral(" "));
@@ -487,7 +490,7 @@ private slots:
     QVERIFY2(text.startsWith(QStringLiteral("エラー Code:380\r\n内容:")), qPrintable(text));
     // Never taken as checked.
     QVERIFY(!p.options.ticketPreviewPage()->useBox()->isChecked());
-    QVERIFY(!p.panel.lateNightBox()->isChecked());
+    QVERIFY(!PanelParts::lateNightBox(p.panel)->isChecked());
   }
 
   void unchangedTextKeepsItsBytes_data() {

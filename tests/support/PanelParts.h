@@ -2,6 +2,8 @@
 
 // The control panel's parts as tests find them: by their object names.
 
+#include "panel/ReverseScrollBar.h"
+
 #include <QAction>
 #include <QCheckBox>
 #include <QGroupBox>
@@ -52,6 +54,20 @@ inline QLabel *scrollCaption(const QObject &panel, int i) {
 inline QLabel *scrollValue(const QObject &panel, int i) {
   return part<QLabel>(panel, i == 0 ? QStringLiteral("scrollSpeedValue")
                                     : QStringLiteral("scrollWaitValue"));
+}
+inline QPushButton *clearDisplayButton(const QObject &panel) {
+  return part<QPushButton>(panel, QStringLiteral("clearDisplayButton"));
+}
+inline QGroupBox *announcementGroup(const QObject &panel) {
+  return part<QGroupBox>(panel, QStringLiteral("announcementGroup"));
+}
+// Slider 0 the scroll speed, 1 the wait before it.
+inline ReverseScrollBar *scrollSlider(const QObject &panel, int i) {
+  return part<ReverseScrollBar>(panel, i == 0 ? QStringLiteral("scrollSpeedSlider")
+                                              : QStringLiteral("scrollWaitSlider"));
+}
+inline QCheckBox *lateNightBox(const QObject &panel) {
+  return part<QCheckBox>(panel, QStringLiteral("lateNightBox"));
 }
 inline QPushButton *announceBackButton(const QObject &panel) {
   return part<QPushButton>(panel, QStringLiteral("announceBackButton"));
