@@ -471,7 +471,7 @@ void ControlPanel::showVersion() {
   const QString text = VersionText::build(svc_.baseName, svc_.version, year);
   if (svc_.board)
     svc_.board->setEnabled(false);
-  Call_dlg110(this, 1, text);
+  showVersionBox(this, text);
   if (svc_.board)
     svc_.board->setEnabled(true);
 }

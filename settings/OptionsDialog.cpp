@@ -291,9 +291,9 @@ void OptionsDialog::takePath(QLineEdit *box, const QString &path) {
 }
 
 void OptionsDialog::chooseColor(ColorButton *button) {
-  uint32_t colour = button->value();
-  if (pickers_->chooseColor(this, colour, options_.customColors))
-    button->setValue(colour);
+  if (const std::optional<uint32_t> colour =
+          pickers_->chooseColor(this, button->value(), options_.customColors))
+    button->setValue(*colour);
 }
 
 void OptionsDialog::onOk() {
