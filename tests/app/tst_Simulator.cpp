@@ -15,6 +15,7 @@
 #include "sound/WavData.h"
 #include "tests/support/InstantWait.h"
 #include "tests/support/ManualClock.h"
+#include "tests/support/OptionsParts.h"
 #include "tests/support/PanelParts.h"
 #include "tests/support/RecordingMessageSink.h"
 #include "tests/support/RecordingSpeechEngine.h"
@@ -151,9 +152,9 @@ void tst_Simulator::optionsDialogIsBuiltWhenFirstOpened() {
   QString shown;
   QTimer::singleShot(0, [&] {
     OptionsDialog &d = sim.optionsDialog();
-    shown = d.folderBox(0)->text();
-    d.folderBox(1)->setText(QStringLiteral("/edited/tapes"));
-    d.okButton()->click();
+    shown = OptionsParts::folderBox(d, 0)->text();
+    OptionsParts::folderBox(d, 1)->setText(QStringLiteral("/edited/tapes"));
+    OptionsParts::okButton(d)->click();
   });
   sim.editOptions();
   QVERIFY(sim.optionsDialogBuilt());
@@ -242,8 +243,8 @@ void tst_Simulator::optionSoundsArePreparedAfterLoadAndOk() {
   const QString other = QStringLiteral("/sounds/other.wav");
   OptionsDialog &d = sim.optionsDialog();
   d.show();
-  d.soundBox(3)->setText(other);
-  d.okButton()->click();
+  OptionsParts::soundBox(d, 3)->setText(other);
+  OptionsParts::okButton(d)->click();
   QCOMPARE(sim.options().sounds.chime, other);
   QTRY_COMPARE(sound.prepared.size(), 2);
   QVERIFY(sound.prepared.back().contains(other));

@@ -17,6 +17,7 @@
 #include "stopname/StopNameDisplay.h"
 #include "stopname/StopNameStrip.h"
 #include "tests/common/AtSpiAdaptor.h"
+#include "tests/support/OptionsParts.h"
 #include "tests/support/PanelParts.h"
 #include "tests/support/ResetFailures.h"
 #include "tests/support/RouteFileWriter.h"
@@ -70,8 +71,8 @@ QByteArray routeBytes(const QList<RouteStop> &stops) { return RouteFileWriter(st
 // ticket preview's drawings are recorded.
 struct Rig {
   Rig() {
-    options.folderBox(0)->setText(dir.path());
-    options.folderBox(1)->setText(dir.path());
+    OptionsParts::folderBox(options, 0)->setText(dir.path());
+    OptionsParts::folderBox(options, 1)->setText(dir.path());
     preview.fixedDate = QStringLiteral("2008/01/14");
   }
   static SimulatorFixture::Setup setup(QList<TicketDrawing> &drawings) {
@@ -239,9 +240,10 @@ void tst_ControlPanel::entryReadsTheRoute() {
 void tst_ControlPanel::keysAndListsPlayTheirSounds() {
   Rig &r = *rig_;
   // Lengths tell the sounds apart: box 0 "系統設定時" 100 ms, box 1 "リセット時" 200 ms.
-  r.options.soundBox(0)->setText(
-      r.write(QStringLiteral("route.wav"), SoundFixtures::silentWav(100)));
-  r.options.soundBox(1)->setText(r.write(QStringLiteral("key.wav"), SoundFixtures::silentWav(200)));
+  OptionsParts::soundBox(r.options, 0)
+      ->setText(r.write(QStringLiteral("route.wav"), SoundFixtures::silentWav(100)));
+  OptionsParts::soundBox(r.options, 1)
+      ->setText(r.write(QStringLiteral("key.wav"), SoundFixtures::silentWav(200)));
   QCOMPARE(r.sound.isLoaded(QStringLiteral("S1")), false);
 
   QTest::mouseClick(r.panel.keypadKey(7), Qt::LeftButton);
@@ -492,7 +494,7 @@ void tst_ControlPanel::resetFailures() {
   // The route's announcements are read whatever becomes of the fare file.
   r.write(QStringLiteral("77tp.csv"), QByteArray("一,0,0\r\n二,0,0\r\n"));
   if (missingFolder)
-    r.options.folderBox(0)->setText(r.dir.filePath(QStringLiteral("nowhere")));
+    OptionsParts::folderBox(r.options, 0)->setText(r.dir.filePath(QStringLiteral("nowhere")));
   r.reset(QStringLiteral("77"), section);
 
   QCOMPARE(r.messages.messages.size(), 1);
@@ -608,13 +610,13 @@ void tst_ControlPanel::informationDigits() {
   Rig &r = *rig_;
   r.write(QStringLiteral("120.hy3"), routeBytes(route(5)));
   OptionsDialog &o = r.options;
-  o.infoDigitCheck(0)->setChecked(true); // stop position in cell 5
-  o.infoDigitList(0)->setCurrentIndex(4);
-  o.infoDigitCheck(2)->setChecked(true); // route number in cell 10
-  o.infoDigitList(2)->setCurrentIndex(9);
-  o.infoDigitCheck(3)->setChecked(true); // data column 150 in cell 40
-  o.infoDigitList(3)->setCurrentIndex(39);
-  o.infoDigitList(4)->setCurrentIndex(149);
+  OptionsParts::infoDigitCheck(o, 0)->setChecked(true); // stop position in cell 5
+  OptionsParts::infoDigitList(o, 0)->setCurrentIndex(4);
+  OptionsParts::infoDigitCheck(o, 2)->setChecked(true); // route number in cell 10
+  OptionsParts::infoDigitList(o, 2)->setCurrentIndex(9);
+  OptionsParts::infoDigitCheck(o, 3)->setChecked(true); // data column 150 in cell 40
+  OptionsParts::infoDigitList(o, 3)->setCurrentIndex(39);
+  OptionsParts::infoDigitList(o, 4)->setCurrentIndex(149);
   PanelParts::lateNightBox(r.panel)->setChecked(true);
   r.reset(QStringLiteral("00120"), QStringLiteral("1"));
   QCOMPARE(r.cell(5), n16(1));
@@ -622,12 +624,12 @@ void tst_ControlPanel::informationDigits() {
   QCOMPARE(r.cell(40), n16(10 + 150)); // the data column is not doubled
   QCOMPARE(r.cell(39), n16(2 * (10 + 39)));
 
-  o.infoDigitCheck(4)->setChecked(true); // "0から数える"
-  o.infoDigitCheck(1)->setChecked(true); // ticket number, over the stop position
-  o.infoDigitList(1)->setCurrentIndex(4);
+  OptionsParts::infoDigitCheck(o, 4)->setChecked(true); // "0から数える"
+  OptionsParts::infoDigitCheck(o, 1)->setChecked(true); // ticket number, over the stop position
+  OptionsParts::infoDigitList(o, 1)->setCurrentIndex(4);
   r.panel.stepForward();
   QCOMPARE(r.cell(5), n16(2));
-  o.infoDigitCheck(1)->setChecked(false);
+  OptionsParts::infoDigitCheck(o, 1)->setChecked(false);
   r.panel.stepBack();
   QCOMPARE(r.cell(5), n16(0));
 }
@@ -675,7 +677,8 @@ void tst_ControlPanel::ticketPreviewDrawingAndCopy() {
 void tst_ControlPanel::steppingBounds() {
   Rig &r = *rig_;
   r.write(QStringLiteral("10.hy3"), routeBytes(route(10)));
-  r.options.soundBox(7)->setText(r.write(QStringLiteral("step.wav"), SoundFixtures::silentWav(50)));
+  OptionsParts::soundBox(r.options, 7)
+      ->setText(r.write(QStringLiteral("step.wav"), SoundFixtures::silentWav(50)));
   r.reset(QStringLiteral("10"), QStringLiteral("3"));
   QCOMPARE(r.cell(3), n16(33));
   QTest::mouseClick(r.panel.stepBackButton(), Qt::LeftButton);
@@ -707,14 +710,15 @@ void tst_ControlPanel::stepSoundByDataColumn() {
   r.write(QStringLiteral("9.hy3"), routeBytes(stops));
   // Both buttons of the choice are set: the dialog's buttons do not yet
   // clear each other.
-  OptionsDialog::setOption(r.options.stepByColumnButton(), true);
-  OptionsDialog::setOption(r.options.stepAlwaysButton(), false);
-  r.options.stepColumnList()->setCurrentIndex(149);
-  r.options.soundBox(7)->setText(
-      r.write(QStringLiteral("always.wav"), SoundFixtures::silentWav(400)));
+  OptionsDialog::setOption(OptionsParts::stepByColumnButton(r.options), true);
+  OptionsDialog::setOption(OptionsParts::stepAlwaysButton(r.options), false);
+  OptionsParts::stepColumnList(r.options)->setCurrentIndex(149);
+  OptionsParts::soundBox(r.options, 7)
+      ->setText(r.write(QStringLiteral("always.wav"), SoundFixtures::silentWav(400)));
   for (int box = 8; box <= 10; ++box)
-    r.options.soundBox(box)->setText(
-        r.write(QStringLiteral("b%1.wav").arg(box), SoundFixtures::silentWav(100 * (box - 7))));
+    OptionsParts::soundBox(r.options, box)
+        ->setText(
+            r.write(QStringLiteral("b%1.wav").arg(box), SoundFixtures::silentWav(100 * (box - 7))));
   r.reset(QStringLiteral("9"), QStringLiteral("1"));
 
   for (int expectMs : {100, 200, 300}) {
@@ -730,20 +734,20 @@ void tst_ControlPanel::stepSoundByDataColumn() {
 void tst_ControlPanel::synchronousStepSoundComesBeforeTheFares() {
   Rig &r = *rig_;
   r.write(QStringLiteral("9.hy3"), routeBytes(route(5)));
-  r.options.soundBox(7)->setText(
-      r.write(QStringLiteral("step.wav"), SoundFixtures::silentWav(100)));
+  OptionsParts::soundBox(r.options, 7)
+      ->setText(r.write(QStringLiteral("step.wav"), SoundFixtures::silentWav(100)));
   r.reset(QStringLiteral("9"), QStringLiteral("1"));
 
   QVariant duringSound;
   r.wait.during = [&](int) { duringSound = r.cell(1); };
-  r.options.stepWaitButton()->setChecked(true);
+  OptionsParts::stepWaitButton(r.options)->setChecked(true);
   const int before = r.wait.calls;
   r.panel.stepForward();
   QCOMPARE(r.wait.calls, before + 1);
   QCOMPARE(duringSound, n16(11));
   QCOMPARE(r.cell(1), n16(21));
 
-  r.options.stepNoWaitButton()->setChecked(true);
+  OptionsParts::stepNoWaitButton(r.options)->setChecked(true);
   r.panel.stepForward();
   QCOMPARE(r.wait.calls, before + 1); // asynchronous: nothing waits
   QCOMPARE(r.cell(1), n16(31));

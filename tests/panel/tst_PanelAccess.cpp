@@ -10,6 +10,7 @@
 #include "settings/OptionsDialog.h"
 #include "sound/SpeechAdjustDialog.h"
 #include "tests/common/AccessibleAction.h"
+#include "tests/support/OptionsParts.h"
 #include "tests/support/PanelParts.h"
 #include "tests/support/RecordingMessageSink.h"
 #include "tests/support/RouteFileWriter.h"
@@ -63,8 +64,8 @@ QByteArray bmp(QColor colour) {
 // simulator joins them; each wait moves the clock on by its length.
 struct Rig {
   Rig() {
-    options.folderBox(0)->setText(dir.path());
-    options.folderBox(1)->setText(dir.path());
+    OptionsParts::folderBox(options, 0)->setText(dir.path());
+    OptionsParts::folderBox(options, 1)->setText(dir.path());
     write(QStringLiteral("120.hy3"), routeFile(5));
   }
   static SimulatorFixture::Setup setup() {
@@ -169,11 +170,11 @@ void tst_PanelAccess::backlightActsAsAClick() {
   QFETCH(QString, action);
   Rig &r = *rig_;
   OptionsDialog &o = r.options;
-  o.perModePicturesButton()->setChecked(true);
-  o.userPictureButton(1)->setChecked(true);
-  o.pictureFileBox(1)->setText(r.write(QStringLiteral("on1.bmp"), bmp(Qt::red)));
-  o.userPictureButton(2)->setChecked(true);
-  o.pictureFileBox(2)->setText(r.write(QStringLiteral("on2.bmp"), bmp(Qt::blue)));
+  OptionsParts::perModePicturesButton(o)->setChecked(true);
+  OptionsParts::userPictureButton(o, 1)->setChecked(true);
+  OptionsParts::pictureFileBox(o, 1)->setText(r.write(QStringLiteral("on1.bmp"), bmp(Qt::red)));
+  OptionsParts::userPictureButton(o, 2)->setChecked(true);
+  OptionsParts::pictureFileBox(o, 2)->setText(r.write(QStringLiteral("on2.bmp"), bmp(Qt::blue)));
   const QColor expected[3] = {QColor(), Qt::red, Qt::blue};
 
   // Start from another mode, chosen by a click.

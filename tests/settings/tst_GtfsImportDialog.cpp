@@ -4,6 +4,7 @@
 #include "settings/GtfsImportDialog.h"
 #include "settings/OptionsDialog.h"
 #include "tests/gtfs/SampleFeed.h"
+#include "tests/support/OptionsParts.h"
 #include "tests/support/RecordingMessageSink.h"
 #include "tests/support/ScriptedPickers.h"
 
@@ -76,12 +77,14 @@ void tst_GtfsImportDialog::optionsButtonOpensItOverTheFolders() {
   options.setPickers(pickers_);
   options.gtfsImport().setModules(
       {QStringLiteral("/nonexistent/import.so"), QStringLiteral(SORATOBI_GTFS_IMPORT_MODULE_FILE)});
-  options.folderBox(0)->setText(QStringLiteral("/fares"));
-  options.folderBox(1)->setText(QStringLiteral("/tapes"));
-  QCOMPARE(options.gtfsImportButton()->text(), QStringLiteral("GTFS-JPから取り込む..."));
-  QCOMPARE(options.gtfsImportButton()->parentWidget(), static_cast<QWidget *>(options.page(0)));
+  OptionsParts::folderBox(options, 0)->setText(QStringLiteral("/fares"));
+  OptionsParts::folderBox(options, 1)->setText(QStringLiteral("/tapes"));
+  QCOMPARE(OptionsParts::gtfsImportButton(options)->text(),
+           QStringLiteral("GTFS-JPから取り込む..."));
+  QCOMPARE(OptionsParts::gtfsImportButton(options)->parentWidget(),
+           static_cast<QWidget *>(options.page(0)));
   QCOMPARE(options.gtfsImport().state(), GtfsImportLoader::State::NotLoaded);
-  options.gtfsImportButton()->click();
+  OptionsParts::gtfsImportButton(options)->click();
   // The dialog comes from the module (its own copy of the class): it is
   // found as a dialog and driven through its widgets.
   QCOMPARE(options.gtfsImport().state(), GtfsImportLoader::State::Loaded);
@@ -129,13 +132,13 @@ void tst_GtfsImportDialog::optionsButtonWithoutTheModule() {
   options.setPickers(pickers_);
   options.gtfsImport().setModules({module});
   QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^no GTFS-JP import: ")));
-  options.gtfsImportButton()->click();
+  OptionsParts::gtfsImportButton(options)->click();
   QCOMPARE(options.gtfsImport().state(), GtfsImportLoader::State::Failed);
   QVERIFY(!options.findChild<QDialog *>());
   QCOMPARE(messages.texts(),
            QStringList{QStringLiteral("GTFS-JPの取り込み機能が見つかりません。")});
   // A second press tells again without trying to load once more.
-  options.gtfsImportButton()->click();
+  OptionsParts::gtfsImportButton(options)->click();
   QCOMPARE(messages.texts().size(), 2);
 }
 
