@@ -118,9 +118,9 @@ Simulator::Simulator(QString baseName, Services services)
       pickers_(
           givenOrOwn(services.pickers, ownPickers_, [] { return std::make_unique<QtPickers>(); })),
       options_(Options::startingOn(clock_.now().date())),
-      tapeData_(std::make_unique<AnnouncementData>()),
-      tape_(std::make_unique<Announcements>(
-          *tapeData_, sound_, [this] { return tapeOptions(); },
+      announcementData_(std::make_unique<AnnouncementData>()),
+      announcements_(std::make_unique<Announcements>(
+          *announcementData_, sound_, [this] { return announcementOptions(); },
           [this]() -> std::unique_ptr<SpeechEngine> { return speech_(sound_); })),
       board_(std::make_unique<BoardWindow>(clock_)),
       zoom_(std::make_unique<BoardZoom>(*board_, services.preferences)),
@@ -129,7 +129,7 @@ Simulator::Simulator(QString baseName, Services services)
       fareBoard_(std::make_unique<BoardFareBoard>(*board_)),
       trip_(std::make_unique<TripController>(TripServices{route_, *fareBoard_, *panel_, options_,
                                                           wait_, clock_, messages_, &sound_,
-                                                          tape_.get()})) {
+                                                          announcements_.get()})) {
   panel_->setShutdownHandler([this] { shutdown(); });
   soundWarmer_ = std::make_unique<SoundWarmer>(sound_, [this] {
     const Options::Sounds &s = options_.sounds;
@@ -159,7 +159,7 @@ Simulator::Simulator(QString baseName) : Simulator(std::move(baseName), Services
 Simulator::~Simulator() = default;
 
 // The announcement options, read from the options at each use.
-AnnouncementOptions Simulator::tapeOptions() const {
+AnnouncementOptions Simulator::announcementOptions() const {
   const Options::Sounds &sounds = options_.sounds;
   AnnouncementOptions o;
   o.chimeAlways = sounds.chimeWhen == Options::Sounds::When::Always;
@@ -201,7 +201,7 @@ void Simulator::attachPanel(TicketDrawer drawTicket) {
   s.clock = &clock_;
   s.board = board_.get();
   s.editOptions = [this] { editOptions(); };
-  s.announcements = tape_.get();
+  s.announcements = announcements_.get();
   s.baseName = baseName_;
   s.version = QCoreApplication::applicationVersion();
   // The ticket preview: the plug-in draws it unless another drawer is given.
@@ -298,7 +298,7 @@ void Simulator::shutdown() {
   board_->releaseShape();
   panel_->releaseKeypadShapes();
   sound_.closeSounds();
-  tape_->releaseSpeech();
+  announcements_->releaseSpeech();
   if (iniIo_)
     iniIo_->save();
   QCoreApplication::exit(0);

@@ -114,7 +114,7 @@ public:
   bool optionsDialogBuilt() const { return optionsDialog_ != nullptr; }
   // Opens the options dialog over the options and returns when it is closed.
   void editOptions();
-  Announcements &tape() { return *tape_; }
+  Announcements &tape() { return *announcements_; }
   // The settings file, over the options; made by this first use (at the
   // latest when start() loads it).
   IniIo &settingsFile();
@@ -127,7 +127,7 @@ private:
   // edge, flush with that edge.
   static void keepOnScreen(QWidget &window);
   void attachPanel(TicketDrawer drawTicket);
-  AnnouncementOptions tapeOptions() const;
+  AnnouncementOptions announcementOptions() const;
   void applyFirstRun();
 
   QString baseName_;
@@ -146,8 +146,8 @@ private:
   Pickers &pickers_;
   RouteTable route_;
   Options options_;
-  std::unique_ptr<AnnouncementData> tapeData_;
-  std::unique_ptr<Announcements> tape_;
+  std::unique_ptr<AnnouncementData> announcementData_;
+  std::unique_ptr<Announcements> announcements_;
   std::unique_ptr<BoardWindow> board_;
   std::unique_ptr<BoardZoom> zoom_;
   std::unique_ptr<ControlPanel> panel_;

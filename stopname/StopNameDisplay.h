@@ -23,10 +23,9 @@ class GlyphRasterizer;
 // drawn once onto a taller strip which a timer then moves upward through
 // the window, again and again, until the next name is set.
 //
-// Surfaces: Picture2, the frame (the visible, clipping area); Picture1,
-// the strip (a persistent image carrying the dots, moved to scroll); the
-// scratch, a 16 x 16 glyph sampled from the bitmap fonts of GlyphRasterizer,
-// which are opened when the first name is drawn.
+// Surfaces: the frame (the visible, clipping area); the strip (a
+// persistent image carrying the dots, moved to scroll); the scratch, a 16 x 16 glyph sampled from
+// the bitmap fonts of GlyphRasterizer, which are opened when the first name is drawn.
 //
 // Colours are 32-bit values with red in the lowest byte, then green, then
 // blue.

@@ -426,10 +426,10 @@ void tst_Simulator::givenServicesAreWhatItWorksThrough() {
 
   RouteFileWriter(RouteFileWriter::numberedStops(3))
       .write(QDir(dir.path()), QStringLiteral("120.hy3"));
-  QFile tape(dir.filePath(QStringLiteral("120tp.csv")));
-  QVERIFY(tape.open(QIODevice::WriteOnly));
-  tape.write(Cp932::encode(QStringLiteral("一番目のお知らせ,0,0\r\n")));
-  tape.close();
+  QFile announcementFile(dir.filePath(QStringLiteral("120tp.csv")));
+  QVERIFY(announcementFile.open(QIODevice::WriteOnly));
+  announcementFile.write(Cp932::encode(QStringLiteral("一番目のお知らせ,0,0\r\n")));
+  announcementFile.close();
   Options &o = sim.options();
   o.folders.fares = dir.path();
   o.folders.announcements = dir.path();
