@@ -153,13 +153,13 @@ void tst_Simulator::optionsDialogIsBuiltWhenFirstOpened() {
   QTimer::singleShot(0, [&] {
     OptionsDialog &d = sim.optionsDialog();
     shown = OptionsParts::folderBox(d, 0)->text();
-    OptionsParts::folderBox(d, 1)->setText(QStringLiteral("/edited/tapes"));
+    OptionsParts::folderBox(d, 1)->setText(QStringLiteral("/edited/announcements"));
     OptionsParts::okButton(d)->click();
   });
   sim.editOptions();
   QVERIFY(sim.optionsDialogBuilt());
   QCOMPARE(shown, QStringLiteral("/before/opening"));
-  QCOMPARE(sim.options().folders.announcements, QStringLiteral("/edited/tapes"));
+  QCOMPARE(sim.options().folders.announcements, QStringLiteral("/edited/announcements"));
   QVERIFY(!sim.optionsDialog().isVisible());
 }
 

@@ -78,7 +78,7 @@ void tst_GtfsImportDialog::optionsButtonOpensItOverTheFolders() {
   options.gtfsImport().setModules(
       {QStringLiteral("/nonexistent/import.so"), QStringLiteral(SORATOBI_GTFS_IMPORT_MODULE_FILE)});
   OptionsParts::folderBox(options, 0)->setText(QStringLiteral("/fares"));
-  OptionsParts::folderBox(options, 1)->setText(QStringLiteral("/tapes"));
+  OptionsParts::folderBox(options, 1)->setText(QStringLiteral("/announcements"));
   QCOMPARE(OptionsParts::gtfsImportButton(options)->text(),
            QStringLiteral("GTFS-JPから取り込む..."));
   QCOMPARE(OptionsParts::gtfsImportButton(options)->parentWidget(),
@@ -110,7 +110,7 @@ void tst_GtfsImportDialog::optionsButtonOpensItOverTheFolders() {
   const QList<QLabel *> labels = d->findChildren<QLabel *>();
   QVERIFY(std::any_of(labels.cbegin(), labels.cend(), [](const QLabel *l) {
     return l->text().contains(QStringLiteral("/fares")) &&
-           l->text().contains(QStringLiteral("/tapes"));
+           l->text().contains(QStringLiteral("/announcements"));
   }));
   d->reject();
   messages_.messages.clear();
@@ -145,9 +145,9 @@ void tst_GtfsImportDialog::optionsButtonWithoutTheModule() {
 void tst_GtfsImportDialog::listsFiltersAndImports() {
   QTemporaryDir dir;
   QDir().mkpath(dir.filePath("fare"));
-  QDir().mkpath(dir.filePath("tape"));
+  QDir().mkpath(dir.filePath("announcements"));
   GtfsImportDialog d(pickers_, messages_);
-  d.setFolders(dir.filePath("fare"), dir.filePath("tape"));
+  d.setFolders(dir.filePath("fare"), dir.filePath("announcements"));
   load(d, sample(QStringLiteral("feed")));
   QCOMPARE(d.progressBar()->value(), 100);
   QCOMPARE(d.patternList()->topLevelItemCount(), 3);
@@ -175,7 +175,7 @@ void tst_GtfsImportDialog::listsFiltersAndImports() {
   QVERIFY(d.importButton()->isEnabled());
   d.importButton()->click();
   QCOMPARE(bytes(dir.filePath("fare/2.hy3")), bytes(sample("expected/2.hy3")));
-  QCOMPARE(bytes(dir.filePath("tape/2tp.csv")), bytes(sample("expected/2tp.csv")));
+  QCOMPARE(bytes(dir.filePath("announcements/2tp.csv")), bytes(sample("expected/2tp.csv")));
   QVERIFY(d.report()->toPlainText().contains(QStringLiteral("取り込みました")));
   QVERIFY(d.report()->toPlainText().contains(QStringLiteral("警告：複数の運賃規則")));
   QVERIFY(messages_.messages.isEmpty());

@@ -198,7 +198,7 @@ private slots:
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("472.in4"));
     SettingsRecords r;
-    r.option.dataDir.TapeDir = QStringLiteral("/tape");
+    r.option.dataDir.TapeDir = QStringLiteral("/announcements");
     r.option.panel.UseSeiriNum = 1;
     r.option.panel.NumberingScheme = 12; // the list has 12 items
     r.option.degitColor.BackColor = 0x0000FF;
@@ -218,7 +218,7 @@ private slots:
     QCOMPARE(p.board.fareCell(5)->zeroMode(), int16_t(2));
     QCOMPARE(p.board.fareCell(5)->backColor(), 0x0000FFu);
     QCOMPARE(p.board.stopNameDisplay()->foreColor(), 0x00FF00u);
-    QCOMPARE(OptionsParts::folderBox(p.options, 1)->text(), QStringLiteral("/tape"));
+    QCOMPARE(OptionsParts::folderBox(p.options, 1)->text(), QStringLiteral("/announcements"));
     // After it: defaults.
     QCOMPARE(OptionsParts::numberingList(p.options)->currentIndex(), 0);
     QCOMPARE(OptionsParts::digitColorButton(p.options, 0)->value(), 0x808080u);
@@ -442,13 +442,13 @@ private slots:
     writeFile(target, QByteArray(478, '\0'));
     QVERIFY(QFile::link(target, path));
     Program p(path);
-    OptionsParts::folderBox(p.options, 1)->setText(QStringLiteral("/tape"));
+    OptionsParts::folderBox(p.options, 1)->setText(QStringLiteral("/announcements"));
     p.io.save();
     QVERIFY(p.messages.messages.isEmpty());
     QCOMPARE(Fixtures::kindOf(path), mode_t(S_IFLNK));
     Program q(target);
     q.load();
-    QCOMPARE(OptionsParts::folderBox(q.options, 1)->text(), QStringLiteral("/tape"));
+    QCOMPARE(OptionsParts::folderBox(q.options, 1)->text(), QStringLiteral("/announcements"));
   }
 
   void everyCheckFieldTakesOnlyZeroOrOne_data() {

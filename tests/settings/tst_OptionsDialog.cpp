@@ -566,8 +566,8 @@ private slots:
     RecordingMessageSink messages;
     Options model;
     OptionsDialog d(model, messages);
-    OptionsParts::folderBox(d, 1)->setText(QStringLiteral("/tape"));
-    QCOMPARE(model.folders.announcements, QStringLiteral("/tape"));
+    OptionsParts::folderBox(d, 1)->setText(QStringLiteral("/announcements"));
+    QCOMPARE(model.folders.announcements, QStringLiteral("/announcements"));
     OptionsParts::infoDigitCheck(d, 3)->setChecked(true);
     QVERIFY(model.digits.showDataColumn);
     QVERIFY(OptionsParts::infoDigitList(d, 4)->isEnabled());

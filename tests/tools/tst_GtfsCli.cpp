@@ -84,7 +84,7 @@ void tst_GtfsCli::listPrintsPatterns() {
 }
 
 void tst_GtfsCli::importWritesBothFiles() {
-  const QString fare = dir_.filePath("fare"), announcementDir = dir_.filePath("tape");
+  const QString fare = dir_.filePath("fare"), announcementDir = dir_.filePath("announcements");
   QDir().mkpath(fare);
   QDir().mkpath(announcementDir);
   const CliRun r = cli({"gtfs", "import", sample("feed"), "--pattern", "R2#1", "--route-number",
