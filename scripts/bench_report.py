@@ -12,7 +12,7 @@ import sys
 import time
 
 TARGETS_MS = {  # median, milliseconds
-    "BM_DispData": 2.0,
+    "BM_ShowEntry": 2.0,
     "BM_SetStopName/6": 2.0,
     "BM_SetStopName/20": 2.0,
     "BM_ScrollFrame": 0.2,
