@@ -4,15 +4,20 @@
 
 #include "board/DigitCell.h"
 #include "settings/ColorButton.h"
-#include "tests/support/PanelParts.h"
+#include "tests/support/FindPart.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
+
+#include <initializer_list>
 
 namespace soratobi::OptionsParts {
 
-using PanelParts::part;
+using FindPart::part;
 
 namespace detail {
 inline const char *pick(std::initializer_list<const char *> names, int i) {

@@ -3,6 +3,7 @@
 // The control panel's parts as tests find them: by their object names.
 
 #include "panel/ReverseScrollBar.h"
+#include "tests/support/FindPart.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -16,13 +17,7 @@
 
 namespace soratobi::PanelParts {
 
-// The part of root named name; a name no part has stops the test at once.
-template <class W = QWidget> W *part(const QObject &root, const QString &name) {
-  W *found = root.findChild<W *>(name);
-  if (!found)
-    qFatal("no %s named %s", W::staticMetaObject.className(), qPrintable(name));
-  return found;
-}
+using FindPart::part;
 
 // Entry panel 0 (the lists) and 1 (the keypad).
 inline QGroupBox *entryPanel(const QObject &panel, int i) {
