@@ -31,7 +31,37 @@ TripRecording::TripRecording(Services services) : svc_(std::move(services)) {
 }
 
 QString TripRecording::defaultFolder() {
-  return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  // The first of the user's folders that is there to write into: a dialog
+  // started in a folder that does not exist would take its name for the
+  // file's, in the folder above.
+  const QStringList candidates{QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
+                               QDir::homePath()};
+  for (const QString &folder : candidates) {
+    const QFileInfo info(folder);
+    if (!folder.isEmpty() && info.isAbsolute() && info.isDir() && info.isWritable() &&
+        !info.isRoot())
+      return info.absoluteFilePath();
+  }
+  return QDir::currentPath();
+}
+
+bool TripRecording::mayReplace(const QString &chosen, const QStringList &paths) {
+  // The dialog asked for the file it returned; any other that is there is
+  // asked for here, all in one question. What is not a file is never
+  // replaced: writing it fails and says so.
+  QStringList there;
+  for (const QString &path : paths)
+    if (path != chosen && QFileInfo(path).isFile())
+      there << QDir::toNativeSeparators(path);
+  if (there.isEmpty())
+    return true;
+  Message m;
+  m.title = TripController::MessageTitle;
+  m.text = QStringLiteral("%1\r\n\r\nは既にあります。置き換えますか?")
+               .arg(there.join(QStringLiteral("\r\n")));
+  m.icon = Message::Icon::Question;
+  m.buttons = Message::Buttons::YesNo;
+  return svc_.messages.show(m) == Message::Answer::Yes;
 }
 
 void TripRecording::settleReset() {
@@ -72,17 +102,20 @@ bool TripRecording::finish() {
   settleReset();
   // The trip ends when the driver asked to stop, not when the file is named.
   TripScript script = recorder_.script();
-  QString path = svc_.pickers.chooseSaveFile(
+  const QString chosen = svc_.pickers.chooseSaveFile(
       &svc_.board, {{QStringLiteral("操作の記録"), QStringLiteral("*.json")}}, defaultFolder(),
       QStringLiteral("操作の記録を保存"));
-  if (path.isEmpty())
+  if (chosen.isEmpty())
     return false;
+  QString path = chosen;
   if (!path.endsWith(QLatin1String(".json"), Qt::CaseInsensitive))
     path += QStringLiteral(".json");
   const QFileInfo file(path);
   script.settings = file.completeBaseName() + QStringLiteral(".in4");
-  if (!write(file.dir().filePath(script.settings), settingsAtStart_) ||
-      !write(path, script.toJson()))
+  const QString settingsPath = file.dir().filePath(script.settings);
+  if (!mayReplace(chosen, {path, settingsPath}))
+    return false;
+  if (!write(settingsPath, settingsAtStart_) || !write(path, script.toJson()))
     return false;
   recorder_.stop();
   return true;

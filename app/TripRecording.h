@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -24,8 +25,10 @@ class TripController;
 // panel is recorded. "記録を終了..." asks where to save and writes the trip
 // script NAME.json with the settings beside it as NAME.in4, which the
 // script names; played from those, the trip starts where the recording
-// did. A save cancelled or failed leaves the recording going (a failure is
-// told), so nothing is lost.
+// did. A file of either name that is there is replaced only once the user
+// said so (the dialog asks for the one chosen, one question here for the
+// others). A save cancelled, refused or failed leaves the recording going
+// (a failure is told), so nothing is lost.
 class TripRecording {
 public:
   static inline const QString StartCaption = QStringLiteral("操作を記録");
@@ -53,7 +56,8 @@ public:
   // ends the recording.
   bool finish();
 
-  // The script's own folder for a first save: the user's documents.
+  // Where the save dialog starts: the user's documents, or home where there
+  // are none; always a folder that is there.
   static QString defaultFolder();
 
 private:
@@ -61,6 +65,9 @@ private:
   // taken back once the trip controller is done with it (before the next
   // press is kept, and at the stop).
   void settleReset();
+  // Whether the files of paths that are there, other than the one the
+  // dialog returned (chosen), may be replaced: asked in one question.
+  bool mayReplace(const QString &chosen, const QStringList &paths);
   // Writes bytes to path; a failure is told.
   bool write(const QString &path, const QByteArray &bytes);
 

@@ -100,6 +100,10 @@ void BM_ZoomStopUpdate(benchmark::State &state) {
   board.show();
   zoom.setFactor(factor);
   QWidget *shown = factor == 1 ? static_cast<QWidget *>(&board) : zoom.zoomWindow();
+  if (!shown) {
+    state.SkipWithError("the board does not fit the screen at this factor");
+    return;
+  }
   PaintCounter counter(*shown);
   QCoreApplication::processEvents();
   int base = 0;
@@ -132,6 +136,10 @@ void BM_ZoomScrollFrame(benchmark::State &state) {
   board.show();
   zoom.setFactor(factor);
   QWidget *shown = factor == 1 ? static_cast<QWidget *>(&board) : zoom.zoomWindow();
+  if (!shown) {
+    state.SkipWithError("the board does not fit the screen at this factor");
+    return;
+  }
   PaintCounter counter(*shown);
   name.setStopName(QStringLiteral("次は総合運動公園北口交差点前ニュータウン中央"));
   QCoreApplication::processEvents();

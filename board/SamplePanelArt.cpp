@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 
@@ -16,7 +17,7 @@ using namespace soratobi;
 
 namespace {
 
-int scaled(int v, double f) { return std::clamp(int(v * f + 0.5), 0, 255); }
+int scaled(int v, double f) { return std::clamp(int(std::lround(v * f)), 0, 255); }
 
 // The picture with every pixel passed through recolour.
 QImage recoloured(const QImage &panel, const std::function<QRgb(QRgb)> &recolour) {
@@ -66,8 +67,8 @@ int main(int argc, char *argv[]) {
     QImage picture;
   } pictures[] = {
       {"panel-off.bmp", recoloured(panel, dim)},
-      {"panel-on1.bmp", recoloured(panel, [white](QRgb c) { return lit(c, white); })},
-      {"panel-on2.bmp", recoloured(panel, [amber](QRgb c) { return lit(c, amber); })},
+      {"panel-on1.bmp", recoloured(panel, [](QRgb c) { return lit(c, white); })},
+      {"panel-on2.bmp", recoloured(panel, [](QRgb c) { return lit(c, amber); })},
   };
   for (const auto &p : pictures) {
     const QString path = folder.filePath(QString::fromLatin1(p.name));

@@ -70,7 +70,9 @@ It reads the route fare files (.hy3), announcement files (tp.csv) and
 settings files (.in4) of the older Windows tool byte for byte, and comes
 with sample routes, chimes and ticket plug-ins. The command-line tool
 soratobi-cli builds route fare files from spreadsheets (CSV) and prints
-every file as JSON.]=])
+every file as JSON; soratobi-render plays a trip script on the board
+without a display and writes it as a video (through FFmpeg) or as PNG
+frames with the sound track.]=])
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -81,7 +81,7 @@ QString systemErrorText(int errorNumber) {
 }
 
 QString fileErrorText(const QFileDevice &file) {
-  const QString qtText = file.errorString();
+  QString qtText = file.errorString();
   for (int number : NamedErrors)
     if (qtText == QString::fromLocal8Bit(std::strerror(number)))
       return systemErrorText(number);

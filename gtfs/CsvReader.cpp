@@ -78,7 +78,7 @@ Expected<int, GtfsError> CsvReader::requireColumn(const QString &name) const {
 
 Expected<void, GtfsError> CsvReader::refill() {
   buffer_.resize(ChunkBytes);
-  const Expected<qint64, GtfsError> got = source_(buffer_.data(), ChunkBytes);
+  Expected<qint64, GtfsError> got = source_(buffer_.data(), ChunkBytes);
   if (!got)
     return Unexpected{got.error()};
   buffer_.resize(qsizetype(*got));
@@ -222,13 +222,13 @@ Expected<void, GtfsError> CsvReader::checkField(const QByteArray &bytes, int fie
 Expected<void, GtfsError> CsvReader::start() {
   started_ = true;
   for (;;) {
-    const Expected<bool, GtfsError> got = readRecord(record_);
+    Expected<bool, GtfsError> got = readRecord(record_);
     if (!got)
       return Unexpected{got.error()};
     if (!*got)
       return {};
     for (size_t i = 0; i < record_.count; ++i) {
-      const Expected<void, GtfsError> ok = checkField(record_.fields[i], record_.lines[i], {});
+      Expected<void, GtfsError> ok = checkField(record_.fields[i], record_.lines[i], {});
       if (!ok)
         return ok;
     }
@@ -263,12 +263,12 @@ Expected<bool, GtfsError> CsvReader::next() {
   if (names_.isEmpty())
     return false;
   for (;;) {
-    const Expected<bool, GtfsError> got = readRecord(record_);
+    Expected<bool, GtfsError> got = readRecord(record_);
     if (!got || !*got)
       return got;
     const size_t n = record_.count;
     for (size_t i = 0; i < n; ++i) {
-      const Expected<void, GtfsError> ok =
+      Expected<void, GtfsError> ok =
           checkField(record_.fields[i], record_.lines[i],
                      i < size_t(names_.size()) ? names_[qsizetype(i)] : QString());
       if (!ok)

@@ -89,7 +89,7 @@ template <typename OnRow> Done eachRow(CsvReader &t, const GtfsProgress &progres
       return Unexpected{got.error()};
     if (!*got)
       return progress.cancelled() ? Done(Unexpected{GtfsError::stopped()}) : Done();
-    const Done row = onRow();
+    Done row = onRow();
     if (!row)
       return row;
   }
@@ -219,7 +219,7 @@ Done readStopTimes(const FeedSource &source, const GtfsProgress &progress, GtfsF
     int line;
   };
   std::vector<std::vector<Visit>> visits(feed.trips.size());
-  const Done read = eachRow(*t, progress, [&]() -> Done {
+  Done read = eachRow(*t, progress, [&]() -> Done {
     const int ti = tripIndex.value(t->field(trip), -1);
     if (ti < 0)
       return {}; // a trip trips.txt does not list

@@ -52,7 +52,7 @@ PatternSummary summarize(const GtfsFeed &feed, const GtfsPattern &pattern) {
   PatternSummary s;
   s.id = pattern.id;
   s.routeId = pattern.routeId;
-  const int r = feed.routeIndex.value(pattern.routeId, -1);
+  int r = feed.routeIndex.value(pattern.routeId, -1);
   if (r >= 0) {
     s.routeName = feed.routes[size_t(r)].name();
     s.parentRouteId = feed.routes[size_t(r)].parentId;
@@ -101,7 +101,7 @@ QString newFile(const QString &target) { return target + QStringLiteral(".new");
 QString journalFile(const Targets &t) { return t.routeFile + QStringLiteral(".pair"); }
 
 Expected<void, GtfsError> writeOne(const QString &path, const QByteArray &bytes) {
-  const SafeFile::Result r = SafeFile::write(path, bytes);
+  SafeFile::Result r = SafeFile::write(path, bytes);
   switch (r.failure) {
   case SafeFile::Failure::None: return {};
   case SafeFile::Failure::DiskFull:
@@ -151,7 +151,7 @@ Expected<void, GtfsError> recover(const Targets &t) {
     j.close();
     for (const auto &[from, to] : journalEntries(text)) {
       if (QFileInfo::exists(from)) {
-        const Expected<void, GtfsError> r = replace(from, to);
+        Expected<void, GtfsError> r = replace(from, to);
         if (!r)
           return r;
       }
@@ -184,7 +184,7 @@ Expected<void, GtfsError> write(const GtfsMadeRoute &route, const Targets &t) {
   const std::pair<QString, QByteArray> files[] = {{t.routeFile, route.routeFile()},
                                                   {t.announcementFile, route.announcementFile()}};
   for (const auto &[target, bytes] : files) {
-    const Expected<void, GtfsError> w = writeOne(newFile(target), bytes);
+    Expected<void, GtfsError> w = writeOne(newFile(target), bytes);
     if (!w) {
       QFile::remove(newFile(t.routeFile));
       return w;
@@ -194,7 +194,7 @@ Expected<void, GtfsError> write(const GtfsMadeRoute &route, const Targets &t) {
   for (const auto &[target, bytes] : files)
     journal += QFile::encodeName(QFileInfo(newFile(target)).absoluteFilePath()) + '\t' +
                QFile::encodeName(QFileInfo(target).absoluteFilePath()) + '\n';
-  const Expected<void, GtfsError> committed = writeOne(journalFile(t), journal);
+  Expected<void, GtfsError> committed = writeOne(journalFile(t), journal);
   if (!committed) {
     for (const auto &[target, bytes] : files)
       QFile::remove(newFile(target));
@@ -271,7 +271,7 @@ public:
     const QDeadlineTimer deadline(LockWaitMs);
     for (const QString &dir : dirs) {
       auto lock = std::make_unique<FolderLock>();
-      const Expected<void, GtfsError> taken = lock->take(dir, deadline);
+      Expected<void, GtfsError> taken = lock->take(dir, deadline);
       if (!taken)
         return taken;
       locks_.push_back(std::move(lock));

@@ -1,23 +1,31 @@
 #include "render/FfmpegSink.h"
 
-#include "common/SafeFile.h"
+#include "render/RenderCleanup.h"
+#include "render/VideoContainer.h"
+#include "render/WavFile.h"
 #include "render/Yuv420Frame.h"
 #include "sound/WavData.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QTemporaryFile>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 
+#include <fcntl.h>
+
 namespace soratobi {
 
 namespace {
+
+class RenderText {
+  Q_DECLARE_TR_FUNCTIONS(RenderText)
+};
 
 constexpr int StartMs = 10000;
 
@@ -36,8 +44,8 @@ const QStringList &bitExact() {
 
 } // namespace
 
-FfmpegSink::FfmpegSink(QString output, const QString &program)
-    : output_(std::move(output)), program_(defaultProgram(program)) {}
+FfmpegSink::FfmpegSink(QString output, const QString &program, bool replace)
+    : output_(std::move(output)), program_(defaultProgram(program)), replace_(replace) {}
 
 FfmpegSink::~FfmpegSink() { abandon(); }
 
@@ -51,8 +59,8 @@ QString FfmpegSink::findProgram(const QString &program) {
 }
 
 QString FfmpegSink::missingProgramText(const QString &program) {
-  return QStringLiteral("動画を書く %1 が見つかりません。Debian パッケージ ffmpeg を入れるか、"
-                        "--frames でフレームと音声を書いてください")
+  return RenderText::tr("%1, which writes the video, is not there: install the Debian package "
+                        "ffmpeg, or write the frames and the sound with --frames")
       .arg(defaultProgram(program));
 }
 
@@ -94,7 +102,7 @@ QStringList FfmpegSink::encodeArguments(QSize size, int fps, const QString &vide
 }
 
 QStringList FfmpegSink::muxArguments(const QString &videoPath, const QString &soundPath,
-                                     const QString &outputPath) {
+                                     const QString &outputPath, const QString &muxer) {
   QStringList a{QStringLiteral("-hide_banner"),
                 QStringLiteral("-nostdin"),
                 QStringLiteral("-nostats"),
@@ -115,18 +123,18 @@ QStringList FfmpegSink::muxArguments(const QString &videoPath, const QString &so
                 QStringLiteral("-b:a"),
                 QStringLiteral("192k")};
   a << bitExact();
-  a << QStringLiteral("-movflags") << QStringLiteral("+faststart") << QStringLiteral("-f")
-    << QStringLiteral("mp4") << QStringLiteral("-y") << outputPath;
+  a << QStringLiteral("-movflags") << QStringLiteral("+faststart") << QStringLiteral("-f") << muxer
+    << QStringLiteral("-y") << outputPath;
   return a;
 }
 
-QString FfmpegSink::failureText(QProcess &process, const QString &what) const {
+QString FfmpegSink::failureText(QProcess &process, const QString &failed) const {
   QString said = QString::fromLocal8Bit(process.readAllStandardError()).trimmed();
   if (said.isEmpty() && process.error() != QProcess::UnknownError)
     said = process.errorString();
   if (said.isEmpty())
-    said = QStringLiteral("終了コード %1").arg(process.exitCode());
-  return QStringLiteral("%1 が%2に失敗しました: %3").arg(program_, what, said);
+    said = RenderText::tr("exit status %1").arg(process.exitCode());
+  return failed.arg(program_, said);
 }
 
 std::optional<QString> FfmpegSink::begin(QSize size, int fps) {
@@ -134,30 +142,34 @@ std::optional<QString> FfmpegSink::begin(QSize size, int fps) {
   if (programPath_.isEmpty())
     return missingProgramText(program_);
   if (size.width() % 2 || size.height() % 2)
-    return QStringLiteral("フレームの大きさ %1x%2 が偶数ではありません")
-        .arg(size.width())
-        .arg(size.height());
+    return RenderText::tr("the frame size %1x%2 is not even").arg(size.width()).arg(size.height());
+  if (!VideoContainer::forPath(output_))
+    return RenderText::tr("%1: a video's extension is one of %2")
+        .arg(output_, VideoContainer::extensionsText());
   size_ = size;
-  const QFileInfo out(output_);
-  partial_ = std::make_unique<QTemporaryFile>(
-      out.absoluteDir().filePath(QStringLiteral(".%1.XXXXXX.part").arg(out.fileName())));
-  if (!partial_->open())
-    return QStringLiteral("%1 に書けません: %2").arg(output_, partial_->errorString());
+  // What an earlier render of this output left when it was killed.
+  RunFolder::removeLeftoverParts(output_);
+  partial_ = std::make_unique<QFile>(RunFolder::partPath(output_));
+  if (!partial_->open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+    const QString reason = partial_->errorString();
+    partial_.reset();
+    return RenderText::tr("cannot write %1: %2").arg(output_, reason);
+  }
   partial_->close();
   work_ = std::make_unique<QTemporaryDir>();
   if (!work_->isValid())
-    return QStringLiteral("一時フォルダーを作れません: %1").arg(work_->errorString());
+    return RenderText::tr("cannot make a temporary folder: %1").arg(work_->errorString());
   encoder_ = std::make_unique<FramePipe>();
   if (auto failed = encoder_->start(
           programPath_, encodeArguments(size, fps, work_->filePath(QStringLiteral("video.mp4"))),
           work_->filePath(QStringLiteral("encoder.log")), &Yuv420Frame::fromImage))
-    return QStringLiteral("%1 を起動できません: %2").arg(program_, *failed);
+    return RenderText::tr("cannot start %1: %2").arg(program_, *failed);
   return std::nullopt;
 }
 
 std::optional<QString> FfmpegSink::addFrame(const QImage &frame) {
   if (frame.size() != size_)
-    return QStringLiteral("フレームの大きさが途中で変わりました");
+    return RenderText::tr("the frame size changed during the video");
   const QImage rgb32 =
       frame.format() == QImage::Format_RGB32 ? frame : frame.convertToFormat(QImage::Format_RGB32);
   if (!encoder_->push(rgb32))
@@ -172,40 +184,47 @@ QString FfmpegSink::encoderFailureText() const {
     said = QString::fromLocal8Bit(log.readAll()).trimmed();
   if (said.isEmpty())
     said = encoder_->failure();
-  return QStringLiteral("%1 が符号化に失敗しました: %2").arg(program_, said);
+  return RenderText::tr("%1 failed to encode: %2").arg(program_, said);
 }
 
 std::optional<QString> FfmpegSink::finish(const WavData &sound) {
   if (!encoder_->finish())
     return encoderFailureText();
+  finishStepDone(1);
 
   const QString soundPath = work_->filePath(QStringLiteral("trip.wav"));
-  const SafeFile::Result wrote = SafeFile::write(soundPath, sound.toWav());
-  if (!wrote.ok())
-    return QStringLiteral("%1 に書けません: %2").arg(soundPath, wrote.reason);
+  if (auto failed = writeWavFile(soundPath, sound))
+    return failed;
+  finishStepDone(2);
 
   QProcess mux;
   mux.setProgram(programPath_);
-  mux.setArguments(
-      muxArguments(work_->filePath(QStringLiteral("video.mp4")), soundPath, partial_->fileName()));
+  mux.setArguments(muxArguments(work_->filePath(QStringLiteral("video.mp4")), soundPath,
+                                partial_->fileName(), VideoContainer::forPath(output_)->muxer));
   mux.setStandardInputFile(QProcess::nullDevice());
   mux.setStandardOutputFile(QProcess::nullDevice());
   mux.start();
   if (!mux.waitForStarted(StartMs))
-    return failureText(mux, QStringLiteral("起動"));
+    return failureText(mux, RenderText::tr("%1 failed to start: %2"));
   mux.waitForFinished(-1);
   if (mux.exitStatus() != QProcess::NormalExit || mux.exitCode() != 0)
-    return failureText(mux, QStringLiteral("音声の多重化"));
+    return failureText(mux, RenderText::tr("%1 failed to mux the sound: %2"));
 
   // The complete file takes the output's name in one step, readable as a
   // file the user saved (a temporary file is the owner's alone).
   partial_->setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                            QFileDevice::ReadGroup | QFileDevice::ReadOther);
-  if (std::rename(QFile::encodeName(partial_->fileName()).constData(),
-                  QFile::encodeName(output_).constData()) != 0)
-    return QStringLiteral("%1 に書けません: %2")
-        .arg(output_, QString::fromLocal8Bit(std::strerror(errno)));
-  partial_->setAutoRemove(false);
+  // A file that was not to be replaced is kept, even one that appeared
+  // while the video was being made.
+  const QByteArray from = QFile::encodeName(partial_->fileName());
+  const QByteArray to = QFile::encodeName(output_);
+  const int renamed = replace_ ? std::rename(from.constData(), to.constData())
+                               : ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(),
+                                             RENAME_NOREPLACE);
+  if (renamed != 0)
+    return RenderText::tr("cannot write %1: %2")
+        .arg(output_, errno == EEXIST ? RenderText::tr("it is already there")
+                                      : QString::fromLocal8Bit(std::strerror(errno)));
   partial_.reset();
   return std::nullopt;
 }
@@ -213,7 +232,9 @@ std::optional<QString> FfmpegSink::finish(const WavData &sound) {
 void FfmpegSink::abandon() {
   // A running encoder is killed.
   encoder_.reset();
-  // The temporary file and folder go with their owners.
+  // The temporary file and folder go.
+  if (partial_)
+    partial_->remove();
   partial_.reset();
   work_.reset();
 }

@@ -1,5 +1,6 @@
 #include "render/FramePipe.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 #include <cerrno>
@@ -18,6 +19,10 @@ extern char **environ;
 namespace soratobi {
 
 namespace {
+
+class RenderText {
+  Q_DECLARE_TR_FUNCTIONS(RenderText)
+};
 
 QString systemText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
@@ -142,8 +147,8 @@ bool FramePipe::finish() {
   if (WIFEXITED(status) && WEXITSTATUS(status) == 0 && failure_.isEmpty())
     return true;
   if (failure_.isEmpty())
-    failure_ = WIFEXITED(status) ? QStringLiteral("終了コード %1").arg(WEXITSTATUS(status))
-                                 : QStringLiteral("シグナル %1 で終了").arg(WTERMSIG(status));
+    failure_ = WIFEXITED(status) ? RenderText::tr("exit status %1").arg(WEXITSTATUS(status))
+                                 : RenderText::tr("ended by signal %1").arg(WTERMSIG(status));
   return false;
 }
 

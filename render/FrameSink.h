@@ -3,6 +3,7 @@
 #include <QSize>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class QImage;
@@ -23,6 +24,23 @@ public:
   virtual std::optional<QString> addFrame(const QImage &frame) = 0;
   // The sound track, as long as the frames; the output is complete after it.
   virtual std::optional<QString> finish(const WavData &sound) = 0;
+
+  // The steps of finish() before the output is complete, told as each is
+  // done (1..FinishSteps) by a sink that has them: the encoder's last
+  // frames, the sound track written.
+  static constexpr int FinishSteps = 2;
+  void setFinishProgress(std::function<void(int done)> progress) {
+    finishProgress_ = std::move(progress);
+  }
+
+protected:
+  void finishStepDone(int done) const {
+    if (finishProgress_)
+      finishProgress_(done);
+  }
+
+private:
+  std::function<void(int)> finishProgress_;
 };
 
 } // namespace soratobi

@@ -1,14 +1,28 @@
 #include "render/PngSequenceSink.h"
 
-#include "common/SafeFile.h"
+#include "render/WavFile.h"
 #include "sound/WavData.h"
 
+#include <QBuffer>
+#include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QImageWriter>
 #include <QRegularExpression>
 
+#include <cerrno>
+#include <cstring>
+
 namespace soratobi {
+
+namespace {
+
+class RenderText {
+  Q_DECLARE_TR_FUNCTIONS(RenderText)
+};
+
+} // namespace
 
 PngSequenceSink::PngSequenceSink(QString folder) : folder_(std::move(folder)) {}
 
@@ -19,36 +33,66 @@ QString PngSequenceSink::frameFileName(qint64 number) {
 std::optional<QString> PngSequenceSink::begin(QSize, int) {
   QDir dir(folder_);
   if (!dir.exists() && !QDir().mkpath(folder_))
-    return QStringLiteral("フォルダー %1 を作れません").arg(folder_);
+    return RenderText::tr("cannot make folder %1").arg(folder_);
   // Only the names this sink writes are removed.
   static const QRegularExpression ours(QStringLiteral("^frame[0-9]{6,}\\.png$"));
   const QStringList names = dir.entryList(QDir::Files);
   for (const QString &name : names) {
     if ((ours.match(name).hasMatch() || name == SoundFileName) && !dir.remove(name))
-      return QStringLiteral("前のフレーム %1 を消せません").arg(dir.filePath(name));
+      return RenderText::tr("cannot remove the earlier frame %1").arg(dir.filePath(name));
   }
   written_ = 0;
   return std::nullopt;
 }
 
+namespace {
+
+QString diskFullText() { return RenderText::tr("the disk is full"); }
+
+} // namespace
+
 std::optional<QString> PngSequenceSink::addFrame(const QImage &frame) {
   const QString path = QDir(folder_).filePath(frameFileName(written_ + 1));
-  QImageWriter writer(path, "png");
-  // Qt's PNG quality 85 is zlib's level 1: the frames are flat and many,
-  // and the fastest level packs them nearly as well as the slowest.
-  writer.setQuality(85);
-  if (!writer.write(frame))
-    return QStringLiteral("%1 に書けません: %2").arg(path, writer.errorString());
+  // Made whole in memory first: what reaches the folder is a complete
+  // frame or nothing.
+  QByteArray png;
+  {
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "png");
+    // Qt's PNG quality 85 is zlib's level 1: the frames are flat and many,
+    // and the fastest level packs them nearly as well as the slowest.
+    writer.setQuality(85);
+    if (!writer.write(frame))
+      return RenderText::tr("cannot make %1: %2").arg(path, writer.errorString());
+  }
+  if (auto failed = writeFile(path, png))
+    return failed;
   ++written_;
   return std::nullopt;
 }
 
+std::optional<QString> PngSequenceSink::writeFile(const QString &path, const QByteArray &bytes) {
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    return RenderText::tr("cannot write %1: %2").arg(path, file.errorString());
+  errno = 0;
+  const bool wrote = file.write(bytes) == bytes.size() && file.flush();
+  const int error = errno;
+  const QFileDevice::FileError qtError = file.error();
+  const QString reason = file.errorString();
+  file.close();
+  if (wrote && qtError == QFileDevice::NoError && file.error() == QFileDevice::NoError)
+    return std::nullopt;
+  file.remove();
+  // Qt tells a full disk as a lack of resources.
+  if (error == ENOSPC || error == EDQUOT || qtError == QFileDevice::ResourceError)
+    return RenderText::tr("cannot write %1: %2").arg(path, diskFullText());
+  return RenderText::tr("cannot write %1: %2").arg(path, reason);
+}
+
 std::optional<QString> PngSequenceSink::finish(const WavData &sound) {
-  const QString path = QDir(folder_).filePath(SoundFileName);
-  const SafeFile::Result result = SafeFile::write(path, sound.toWav());
-  if (!result.ok())
-    return QStringLiteral("%1 に書けません: %2").arg(path, result.reason);
-  return std::nullopt;
+  return writeWavFile(QDir(folder_).filePath(SoundFileName), sound);
 }
 
 } // namespace soratobi

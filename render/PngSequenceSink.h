@@ -9,7 +9,9 @@ namespace soratobi {
 // The frames as a PNG sequence in a folder: frame000001.png, frame000002.png
 // ... and the sound track beside them as trip.wav. The folder is made when
 // missing; the frames and the sound track of an earlier render there are
-// removed first, so that the folder holds this render alone.
+// removed first, so that the folder holds this render alone. A frame that
+// cannot be written whole (a full disk) is removed, and the failure says
+// why.
 class PngSequenceSink : public FrameSink {
 public:
   static inline const QString SoundFileName = QStringLiteral("trip.wav");
@@ -26,6 +28,8 @@ public:
   qint64 framesWritten() const { return written_; }
 
 private:
+  static std::optional<QString> writeFile(const QString &path, const QByteArray &bytes);
+
   QString folder_;
   qint64 written_ = 0;
 };

@@ -1,5 +1,7 @@
 #include "render/RenderCommandLine.h"
 
+#include "render/VideoContainer.h"
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
 
@@ -14,6 +16,7 @@ class RenderText {
 const QString OutputName = QStringLiteral("output");
 const QString FramesName = QStringLiteral("frames");
 const QString QuietName = QStringLiteral("quiet");
+const QString OverwriteName = QStringLiteral("overwrite");
 const QString FpsName = QStringLiteral("fps");
 const QString ScaleName = QStringLiteral("scale");
 const QString HelpName = QStringLiteral("help");
@@ -32,20 +35,27 @@ std::optional<int> numberIn(const QString &text, int lowest, int highest) {
 
 void RenderCommandLine::setUp(QCommandLineParser &parser) {
   parser.setApplicationDescription(
-      RenderText::tr("Plays a trip script on soratobi's fare board and writes it as a video (MP4)\n"
-                     "or as frames (PNG) with the sound (WAV). No screen is needed.\n"
+      RenderText::tr("Plays a trip script on soratobi's fare board and writes it as a video\n"
+                     "(MP4, M4V or MOV, as the extension says) or as frames (PNG) with the\n"
+                     "sound (WAV). No screen is needed.\n"
                      "Exit status: 0 success; 1 the script was read but does not make the video\n"
-                     "(a fault in the script, a route that does not load, a failed encoder);\n"
-                     "2 bad usage, or a script that cannot be read (missing, a folder, a device,\n"
-                     "a FIFO, larger than %1 bytes). Messages are in Japanese when LC_ALL,\n"
-                     "LC_MESSAGES or LANG (the first set) names a Japanese locale.")
+                     "(a fault in the script, a route that does not load, an existing FILE\n"
+                     "without --overwrite, a failed encoder, a full disk); 2 bad usage, or a\n"
+                     "script that cannot be read (missing, a folder, a device, a FIFO, larger\n"
+                     "than %1 bytes). A render stopped by a signal removes what it had begun and\n"
+                     "ends by that signal. Messages are in Japanese when LC_ALL, LC_MESSAGES or\n"
+                     "LANG (the first set) names a Japanese locale.")
           .arg(MaxScriptBytes));
   parser.addPositionalArgument(
       QStringLiteral("SCRIPT.json"),
       RenderText::tr("the trip script; \"-\" reads it from standard input"));
-  parser.addOption(QCommandLineOption({QStringLiteral("o"), OutputName},
-                                      RenderText::tr("Writes the video to FILE (MP4)."),
-                                      QStringLiteral("FILE")));
+  parser.addOption(QCommandLineOption(
+      {QStringLiteral("o"), OutputName},
+      RenderText::tr("Writes the video to FILE; the extension chooses the container: %1")
+          .arg(VideoContainer::extensionsText()),
+      QStringLiteral("FILE")));
+  parser.addOption(QCommandLineOption({QStringLiteral("y"), OverwriteName},
+                                      RenderText::tr("Replaces FILE if it is already there.")));
   parser.addOption(QCommandLineOption(
       FramesName,
       RenderText::tr("Writes the frames to DIR/frame000001.png ... and the sound to DIR/trip.wav."),
@@ -84,7 +94,11 @@ RenderCommandLine::parse(const QStringList &arguments) {
   r.framesFolder = parser.value(FramesName);
   if (r.video.isEmpty() == r.framesFolder.isEmpty())
     return Refusal{RenderText::tr("give exactly one of -o FILE and --frames DIR")};
+  if (!r.video.isEmpty() && !VideoContainer::forPath(r.video))
+    return Refusal{RenderText::tr("%1: a video's extension is one of %2")
+                       .arg(r.video, VideoContainer::extensionsText())};
   r.quiet = parser.isSet(QuietName);
+  r.overwrite = parser.isSet(OverwriteName);
   if (parser.isSet(FpsName)) {
     r.fps = numberIn(parser.value(FpsName), 1, MaxFps);
     if (!r.fps)

@@ -19,6 +19,8 @@ struct RenderRequest {
   QString video;
   QString framesFolder;
   bool quiet = false;
+  // An existing video file may be replaced.
+  bool overwrite = false;
   std::optional<int> fps;
   std::optional<int> scale;
 };

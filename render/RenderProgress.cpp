@@ -1,11 +1,45 @@
 #include "render/RenderProgress.h"
 
+#include <QCoreApplication>
 #include <algorithm>
+#include <cmath>
 
 namespace soratobi {
 
-RenderProgress::RenderProgress(qint64 totalFrames, bool terminal)
-    : total_(std::max<qint64>(0, totalFrames)), terminal_(terminal) {}
+namespace {
+
+class RenderText {
+  Q_DECLARE_TR_FUNCTIONS(RenderText)
+};
+
+} // namespace
+
+RenderProgress::Shares RenderProgress::sharesFor(bool video, bool autoTrip) {
+  // Measured on the sample route 120 (a one-minute trip with an
+  // announcement every 15 seconds, and its "auto" trip): the first playing
+  // of an "auto" trip makes all its speech once; a video's finishing (the
+  // sound track mixed and written, the encoder's last frames, the AAC
+  // muxing) takes a third of a scripted render, a frame folder's next to
+  // nothing.
+  struct Row {
+    bool video;
+    bool autoTrip;
+    Shares shares;
+  };
+  static constexpr Row Measured[] = {
+      {true, false, {0.03, 0.65, 0.32}},
+      {true, true, {0.30, 0.45, 0.25}},
+      {false, false, {0.03, 0.95, 0.02}},
+      {false, true, {0.16, 0.82, 0.02}},
+  };
+  for (const Row &row : Measured)
+    if (row.video == video && row.autoTrip == autoTrip)
+      return row.shares;
+  return {0, 1, 0};
+}
+
+RenderProgress::RenderProgress(qint64 totalFrames, bool terminal, Shares shares)
+    : total_(std::max<qint64>(0, totalFrames)), terminal_(terminal), shares_(shares) {}
 
 QString RenderProgress::clockText(qint64 seconds) {
   seconds = std::max<qint64>(0, seconds);
@@ -20,53 +54,90 @@ QString RenderProgress::clockText(qint64 seconds) {
 
 namespace {
 
-int percentOf(qint64 done, qint64 total) {
-  return total > 0 ? int(std::clamp<qint64>(done * 100 / total, 0, 100)) : 100;
+double partOf(qint64 done, qint64 total) {
+  return total > 0 ? std::clamp(double(done) / double(total), 0.0, 1.0) : 1.0;
 }
 
-qint64 secondsLeft(qint64 done, qint64 total, qint64 elapsedMs) {
-  if (done <= 0)
+int percentOf(double fraction) { return int(std::floor(fraction * 100.0 + 1e-9)); }
+
+qint64 secondsLeft(double fraction, qint64 elapsedMs) {
+  if (fraction <= 0)
     return -1;
-  return ((total - done) * elapsedMs / done + 999) / 1000;
+  return qint64(std::ceil(double(elapsedMs) * (1.0 - fraction) / fraction / 1000.0 - 1e-9));
+}
+
+QString barOf(double fraction) {
+  const int filled =
+      std::clamp(int(fraction * RenderProgress::BarWidth + 1e-9), 0, RenderProgress::BarWidth);
+  return QString(filled, QLatin1Char('#')) +
+         QString(RenderProgress::BarWidth - filled, QLatin1Char('-'));
 }
 
 } // namespace
 
-QString RenderProgress::line(qint64 done, qint64 total, qint64 elapsedMs) {
-  done = std::clamp<qint64>(done, 0, std::max<qint64>(0, total));
-  const int percent = percentOf(done, total);
-  const int filled = total > 0 ? int(done * BarWidth / total) : BarWidth;
-  const QString bar =
-      QString(filled, QLatin1Char('#')) + QString(BarWidth - filled, QLatin1Char('-'));
-  const qint64 left = secondsLeft(done, total, elapsedMs);
-  const QString leftText = left < 0 ? QStringLiteral("--:--") : clockText(left);
-  return QStringLiteral("[%1] %2 %  %3/%4 フレーム  残り %5")
-      .arg(bar)
-      .arg(percent, 3)
-      .arg(done)
-      .arg(total)
-      .arg(leftText);
+double RenderProgress::fraction(Stage stage, qint64 done, qint64 total) const {
+  const double part = partOf(done, total);
+  switch (stage) {
+  case Stage::Preparing: return std::min(1.0, shares_.preparing * part);
+  case Stage::Frames: return std::min(1.0, shares_.preparing + shares_.frames * part);
+  case Stage::Finishing:
+    return std::min(1.0, shares_.preparing + shares_.frames + shares_.finishing * part);
+  }
+  return 0;
 }
 
-QString RenderProgress::update(qint64 done, qint64 elapsedMs) {
-  const bool last = done >= total_;
+QString RenderProgress::line(qint64 done, qint64 total, qint64 elapsedMs) {
+  return RenderProgress(total, false).lineAt(Stage::Frames, done, total, elapsedMs);
+}
+
+QString RenderProgress::lineAt(Stage stage, qint64 done, qint64 total, qint64 elapsedMs) const {
+  const double f = fraction(stage, done, total);
+  const qint64 left = secondsLeft(f, elapsedMs);
+  const QString leftText = left < 0 ? QStringLiteral("--:--") : clockText(left);
+  const qint64 frames = stage == Stage::Preparing ? 0
+                        : stage == Stage::Finishing
+                            ? total_
+                            : std::clamp<qint64>(done, 0, std::max<qint64>(0, total));
+  // The frames, once their number is known.
+  QString doing =
+      total_ > 0 || stage != Stage::Preparing
+          ? QStringLiteral("  ") + RenderText::tr("%1/%2 frames").arg(frames).arg(total_)
+          : QString();
+  if (stage == Stage::Preparing)
+    doing += QStringLiteral("  ") + RenderText::tr("preparing");
+  else if (stage == Stage::Finishing)
+    doing += QStringLiteral("  ") + RenderText::tr("finishing");
+  return QStringLiteral("[%1] %2 %").arg(barOf(f)).arg(percentOf(f), 3) + doing +
+         QStringLiteral("  ") + RenderText::tr("%1 left").arg(leftText);
+}
+
+bool RenderProgress::lastStep(Stage stage, qint64 done, qint64 total) const {
+  if (stage == Stage::Finishing)
+    return done >= total;
+  return stage == Stage::Frames && shares_.finishing <= 0 && done >= total;
+}
+
+QString RenderProgress::update(Stage stage, qint64 done, qint64 total, qint64 elapsedMs) {
+  const bool last = lastStep(stage, done, total);
+  const double f = fraction(stage, done, total);
   if (terminal_) {
-    const int percent = percentOf(done, total_);
-    const qint64 left = secondsLeft(done, total_, elapsedMs);
-    if (!last && percent == shown_ && left == shownSecondsLeft_)
+    const int percent = percentOf(f);
+    const qint64 left = secondsLeft(f, elapsedMs);
+    if (!last && percent == shown_ && left == shownSecondsLeft_ && stage == shownStage_)
       return {};
     shown_ = percent;
     shownSecondsLeft_ = left;
+    shownStage_ = stage;
     // Back to the line's start, and what a longer line before left beyond
     // this one erased.
-    return QLatin1Char('\r') + line(done, total_, elapsedMs) + QStringLiteral("\x1b[K") +
+    return QLatin1Char('\r') + lineAt(stage, done, total, elapsedMs) + QStringLiteral("\x1b[K") +
            (last ? QStringLiteral("\n") : QString());
   }
-  const int tenth = percentOf(done, total_) / 10;
-  if (tenth <= shown_ || (tenth == 0 && !last))
+  const int tenth = last ? 10 : std::min(9, percentOf(f) / 10);
+  if (tenth <= shown_ || tenth == 0)
     return {};
   shown_ = tenth;
-  return line(done, total_, elapsedMs) + QLatin1Char('\n');
+  return lineAt(stage, done, total, elapsedMs) + QLatin1Char('\n');
 }
 
 } // namespace soratobi

@@ -8,6 +8,8 @@
 #include "render/RenderLogging.h"
 #include "render/VirtualTimeline.h"
 #include "route/RouteTable.h"
+#include "settings/SettingsError.h"
+#include "settings/SettingsFile.h"
 #include "sound/Announcements.h"
 #include "sound/OfflineSoundPlayer.h"
 #include "sound/OfflineSpeechEngine.h"
@@ -17,15 +19,22 @@
 #include "trip/RouteEntry.h"
 #include "trip/TripController.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <numeric>
 
 namespace soratobi {
 
 namespace {
+
+class RenderText {
+  Q_DECLARE_TR_FUNCTIONS(RenderText)
+};
 
 // An "auto" trip ends after this many announcements or steps at the latest
 // (a route has at most 301 stops; an announcement file is as long as its
@@ -34,6 +43,15 @@ constexpr int AutoActionLimit = 2000;
 constexpr int TrackRate = 48000;
 
 QString secondsText(qint64 ms) { return QString::number(double(ms) / 1000.0, 'f', 3); }
+
+// A message's text on one line.
+QString oneLine(QString text) {
+  text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+  text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+  return text;
+}
+
+QString stoppedText() { return RenderText::tr("stopped"); }
 
 } // namespace
 
@@ -119,7 +137,7 @@ std::optional<QString> TripRenderer::checkRoutes(Run &run) const {
         table.load(fareDir + RouteTable::routeKeyOf(route) + QStringLiteral(".hy3"), section);
     if (result.code == RouteLoadCode::RouteLoaded)
       return std::nullopt;
-    return TripScriptError{index, QStringLiteral("系統 %1 区間 %2 を読めません: %3")
+    return TripScriptError{index, RenderText::tr("cannot read route %1 section %2: %3")
                                       .arg(route)
                                       .arg(section)
                                       .arg(RouteEntry::loadFailureText(result))}
@@ -138,7 +156,8 @@ std::optional<QString> TripRenderer::checkRoutes(Run &run) const {
   return std::nullopt;
 }
 
-void TripRenderer::expandAuto(Run &run) {
+std::optional<QString> TripRenderer::expandAuto(Run &run, const Progress &progress) {
+  const double dwellSeconds = *script_.autoDwellSeconds;
   const qint64 dwellMs = qint64(std::llround(*script_.autoDwellSeconds * 1000.0));
   std::vector<TripAction> actions;
   auto press = [&](TripAction::Kind kind) {
@@ -158,12 +177,22 @@ void TripRenderer::expandAuto(Run &run) {
   // 送り walks the announcement file where there is one and a voice to
   // speak it; otherwise データ送り walks the route.
   const bool announced = tape.count() > 0 && tape.speechAvailable();
+  // The walks there are to make, for the progress.
+  const qint64 walks =
+      std::max<qint64>(1, announced ? qint64(tape.count()) : qint64(route.stopCount));
   // Each walk is tried at its time; the first that moves nothing is the
   // end of the route, and the trip ends there (a dwell after the last
   // sound) without it.
   qint64 endMs = -1;
-  for (int n = 0; n < AutoActionLimit && endMs < 0; ++n) {
+  for (int n = 0; n < AutoActionLimit && endMs < 0 && !stopRequested(); ++n) {
+    if (progress)
+      progress(RenderProgress::Stage::Preparing, std::min<qint64>(n, walks), walks);
     const qint64 at = afterDwell();
+    // Played no further than a script may go.
+    if (at > TripScript::MaxSeconds * 1000)
+      return RenderText::tr("an automatic trip with a \"dwell\" of %1 seconds goes past %2 seconds")
+          .arg(QString::number(dwellSeconds, 'g', 15))
+          .arg(TripScript::MaxSeconds);
     run.timeline.advanceTo(at);
     const int32_t announcement = tape.position();
     const int16_t stop = route.currentStop;
@@ -177,36 +206,78 @@ void TripRenderer::expandAuto(Run &run) {
   end.kind = TripAction::Kind::End;
   end.atMs = endMs >= 0 ? endMs : afterDwell();
   actions.push_back(end);
+  if (end.atMs > TripScript::MaxSeconds * 1000)
+    return RenderText::tr("an automatic trip with a \"dwell\" of %1 seconds goes past %2 seconds")
+        .arg(QString::number(dwellSeconds, 'g', 15))
+        .arg(TripScript::MaxSeconds);
   script_.actions = std::move(actions);
   script_.autoDwellSeconds.reset();
+  return std::nullopt;
 }
 
 void TripRenderer::keepMessages(Run &run) {
   const QList<Message> &messages = run.messages.messages();
   for (; run.messagesKept < messages.size(); ++run.messagesKept) {
     const Message &m = messages.at(run.messagesKept);
-    warnings_ << QStringLiteral("%1 秒: 「%2」%3")
+    warnings_ << RenderText::tr("%1 seconds: \"%2\" %3")
                      .arg(secondsText(run.timeline.elapsedMs()), m.title, m.text);
   }
 }
 
-std::optional<QString> TripRenderer::prepare() {
-  if (!script_.settings.isEmpty() && !QFileInfo(settingsPath()).isFile())
-    return QStringLiteral("設定ファイル %1 がありません").arg(settingsPath());
+// The live program takes a settings file that ends early, with the rest of
+// its fields at zero: a render of it would show a board nobody set up.
+std::optional<QString> TripRenderer::checkSettings() const {
+  if (script_.settings.isEmpty())
+    return std::nullopt;
+  const QString path = settingsPath();
+  const QFileInfo info(path);
+  if (!info.isFile())
+    return RenderText::tr("settings file %1 is not there").arg(path);
+  auto refusal = [&](const SettingsError &error) {
+    return RenderText::tr("cannot read settings file %1: %2")
+        .arg(path, oneLine(error.messageText()));
+  };
+  if (info.size() > SettingsFile::largestFileSize() + SettingsFile::EmptyFileSize)
+    return refusal(SettingsError::readFailed(
+        RenderText::tr("%1 bytes is too large for a settings file").arg(info.size())));
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly))
+    return refusal(SettingsError::readFailed(file.errorString()));
+  const QByteArray bytes = file.readAll();
+  SettingsRecords records;
+  if (!SettingsFile::read(bytes, records).complete)
+    return refusal(SettingsError::readFailed(
+        RenderText::tr("it ends after %1 bytes (even empty settings have %2 bytes)")
+            .arg(bytes.size())
+            .arg(SettingsFile::EmptyFileSize)));
+  return std::nullopt;
+}
+
+std::optional<QString> TripRenderer::prepare(const Progress &progress) {
+  if (progress)
+    progress(RenderProgress::Stage::Preparing, 0, 1);
+  if (auto refused = checkSettings())
+    return refused;
   std::unique_ptr<Run> run = startRun();
   if (run->messages.count() > 0) {
     QStringList texts;
     for (const Message &m : run->messages.messages())
-      texts << m.text;
-    return QStringLiteral("設定ファイル %1 を読めません: %2")
+      texts << oneLine(m.text);
+    return RenderText::tr("cannot read settings file %1: %2")
         .arg(settingsPath(), texts.join(QLatin1Char(' ')));
   }
   if (auto refused = checkRoutes(*run))
     return refused;
-  if (script_.autoDwellSeconds)
-    expandAuto(*run);
+  if (script_.autoDwellSeconds) {
+    if (auto refused = expandAuto(*run, progress))
+      return refused;
+    if (stopRequested())
+      return stoppedText();
+  }
+  if (progress)
+    progress(RenderProgress::Stage::Preparing, 1, 1);
   if (frameCount() <= 0)
-    return QStringLiteral("動画の長さが 0 秒です");
+    return RenderText::tr("the video is 0 seconds long");
   return std::nullopt;
 }
 
@@ -227,21 +298,27 @@ std::optional<QString> TripRenderer::render(FrameSink &sink, const Progress &pro
   run.timeline.setFrameHandler([&](qint64 frame) {
     if (frame >= total || failure)
       return;
+    if (stopRequested()) {
+      failure = stoppedText();
+      return;
+    }
     // The board's timers, at this moment.
     stopName.advanceScroll();
     board.showClock();
     failure = sink.addFrame(paintFrame(board, scale));
     if (progress)
-      progress(frame + 1, total);
+      progress(RenderProgress::Stage::Frames, frame + 1, total);
   });
 
   const qint64 endMs = script_.endMs();
   for (size_t i = 0; i < script_.actions.size() && !failure; ++i) {
     const TripAction &a = script_.actions[i];
     if (a.atMs < run.timeline.elapsedMs() && a.kind != TripAction::Kind::End) {
-      const QString late = QStringLiteral("操作 %1: %2 秒の操作は待ちの終わった %3 秒に行いました")
-                               .arg(i)
-                               .arg(secondsText(a.atMs), secondsText(run.timeline.elapsedMs()));
+      const QString late =
+          RenderText::tr("action %1: the action of %2 seconds was done at %3 seconds, when the "
+                         "wait ended")
+              .arg(i)
+              .arg(secondsText(a.atMs), secondsText(run.timeline.elapsedMs()));
       warnings_ << late;
     }
     run.timeline.advanceTo(a.atMs);
@@ -258,11 +335,33 @@ std::optional<QString> TripRenderer::render(FrameSink &sink, const Progress &pro
   if (failure)
     return failure;
 
-  // The sound track exactly as long as the frames.
+  // The sound track exactly as long as the frames: mixed (step 1), the
+  // sink's own steps (the encoder's last frames, the track written), the
+  // output complete (the last: a video's muxing, which encodes the sound,
+  // is most of the finishing). Each step weighs what it took on the sample
+  // trips.
+  static constexpr qint64 Weights[FrameSink::FinishSteps + 2] = {1, 2, 1, 16};
+  static_assert(std::size(Weights) == FrameSink::FinishSteps + 2);
+  const qint64 finishSteps = std::accumulate(std::begin(Weights), std::end(Weights), qint64(0));
+  auto finishing = [&](int step) {
+    if (progress)
+      progress(RenderProgress::Stage::Finishing,
+               std::accumulate(std::begin(Weights), std::begin(Weights) + step, qint64(0)),
+               finishSteps);
+  };
+  finishing(0);
   WavData track = run.sound.mix(endMs + 1000);
   const qint64 trackFrames = total * TrackRate / script_.fps;
   track.samples.resize(trackFrames * track.channels);
-  return sink.finish(track);
+  if (stopRequested())
+    return stoppedText();
+  finishing(1);
+  sink.setFinishProgress([&](int done) { finishing(1 + done); });
+  std::optional<QString> finished = sink.finish(track);
+  sink.setFinishProgress({});
+  if (!finished)
+    finishing(int(std::size(Weights)));
+  return finished;
 }
 
 } // namespace soratobi

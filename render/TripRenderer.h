@@ -1,5 +1,6 @@
 #pragma once
 
+#include "render/RenderProgress.h"
 #include "trip/TripScript.h"
 
 #include <QDateTime>
@@ -9,6 +10,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -53,16 +55,25 @@ public:
     QString sampleData;
     // The wall time at the start of the trip, which the board clock shows.
     QDateTime start = QDateTime(QDate(2026, 4, 1), QTime(9, 0));
+    // Set (to the signal's number) when the render is to stop: looked at
+    // before every frame and every action of an "auto" trip's playing.
+    const std::atomic<int> *stop = nullptr;
   };
+
+  // How far prepare() and render() have come: done of total steps of the
+  // stage (an "auto" trip's walks, the frames, the finishing's steps).
+  using Progress = std::function<void(RenderProgress::Stage stage, qint64 done, qint64 total)>;
 
   explicit TripRenderer(Setup setup);
   ~TripRenderer();
 
-  // Loads the settings and checks the script against them: every reset's
-  // route must load from the fare folder. An "auto" trip is played through
-  // once (without frames) to find its actions. The refusal's text, or
-  // nothing when the trip can be rendered.
-  std::optional<QString> prepare();
+  // Loads the settings and checks the script against them: the settings
+  // file must load whole (its error code is told), every reset's route must
+  // load from the fare folder. An "auto" trip is played through once
+  // (without frames) to find its actions, and must end within
+  // TripScript::MaxSeconds. The refusal's text, or nothing when the trip
+  // can be rendered.
+  std::optional<QString> prepare(const Progress &progress = {});
 
   // After prepare(): the script with its actions (an "auto" trip's found).
   const TripScript &script() const { return script_; }
@@ -70,8 +81,7 @@ public:
   QSize frameSize() const;
 
   // Renders every frame into sink, then the sound track. The failure's text
-  // (the sink's), or nothing.
-  using Progress = std::function<void(qint64 done, qint64 total)>;
+  // (the sink's, or that a stop was asked for), or nothing.
   std::optional<QString> render(FrameSink &sink, const Progress &progress = {});
 
   // What the render noted for the user: the simulator's messages, late
@@ -92,8 +102,11 @@ private:
   // The operator's press of action, as the panel takes it.
   void perform(Run &run, const TripAction &action);
   std::optional<QString> checkRoutes(Run &run) const;
-  // Plays the "auto" trip through on run and fills script_'s actions.
-  void expandAuto(Run &run);
+  // Plays the "auto" trip through on run and fills script_'s actions; the
+  // refusal of a trip that goes beyond TripScript::MaxSeconds.
+  std::optional<QString> expandAuto(Run &run, const Progress &progress);
+  std::optional<QString> checkSettings() const;
+  bool stopRequested() const { return setup_.stop && setup_.stop->load() != 0; }
   void keepMessages(Run &run);
   QString settingsPath() const;
 

@@ -5,6 +5,7 @@
 #include "common/ProgramLanguage.h"
 #include "render/FfmpegSink.h"
 #include "render/PngSequenceSink.h"
+#include "render/RenderCleanup.h"
 #include "render/RenderCommandLine.h"
 #include "render/RenderLogging.h"
 #include "render/RenderProgress.h"
@@ -26,8 +27,10 @@ using namespace soratobi;
 
 namespace {
 
-// 1: the script was read but does not make the video; 2: bad usage, or a
-// script that cannot be read.
+// 1: the script was read but does not make the video (a video file already
+// there without --overwrite, a failed render or encoder included); 2: bad
+// usage, or a script that cannot be read. A render stopped by a signal ends
+// by that signal.
 constexpr int ExitNotMade = 1;
 constexpr int ExitBadUsage = 2;
 const char *const ProgramName = "soratobi-render";
@@ -88,9 +91,102 @@ Expected<TripScript, int> readScript(const QString &path) {
   return std::get<TripScript>(std::move(parsed));
 }
 
+// Renders the request; the exit code. Every temporary file of the render
+// is inside its run folder, which goes when this returns.
+int renderTrip(const RenderRequest &request, SignalCleanup &cleanup) {
+  Expected<TripScript, int> script = readScript(request.script);
+  if (!script)
+    return script.error();
+  if (request.fps)
+    script->fps = *request.fps;
+  if (request.scale)
+    script->scale = *request.scale;
+
+  if (!request.video.isEmpty() && !request.overwrite && QFileInfo::exists(request.video)) {
+    say(RenderText::tr("%1 is already there; add --overwrite (-y) to replace it")
+            .arg(request.video));
+    return ExitNotMade;
+  }
+
+  // What renders killed before their end left in the temporary folder.
+  RunFolder::removeLeftovers(QDir::tempPath());
+  RunFolder runFolder;
+  if (!runFolder.valid()) {
+    say(RenderText::tr("cannot make a temporary folder in %1").arg(QDir::tempPath()));
+    return ExitNotMade;
+  }
+  cleanup.removeOnSignal(runFolder.path());
+
+  // The encoder is looked for before anything is rendered.
+  const QString ffmpeg = qEnvironmentVariable("SORATOBI_FFMPEG");
+  std::unique_ptr<FrameSink> sink;
+  if (!request.video.isEmpty()) {
+    if (FfmpegSink::findProgram(ffmpeg).isEmpty()) {
+      say(FfmpegSink::missingProgramText(ffmpeg));
+      return ExitNotMade;
+    }
+    cleanup.removeOnSignal(RunFolder::partPath(request.video));
+    sink = std::make_unique<FfmpegSink>(request.video, ffmpeg, request.overwrite);
+  } else {
+    sink = std::make_unique<PngSequenceSink>(request.framesFolder);
+  }
+
+  const bool terminal = isatty(fileno(stderr));
+  RenderProgress progress(
+      0, terminal,
+      RenderProgress::sharesFor(!request.video.isEmpty(), script->autoDwellSeconds.has_value()));
+  QElapsedTimer elapsed;
+  elapsed.start();
+  qint64 frames = 0;
+  TripRenderer::Progress report;
+  if (!request.quiet) {
+    report = [&](RenderProgress::Stage stage, qint64 done, qint64 total) {
+      if (stage == RenderProgress::Stage::Frames && frames != total) {
+        frames = total;
+        progress = RenderProgress(total, terminal,
+                                  RenderProgress::sharesFor(!request.video.isEmpty(),
+                                                            script->autoDwellSeconds.has_value()));
+      }
+      const QString text = progress.update(stage, done, total, elapsed.elapsed());
+      if (!text.isEmpty()) {
+        std::fputs(text.toLocal8Bit().constData(), stderr);
+        std::fflush(stderr);
+      }
+    };
+  }
+
+  TripRenderer::Setup setup;
+  setup.script = std::move(*script);
+  setup.scriptFolder = QFileInfo(request.script).absolutePath();
+  setup.sampleData = sampleData();
+  setup.stop = &cleanup.signalFlag();
+  TripRenderer renderer(std::move(setup));
+  if (auto refused = renderer.prepare(report)) {
+    if (terminal && !request.quiet)
+      std::fputs("\n", stderr);
+    say(QStringLiteral("%1: %2").arg(InputFile::displayName(request.script), *refused));
+    return ExitNotMade;
+  }
+
+  const std::optional<QString> failed = renderer.render(*sink, report);
+  for (const QString &warning : renderer.warnings())
+    qCWarning(lcRender).noquote() << warning;
+  if (failed) {
+    sink.reset();
+    if (terminal && !request.quiet)
+      std::fputs("\n", stderr);
+    say(*failed);
+    return ExitNotMade;
+  }
+  return 0;
+}
+
 } // namespace
 
 int main(int argc, char *argv[]) {
+  // Ctrl-C and the signals that end a process stop the render and remove
+  // what it had begun.
+  SignalCleanup cleanup;
   // Without a display: the offscreen platform, unless one was asked for.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -114,60 +210,8 @@ int main(int argc, char *argv[]) {
     say(refusal->text);
     return ExitBadUsage;
   }
-  const RenderRequest request = std::get<RenderRequest>(parsed);
-
-  Expected<TripScript, int> script = readScript(request.script);
-  if (!script)
-    return script.error();
-  if (request.fps)
-    script->fps = *request.fps;
-  if (request.scale)
-    script->scale = *request.scale;
-
-  // The encoder is looked for before anything is rendered.
-  const QString ffmpeg = qEnvironmentVariable("SORATOBI_FFMPEG");
-  std::unique_ptr<FrameSink> sink;
-  if (!request.video.isEmpty()) {
-    if (FfmpegSink::findProgram(ffmpeg).isEmpty()) {
-      say(FfmpegSink::missingProgramText(ffmpeg));
-      return ExitNotMade;
-    }
-    sink = std::make_unique<FfmpegSink>(request.video, ffmpeg);
-  } else {
-    sink = std::make_unique<PngSequenceSink>(request.framesFolder);
-  }
-
-  TripRenderer::Setup setup;
-  setup.script = std::move(*script);
-  setup.scriptFolder = QFileInfo(request.script).absolutePath();
-  setup.sampleData = sampleData();
-  TripRenderer renderer(std::move(setup));
-  if (auto refused = renderer.prepare()) {
-    say(QStringLiteral("%1: %2").arg(InputFile::displayName(request.script), *refused));
-    return ExitNotMade;
-  }
-
-  const bool terminal = isatty(fileno(stderr));
-  RenderProgress progress(renderer.frameCount(), terminal);
-  QElapsedTimer elapsed;
-  elapsed.start();
-  TripRenderer::Progress report;
-  if (!request.quiet) {
-    report = [&](qint64 done, qint64) {
-      const QString text = progress.update(done, elapsed.elapsed());
-      if (!text.isEmpty()) {
-        std::fputs(text.toLocal8Bit().constData(), stderr);
-        std::fflush(stderr);
-      }
-    };
-  }
-  const std::optional<QString> failed = renderer.render(*sink, report);
-  for (const QString &warning : renderer.warnings())
-    qCWarning(lcRender).noquote() << warning;
-  if (failed) {
-    sink.reset();
-    say(*failed);
-    return ExitNotMade;
-  }
-  return 0;
+  const int code = renderTrip(std::get<RenderRequest>(parsed), cleanup);
+  // Cleaned up: a signal that stopped the render ends the process now.
+  cleanup.cleanedUp();
+  return code;
 }

@@ -6,9 +6,11 @@ import json
 import os
 import re
 import resource
+import shutil
 import statistics
 import subprocess
 import sys
+import tempfile
 import time
 
 TARGETS_MS = {  # median, milliseconds
@@ -102,6 +104,36 @@ def peak_rss_mb(cmd, env):
     return usage.ru_maxrss / 1024.0
 
 
+def render_trip(minutes):
+    # Route 120 from the sample data: a Reset, then 送り every 15 seconds,
+    # so speech and chimes play all along the trip.
+    seconds = minutes * 60
+    actions = [{"at": 0, "do": "reset"}]
+    actions += [{"at": t, "do": "announce-next"} for t in range(8, seconds, 15)]
+    actions.append({"at": seconds, "do": "end"})
+    return {"route": "120", "section": 1, "fps": 30, "actions": actions}
+
+
+def render_peak_rss_mb(build, env, minutes_list):
+    # soratobi-render's own peak resident memory (FFmpeg's program is a
+    # process of its own) for trips of the given lengths.
+    program = os.path.join(build, "soratobi-render")
+    if not os.path.exists(program):
+        return {}
+    peaks = {}
+    with tempfile.TemporaryDirectory() as folder:
+        for minutes in minutes_list:
+            script = os.path.join(folder, "trip%d.json" % minutes)
+            with open(script, "w") as fh:
+                json.dump(render_trip(minutes), fh)
+            if shutil.which("ffmpeg"):
+                output = ["-o", os.path.join(folder, "trip%d.mp4" % minutes), "-y"]
+            else:
+                output = ["--frames", os.path.join(folder, "frames%d" % minutes)]
+            peaks[minutes] = peak_rss_mb([program, script, "-q"] + output, env)
+    return peaks
+
+
 def scroll_cpu_share(build, env):
     prog = os.path.join(build, "bench", "scroll_cpu")
     if not os.path.exists(prog):
@@ -138,9 +170,11 @@ def main():
     ratio_bare = statistics.median(t_prog) / statistics.median(t_min)
     rss = peak_rss_mb([program], prog_env)
     cpu = scroll_cpu_share(a.build, env)
+    render_peaks = render_peak_rss_mb(a.build, env, [1, 10] if a.runs > 2 else [1])
     process = {"startupRatio": round(ratio, 3), "startupRatioBare": round(ratio_bare, 3),
                "peakRssMB": round(rss, 1),
-               "scrollCpuShare": None if cpu is None else round(cpu, 4)}
+               "scrollCpuShare": None if cpu is None else round(cpu, 4),
+               "renderPeakRssMB": {str(m): round(v, 1) for m, v in render_peaks.items()}}
     with open(os.path.join(a.out, "bench-process.json"), "w") as fh:
         json.dump(process, fh, indent=1)
 
@@ -164,6 +198,11 @@ def main():
                  "ok" if ratio < 1.25 else "MISSED"))
     rows.append(("start-up ratio (472 / bare windows)", "%.2f" % ratio_bare, "", ""))
     rows.append(("peak resident memory at start", "%.1f MB" % rss, "< 80 MB", "ok" if rss < 80 else "MISSED"))
+    for minutes, peak in sorted(render_peaks.items()):
+        rows.append(("soratobi-render peak memory, %d-minute trip" % minutes, "%.1f MB" % peak, "", ""))
+    if 1 in render_peaks and 10 in render_peaks:
+        growth = (render_peaks[10] - render_peaks[1]) / 9.0
+        rows.append(("soratobi-render memory growth per trip minute", "%.1f MB" % growth, "", ""))
     if cpu is not None:
         rows.append(("CPU while a 20-character name scrolls", "%.2f %%" % (cpu * 100), "< 3 %",
                      "ok" if cpu < 0.03 else "MISSED"))

@@ -282,7 +282,7 @@ AnnouncementEditor::~AnnouncementEditor() {
   table_->setModel(nullptr);
 }
 
-bool AnnouncementEditor::open(const QString &path) {
+bool AnnouncementEditor::openFile(const QString &path) {
   path_ = path;
   QByteArray bytes;
   const QFileInfo info(path);

@@ -78,7 +78,7 @@ public:
 
   // Opens the file; false (with a message) when it cannot be read. A file
   // that does not exist opens as an empty document, written on saving.
-  bool open(const QString &path);
+  bool openFile(const QString &path);
   // Writes the file; false (with a message) when it was not written.
   bool save();
 

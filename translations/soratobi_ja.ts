@@ -594,27 +594,8 @@ that cannot be read.</source>
         <translation>旅程スクリプト</translation>
     </message>
     <message>
-        <source>Plays a trip script on soratobi&apos;s fare board and writes it as a video (MP4)
-or as frames (PNG) with the sound (WAV). No screen is needed.
-Exit status: 0 success; 1 the script was read but does not make the video
-(a fault in the script, a route that does not load, a failed encoder);
-2 bad usage, or a script that cannot be read (missing, a folder, a device,
-a FIFO, larger than %1 bytes). Messages are in Japanese when LC_ALL,
-LC_MESSAGES or LANG (the first set) names a Japanese locale.</source>
-        <translation>ソラトビの運賃表示器で旅程スクリプトを再生し、動画 (MP4) か
-フレーム (PNG) と音声 (WAV) に書き出します。画面は要りません。
-終了コード: 0 成功、1 スクリプトは読めたが動画にならない (スクリプトの誤り、
-読めない系統、符号化の失敗)、2 使い方の誤りか、読めないスクリプト (ない、
-フォルダー、デバイス、FIFO、%1 バイトより大きい)。メッセージは LC_ALL、
-LC_MESSAGES、LANG (設定された最初のもの) が日本語のロケールなら日本語です。</translation>
-    </message>
-    <message>
         <source>the trip script; &quot;-&quot; reads it from standard input</source>
         <translation>旅程スクリプト。&quot;-&quot; なら標準入力から読む</translation>
-    </message>
-    <message>
-        <source>Writes the video to FILE (MP4).</source>
-        <translation>動画を FILE (MP4) に書く。</translation>
     </message>
     <message>
         <source>Writes the frames to DIR/frame000001.png ... and the sound to DIR/trip.wav.</source>
@@ -659,6 +640,171 @@ LC_MESSAGES、LANG (設定された最初のもの) が日本語のロケール�
     <message>
         <source>--scale takes a whole number from 1 to %1: %2</source>
         <translation>--scale は 1 から %1 の整数です: %2</translation>
+    </message>
+    <message>
+        <source>%1 is already there; add --overwrite (-y) to replace it</source>
+        <translation>%1 はもうあります。置き換えるには --overwrite (-y) を付けてください</translation>
+    </message>
+    <message>
+        <source>cannot make a temporary folder in %1</source>
+        <translation>一時フォルダーを %1 に作れません</translation>
+    </message>
+    <message>
+        <source>Plays a trip script on soratobi&apos;s fare board and writes it as a video
+(MP4, M4V or MOV, as the extension says) or as frames (PNG) with the
+sound (WAV). No screen is needed.
+Exit status: 0 success; 1 the script was read but does not make the video
+(a fault in the script, a route that does not load, an existing FILE
+without --overwrite, a failed encoder, a full disk); 2 bad usage, or a
+script that cannot be read (missing, a folder, a device, a FIFO, larger
+than %1 bytes). A render stopped by a signal removes what it had begun and
+ends by that signal. Messages are in Japanese when LC_ALL, LC_MESSAGES or
+LANG (the first set) names a Japanese locale.</source>
+        <translation>ソラトビの運賃表示器で旅程スクリプトを再生し、動画 (MP4、M4V、MOV: 拡張子で
+決まる) か、フレーム (PNG) と音声 (WAV) に書き出します。画面は要りません。
+終了コード: 0 成功、1 スクリプトは読めたが動画にならない (スクリプトの誤り、
+読めない系統、--overwrite なしで FILE がもうある、符号化の失敗、ディスクが
+いっぱい)、2 使い方の誤りか、読めないスクリプト (ない、フォルダー、デバイス、
+FIFO、%1 バイトより大きい)。シグナルで止めた描画は、始めたものを消してその
+シグナルで終わります。メッセージは LC_ALL、LC_MESSAGES、LANG (設定された
+最初のもの) が日本語のロケールなら日本語です。</translation>
+    </message>
+    <message>
+        <source>Writes the video to FILE; the extension chooses the container: %1</source>
+        <translation>動画を FILE に書く。入れ物は拡張子で決まる: %1</translation>
+    </message>
+    <message>
+        <source>Replaces FILE if it is already there.</source>
+        <translation>FILE がもうあれば置き換える。</translation>
+    </message>
+    <message>
+        <source>%1: a video&apos;s extension is one of %2</source>
+        <translation>%1: 動画の拡張子は %2 のどれかです</translation>
+    </message>
+    <message>
+        <source>, </source>
+        <comment>between the names of a list</comment>
+        <translation>、</translation>
+    </message>
+    <message>
+        <source>stopped</source>
+        <translation>中断しました</translation>
+    </message>
+    <message>
+        <source>cannot read route %1 section %2: %3</source>
+        <translation>系統 %1 区間 %2 を読めません: %3</translation>
+    </message>
+    <message>
+        <source>an automatic trip with a &quot;dwell&quot; of %1 seconds goes past %2 seconds</source>
+        <translation>&quot;dwell&quot; %1 秒の自動運行は %2 秒を超えます</translation>
+    </message>
+    <message>
+        <source>%1 seconds: &quot;%2&quot; %3</source>
+        <translation>%1 秒: 「%2」%3</translation>
+    </message>
+    <message>
+        <source>settings file %1 is not there</source>
+        <translation>設定ファイル %1 がありません</translation>
+    </message>
+    <message>
+        <source>cannot read settings file %1: %2</source>
+        <translation>設定ファイル %1 を読めません: %2</translation>
+    </message>
+    <message>
+        <source>%1 bytes is too large for a settings file</source>
+        <translation>%1 バイトは設定ファイルとして大きすぎます</translation>
+    </message>
+    <message>
+        <source>it ends after %1 bytes (even empty settings have %2 bytes)</source>
+        <translation>%1 バイトで途切れています (空の設定でも %2 バイトあります)</translation>
+    </message>
+    <message>
+        <source>the video is 0 seconds long</source>
+        <translation>動画の長さが 0 秒です</translation>
+    </message>
+    <message>
+        <source>action %1: the action of %2 seconds was done at %3 seconds, when the wait ended</source>
+        <translation>操作 %1: %2 秒の操作は待ちの終わった %3 秒に行いました</translation>
+    </message>
+    <message>
+        <source>%1, which writes the video, is not there: install the Debian package ffmpeg, or write the frames and the sound with --frames</source>
+        <translation>動画を書く %1 が見つかりません。Debian パッケージ ffmpeg を入れるか、--frames でフレームと音声を書いてください</translation>
+    </message>
+    <message>
+        <source>exit status %1</source>
+        <translation>終了コード %1</translation>
+    </message>
+    <message>
+        <source>the frame size %1x%2 is not even</source>
+        <translation>フレームの大きさ %1x%2 が偶数ではありません</translation>
+    </message>
+    <message>
+        <source>cannot write %1: %2</source>
+        <translation>%1 に書けません: %2</translation>
+    </message>
+    <message>
+        <source>cannot make a temporary folder: %1</source>
+        <translation>一時フォルダーを作れません: %1</translation>
+    </message>
+    <message>
+        <source>cannot start %1: %2</source>
+        <translation>%1 を起動できません: %2</translation>
+    </message>
+    <message>
+        <source>the frame size changed during the video</source>
+        <translation>フレームの大きさが途中で変わりました</translation>
+    </message>
+    <message>
+        <source>%1 failed to encode: %2</source>
+        <translation>%1 が符号化に失敗しました: %2</translation>
+    </message>
+    <message>
+        <source>%1 failed to start: %2</source>
+        <translation>%1 が起動に失敗しました: %2</translation>
+    </message>
+    <message>
+        <source>%1 failed to mux the sound: %2</source>
+        <translation>%1 が音声の多重化に失敗しました: %2</translation>
+    </message>
+    <message>
+        <source>it is already there</source>
+        <translation>もうあります</translation>
+    </message>
+    <message>
+        <source>ended by signal %1</source>
+        <translation>シグナル %1 で終了</translation>
+    </message>
+    <message>
+        <source>%1/%2 frames</source>
+        <translation>%1/%2 フレーム</translation>
+    </message>
+    <message>
+        <source>preparing</source>
+        <translation>準備中</translation>
+    </message>
+    <message>
+        <source>finishing</source>
+        <translation>仕上げ中</translation>
+    </message>
+    <message>
+        <source>%1 left</source>
+        <translation>残り %1</translation>
+    </message>
+    <message>
+        <source>cannot make folder %1</source>
+        <translation>フォルダー %1 を作れません</translation>
+    </message>
+    <message>
+        <source>cannot remove the earlier frame %1</source>
+        <translation>前のフレーム %1 を消せません</translation>
+    </message>
+    <message>
+        <source>the disk is full</source>
+        <translation>ディスクがいっぱいです</translation>
+    </message>
+    <message>
+        <source>cannot make %1: %2</source>
+        <translation>%1 を作れません: %2</translation>
     </message>
 </context>
 <context>

@@ -64,6 +64,8 @@ QString unknownField(const QString &key) {
 }
 
 const QString RouteReason = QStringLiteral("\"route\" は 5 桁までの数字の文字列です (例: \"120\")");
+// The longest time a script can name, as a reader counts it.
+const QString MaxSecondsText = QStringLiteral("366 日");
 const QString SectionReason = QStringLiteral("\"section\" は 1 から 300 までの整数です");
 
 class Reader {
@@ -157,8 +159,10 @@ std::optional<TripScriptError> Reader::readAuto(const QJsonValue &value) {
   if (dwell.isUndefined())
     return TripScriptError{-1, shape};
   const double d = dwell.toDouble(-1);
-  if (!dwell.isDouble() || !std::isfinite(d) || d <= 0)
-    return TripScriptError{-1, QStringLiteral("\"dwell\" は 0 より大きい秒数です")};
+  if (!dwell.isDouble() || !std::isfinite(d) || d <= 0 || d > double(TripScript::MaxSeconds))
+    return TripScriptError{-1, QStringLiteral("\"dwell\" は 0 より大きく %1 以下の秒数です (%2)")
+                                   .arg(TripScript::MaxSeconds)
+                                   .arg(MaxSecondsText)};
   if (script_.route.isEmpty())
     return TripScriptError{-1, QStringLiteral("\"auto\" で走る系統 \"route\" がありません")};
   script_.autoDwellSeconds = d;
@@ -197,9 +201,10 @@ std::optional<QString> Reader::readAction(const QJsonValue &value, TripAction &a
   if (at.isUndefined())
     return QStringLiteral("時刻 \"at\" (秒数) がありません");
   const double s = at.toDouble(-1);
-  // Within a year, so the milliseconds always fit.
-  if (!at.isDouble() || !std::isfinite(s) || s < 0 || s > 366.0 * 24 * 3600)
-    return QStringLiteral("\"at\" は 0 以上の秒数です");
+  if (!at.isDouble() || !std::isfinite(s) || s < 0 || s > double(TripScript::MaxSeconds))
+    return QStringLiteral("\"at\" は 0 から %1 までの秒数です (%2)")
+        .arg(TripScript::MaxSeconds)
+        .arg(MaxSecondsText);
   action.atMs = std::llround(s * 1000.0);
 
   const QJsonValue name = object.value(QLatin1String("do"));

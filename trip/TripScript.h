@@ -32,7 +32,7 @@ struct TripScriptError {
 //                {"at": 24, "do": "step-forward"}, {"at": 30, "do": "end"}]}
 //
 // "at" is in seconds from the start (fractions allowed, kept to the
-// millisecond), never earlier than the action before it. Instead of the
+// millisecond, at most MaxSeconds), never earlier than the action before it. Instead of the
 // actions, "auto": {"dwell": 8} drives the whole route: Reset, then 送り
 // each dwell seconds after the previous announcement ended.
 struct TripScript {
@@ -41,6 +41,9 @@ struct TripScript {
   static constexpr int MaxScale = 4;
   static constexpr int RouteDigits = 5;
   static constexpr int LastSection = 300;
+  // The latest moment a script can name, and the longest dwell: a year
+  // (366 days), so that every time fits in milliseconds and a trip ends.
+  static constexpr qint64 MaxSeconds = 366LL * 24 * 3600;
 
   // The settings file (.in4), relative to the script's folder; empty: the
   // program's start values with its sample data.

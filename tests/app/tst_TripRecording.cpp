@@ -14,6 +14,8 @@
 #include <QFile>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -96,6 +98,10 @@ private slots:
   void aSaveNotMadeKeepsTheRecording();
   void aBacklightOnAtTheStartIsRecorded();
   void aResetThatDidNotLoadIsLeftOut();
+  void filesThereAreReplacedOnlyWhenSaid_data();
+  void filesThereAreReplacedOnlyWhenSaid();
+  void theDialogStartsInAFolderThatIsThere_data();
+  void theDialogStartsInAFolderThatIsThere();
 };
 
 void tst_TripRecording::recordsATripAndSavesIt() {
@@ -243,6 +249,99 @@ void tst_TripRecording::aResetThatDidNotLoadIsLeftOut() {
   QCOMPARE(script.actions[0].atMs, qint64(2000));
   QVERIFY(!script.actions[0].route);
   QCOMPARE(script.actions[1].kind, TripAction::Kind::StepForward);
+}
+
+// The dialog asks for the file it returns; a script or settings file of the
+// other name that is there is asked for here, and a "no" saves nothing and
+// keeps the recording.
+void tst_TripRecording::filesThereAreReplacedOnlyWhenSaid_data() {
+  QTest::addColumn<QString>("answer");
+  QTest::addColumn<QStringList>("there");
+  QTest::addColumn<bool>("yes");
+  QTest::addColumn<QStringList>("asked"); // the files the question names
+  QTest::newRow("neither there") << "trips/t.json" << QStringList() << true << QStringList();
+  QTest::newRow("the script, asked by the dialog")
+      << "trips/t.json" << QStringList{"t.json"} << true << QStringList();
+  QTest::newRow("the settings, replaced")
+      << "trips/t.json" << QStringList{"t.in4"} << true << QStringList{"t.in4"};
+  QTest::newRow("the settings, kept")
+      << "trips/t.json" << QStringList{"t.in4"} << false << QStringList{"t.in4"};
+  QTest::newRow("the script under the name with its suffix added, kept")
+      << "trips/t" << QStringList{"t.json"} << false << QStringList{"t.json"};
+  QTest::newRow("both, suffix added: one question")
+      << "trips/t" << QStringList{"t.json", "t.in4"} << false << QStringList{"t.json", "t.in4"};
+}
+
+void tst_TripRecording::filesThereAreReplacedOnlyWhenSaid() {
+  QFETCH(QString, answer);
+  QFETCH(QStringList, there);
+  QFETCH(bool, yes);
+  QFETCH(QStringList, asked);
+  Rig r;
+  for (const QString &name : there) {
+    QFile f(r.path(QStringLiteral("trips/") + name));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("mine");
+  }
+  QVERIFY(r.choose(Start));
+  r.resetOnTheKeypad();
+  r.messages.answerYesNo = yes ? Message::Answer::Yes : Message::Answer::No;
+  r.pickers.answer = r.path(answer);
+  QVERIFY(r.choose(Stop));
+  if (asked.isEmpty()) {
+    QCOMPARE(r.messages.texts(), QStringList());
+  } else {
+    QCOMPARE(r.messages.messages.size(), 1);
+    const Message &m = r.messages.messages.first();
+    QCOMPARE(m.buttons, Message::Buttons::YesNo);
+    QStringList named;
+    for (const QString &name : asked)
+      named << QDir::toNativeSeparators(r.path(QStringLiteral("trips/") + name));
+    QCOMPARE(m.text, named.join(QStringLiteral("\r\n")) +
+                         QStringLiteral("\r\n\r\nは既にあります。置き換えますか?"));
+  }
+  const bool saved = asked.isEmpty() || yes;
+  QCOMPARE(r.sim.recording().recording(), !saved);
+  for (const char *name : {"t.json", "t.in4"}) {
+    const QByteArray bytes = Rig::read(r.path(QStringLiteral("trips/") + QLatin1String(name)));
+    if (saved)
+      QVERIFY2(!bytes.isEmpty() && bytes != "mine", name);
+    else
+      QCOMPARE(bytes, QByteArray(there.contains(QLatin1String(name)) ? "mine" : ""));
+  }
+}
+
+// The save dialog starts in the user's documents, in the home folder where
+// there are none, never in a folder that is not there.
+void tst_TripRecording::theDialogStartsInAFolderThatIsThere_data() {
+  QTest::addColumn<bool>("documents");
+  QTest::newRow("documents there") << true;
+  QTest::newRow("no documents") << false;
+}
+
+void tst_TripRecording::theDialogStartsInAFolderThatIsThere() {
+  QFETCH(bool, documents);
+  QTemporaryDir home;
+  const QByteArray oldHome = qgetenv("HOME");
+  const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+  qputenv("HOME", QFile::encodeName(home.path()));
+  qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(QStringLiteral(".config"))));
+  const auto restore = qScopeGuard([&] {
+    qputenv("HOME", oldHome);
+    if (oldConfig.isNull())
+      qunsetenv("XDG_CONFIG_HOME");
+    else
+      qputenv("XDG_CONFIG_HOME", oldConfig);
+  });
+  if (documents)
+    QVERIFY(QDir(home.path()).mkdir(QStringLiteral("Documents")));
+  const QString expected = documents ? home.filePath(QStringLiteral("Documents")) : home.path();
+  QCOMPARE(TripRecording::defaultFolder(), expected);
+
+  Rig r;
+  QVERIFY(r.choose(Start));
+  QVERIFY(r.choose(Stop)); // cancelled
+  QCOMPARE(r.pickers.initials, QStringList{expected});
 }
 
 QTEST_MAIN(tst_TripRecording)

@@ -62,7 +62,7 @@ private slots:
 
 private:
   QString write(const QString &name, const QByteArray &bytes) {
-    const QString path = dir_.filePath(name);
+    QString path = dir_.filePath(name);
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
       qFatal("cannot write %s", qPrintable(path));
@@ -126,7 +126,7 @@ void tst_InputFile::readsWithinTheLimit() {
   QFETCH(QByteArray, bytes);
   QFETCH(qint64, limit);
   QFETCH(bool, taken);
-  const QString path = write(QStringLiteral("input"), bytes);
+  QString path = write(QStringLiteral("input"), bytes);
   const Expected<QByteArray, InputError> read =
       InputFile::readAll(path, limit, QStringLiteral("trip script"));
   QCOMPARE(bool(read), taken);
@@ -144,7 +144,7 @@ void tst_InputFile::readsWithinTheLimit() {
 // A sparse file of 4 GB: refused by its size, before a byte of it is read
 // (reading it whole would take the test's memory and minutes).
 void tst_InputFile::refusesALargeFileByItsSize() {
-  const QString path = dir_.filePath(QStringLiteral("sparse"));
+  QString path = dir_.filePath(QStringLiteral("sparse"));
   QFile f(path);
   QVERIFY(f.open(QIODevice::WriteOnly));
   if (!f.resize(qint64(4) << 30))
@@ -158,7 +158,7 @@ void tst_InputFile::refusesALargeFileByItsSize() {
 }
 
 void tst_InputFile::readsOnlyTheHeadOfALargeFile() {
-  const QString path = dir_.filePath(QStringLiteral("sparse-head"));
+  QString path = dir_.filePath(QStringLiteral("sparse-head"));
   QFile f(path);
   QVERIFY(f.open(QIODevice::WriteOnly));
   QCOMPARE(f.write("head"), 4);

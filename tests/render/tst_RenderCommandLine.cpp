@@ -22,16 +22,25 @@ private slots:
     QTest::addColumn<bool>("quiet");
     QTest::addColumn<int>("fps");   // 0: the script's
     QTest::addColumn<int>("scale"); // 0: the script's
+    QTest::addColumn<bool>("overwrite");
     QTest::newRow("video") << QStringList{"t.json", "-o", "t.mp4"} << "t.mp4"
-                           << "" << false << 0 << 0;
+                           << "" << false << 0 << 0 << false;
     QTest::newRow("long output, options before")
         << QStringList{"--output", "t.mp4", "--quiet", "t.json"} << "t.mp4"
-        << "" << true << 0 << 0;
+        << "" << true << 0 << 0 << false;
     QTest::newRow("frames with overrides")
         << QStringList{"t.json", "--frames", "out", "--fps", "60", "--scale", "4", "-q"} << ""
-        << "out" << true << 60 << 4;
+        << "out" << true << 60 << 4 << false;
     QTest::newRow("lowest") << QStringList{"t.json", "--frames=out", "--fps=1", "--scale=1"} << ""
-                            << "out" << false << 1 << 1;
+                            << "out" << false << 1 << 1 << false;
+    QTest::newRow("replacing, short") << QStringList{"t.json", "-o", "t.mp4", "-y"} << "t.mp4"
+                                      << "" << false << 0 << 0 << true;
+    QTest::newRow("replacing, long")
+        << QStringList{"t.json", "--overwrite", "-o", "t.m4v"} << "t.m4v"
+        << "" << false << 0 << 0 << true;
+    QTest::newRow("QuickTime, any case")
+        << QStringList{"t.json", "-o", "dir.v/T.MOV"} << "dir.v/T.MOV"
+        << "" << false << 0 << 0 << false;
   }
   void accepted() {
     QFETCH(QStringList, args);
@@ -40,6 +49,7 @@ private slots:
     QFETCH(bool, quiet);
     QFETCH(int, fps);
     QFETCH(int, scale);
+    QFETCH(bool, overwrite);
     args.prepend(QStringLiteral("soratobi-render"));
     const auto parsed = RenderCommandLine::parse(args);
     const auto *r = std::get_if<RenderRequest>(&parsed);
@@ -50,6 +60,7 @@ private slots:
     QCOMPARE(r->quiet, quiet);
     QCOMPARE(r->fps.value_or(0), fps);
     QCOMPARE(r->scale.value_or(0), scale);
+    QCOMPARE(r->overwrite, overwrite);
   }
 
   void refused_data() {
@@ -73,6 +84,14 @@ private slots:
                                << "--scale は 1 から 4";
     QTest::newRow("unknown option") << QStringList{"t.json", "-o", "t.mp4", "--loud"} << "loud";
     QTest::newRow("option without value") << QStringList{"t.json", "-o"} << "o";
+    // The container is the extension's: what cannot be written is refused
+    // with what can.
+    QTest::newRow("Matroska") << QStringList{"t.json", "-o", "t.mkv"}
+                              << "t.mkv: 動画の拡張子は .mp4、.m4v、.mov のどれかです";
+    QTest::newRow("no extension") << QStringList{"t.json", "-o", "video"}
+                                  << "video: 動画の拡張子は .mp4、.m4v、.mov のどれかです";
+    QTest::newRow("extension of the folder only")
+        << QStringList{"t.json", "-o", "out.mp4/video"} << "動画の拡張子は";
   }
   void refused() {
     QFETCH(QStringList, args);
@@ -88,7 +107,8 @@ private slots:
     const auto help = RenderCommandLine::parse({"soratobi-render", "--help"});
     const auto *h = std::get_if<RenderCommandLine::Answer>(&help);
     QVERIFY(h);
-    for (const char *option : {"--output", "--frames", "--fps", "--scale", "--quiet", "--version"})
+    for (const char *option : {"--output", "--frames", "--fps", "--scale", "--quiet", "--overwrite",
+                               "--version", ".mov"})
       QVERIFY2(h->text.contains(QLatin1String(option)), option);
     QVERIFY(h->text.contains(QStringLiteral("終了コード")));
     const auto version = RenderCommandLine::parse({"soratobi-render", "--version"});

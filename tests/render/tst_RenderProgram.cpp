@@ -9,17 +9,28 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
+#include <memory>
+
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
 const QByteArray ShortTrip = R"({"route": "3", "section": 1, "fps": 10,
   "actions": [{"at": 0, "do": "reset"}, {"at": 4, "do": "step-forward"},
               {"at": 6, "do": "end"}]})";
+
+// Long enough that a signal finds it rendering.
+const QByteArray LongTrip = R"({"route": "3", "section": 1, "fps": 30,
+  "actions": [{"at": 0, "do": "reset"}, {"at": 4, "do": "step-forward"},
+              {"at": 600, "do": "end"}]})";
 
 struct Ran {
   int exitCode = -1;
@@ -45,6 +56,50 @@ Ran runRender(const QStringList &args, const QString &folder, const QString &ffm
     return {};
   return {p.exitCode(), QString::fromUtf8(p.readAllStandardError())};
 }
+
+// The program started with its temporary files in tmp, its messages in
+// Japanese.
+std::unique_ptr<QProcess> startRender(const QStringList &args, const QString &folder,
+                                      const QString &tmp, const QProcessEnvironment &more = {}) {
+  auto p = std::make_unique<QProcess>();
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.remove(QStringLiteral("LC_ALL"));
+  env.remove(QStringLiteral("LC_MESSAGES"));
+  env.insert(QStringLiteral("LANG"), QStringLiteral("ja_JP.UTF-8"));
+  env.insert(more);
+  env.insert(QStringLiteral("TMPDIR"), tmp);
+  // Qt's runtime folder, which it would otherwise make in tmp, lasts
+  // beyond one run: it is kept out of the way.
+  env.insert(QStringLiteral("XDG_RUNTIME_DIR"), QDir(tmp).filePath(QStringLiteral("../runtime")));
+  QDir().mkpath(QDir(tmp).filePath(QStringLiteral("../runtime")));
+  QFile::setPermissions(QDir(tmp).filePath(QStringLiteral("../runtime")),
+                        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  p->setProcessEnvironment(env);
+  p->setWorkingDirectory(folder);
+  p->start(qEnvironmentVariable("SORATOBI_BUILD_DIR") + QStringLiteral("/soratobi-render"), args);
+  return p;
+}
+
+// Whether the render has begun writing: its first frame is in the folder,
+// or its video's temporary file beside the output and the encoder's folder
+// in its run folder.
+bool writing(const QString &folder, const QString &tmp, bool video) {
+  if (!video)
+    return QFileInfo::exists(folder + QStringLiteral("/out/frame000001.png"));
+  const QStringList parts =
+      QDir(folder).entryList({QStringLiteral(".trip.mp4.*.part")}, QDir::Files | QDir::Hidden);
+  const QStringList runs = QDir(tmp).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+  return !parts.isEmpty() && runs.size() == 1 &&
+         !QDir(tmp + QLatin1Char('/') + runs.first())
+              .entryList(QDir::Dirs | QDir::NoDotAndDotDot)
+              .isEmpty();
+}
+
+QStringList entriesOf(const QString &folder) {
+  return QDir(folder).entryList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+bool haveFfmpeg() { return !QStandardPaths::findExecutable(QStringLiteral("ffmpeg")).isEmpty(); }
 
 bool write(const QString &path, const QByteArray &bytes) {
   QFile f(path);
@@ -99,6 +154,9 @@ private slots:
                                      << QStringLiteral("どちらか一つ");
     QTest::newRow("no ffmpeg") << ShortTrip << toVideo << QStringLiteral("/nonexistent/ffmpeg") << 1
                                << QStringLiteral("Debian パッケージ ffmpeg");
+    QTest::newRow("container it cannot write")
+        << ShortTrip << QStringList{"trip.json", "-o", "trip.mkv"} << QString() << 2
+        << QStringLiteral("trip.mkv: 動画の拡張子は .mp4、.m4v、.mov のどれかです");
     QTest::newRow("ffmpeg fails") << ShortTrip << toVideo << QStringLiteral("/bin/false") << 1
                                   << QStringLiteral("/bin/false が");
   }
@@ -120,6 +178,204 @@ private slots:
         QDir(dir.path()).entryList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
     left.removeAll(QStringLiteral("trip.json"));
     QVERIFY2(left.isEmpty(), qPrintable(left.join(u' ')));
+  }
+
+  // A video file already there is replaced only when that is asked for.
+  void existingVideo_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("not asked") << QStringList{"trip.json", "-o", "trip.mp4", "-q"} << 1 << true;
+    QTest::newRow("-y") << QStringList{"trip.json", "-o", "trip.mp4", "-q", "-y"} << 0 << false;
+    QTest::newRow("--overwrite") << QStringList{"trip.json", "--overwrite", "-o", "trip.mp4"} << 0
+                                 << false;
+  }
+  void existingVideo() {
+    QFETCH(QStringList, args);
+    QFETCH(int, exitCode);
+    QFETCH(bool, kept);
+    if (!kept && !haveFfmpeg())
+      QSKIP("no ffmpeg");
+    QTemporaryDir dir;
+    QVERIFY(write(dir.filePath(QStringLiteral("trip.json")), ShortTrip));
+    QVERIFY(write(dir.filePath(QStringLiteral("trip.mp4")), "mine"));
+    const Ran ran = runRender(args, dir.path(), QString(), QStringLiteral("ja_JP.UTF-8"));
+    QCOMPARE(ran.exitCode, exitCode);
+    QFile video(dir.filePath(QStringLiteral("trip.mp4")));
+    QVERIFY(video.open(QIODevice::ReadOnly));
+    QCOMPARE(video.readAll() == "mine", kept);
+    if (kept)
+      QVERIFY2(ran.err.contains(QStringLiteral("trip.mp4 はもうあります。置き換えるには "
+                                               "--overwrite (-y) を付けてください")),
+               qPrintable(ran.err));
+  }
+
+  // The container is the extension's, as its first box names it.
+  void containers_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("brand");
+    QTest::newRow("MP4") << QStringLiteral("trip.mp4") << QByteArray("isom");
+    QTest::newRow("iPod M4V") << QStringLiteral("trip.m4v") << QByteArray("M4V ");
+    QTest::newRow("QuickTime") << QStringLiteral("TRIP.MOV") << QByteArray("qt  ");
+  }
+  void containers() {
+    QFETCH(QString, name);
+    QFETCH(QByteArray, brand);
+    if (!haveFfmpeg())
+      QSKIP("no ffmpeg");
+    QTemporaryDir dir;
+    QVERIFY(write(dir.filePath(QStringLiteral("trip.json")), ShortTrip));
+    const Ran ran = runRender({"trip.json", "-o", name, "-q"}, dir.path());
+    QCOMPARE(ran.exitCode, 0);
+    QFile video(dir.filePath(name));
+    QVERIFY(video.open(QIODevice::ReadOnly));
+    const QByteArray head = video.read(12);
+    QCOMPARE(head.mid(4, 4), QByteArray("ftyp"));
+    QCOMPARE(head.mid(8, 4), brand);
+  }
+
+  // A render stopped by a signal removes its temporary folder, its video's
+  // temporary file and leaves no video, and ends by that signal.
+  void signalCleansUp_data() {
+    QTest::addColumn<int>("signal");
+    QTest::addColumn<bool>("video");
+    for (const auto &[name, number] : {std::pair{"SIGINT", SIGINT}, std::pair{"SIGTERM", SIGTERM},
+                                       std::pair{"SIGHUP", SIGHUP}}) {
+      QTest::newRow(qPrintable(QStringLiteral("%1, frames").arg(QLatin1String(name))))
+          << number << false;
+      QTest::newRow(qPrintable(QStringLiteral("%1, video").arg(QLatin1String(name))))
+          << number << true;
+    }
+  }
+  void signalCleansUp() {
+    QFETCH(int, signal);
+    QFETCH(bool, video);
+    if (video && !haveFfmpeg())
+      QSKIP("no ffmpeg");
+    QTemporaryDir dir;
+    QTemporaryDir scratch;
+    const QString tmpPath = scratch.filePath(QStringLiteral("tmp"));
+    QVERIFY(QDir().mkpath(tmpPath));
+    QVERIFY(write(dir.filePath(QStringLiteral("trip.json")), LongTrip));
+    const QStringList output =
+        video ? QStringList{"-o", "trip.mp4"} : QStringList{"--frames", "out"};
+    auto p = startRender(QStringList{"trip.json", "-q"} + output, dir.path(), tmpPath);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        writing(dir.path(), tmpPath, video) || p->state() == QProcess::NotRunning, 60000);
+    QCOMPARE(p->state(), QProcess::Running);
+    QCOMPARE(::kill(pid_t(p->processId()), signal), 0);
+    QVERIFY(p->waitForFinished(60000));
+    QCOMPARE(p->exitStatus(), QProcess::CrashExit);
+    QVERIFY(QString::fromUtf8(p->readAllStandardError()).contains(QStringLiteral("中断しました")));
+    QCOMPARE(entriesOf(tmpPath), QStringList());
+    QStringList left = entriesOf(dir.path());
+    left.removeAll(QStringLiteral("trip.json"));
+    left.removeAll(QStringLiteral("out"));
+    QCOMPARE(left, QStringList());
+  }
+
+  // A render stuck in one long piece of work (here the muxing, which
+  // never ends) still ends by the signal soon, removing what it had begun.
+  void signalEndsAStuckRender() {
+    QTemporaryDir dir;
+    QTemporaryDir scratch;
+    const QString tmpPath = scratch.filePath(QStringLiteral("tmp"));
+    QVERIFY(QDir().mkpath(tmpPath));
+    const QString fake = scratch.filePath(QStringLiteral("ffmpeg"));
+    QVERIFY(write(fake, "#!/bin/sh\nfor a; do last=$a; done\n"
+                        "case \"$*\" in\n"
+                        "*rawvideo*) cat >/dev/null; : > \"$last\";;\n"
+                        "*) : > \"$last\"; echo $$ > \"$MUXING\"; exec sleep 600;;\n"
+                        "esac\n"));
+    QVERIFY(QFile::setPermissions(fake, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    QVERIFY(write(dir.filePath(QStringLiteral("trip.json")), ShortTrip));
+    QProcessEnvironment env;
+    env.insert(QStringLiteral("SORATOBI_FFMPEG"), fake);
+    const QString muxing = scratch.filePath(QStringLiteral("muxing"));
+    env.insert(QStringLiteral("MUXING"), muxing);
+    auto p = startRender({"trip.json", "-q", "-o", "trip.mp4"}, dir.path(), tmpPath, env);
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(muxing).size() > 0 || p->state() == QProcess::NotRunning,
+                             60000);
+    QFile pidFile(muxing);
+    QVERIFY(pidFile.open(QIODevice::ReadOnly));
+    const pid_t muxer = pid_t(pidFile.readAll().trimmed().toInt());
+    const auto stopMuxer = qScopeGuard([&] { ::kill(muxer, SIGKILL); });
+    QCOMPARE(p->state(), QProcess::Running);
+    QCOMPARE(::kill(pid_t(p->processId()), SIGTERM), 0);
+    QVERIFY(p->waitForFinished(60000));
+    QCOMPARE(p->exitStatus(), QProcess::CrashExit);
+    QCOMPARE(entriesOf(tmpPath), QStringList());
+    QCOMPARE(entriesOf(dir.path()), QStringList{QStringLiteral("trip.json")});
+  }
+
+  // What a killed render left is removed by the next render; the folder of
+  // a render still running is not.
+  void nextRunRemovesWhatAKillLeft_data() {
+    QTest::addColumn<bool>("video");
+    QTest::newRow("frames") << false;
+    QTest::newRow("video") << true;
+  }
+  void nextRunRemovesWhatAKillLeft() {
+    QFETCH(bool, video);
+    if (video && !haveFfmpeg())
+      QSKIP("no ffmpeg");
+    QTemporaryDir dir;
+    QTemporaryDir scratch;
+    const QString tmpPath = scratch.filePath(QStringLiteral("tmp"));
+    QVERIFY(QDir().mkpath(tmpPath));
+    QVERIFY(write(dir.filePath(QStringLiteral("trip.json")), LongTrip));
+    QVERIFY(write(dir.filePath(QStringLiteral("short.json")), ShortTrip));
+    const QStringList output =
+        video ? QStringList{"-o", "trip.mp4"} : QStringList{"--frames", "out"};
+    auto p = startRender(QStringList{"trip.json", "-q"} + output, dir.path(), tmpPath);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        writing(dir.path(), tmpPath, video) || p->state() == QProcess::NotRunning, 60000);
+    QCOMPARE(p->state(), QProcess::Running);
+    p->kill();
+    QVERIFY(p->waitForFinished(60000));
+    QCOMPARE(entriesOf(tmpPath).size(), 1);
+    const QString running =
+        QStringLiteral("soratobi-render-%1-running").arg(QCoreApplication::applicationPid());
+    QVERIFY(QDir(tmpPath).mkdir(running));
+
+    auto again = startRender(QStringList{"short.json", "-q", "-y"} + output, dir.path(), tmpPath);
+    QVERIFY(again->waitForFinished(120000));
+    QCOMPARE(again->exitCode(), 0);
+    QCOMPARE(entriesOf(tmpPath), QStringList{running});
+    QStringList left = entriesOf(dir.path());
+    for (const char *mine : {"trip.json", "short.json", "out", "trip.mp4"})
+      left.removeAll(QLatin1String(mine));
+    QCOMPARE(left, QStringList());
+  }
+
+  // A full disk while frames are written: told as such, and every frame in
+  // the folder is whole.
+  void fullDisk() {
+    if (::geteuid() != 0)
+      QSKIP("mounting a small tmpfs needs root");
+    QTemporaryDir dir;
+    QVERIFY(write(dir.filePath(QStringLiteral("trip.json")), ShortTrip));
+    const QString out = dir.filePath(QStringLiteral("out"));
+    QVERIFY(QDir().mkpath(out));
+    if (QProcess::execute(QStringLiteral("mount"),
+                          {"-t", "tmpfs", "-o", "size=96k", "tmpfs", out}) != 0)
+      QSKIP("no tmpfs");
+    const auto unmount = qScopeGuard([&] { QProcess::execute(QStringLiteral("umount"), {out}); });
+    const Ran ran = runRender({"trip.json", "--frames", "out", "-q"}, dir.path(), QString(),
+                              QStringLiteral("ja_JP.UTF-8"));
+    QCOMPARE(ran.exitCode, 1);
+    QVERIFY2(ran.err.contains(QStringLiteral("に書けません: ディスクがいっぱいです")),
+             qPrintable(ran.err));
+    QVERIFY2(!ran.err.contains(QStringLiteral("未知のエラー")), qPrintable(ran.err));
+    const QStringList frames = QDir(out).entryList({QStringLiteral("*.png")}, QDir::Files);
+    QVERIFY(!frames.isEmpty());
+    QVERIFY(frames.size() < 60);
+    for (const QString &name : frames) {
+      QFile f(QDir(out).filePath(name));
+      QVERIFY(f.open(QIODevice::ReadOnly));
+      QVERIFY2(f.readAll().endsWith(QByteArray::fromHex("0000000049454e44ae426082")),
+               qPrintable(name));
+    }
   }
 
   // A script that cannot be read is refused at once, without reading past
@@ -187,6 +443,32 @@ private slots:
     QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("out"))));
   }
 
+  // The render's own messages in a locale that is not Japanese.
+  void englishMessages_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("says");
+    QTest::newRow("container") << QStringList{"trip.json", "-o", "trip.mkv"} << 2
+                               << "soratobi-render: trip.mkv: a video's extension is one of "
+                                  ".mp4, .m4v, .mov";
+    QTest::newRow("video already there")
+        << QStringList{"trip.json", "-o", "old.mp4"} << 1
+        << "soratobi-render: old.mp4 is already there; add --overwrite (-y) to replace it";
+    QTest::newRow("progress") << QStringList{"trip.json", "--frames", "out"} << 0
+                              << "100 %  60/60 frames  finishing  0:00 left";
+  }
+  void englishMessages() {
+    QFETCH(QStringList, args);
+    QFETCH(int, exitCode);
+    QFETCH(QString, says);
+    QTemporaryDir dir;
+    QVERIFY(write(dir.filePath(QStringLiteral("trip.json")), ShortTrip));
+    QVERIFY(write(dir.filePath(QStringLiteral("old.mp4")), "mine"));
+    const Ran ran = runRender(args, dir.path(), QString(), QStringLiteral("C"));
+    QCOMPARE(ran.exitCode, exitCode);
+    QVERIFY2(ran.err.contains(says), qPrintable(ran.err));
+  }
+
   // PNG frames and the sound track; a second render into the same folder
   // replaces the first one's frames, even where it has fewer.
   void frames() {
@@ -195,7 +477,9 @@ private slots:
     QDir().mkpath(dir.filePath(QStringLiteral("out")));
     QVERIFY(write(dir.filePath(QStringLiteral("out/frame000099.png")), "old"));
     QVERIFY(write(dir.filePath(QStringLiteral("out/notes.txt")), "mine"));
-    const Ran ran = runRender({"trip.json", "--frames", "out", "--quiet"}, dir.path());
+    const QString ja = QStringLiteral("ja_JP.UTF-8");
+    const Ran ran =
+        runRender({"trip.json", "--frames", "out", "--quiet"}, dir.path(), QString(), ja);
     QCOMPARE(ran.exitCode, 0);
     QVERIFY2(!ran.err.contains(QStringLiteral("フレーム")), qPrintable(ran.err));
     const QDir out(dir.filePath(QStringLiteral("out")));
@@ -205,10 +489,24 @@ private slots:
     QCOMPARE(pngs.last(), QStringLiteral("frame000060.png"));
     QVERIFY(out.exists(QStringLiteral("trip.wav")));
     QVERIFY(out.exists(QStringLiteral("notes.txt")));
-    // Not a terminal: a progress line at every tenth.
-    const Ran loud = runRender({"trip.json", "--frames", "out", "--fps", "5"}, dir.path());
+    // Not a terminal: a progress line at every further tenth of the whole
+    // work; 100 % only once everything is written, as the last line.
+    const Ran loud =
+        runRender({"trip.json", "--frames", "out", "--fps", "5"}, dir.path(), QString(), ja);
     QCOMPARE(loud.exitCode, 0);
-    QCOMPARE(loud.err.count(QStringLiteral(" フレーム  残り ")), 10);
+    const QStringList lines = loud.err.split(QLatin1Char('\n')).filter(QRegularExpression("^\\["));
+    QVERIFY2(lines.size() >= 5 && lines.size() <= 10, qPrintable(loud.err));
+    int before = 0;
+    for (const QString &l : lines) {
+      QVERIFY2((l.contains(QStringLiteral(" フレーム")) || l.contains(QStringLiteral("準備中"))) &&
+                   l.contains(QStringLiteral("残り ")),
+               qPrintable(l));
+      const int percent = l.section(QLatin1Char(']'), 1).section(QLatin1Char('%'), 0, 0).toInt();
+      QVERIFY2(percent / 10 > before / 10, qPrintable(loud.err));
+      before = percent;
+    }
+    QVERIFY2(lines.last().contains(QStringLiteral("100 %  30/30 フレーム")), qPrintable(loud.err));
+    QCOMPARE(loud.err.count(QStringLiteral("100 %")), 1);
     QVERIFY(!loud.err.contains(QLatin1Char('\r')));
     QCOMPARE(out.entryList({QStringLiteral("*.png")}, QDir::Files).size(), 30);
   }

@@ -9,6 +9,7 @@
 
 #include "app/Simulator.h"
 #include "board/BoardWindow.h"
+#include "common/ProgramLanguage.h"
 #include "panel/ControlPanel.h"
 #include "route/RouteTable.h"
 #include "sound/Announcements.h"
@@ -151,6 +152,8 @@ class TestTripRenderer : public QObject {
   Q_OBJECT
 private slots:
   void initTestCase() {
+    // The refusals and warnings as a user of a Japanese locale reads them.
+    QVERIFY(installLanguage(*QCoreApplication::instance(), ProgramLanguage::Japanese));
     QVERIFY2(QFileInfo::exists(buildSampleData() + QStringLiteral("/first-run/patch.json")),
              "the build tree's sample data");
     rendered_ = render(TwoRoutes);
@@ -287,27 +290,53 @@ private slots:
 
   void refusedBeforeRendering_data() {
     QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<QByteArray>("settings"); // null: no settings file written
     QTest::addColumn<QString>("says");
     QTest::newRow("route without a fare file")
         << QByteArray(R"({"route": "999", "actions": [{"at": 0, "do": "reset"},
              {"at": 2, "do": "end"}]})")
-        << QStringLiteral("操作 0: 系統 999 区間 1 を読めません");
+        << QByteArray() << QStringLiteral("操作 0: 系統 999 区間 1 を読めません");
     QTest::newRow("second reset's own route")
         << QByteArray(R"({"route": "3", "actions": [{"at": 0, "do": "reset"},
              {"at": 4, "do": "reset", "route": "77"}, {"at": 6, "do": "end"}]})")
-        << QStringLiteral("操作 1: 系統 77 区間 1 を読めません");
+        << QByteArray() << QStringLiteral("操作 1: 系統 77 区間 1 を読めません");
     QTest::newRow("section beyond the route")
         << QByteArray(R"({"route": "3", "section": 40, "actions": [{"at": 0, "do": "reset"},
              {"at": 2, "do": "end"}]})")
-        << QStringLiteral("操作 0: 系統 3 区間 40 を読めません");
-    QTest::newRow("settings file missing") << QByteArray(R"({"settings": "gone.in4", "route": "3",
+        << QByteArray() << QStringLiteral("操作 0: 系統 3 区間 40 を読めません");
+    QTest::newRow("settings file missing")
+        << QByteArray(R"({"settings": "gone.in4", "route": "3",
              "actions": [{"at": 0, "do": "reset"}, {"at": 2, "do": "end"}]})")
-                                           << QStringLiteral("gone.in4 がありません");
+        << QByteArray() << QStringLiteral("gone.in4 がありません");
+    // A settings file that does not load is blamed, with its code, not the
+    // route it does not lead to.
+    const QByteArray withSettings(R"({"settings": "trip.in4", "route": "3",
+             "actions": [{"at": 0, "do": "reset"}, {"at": 2, "do": "end"}]})");
+    QTest::newRow("settings file empty")
+        << withSettings << QByteArray("")
+        << QStringLiteral("trip.in4 を読めません: エラー Code:57 内容:デバイス I/O エラーです。(0 "
+                          "バイトで途切れています (空の設定でも 478 バイトあります))");
+    QTest::newRow("settings file of another kind")
+        << withSettings << QByteArray(R"({"route": "3"})")
+        << QStringLiteral("trip.in4 を読めません: エラー Code:57 内容:デバイス I/O エラーです。(14 "
+                          "バイトで途切れています");
+    QTest::newRow("settings file cut short")
+        << withSettings << QByteArray(477, '\0') << QStringLiteral("Code:57");
+    // An "auto" trip must end within the longest time a script names.
+    QTest::newRow("auto trip beyond a year")
+        << QByteArray(R"({"route": "3", "auto": {"dwell": 31622400}})") << QByteArray()
+        << QStringLiteral("\"dwell\" 31622400 秒の自動運行は 31622400 秒を超えます");
   }
   void refusedBeforeRendering() {
     QFETCH(QByteArray, json);
+    QFETCH(QByteArray, settings);
     QFETCH(QString, says);
     QTemporaryDir dir;
+    if (!settings.isNull()) {
+      QFile file(dir.filePath(QStringLiteral("trip.in4")));
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      QCOMPARE(file.write(settings), settings.size());
+    }
     TripRenderer::Setup setup;
     setup.script = parsedScript(json);
     setup.scriptFolder = dir.path();
@@ -316,6 +345,8 @@ private slots:
     const std::optional<QString> refused = renderer.prepare();
     QVERIFY(refused);
     QVERIFY2(refused->contains(says), qPrintable(*refused));
+    if (!settings.isNull())
+      QVERIFY2(!refused->contains(QStringLiteral("系統 3 区間")), qPrintable(*refused));
   }
 
   // The sound track: the step sound where the step was pressed, the

@@ -65,7 +65,7 @@ private slots:
 
   void editsAndSavesInTheOldFormat() {
     AnnouncementEditor editor(services(false));
-    QVERIFY(editor.open(file_));
+    QVERIFY(editor.openFile(file_));
     QVERIFY(!button(editor, "save")->isEnabled());
     auto &model = editor.model();
     QCOMPARE(model.rowCount(), 6);
@@ -95,7 +95,7 @@ private slots:
 
   void refusesWhatTheFileCannotHoldAndKeepsIt() {
     AnnouncementEditor editor(services(false));
-    QVERIFY(editor.open(file_));
+    QVERIFY(editor.openFile(file_));
     auto &model = editor.model();
     QVERIFY(model.setData(model.index(3, AnnouncementTableModel::TextColumn),
                           QStringLiteral("다음은 시청입니다"), Qt::EditRole));
@@ -110,7 +110,7 @@ private slots:
 
   void playsTheSelectedEntry() {
     AnnouncementEditor editor(services(false));
-    QVERIFY(editor.open(file_));
+    QVERIFY(editor.openFile(file_));
     editor.findChild<QTableView *>(QStringLiteral("entries"))
         ->setCurrentIndex(editor.model().index(2, AnnouncementTableModel::TextColumn));
     button(editor, "play")->click();
@@ -120,7 +120,7 @@ private slots:
 
   void closingAsksToSaveChanges() {
     AnnouncementEditor editor(services(false));
-    QVERIFY(editor.open(file_));
+    QVERIFY(editor.openFile(file_));
     editor.show();
     QVERIFY(editor.model().setData(editor.model().index(1, AnnouncementTableModel::SoundColumn), 2,
                                    Qt::EditRole));
@@ -137,7 +137,7 @@ private slots:
     if (!OpenJTalkVoice().installed())
       QSKIP("Open JTalk with its dictionary and voice is not installed");
     AnnouncementEditor editor(services(true));
-    QVERIFY(editor.open(file_));
+    QVERIFY(editor.openFile(file_));
     auto &model = editor.model();
     QVERIFY(model.setData(model.index(1, AnnouncementTableModel::TextColumn),
                           QStringLiteral("次は母恋です"), Qt::EditRole));

@@ -109,6 +109,14 @@ void tst_TripScript::reads_data() {
              {"at": 50, "do": "reset", "route": "", "section": 300}]})")
       << twice;
 
+  QTest::newRow("the latest time a script can name")
+      << withActions(R"({"at": 31622400, "do": "end"})")
+      << script(QStringLiteral("120"), {at(31622400000, Kind::End)});
+  TripScript longest = script(QStringLiteral("3"), {});
+  longest.autoDwellSeconds = 31622400;
+  QTest::newRow("the longest dwell")
+      << QByteArray(R"({"route": "3", "auto": {"dwell": 31622400}})") << longest;
+
   TripScript driven = script(QStringLiteral("3"), {});
   driven.autoDwellSeconds = 8.5;
   driven.fps = 60;
@@ -178,10 +186,11 @@ void tst_TripScript::refuses_data() {
   QTest::newRow("auto with another field")
       << QByteArray(R"({"route": "120", "auto": {"dwell": 8, "wait": 1}})")
       << "知らない項目 \"wait\" があります";
-  for (const char *dwell : {"0", "-1", "\"8\""})
+  // Bounded as the actions' times are: a dwell beyond them never ends.
+  for (const char *dwell : {"0", "-1", "\"8\"", "31622400.001", "5e15", "1e308"})
     QTest::newRow(qPrintable(QStringLiteral("dwell %1").arg(QString::fromLatin1(dwell))))
         << QByteArray(R"({"route": "120", "auto": {"dwell": )") + dwell + "}}"
-        << "\"dwell\" は 0 より大きい秒数です";
+        << "\"dwell\" は 0 より大きく 31622400 以下の秒数です (366 日)";
   QTest::newRow("auto without a route")
       << QByteArray(R"({"auto": {"dwell": 8}})") << "\"auto\" で走る系統 \"route\" がありません";
 
@@ -198,10 +207,11 @@ void tst_TripScript::refuses_data() {
                                            "のオブジェクトです";
   QTest::newRow("no time") << withActions(R"({"do": "reset"})")
                            << "操作 0: 時刻 \"at\" (秒数) がありません";
-  for (const char *time : {"-1", "\"0\"", "null"})
+  // The refusal names the upper limit as well as the lower.
+  for (const char *time : {"-1", "\"0\"", "null", "31622400.001", "1e9", "1e308"})
     QTest::newRow(qPrintable(QStringLiteral("time %1").arg(QString::fromLatin1(time))))
         << withActions((QByteArray(R"({"at": )") + time + R"(, "do": "reset"})").constData())
-        << "操作 0: \"at\" は 0 以上の秒数です";
+        << "操作 0: \"at\" は 0 から 31622400 までの秒数です (366 日)";
   QTest::newRow("no action name") << withActions(R"({"at": 0})")
                                   << "操作 0: 操作名 \"do\" がありません";
   QTest::newRow("unknown action") << withActions(
