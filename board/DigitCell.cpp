@@ -110,7 +110,7 @@ void DigitCell::create() {
 }
 
 void DigitCell::initProperties() {
-  baseForeColor_ = DefaultBaseForeColor;
+  unlitColor_ = DefaultUnlitColor;
   litColor_ = DefaultLitColor;
   format_ = {};
   digitCount_ = DefaultDigitCount;
@@ -125,7 +125,7 @@ void DigitCell::readProperties(const QVariantMap &bag) {
   auto read = [&bag](const char *name, const QVariant &fallback) {
     return bag.value(QLatin1String(name), fallback);
   };
-  baseForeColor_ = read("BaseForeColor", DefaultBaseForeColor).toUInt();
+  unlitColor_ = read("BaseForeColor", DefaultUnlitColor).toUInt();
   litColor_ = read("DegitForeColor", DefaultLitColor).toUInt();
   format_.fillZero = int16_t(read("FillZero", 0).toInt());
   format_.zeroMode = int16_t(read("ZeroMode", 0).toInt());
@@ -143,7 +143,7 @@ void DigitCell::readProperties(const QVariantMap &bag) {
 
 QVariantMap DigitCell::writeProperties() const {
   QVariantMap bag;
-  bag.insert(QStringLiteral("BaseForeColor"), baseForeColor_);
+  bag.insert(QStringLiteral("BaseForeColor"), unlitColor_);
   bag.insert(QStringLiteral("DegitForeColor"), litColor_);
   bag.insert(QStringLiteral("FillZero"), format_.fillZero);
   bag.insert(QStringLiteral("ZeroMode"), format_.zeroMode);
@@ -177,8 +177,8 @@ void DigitCell::setFormat(const DigitFormat::Format &format) {
   drawDigits();
 }
 
-void DigitCell::setBaseForeColor(uint32_t color) {
-  baseForeColor_ = color;
+void DigitCell::setUnlitColor(uint32_t color) {
+  unlitColor_ = color;
   emit propertyChanged(QStringLiteral("BaseForeColor"));
   drawDigits();
 }
@@ -286,7 +286,7 @@ DigitCell::Drawing DigitCell::currentDrawing() const {
   d.digitCount = digitCount_;
   d.charExtra = charExtra_;
   d.back = backColor_;
-  d.base = baseForeColor_;
+  d.base = unlitColor_;
   d.lit = litColor_;
   d.size = surfaceSize_;
   return d;

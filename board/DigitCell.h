@@ -30,7 +30,7 @@ public:
   // row of unlit eights, and the drawn characters. A cell keeps its own
   // unless given a set to share (the board's cells share one).
   class Images;
-  static constexpr uint32_t DefaultBaseForeColor = 0x00969696;
+  static constexpr uint32_t DefaultUnlitColor = 0x00969696;
   static constexpr uint32_t DefaultLitColor = 0x0072D2F8;
   static constexpr uint32_t DefaultBackColor = 0x00808080;
   static constexpr int16_t DefaultDigitCount = 4;
@@ -49,8 +49,8 @@ public:
   const DigitFormat::Format &format() const { return format_; }
   void setFormat(const DigitFormat::Format &format);
 
-  uint32_t unlitColor() const { return baseForeColor_; }
-  void setBaseForeColor(uint32_t color);
+  uint32_t unlitColor() const { return unlitColor_; }
+  void setUnlitColor(uint32_t color);
   uint32_t litColor() const { return litColor_; }
   void setLitColor(uint32_t color);
   int16_t fillZero() const { return int16_t(format_.fillZero); }
@@ -136,7 +136,7 @@ private:
   void render(QImage &image, const Drawing &d);
   QImage newSurface(QSize size) const;
 
-  uint32_t baseForeColor_ = DefaultBaseForeColor;
+  uint32_t unlitColor_ = DefaultUnlitColor;
   uint32_t litColor_ = DefaultLitColor;
   DigitFormat::Format format_;
   int16_t digitCount_ = DefaultDigitCount;

@@ -55,7 +55,7 @@ void applyBacklight(BoardWindow &board, const Options &options, int backlightMod
 void paintCells(BoardWindow &board, uint32_t back, uint32_t unlit, uint32_t lit) {
   auto paint = [&](DigitCell *cell) {
     cell->setBackColor(back);
-    cell->setBaseForeColor(unlit);
+    cell->setUnlitColor(unlit);
     cell->setLitColor(lit);
   };
   for (int i = 1; i <= BoardWindow::FareCells; ++i)

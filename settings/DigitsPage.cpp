@@ -144,7 +144,7 @@ void DigitsPage::showModel(const Options &options) {
 
 void DigitsPage::previewColours() {
   previewDigit_->setBackColor(colorButtons_[0]->value());
-  previewDigit_->setBaseForeColor(colorButtons_[1]->value());
+  previewDigit_->setUnlitColor(colorButtons_[1]->value());
   previewDigit_->setLitColor(colorButtons_[2]->value());
 }
 
