@@ -72,7 +72,7 @@ void TripController::tell(const QString &text) {
 
 void TripController::playOnEntryChannel(const QString &path) {
   if (svc_.sound)
-    svc_.sound->playSoundFile(path, QStringLiteral("S1"), 0, 0);
+    svc_.sound->playSoundFile(path, QStringLiteral("S1"), SoundWait::NoWait, 0);
 }
 
 void TripController::playResetSound() { playOnEntryChannel(svc_.options.sounds.reset); }
@@ -219,7 +219,9 @@ void TripController::step(Direction direction) {
             ? sounds.step
             : sounds.stepByColumn[size_t(int(sound) - int(StopStep::Sound::Value1))];
     svc_.sound->playSoundFile(file, QStringLiteral("S2"),
-                              int16_t(sounds.stepTiming == Options::Sounds::Timing::Wait ? -1 : 0),
+                              sounds.stepTiming == Options::Sounds::Timing::Wait
+                                  ? SoundWait::UntilEnd
+                                  : SoundWait::NoWait,
                               0);
   }
 
