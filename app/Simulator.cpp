@@ -1,9 +1,12 @@
 #include "app/Simulator.h"
+#include "app/AutoDrive.h"
+#include "app/AutoDriveDialogs.h"
 #include "app/FirstPaintHook.h"
 #include "app/TicketPreviewLink.h"
 #include "app/TripRecording.h"
 
 #include "board/Backlight.h"
+#include "board/BoardFaces.h"
 #include "board/BoardSetup.h"
 #include "board/BoardWindow.h"
 #include "board/BoardZoom.h"
@@ -14,6 +17,7 @@
 #include "common/QtMessageSink.h"
 #include "panel/BoardFareBoard.h"
 #include "panel/ControlPanel.h"
+#include "panel/PanelLooks.h"
 #include "panel/PanelOptionsLink.h"
 #include "settings/BoardOptions.h"
 #include "settings/IniIo.h"
@@ -36,6 +40,8 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
@@ -149,12 +155,121 @@ Simulator::Simulator(QString baseName, Services services)
     Backlight::apply(int16_t(mode), *board_, BoardOptions::backlightModes(options_), messages_);
   });
   attachPanel(std::move(services.drawTicket));
+  buildAutoDrive();
   recording_ = std::make_unique<TripRecording>(
       TripRecording::Services{*board_, *panel_, clock_, messages_, pickers_, *trip_,
                               [this] { return settingsFile().capturedBytes(); }});
 }
 
 Simulator::Simulator(QString baseName) : Simulator(std::move(baseName), Services{}) {}
+
+void Simulator::buildAutoDrive() {
+  autoDrive_ = std::make_unique<AutoDrive>(
+      AutoDrive::Services{panel_->actions(), route_, clock_, *board_, tape_.get()});
+  lostFixMark_ = PanelLooks::inFace(new QLabel(LostFixText, panel_.get()),
+                                    BoardFaces::firstInstalled(BoardFaces::defaultStandIns()));
+  lostFixMark_->setObjectName(QStringLiteral("lostFixMark"));
+  lostFixMark_->setAccessibleName(LostFixText);
+  lostFixMark_->setStyleSheet(
+      QStringLiteral("QLabel { color: white; background: #c00000; padding: 1px 4px; }"));
+  lostFixMark_->adjustSize();
+  lostFixMark_->move(4, 4);
+  lostFixMark_->hide();
+  QObject::connect(autoDrive_.get(), &AutoDrive::fixLostChanged, lostFixMark_, [this](bool lost) {
+    lostFixMark_->setVisible(lost);
+    if (lost)
+      lostFixMark_->raise();
+  });
+  board_->addMenuPart([this](QMenu &menu) {
+    if (autoDrive_->running()) {
+      if (autoDrive_->paused())
+        QObject::connect(menu.addAction(ResumeCaption), &QAction::triggered,
+                         [this] { autoDrive_->resume(); });
+      else
+        QObject::connect(menu.addAction(PauseCaption), &QAction::triggered,
+                         [this] { autoDrive_->pause(); });
+      QObject::connect(menu.addAction(StopCaption), &QAction::triggered,
+                       [this] { autoDrive_->stop(); });
+    }
+    QObject::connect(menu.addAction(TimetableCaption), &QAction::triggered,
+                     [this] { openTimetableRun(); });
+    QObject::connect(menu.addAction(PositionCaption), &QAction::triggered,
+                     [this] { openPositionRun(); });
+  });
+}
+
+void Simulator::tell(const QString &text, bool warning) {
+  messages_.show(Message{TripController::MessageTitle, text, Message::Buttons::Ok,
+                         warning ? Message::Icon::Warning : Message::Icon::Information,
+                         Message::Answer::Ok});
+}
+
+std::optional<std::pair<QString, RouteTimetable>> Simulator::routeTimetable() {
+  if (trip_->routesLoaded() == 0) {
+    tell(QStringLiteral("先に系統を設定してリセットしてください"));
+    return std::nullopt;
+  }
+  const QString key = route_.routeKey();
+  Expected<RouteTimetable> tt = TimetableFile::read(options_.folders.fares, key);
+  if (!tt) {
+    tell(tt.error().description);
+    return std::nullopt;
+  }
+  return std::pair(key, std::move(*tt));
+}
+
+void Simulator::openTimetableRun() {
+  const auto found = routeTimetable();
+  if (!found)
+    return;
+  const RouteTimetable &tt = found->second;
+  if (tt.trips.empty()) {
+    tell(QStringLiteral("系統 %1 には時刻表の便がありません").arg(found->first));
+    return;
+  }
+  TimetableDialog dialog(tt, clock_, panel_.get());
+  if (dialog.exec() != QDialog::Accepted || !dialog.choice())
+    return;
+  const TimetableDialog::Choice c = *dialog.choice();
+  autoDrive_->runTimetable(c.trip, c.settings, c.start, route_.routeNumber,
+                           c.trip.times.front().stop + 1);
+}
+
+void Simulator::openPositionRun() {
+  const auto found = routeTimetable();
+  if (!found)
+    return;
+  const std::vector<StopPlace> stops = found->second.stops;
+  if (std::none_of(stops.begin(), stops.end(), [](const StopPlace &s) { return s.placed; })) {
+    tell(QStringLiteral("系統 %1 の停留所の位置がありません").arg(found->first));
+    return;
+  }
+  PositionDialog dialog(panel_.get());
+  QObject::connect(&dialog, &PositionDialog::browseRequested, &dialog, [this, &dialog] {
+    const QString path =
+        pickers_.chooseFile(&dialog, 0,
+                            {FileFilter{QStringLiteral("走行記録 (*.gpx *.nmea *.txt *.log)"),
+                                        QStringLiteral("*.gpx;*.nmea;*.txt;*.log")}},
+                            QString(), QStringLiteral("走行記録を開く"));
+    if (!path.isEmpty())
+      dialog.setTrackFile(path);
+  });
+  if (dialog.exec() != QDialog::Accepted || !dialog.choice())
+    return;
+  const PositionDialog::Choice c = *dialog.choice();
+  const int section = 1; // from the route's first stop
+  if (c.gpsd) {
+    autoDrive_->followGpsd(c.host, c.port, c.settings, stops, route_.routeNumber, section);
+    return;
+  }
+  Expected<Track> track = TrackFile::read(c.trackFile);
+  if (!track) {
+    tell(track.error().description);
+    return;
+  }
+  autoDrive_->followTrack(std::move(*track), c.speed, c.settings, stops, route_.routeNumber,
+                          section);
+}
 
 Simulator::~Simulator() = default;
 

@@ -3,6 +3,7 @@
 #include "common/Clock.h"
 #include "options/Options.h"
 #include "route/RouteTable.h"
+#include "route/Timetable.h"
 #include "sound/SoundWarmer.h"
 #include "trip/TicketDrawing.h"
 
@@ -13,6 +14,7 @@
 #include <optional>
 
 class QImage;
+class QLabel;
 class QSettings;
 class QWidget;
 
@@ -39,6 +41,7 @@ class BoardFareBoard;
 class TripController;
 class TripRecording;
 class QtPickers;
+class AutoDrive;
 
 // The running simulator, and the one place that puts the program together:
 // it owns the process-wide state (route table, announcement data, options)
@@ -120,6 +123,21 @@ public:
   IniIo &settingsFile();
   // The recording of the driver's presses, from the board's context menu.
   TripRecording &recording() { return *recording_; }
+  // The board driven by the timetable or a position, from the board's
+  // context menu.
+  AutoDrive &autoDrive() { return *autoDrive_; }
+  // 時刻表運行...: the trips of the route last reset, run as chosen.
+  void openTimetableRun();
+  // 位置で運行...: a recorded track or gpsd's position, followed as chosen.
+  void openPositionRun();
+  // The panel's mark of a lost fix, shown while the position is unknown.
+  QLabel &lostFixMark() { return *lostFixMark_; }
+  static inline const QString TimetableCaption = QStringLiteral("時刻表運行...");
+  static inline const QString PositionCaption = QStringLiteral("位置で運行...");
+  static inline const QString PauseCaption = QStringLiteral("自動運行を一時停止");
+  static inline const QString ResumeCaption = QStringLiteral("自動運行を再開");
+  static inline const QString StopCaption = QStringLiteral("自動運行を終了");
+  static inline const QString LostFixText = QStringLiteral("GPS 位置不明");
 
 private:
   void placeWindows();
@@ -157,7 +175,13 @@ private:
   std::unique_ptr<TripController> trip_;
   std::unique_ptr<OptionsDialog> optionsDialog_;
   std::unique_ptr<IniIo> iniIo_;
+  std::unique_ptr<AutoDrive> autoDrive_;
+  QLabel *lostFixMark_ = nullptr; // a child of the panel
   std::unique_ptr<TripRecording> recording_;
+  void buildAutoDrive();
+  // The route last reset with its timetable, or a message and none.
+  std::optional<std::pair<QString, RouteTimetable>> routeTimetable();
+  void tell(const QString &text, bool warning = true);
   // Readies the sounds the options name after loading and after OK.
   std::unique_ptr<SoundWarmer> soundWarmer_;
   // Places the panel by its real frame once it is on the screen.

@@ -124,8 +124,9 @@ Done readAgency(const FeedSource &source, const GtfsProgress &progress, GtfsFeed
 }
 
 Done readStops(const FeedSource &source, const GtfsProgress &progress, GtfsFeed &feed) {
-  Expected<CsvReader, GtfsError> t = openTable(
-      source, QStringLiteral("stops.txt"), {"stop_id", "stop_name", "zone_id", "parent_station"});
+  Expected<CsvReader, GtfsError> t =
+      openTable(source, QStringLiteral("stops.txt"),
+                {"stop_id", "stop_name", "zone_id", "parent_station", "stop_lat", "stop_lon"});
   if (!t)
     return Unexpected{t.error()};
   const auto cols = requireColumns(*t, {"stop_id", "stop_name"});
@@ -134,11 +135,21 @@ Done readStops(const FeedSource &source, const GtfsProgress &progress, GtfsFeed 
   const int id = (*cols)[0], name = (*cols)[1];
   const int zone = t->column(QStringLiteral("zone_id"));
   const int parent = t->column(QStringLiteral("parent_station"));
+  const int lat = t->column(QStringLiteral("stop_lat"));
+  const int lon = t->column(QStringLiteral("stop_lon"));
   return eachRow(*t, progress, [&]() -> Done {
     if (feed.stopIndex.contains(t->field(id)))
       return {}; // a stop listed again: the first row holds
     feed.stopIndex.insert(t->field(id), int(feed.stops.size()));
-    feed.stops.push_back(GtfsStop{t->field(id), t->field(name), t->field(zone), t->field(parent)});
+    GtfsStop stop{t->field(id), t->field(name), t->field(zone), t->field(parent), {}, {}};
+    bool okLat = false, okLon = false;
+    const double la = t->field(lat).trimmed().toDouble(&okLat);
+    const double lo = t->field(lon).trimmed().toDouble(&okLon);
+    if (okLat && okLon && la >= -90 && la <= 90 && lo >= -180 && lo <= 180) {
+      stop.latitude = la;
+      stop.longitude = lo;
+    }
+    feed.stops.push_back(std::move(stop));
     return {};
   });
 }
@@ -205,18 +216,22 @@ Done readTrips(const FeedSource &source, const GtfsProgress &progress, GtfsFeed 
 Done readStopTimes(const FeedSource &source, const GtfsProgress &progress, GtfsFeed &feed,
                    const QHash<QString, int> &tripIndex) {
   const QString fileName = QStringLiteral("stop_times.txt");
-  Expected<CsvReader, GtfsError> t =
-      openTable(source, fileName, {"trip_id", "stop_id", "stop_sequence"});
+  Expected<CsvReader, GtfsError> t = openTable(
+      source, fileName, {"trip_id", "stop_id", "stop_sequence", "arrival_time", "departure_time"});
   if (!t)
     return Unexpected{t.error()};
   const auto cols = requireColumns(*t, {"trip_id", "stop_id", "stop_sequence"});
   if (!cols)
     return Unexpected{cols.error()};
   const int trip = (*cols)[0], stop = (*cols)[1], seq = (*cols)[2];
+  const int arrivalCol = t->column(QStringLiteral("arrival_time"));
+  const int departureCol = t->column(QStringLiteral("departure_time"));
   struct Visit {
     int sequence;
     int stop;
     int line;
+    int arrival;
+    int departure;
   };
   std::vector<std::vector<Visit>> visits(feed.trips.size());
   Done read = eachRow(*t, progress, [&]() -> Done {
@@ -234,7 +249,10 @@ Done readStopTimes(const FeedSource &source, const GtfsProgress &progress, GtfsF
     auto &v = visits[size_t(ti)];
     if (!v.empty() && v.back().sequence == int(*s) && v.back().stop == si)
       return {};
-    v.push_back(Visit{int(*s), si, t->line()});
+    const std::optional<int> arrival = ServiceTime::parse(t->field(arrivalCol));
+    const std::optional<int> departure = ServiceTime::parse(t->field(departureCol));
+    v.push_back(Visit{int(*s), si, t->line(), arrival.value_or(departure.value_or(-1)),
+                      departure.value_or(arrival.value_or(-1))});
     return {};
   });
   if (!read)
@@ -257,8 +275,11 @@ Done readStopTimes(const FeedSource &source, const GtfsProgress &progress, GtfsF
             QStringLiteral("便「%1」で同じ stop_sequence が二度あります").arg(feed.trips[ti].id))};
     }
     feed.trips[ti].stops.reserve(v.size());
-    for (const Visit &x : v)
+    feed.trips[ti].times.reserve(v.size());
+    for (const Visit &x : v) {
       feed.trips[ti].stops.push_back(x.stop);
+      feed.trips[ti].times.push_back({x.arrival, x.departure});
+    }
     std::vector<Visit>().swap(v);
   }
   return {};
@@ -328,6 +349,72 @@ Done readFares(const FeedSource &source, const GtfsProgress &progress, GtfsFeed 
   return {};
 }
 
+// A date of the feed, YYYYMMDD.
+std::optional<QDate> feedDate(const QString &text) {
+  const QDate d = QDate::fromString(text.trimmed(), QStringLiteral("yyyyMMdd"));
+  return d.isValid() ? std::optional(d) : std::nullopt;
+}
+
+// The days of each service: calendar.txt's weekdays and range, then
+// calendar_dates.txt's exceptions (1 added, 2 removed); both optional.
+Done readCalendars(const FeedSource &source, const GtfsProgress &progress, GtfsFeed &feed) {
+  static const char *const days[] = {"monday", "tuesday",  "wednesday", "thursday",
+                                     "friday", "saturday", "sunday"};
+  if (source.has(QStringLiteral("calendar.txt"))) {
+    QStringList columns = {"service_id", "start_date", "end_date"};
+    for (const char *d : days)
+      columns << QLatin1String(d);
+    Expected<CsvReader, GtfsError> t = openTable(source, QStringLiteral("calendar.txt"), columns);
+    if (!t)
+      return Unexpected{t.error()};
+    const auto cols =
+        requireColumns(*t, {"service_id", "start_date", "end_date", "monday", "tuesday",
+                            "wednesday", "thursday", "friday", "saturday", "sunday"});
+    if (!cols)
+      return Unexpected{cols.error()};
+    const Done read = eachRow(*t, progress, [&]() -> Done {
+      ServiceDays &s = feed.services[t->field((*cols)[0])];
+      const std::optional<QDate> start = feedDate(t->field((*cols)[1]));
+      const std::optional<QDate> end = feedDate(t->field((*cols)[2]));
+      if (!start || !end)
+        return Unexpected{t->errorAt(QStringLiteral("start_date"),
+                                     QStringLiteral("日付が YYYYMMDD ではありません"))};
+      s.start = *start;
+      s.end = *end;
+      for (int d = 0; d < 7; ++d) {
+        const Expected<qint64, GtfsError> on = readWhole(*t, (*cols)[size_t(3 + d)], 1);
+        if (!on)
+          return Unexpected{on.error()};
+        s.weekdays[size_t(d)] = *on == 1;
+      }
+      return {};
+    });
+    if (!read)
+      return read;
+  }
+  if (!source.has(QStringLiteral("calendar_dates.txt")))
+    return {};
+  Expected<CsvReader, GtfsError> t = openTable(source, QStringLiteral("calendar_dates.txt"),
+                                               {"service_id", "date", "exception_type"});
+  if (!t)
+    return Unexpected{t.error()};
+  const auto cols = requireColumns(*t, {"service_id", "date", "exception_type"});
+  if (!cols)
+    return Unexpected{cols.error()};
+  return eachRow(*t, progress, [&]() -> Done {
+    const std::optional<QDate> date = feedDate(t->field((*cols)[1]));
+    if (!date)
+      return Unexpected{
+          t->errorAt(QStringLiteral("date"), QStringLiteral("日付が YYYYMMDD ではありません"))};
+    const Expected<qint64, GtfsError> type = readWhole(*t, (*cols)[2], 2);
+    if (!type)
+      return Unexpected{type.error()};
+    ServiceDays &s = feed.services[t->field((*cols)[0])];
+    (*type == 1 ? s.added : s.removed) << *date;
+    return {};
+  });
+}
+
 // The ja-Hrkt readings of stop names, in either published form; optional.
 Done readTranslations(const FeedSource &source, const GtfsProgress &progress, GtfsFeed &feed) {
   if (!source.has(QStringLiteral("translations.txt")))
@@ -394,6 +481,7 @@ Expected<GtfsFeed, GtfsError> GtfsFeed::load(const FeedSource &source, Parts par
       {[&] { return readStopTimes(source, progress, feed, tripIndex); },
        parts == Parts::Stops ? 100 : 50},
       {[&] { return readFares(source, progress, feed); }, 90},
+      {[&] { return readCalendars(source, progress, feed); }, 90},
       {[&] { return readTranslations(source, progress, feed); }, 100},
   };
   for (const auto &[step, reached] : steps) {

@@ -3,6 +3,7 @@
 #include "common/Expected.h"
 #include "gtfs/GtfsError.h"
 #include "gtfs/GtfsProgress.h"
+#include "route/Timetable.h"
 
 #include <QHash>
 #include <QList>
@@ -20,6 +21,9 @@ struct GtfsStop {
   QString name;
   QString zone;
   QString parent;
+  // stop_lat and stop_lon, where both are given and in range.
+  std::optional<double> latitude;
+  std::optional<double> longitude;
 };
 
 struct GtfsRoute {
@@ -38,6 +42,9 @@ struct GtfsTrip {
   QString headsign;
   std::optional<int> directionId;
   std::vector<int> stops; // indices into GtfsFeed::stops, by stop_sequence
+  // Each stop's arrival and departure in seconds of the service day (past
+  // 24:00:00 as given), -1 where stop_times.txt leaves it empty.
+  std::vector<std::pair<int, int>> times;
 };
 
 struct GtfsFareRule {
@@ -65,6 +72,9 @@ struct GtfsFeed {
   // and by the Japanese text itself (stop names, and headsigns).
   QHash<QString, QString> readingByStopId;
   QHash<QString, QString> readingByText;
+  // The days of each service_id, from calendar.txt and calendar_dates.txt
+  // (both optional; read with Parts::All).
+  QHash<QString, ServiceDays> services;
   // Whether the feed gives fares (fare_attributes.txt and fare_rules.txt);
   // a feed without them can be listed but makes no route.
   bool hasFares = false;

@@ -1,6 +1,7 @@
 #include "gtfs/GtfsImport.h"
 
 #include "gtfs/FeedSource.h"
+#include "gtfs/GtfsTimetable.h"
 
 #include "common/SafeFile.h"
 
@@ -319,6 +320,12 @@ Expected<GtfsMadeRoute, GtfsError> importPattern(const GtfsFeed &feed, const Gtf
     return Unexpected{declined};
   }
   step = write(made, t);
+  if (!step)
+    return Unexpected{step.error()};
+  // The pattern's trips and stop places beside the route.
+  const QFileInfo route(t.routeFile);
+  step = GtfsTimetable::write(GtfsTimetable::make(feed, pattern), route.absolutePath(),
+                              route.completeBaseName());
   if (!step)
     return Unexpected{step.error()};
   return made;

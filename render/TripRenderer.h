@@ -1,6 +1,7 @@
 #pragma once
 
 #include "render/RenderProgress.h"
+#include "trip/TimetableRun.h"
 #include "trip/TripScript.h"
 
 #include <QDateTime>
@@ -105,6 +106,9 @@ private:
   // Plays the "auto" trip through on run and fills script_'s actions; the
   // refusal of a trip that goes beyond TripScript::MaxSeconds.
   std::optional<QString> expandAuto(Run &run, const Progress &progress);
+  // A trip of the timetable or a recorded track made into the presses it
+  // gives, played on the run as the live program plays them.
+  std::optional<QString> expandDriven(Run &run, const Progress &progress);
   std::optional<QString> checkSettings() const;
   bool stopRequested() const { return setup_.stop && setup_.stop->load() != 0; }
   void keepMessages(Run &run);
@@ -112,6 +116,9 @@ private:
 
   Setup setup_;
   TripScript script_;
+  // The trip whose time the board clock shows in the video (a timetable
+  // run), with the run's settings.
+  std::optional<std::pair<TimetableTrip, TimetableRun::Settings>> clockTrip_;
   QTemporaryDir scratch_;
   std::unique_ptr<Run> run_;
   QStringList warnings_;

@@ -132,9 +132,8 @@ int renderTrip(const RenderRequest &request, SignalCleanup &cleanup) {
   }
 
   const bool terminal = isatty(fileno(stderr));
-  RenderProgress progress(
-      0, terminal,
-      RenderProgress::sharesFor(!request.video.isEmpty(), script->autoDwellSeconds.has_value()));
+  RenderProgress progress(0, terminal,
+                          RenderProgress::sharesFor(!request.video.isEmpty(), script->driven()));
   QElapsedTimer elapsed;
   elapsed.start();
   qint64 frames = 0;
@@ -143,9 +142,8 @@ int renderTrip(const RenderRequest &request, SignalCleanup &cleanup) {
     report = [&](RenderProgress::Stage stage, qint64 done, qint64 total) {
       if (stage == RenderProgress::Stage::Frames && frames != total) {
         frames = total;
-        progress = RenderProgress(total, terminal,
-                                  RenderProgress::sharesFor(!request.video.isEmpty(),
-                                                            script->autoDwellSeconds.has_value()));
+        progress = RenderProgress(
+            total, terminal, RenderProgress::sharesFor(!request.video.isEmpty(), script->driven()));
       }
       const QString text = progress.update(stage, done, total, elapsed.elapsed());
       if (!text.isEmpty()) {

@@ -806,6 +806,26 @@ FIFO、%1 バイトより大きい)。シグナルで止めた描画は、始め
         <source>cannot make %1: %2</source>
         <translation>%1 を作れません: %2</translation>
     </message>
+    <message>
+        <source>cannot read the timetable of route %1: %2</source>
+        <translation>系統 %1 の時刻表を読めません: %2</translation>
+    </message>
+    <message>
+        <source>route %1 has no trip %2 in its timetable</source>
+        <translation>系統 %1 の時刻表に便 %2 はありません</translation>
+    </message>
+    <message>
+        <source>the trip goes past %1 seconds</source>
+        <translation>便の運行が %1 秒を超えます</translation>
+    </message>
+    <message>
+        <source>cannot read track %1: %2</source>
+        <translation>走行記録 %1 を読めません: %2</translation>
+    </message>
+    <message>
+        <source>the track goes past %1 seconds</source>
+        <translation>走行記録が %1 秒を超えます</translation>
+    </message>
 </context>
 <context>
     <name>RouteCsv</name>

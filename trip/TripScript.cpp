@@ -9,7 +9,9 @@
 #include <QJsonValue>
 #include <QStringList>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace soratobi {
 
@@ -75,6 +77,12 @@ public:
 private:
   std::optional<TripScriptError> readHeader(const QJsonObject &root);
   std::optional<TripScriptError> readAuto(const QJsonValue &value);
+  std::optional<TripScriptError> readTimetable(const QJsonValue &value);
+  std::optional<TripScriptError> readTrack(const QJsonValue &value);
+  static std::optional<TripScriptError>
+  readFields(const QJsonValue &value, const QString &what,
+             const std::vector<std::pair<QString, std::function<bool(const QJsonValue &)>>> &fields,
+             const QString &required);
   std::optional<TripScriptError> readActions(const QJsonValue &value);
   std::optional<QString> readAction(const QJsonValue &value, TripAction &action);
   std::optional<QString> readReset(const QJsonObject &object, TripAction &action);
@@ -148,24 +156,117 @@ std::optional<TripScriptError> Reader::readHeader(const QJsonObject &root) {
 }
 
 std::optional<TripScriptError> Reader::readAuto(const QJsonValue &value) {
-  const QString shape = QStringLiteral("\"auto\" は {\"dwell\": 秒数} のオブジェクトです");
+  const QString shape = QStringLiteral("\"auto\" は {\"dwell\": 秒数}、{\"timetable\": {...}} か "
+                                       "{\"track\": {...}} のオブジェクトです");
   if (!value.isObject())
     return TripScriptError{-1, shape};
   const QJsonObject object = value.toObject();
   for (const QString &key : object.keys())
-    if (key != QLatin1String("dwell"))
+    if (key != QLatin1String("dwell") && key != QLatin1String("timetable") &&
+        key != QLatin1String("track"))
       return TripScriptError{-1, unknownField(key)};
-  const QJsonValue dwell = object.value(QLatin1String("dwell"));
-  if (dwell.isUndefined())
+  if (object.size() != 1)
     return TripScriptError{-1, shape};
+  if (script_.route.isEmpty())
+    return TripScriptError{-1, QStringLiteral("\"auto\" で走る系統 \"route\" がありません")};
+  if (object.contains(QLatin1String("timetable")))
+    return readTimetable(object.value(QLatin1String("timetable")));
+  if (object.contains(QLatin1String("track")))
+    return readTrack(object.value(QLatin1String("track")));
+  const QJsonValue dwell = object.value(QLatin1String("dwell"));
   const double d = dwell.toDouble(-1);
   if (!dwell.isDouble() || !std::isfinite(d) || d <= 0 || d > double(TripScript::MaxSeconds))
     return TripScriptError{-1, QStringLiteral("\"dwell\" は 0 より大きく %1 以下の秒数です (%2)")
                                    .arg(TripScript::MaxSeconds)
                                    .arg(MaxSecondsText)};
-  if (script_.route.isEmpty())
-    return TripScriptError{-1, QStringLiteral("\"auto\" で走る系統 \"route\" がありません")};
   script_.autoDwellSeconds = d;
+  return std::nullopt;
+}
+
+// The fields of an automatic run's object: each known one read by its
+// reader, which answers a refusal or nothing.
+std::optional<TripScriptError> Reader::readFields(
+    const QJsonValue &value, const QString &what,
+    const std::vector<std::pair<QString, std::function<bool(const QJsonValue &)>>> &fields,
+    const QString &required) {
+  if (!value.isObject())
+    return TripScriptError{-1, QStringLiteral("\"%1\" はオブジェクト {...} です").arg(what)};
+  const QJsonObject object = value.toObject();
+  for (const QString &key : object.keys()) {
+    const auto f = std::find_if(fields.begin(), fields.end(),
+                                [&](const auto &field) { return field.first == key; });
+    if (f == fields.end())
+      return TripScriptError{-1, unknownField(key)};
+    if (!f->second(object.value(key)))
+      return TripScriptError{-1,
+                             QStringLiteral("\"%1\" の \"%2\" が正しくありません").arg(what, key)};
+  }
+  if (!object.contains(required))
+    return TripScriptError{-1, QStringLiteral("\"%1\" に \"%2\" がありません").arg(what, required)};
+  return std::nullopt;
+}
+
+std::optional<TripScriptError> Reader::readTimetable(const QJsonValue &value) {
+  TripScript::AutoTimetable t;
+  const auto whole = [](int &into, int lo, int hi) {
+    return [&into, lo, hi](const QJsonValue &v) {
+      const std::optional<int> n = wholeIn(v, lo, hi);
+      if (n)
+        into = *n;
+      return n.has_value();
+    };
+  };
+  const std::optional<TripScriptError> error =
+      readFields(value, QStringLiteral("timetable"),
+                 {{QStringLiteral("trip"),
+                   [&](const QJsonValue &v) {
+                     t.trip = v.toString();
+                     return v.isString() && !t.trip.isEmpty();
+                   }},
+                  {QStringLiteral("speed"), whole(t.speed, 1, 60)},
+                  {QStringLiteral("delay"), whole(t.delaySeconds, 0, 600)},
+                  {QStringLiteral("announce"),
+                   [&](const QJsonValue &v) {
+                     t.announce = v.toBool();
+                     return v.isBool();
+                   }}},
+                 QStringLiteral("trip"));
+  if (error)
+    return error;
+  script_.autoTimetable = t;
+  return std::nullopt;
+}
+
+std::optional<TripScriptError> Reader::readTrack(const QJsonValue &value) {
+  TripScript::AutoTrack t;
+  const auto whole = [](int &into, int lo, int hi) {
+    return [&into, lo, hi](const QJsonValue &v) {
+      const std::optional<int> n = wholeIn(v, lo, hi);
+      if (n)
+        into = *n;
+      return n.has_value();
+    };
+  };
+  const std::optional<TripScriptError> error =
+      readFields(value, QStringLiteral("track"),
+                 {{QStringLiteral("file"),
+                   [&](const QJsonValue &v) {
+                     t.file = v.toString();
+                     return v.isString() && !t.file.isEmpty();
+                   }},
+                  {QStringLiteral("speed"), whole(t.speed, 1, 60)},
+                  {QStringLiteral("radius"), whole(t.radiusMetres, 5, 500)},
+                  {QStringLiteral("distance"), whole(t.distanceMetres, 0, 5000)},
+                  {QStringLiteral("jump"), whole(t.jumpMetres, 20, 10000)},
+                  {QStringLiteral("announce"),
+                   [&](const QJsonValue &v) {
+                     t.announce = v.toBool();
+                     return v.isBool();
+                   }}},
+                 QStringLiteral("file"));
+  if (error)
+    return error;
+  script_.autoTrack = t;
   return std::nullopt;
 }
 
@@ -300,6 +401,24 @@ QByteArray TripScript::toJson() const {
     out += "  \"auto\": {\"dwell\": " + jsonNumber(*autoDwellSeconds) + "}\n}\n";
     return out;
   }
+  if (autoTimetable) {
+    const AutoTimetable &t = *autoTimetable;
+    out += "  \"auto\": {\"timetable\": {\"trip\": " + jsonString(t.trip) +
+           ", \"speed\": " + QByteArray::number(t.speed) +
+           ", \"announce\": " + (t.announce ? "true" : "false") +
+           ", \"delay\": " + QByteArray::number(t.delaySeconds) + "}}\n}\n";
+    return out;
+  }
+  if (autoTrack) {
+    const AutoTrack &t = *autoTrack;
+    out += "  \"auto\": {\"track\": {\"file\": " + jsonString(t.file) +
+           ", \"speed\": " + QByteArray::number(t.speed) +
+           ", \"announce\": " + (t.announce ? "true" : "false") +
+           ", \"radius\": " + QByteArray::number(t.radiusMetres) +
+           ", \"distance\": " + QByteArray::number(t.distanceMetres) +
+           ", \"jump\": " + QByteArray::number(t.jumpMetres) + "}}\n}\n";
+    return out;
+  }
   out += "  \"actions\": [";
   for (size_t i = 0; i < actions.size(); ++i)
     out += (i == 0 ? "\n    " : ",\n    ") + actionLine(actions[i]);
@@ -308,7 +427,7 @@ QByteArray TripScript::toJson() const {
 }
 
 qint64 TripScript::endMs() const {
-  if (autoDwellSeconds)
+  if (driven())
     return -1;
   return actions.empty() ? 0 : actions.back().atMs;
 }

@@ -34,7 +34,15 @@ struct TripScriptError {
 // "at" is in seconds from the start (fractions allowed, kept to the
 // millisecond, at most MaxSeconds), never earlier than the action before it. Instead of the
 // actions, "auto": {"dwell": 8} drives the whole route: Reset, then 送り
-// each dwell seconds after the previous announcement ended.
+// each dwell seconds after the previous announcement ended;
+// "auto": {"timetable": {"trip": "t2", "speed": 10}} runs a trip of the
+// route's timetable (Reset at 0 s, its first departure at 5 s, each later
+// one at 5 s + its time after the first / speed; "announce": false and
+// "delay": seconds as the timetable run takes them); and
+// "auto": {"track": {"file": "ride.gpx", "speed": 1}} follows a recorded
+// track (relative to the script's folder; its first fix at 5 s) over the
+// route's stop places ("radius", "distance", "jump" in metres and
+// "announce" as the position run takes them).
 struct TripScript {
   static constexpr int DefaultFps = 30;
   static constexpr int MaxFps = 60;
@@ -56,6 +64,26 @@ struct TripScript {
   int scale = 1;
   std::vector<TripAction> actions;
   std::optional<double> autoDwellSeconds;
+  struct AutoTimetable {
+    QString trip;
+    int speed = 1;
+    bool announce = true;
+    int delaySeconds = 10;
+    friend bool operator==(const AutoTimetable &, const AutoTimetable &) = default;
+  };
+  std::optional<AutoTimetable> autoTimetable;
+  struct AutoTrack {
+    QString file;
+    int speed = 1;
+    bool announce = true;
+    int radiusMetres = 30;
+    int distanceMetres = 300;
+    int jumpMetres = 200;
+    friend bool operator==(const AutoTrack &, const AutoTrack &) = default;
+  };
+  std::optional<AutoTrack> autoTrack;
+  // Driven by itself: by a dwell, a timetable or a track.
+  bool driven() const { return autoDwellSeconds || autoTimetable || autoTrack; }
 
   friend bool operator==(const TripScript &, const TripScript &) = default;
 

@@ -450,6 +450,8 @@ void tst_SdlSoundPlayer::midiRendersOncePerFile() {
   } else {
     QVERIFY(player_->isRendering(QStringLiteral("S1")));
     QTRY_VERIFY_WITH_TIMEOUT(player_->isLoaded(QStringLiteral("S1")), 60000);
+    // A streamed piece is playing before its render is done and counted.
+    QTRY_COMPARE_WITH_TIMEOUT(player_->midiRenders(), renders, 60000);
   }
   QCOMPARE(player_->midiRenders(), renders);
   QFile::remove(dir_.filePath(QStringLiteral("once-copy.mid")));

@@ -123,6 +123,23 @@ void tst_TripScript::reads_data() {
   driven.scale = 4;
   QTest::newRow("a driven route")
       << QByteArray(R"({"route": "3", "fps": 60, "scale": 4, "auto": {"dwell": 8.5}})") << driven;
+
+  TripScript byTimetable = script(QStringLiteral("3"), {});
+  byTimetable.autoTimetable = TripScript::AutoTimetable{QStringLiteral("t2"), 10, true, 10};
+  QTest::newRow("a trip of the timetable")
+      << QByteArray(R"({"route": "3", "auto": {"timetable": {"trip": "t2", "speed": 10}}})")
+      << byTimetable;
+  byTimetable.autoTimetable = TripScript::AutoTimetable{QStringLiteral("t2"), 1, false, 30};
+  QTest::newRow("a trip of the timetable, without announcements")
+      << QByteArray(R"({"route": "3", "auto": {"timetable": {"trip": "t2", "announce": false,
+                                                              "delay": 30}}})")
+      << byTimetable;
+  TripScript byTrack = script(QStringLiteral("3"), {});
+  byTrack.autoTrack = TripScript::AutoTrack{QStringLiteral("ride.gpx"), 1, true, 25, 200, 300};
+  QTest::newRow("a recorded track")
+      << QByteArray(R"({"route": "3", "auto": {"track": {"file": "ride.gpx", "speed": 1,
+                       "radius": 25, "distance": 200, "jump": 300}}})")
+      << byTrack;
 }
 
 void tst_TripScript::reads() {
@@ -182,7 +199,27 @@ void tst_TripScript::refuses_data() {
       << QByteArray(R"({"route": "120", "actions": {}})") << "\"actions\" は操作の配列 [...] です";
   QTest::newRow("no actions") << withActions("") << "\"actions\" に操作がありません";
   QTest::newRow("auto without dwell") << QByteArray(R"({"route": "120", "auto": {}})")
-                                      << "\"auto\" は {\"dwell\": 秒数} のオブジェクトです";
+                                      << "\"auto\" は {\"dwell\": 秒数}、{\"timetable\": {...}} か "
+                                         "{\"track\": {...}} のオブジェクトです";
+  QTest::newRow("auto both by dwell and timetable")
+      << QByteArray(R"({"route": "120", "auto": {"dwell": 8, "timetable": {"trip": "a"}}})")
+      << "\"auto\" は {\"dwell\": 秒数}、{\"timetable\": {...}} か {\"track\": {...}} "
+         "のオブジェクトです";
+  QTest::newRow("timetable without a trip")
+      << QByteArray(R"({"route": "120", "auto": {"timetable": {"speed": 2}}})")
+      << "\"timetable\" に \"trip\" がありません";
+  QTest::newRow("timetable at x61")
+      << QByteArray(R"({"route": "120", "auto": {"timetable": {"trip": "a", "speed": 61}}})")
+      << "\"timetable\" の \"speed\" が正しくありません";
+  QTest::newRow("timetable with another field")
+      << QByteArray(R"({"route": "120", "auto": {"timetable": {"trip": "a", "at": 1}}})")
+      << "知らない項目 \"at\" があります";
+  QTest::newRow("track without a file")
+      << QByteArray(R"({"route": "120", "auto": {"track": {"speed": 1}}})")
+      << "\"track\" に \"file\" がありません";
+  QTest::newRow("track file empty")
+      << QByteArray(R"({"route": "120", "auto": {"track": {"file": ""}}})")
+      << "\"track\" の \"file\" が正しくありません";
   QTest::newRow("auto with another field")
       << QByteArray(R"({"route": "120", "auto": {"dwell": 8, "wait": 1}})")
       << "知らない項目 \"wait\" があります";
@@ -304,6 +341,13 @@ void tst_TripScript::readsBackWhatItWrites_data() {
   TripScript driven = script(QStringLiteral("3"), {});
   driven.autoDwellSeconds = 0.1;
   QTest::newRow("a driven route with a fraction") << driven;
+  TripScript byTimetable = script(QStringLiteral("3"), {});
+  byTimetable.autoTimetable = TripScript::AutoTimetable{QStringLiteral("t \"2\""), 60, false, 0};
+  QTest::newRow("a trip of the timetable") << byTimetable;
+  TripScript byTrack = script(QStringLiteral("3"), {});
+  byTrack.autoTrack =
+      TripScript::AutoTrack{QStringLiteral("rides/ride 1.nmea"), 5, false, 40, 0, 20};
+  QTest::newRow("a recorded track") << byTrack;
 }
 
 void tst_TripScript::readsBackWhatItWrites() {
@@ -326,6 +370,10 @@ void tst_TripScript::endAndResolvedReset() {
   QCOMPARE(s.endMs(), 0);
   s.autoDwellSeconds = 8;
   QCOMPARE(s.endMs(), -1);
+  s.autoDwellSeconds.reset();
+  s.autoTrack = TripScript::AutoTrack{};
+  QCOMPARE(s.endMs(), -1);
+  s.autoTrack.reset();
 
   // A Reset takes the script's route and section where it has none.
   QVERIFY(s.resolved(reset(5)) == reset(5, QStringLiteral("120"), 3));
