@@ -165,7 +165,7 @@ Simulator::Simulator(QString baseName) : Simulator(std::move(baseName), Services
 
 void Simulator::buildAutoDrive() {
   autoDrive_ = std::make_unique<AutoDrive>(
-      AutoDrive::Services{panel_->actions(), route_, clock_, *board_, tape_.get()});
+      AutoDrive::Services{panel_->actions(), route_, clock_, *board_, announcements_.get()});
   lostFixMark_ = PanelLooks::inFace(new QLabel(LostFixText, panel_.get()),
                                     BoardFaces::firstInstalled(BoardFaces::defaultStandIns()));
   lostFixMark_->setObjectName(QStringLiteral("lostFixMark"));
