@@ -5,6 +5,7 @@
 #include "app/TicketPreviewLink.h"
 #include "app/TripRecording.h"
 
+#include "app/LcdBoardHost.h"
 #include "board/Backlight.h"
 #include "board/BoardFaces.h"
 #include "board/BoardSetup.h"
@@ -15,6 +16,8 @@
 #include "common/MessageSink.h"
 #include "common/Pickers.h"
 #include "common/QtMessageSink.h"
+#include "lcd/LcdBoardModel.h"
+#include "lcd/LcdBoardWidget.h"
 #include "panel/BoardFareBoard.h"
 #include "panel/ControlPanel.h"
 #include "panel/PanelLooks.h"
@@ -25,11 +28,16 @@
 #include "settings/SettingsLocation.h"
 #include "settings/SettingsPatch.h"
 #include "sound/AnnouncementData.h"
+#include "sound/AnnouncementEditor.h"
 #include "sound/AnnouncementOptions.h"
 #include "sound/Announcements.h"
 #include "sound/DeferredSoundPlayer.h"
 #include "sound/OpenJTalkEngine.h"
+#include "sound/OpenJTalkVoice.h"
+#include "sound/ReadingDictionary.h"
+#include "sound/SpeechAnalysis.h"
 #include "stopname/StopNameDisplay.h"
+#include "trip/RouteEntry.h"
 #include "trip/TripController.h"
 
 #include <QAbstractButton>
@@ -132,8 +140,11 @@ Simulator::Simulator(QString baseName, Services services)
       zoom_(std::make_unique<BoardZoom>(*board_, services.preferences)),
       panel_(std::make_unique<ControlPanel>(messages_)),
       panelLink_(std::make_unique<PanelOptionsLink>(*panel_)),
-      fareBoard_(std::make_unique<BoardFareBoard>(*board_)),
-      trip_(std::make_unique<TripController>(TripServices{route_, *fareBoard_, *panel_, options_,
+      fareBoard_(std::make_unique<BoardFareBoard>(*board_)), preferences_(services.preferences),
+      lcd_(std::make_unique<LcdBoardHost>(clock_, services.preferences)),
+      fareBoards_(std::make_unique<FareBoards>(
+          std::vector<FareBoard *>{fareBoard_.get(), &lcd_->fareBoard()})),
+      trip_(std::make_unique<TripController>(TripServices{route_, *fareBoards_, *panel_, options_,
                                                           wait_, clock_, messages_, &sound_,
                                                           announcements_.get()})) {
   panel_->setShutdownHandler([this] { shutdown(); });
@@ -151,11 +162,34 @@ Simulator::Simulator(QString baseName, Services services)
   zoom_->addKeys(*panel_);
   // The panel's keys work from the board, enlarged and full screen too.
   board_->setKeyHandler([this](const QKeyEvent &event) { return pressPanelKey(*panel_, event); });
+  lcd_->window().setKeyHandler(
+      [this](const QKeyEvent &event) { return pressPanelKey(*panel_, event); });
   panel_->setBacklightHandler([this](int mode) {
     Backlight::apply(int16_t(mode), *board_, BoardOptions::backlightModes(options_), messages_);
+    lcd_->model().setBrightness(mode);
   });
+  // The board model: chosen on either board's menu as in the options.
+  auto chooseFrom = [this](QMenu &menu) {
+    LcdBoardHost::fillModelMenu(menu, options_.display.model,
+                                [this](Options::Display::Model m) { chooseDisplay(m); });
+  };
+  board_->addMenuPart(chooseFrom);
+  QObject::connect(&lcd_->window(), &QWidget::customContextMenuRequested, &lcd_->window(),
+                   [this, chooseFrom](const QPoint &at) {
+                     QMenu menu(&lcd_->window());
+                     chooseFrom(menu);
+                     menu.addSeparator();
+                     lcd_->fillWindowMenu(menu);
+                     menu.exec(lcd_->window().mapToGlobal(at));
+                   });
+  options_.display = preferences_ ? LcdBoardHost::read(*preferences_) : Options::Display{};
+  lcd_->apply(options_.display);
   attachPanel(std::move(services.drawTicket));
   buildAutoDrive();
+  board_->addMenuPart([this](QMenu &menu) {
+    QObject::connect(menu.addAction(ControlPanel::EditAnnouncementsCaption), &QAction::triggered,
+                     [this] { panel_->editAnnouncements(); });
+  });
   recording_ = std::make_unique<TripRecording>(
       TripRecording::Services{*board_, *panel_, clock_, messages_, pickers_, *trip_,
                               [this] { return settingsFile().capturedBytes(); }});
@@ -293,6 +327,11 @@ OptionsDialog &Simulator::optionsDialog() {
     // OK may have named other sounds.
     QObject::connect(optionsDialog_.get(), &QDialog::accepted,
                      [this] { soundWarmer_->schedule(); });
+    // And another board model, or other options of the LCD board.
+    QObject::connect(optionsDialog_.get(), &QDialog::finished, [this] {
+      lcd_->apply(options_.display);
+      showChosenDisplay();
+    });
   }
   return *optionsDialog_;
 }
@@ -308,6 +347,47 @@ IniIo &Simulator::settingsFile() {
   return *iniIo_;
 }
 
+void Simulator::editAnnouncements(const QString &routeNumber) {
+  const QString key =
+      RouteTable::routeKeyOf(routeNumber.trimmed().isEmpty() ? route_.routeNumber : routeNumber);
+  const QString folder = RouteEntry::folderWithSeparator(options_.folders.announcements);
+  const QString path = Announcements::announcementPath(folder, key);
+  if (announcementEditor_ && announcementEditor_->isVisible()) {
+    if (announcementEditor_->path() == path) {
+      announcementEditor_->raise();
+      announcementEditor_->activateWindow();
+      return;
+    }
+    // Another route's: closed first, asking to save what was changed.
+    if (!announcementEditor_->close())
+      return;
+  }
+  AnnouncementEditor::Services services{
+      messages_, [this](const AnnouncementEntry &entry) { announcements_->playEntry(entry); },
+      [](const QString &text) { return SpeechAnalysis::analyse(OpenJTalkVoice(), text); },
+      ReadingDictionary::userFile()};
+  services.prepare = [this](const QStringList &texts) { announcements_->prepareTexts(texts); };
+  // ▶ says the names as that folder's readings dictionary has them.
+  announcements_->setReadingsFolder(folder);
+  announcementEditor_ = std::make_unique<AnnouncementEditor>(std::move(services));
+  QObject::connect(announcementEditor_.get(), &AnnouncementEditor::saved,
+                   [this, key] { announcementsSaved(key); });
+  if (!announcementEditor_->openFile(path)) {
+    announcementEditor_.reset();
+    return;
+  }
+  announcementEditor_->show();
+  announcementEditor_->raise();
+  announcementEditor_->activateWindow();
+}
+
+void Simulator::announcementsSaved(const QString &key) {
+  if (trip_->routesLoaded() == 0 || route_.routeKey() != key)
+    return;
+  announcements_->reloadForRoute(RouteEntry::folderWithSeparator(options_.folders.announcements),
+                                 key);
+}
+
 // What the control panel works on. Its load handler (the board's title,
 // the keypad shapes, the speech component) runs when it is first shown.
 void Simulator::attachPanel(TicketDrawer drawTicket) {
@@ -316,6 +396,7 @@ void Simulator::attachPanel(TicketDrawer drawTicket) {
   s.clock = &clock_;
   s.board = board_.get();
   s.editOptions = [this] { editOptions(); };
+  s.editAnnouncements = [this](const QString &routeNumber) { editAnnouncements(routeNumber); };
   s.announcements = announcements_.get();
   s.baseName = baseName_;
   s.version = QCoreApplication::applicationVersion();
@@ -386,7 +467,33 @@ void Simulator::start() {
   // left, it comes up in its enlarged window.
   zoom_->restore();
   board_->show();
+  if (options_.display.model == Options::Display::Model::Lcd)
+    showChosenDisplay();
   soundWarmer_->schedule();
+}
+
+void Simulator::chooseDisplay(Options::Display::Model model) {
+  options_.display.model = model;
+  showChosenDisplay();
+}
+
+void Simulator::showChosenDisplay() {
+  lcd_->remember(options_.display);
+  QWidget &lcd = lcd_->window();
+  if (options_.display.model == Options::Display::Model::Lcd) {
+    if (!lcd.isVisible())
+      lcd_->showAsRemembered();
+    lcd.raise();
+    board_->hide();
+    if (QWidget *zoomed = zoom_->zoomWindow())
+      zoomed->hide();
+    return;
+  }
+  if (!lcd.isVisible() && board_->isVisible())
+    return;
+  lcd.hide();
+  zoom_->restore();
+  board_->show();
 }
 
 // The sample routes, announcements, chimes and ticket plug-in installed
@@ -411,6 +518,7 @@ void Simulator::applyFirstRun() {
 void Simulator::shutdown() {
   board_->stopNameDisplay()->setStopName(QString());
   board_->releaseShape();
+  lcd_->window().hide();
   panel_->releaseKeypadShapes();
   sound_.closeSounds();
   announcements_->releaseSpeech();

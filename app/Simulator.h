@@ -38,10 +38,13 @@ class IniIo;
 class OptionsDialog;
 class PanelOptionsLink;
 class BoardFareBoard;
+class FareBoards;
+class LcdBoardHost;
 class TripController;
 class TripRecording;
 class QtPickers;
 class AutoDrive;
+class AnnouncementEditor;
 
 // The running simulator, and the one place that puts the program together:
 // it owns the process-wide state (route table, announcement data, options)
@@ -109,6 +112,12 @@ public:
   BoardWindow &board() { return *board_; }
   // The board's enlarged views.
   BoardZoom &zoom() { return *zoom_; }
+  // The LCD board, the second board model the trip drives.
+  LcdBoardHost &lcd() { return *lcd_; }
+  // Shows the board model chosen in the options (LED or LCD) and keeps the
+  // choice and the LCD board's options in the preferences.
+  void showChosenDisplay();
+  void chooseDisplay(Options::Display::Model model);
   ControlPanel &panel() { return *panel_; }
   TripController &trip() { return *trip_; }
   Options &options() { return options_; }
@@ -138,6 +147,16 @@ public:
   static inline const QString ResumeCaption = QStringLiteral("自動運行を再開");
   static inline const QString StopCaption = QStringLiteral("自動運行を終了");
   static inline const QString LostFixText = QStringLiteral("GPS 位置不明");
+  // アナウンス編集... of the panel's and the board's menus: the announcement
+  // editor (modeless) on the announcement file of routeNumber in the
+  // announcement folder, or, for an empty number, of the route loaded. ▶
+  // plays an entry through the announcements as 送り does. What is saved
+  // is loaded at once when it is the route loaded and no speech is playing
+  // (keeping the position), else at the next Reset, which always reads the
+  // file anew.
+  void editAnnouncements(const QString &routeNumber);
+  // The editor opened last, or nullptr.
+  AnnouncementEditor *announcementEditor() const { return announcementEditor_.get(); }
 
 private:
   void placeWindows();
@@ -147,6 +166,7 @@ private:
   void attachPanel(TicketDrawer drawTicket);
   AnnouncementOptions announcementOptions() const;
   void applyFirstRun();
+  void announcementsSaved(const QString &key);
 
   QString baseName_;
   Files files_;
@@ -170,8 +190,11 @@ private:
   std::unique_ptr<BoardZoom> zoom_;
   std::unique_ptr<ControlPanel> panel_;
   std::unique_ptr<PanelOptionsLink> panelLink_;
-  // The trip on the board window, driven from the panel.
+  // The trip on the board window and the LCD board, driven from the panel.
   std::unique_ptr<BoardFareBoard> fareBoard_;
+  QSettings *preferences_;
+  std::unique_ptr<LcdBoardHost> lcd_;
+  std::unique_ptr<FareBoards> fareBoards_;
   std::unique_ptr<TripController> trip_;
   std::unique_ptr<OptionsDialog> optionsDialog_;
   std::unique_ptr<IniIo> iniIo_;
@@ -182,6 +205,7 @@ private:
   // The route last reset with its timetable, or a message and none.
   std::optional<std::pair<QString, RouteTimetable>> routeTimetable();
   void tell(const QString &text, bool warning = true);
+  std::unique_ptr<AnnouncementEditor> announcementEditor_;
   // Readies the sounds the options name after loading and after OK.
   std::unique_ptr<SoundWarmer> soundWarmer_;
   // Places the panel by its real frame once it is on the screen.

@@ -3,6 +3,7 @@
 #include "common/Expected.h"
 #include "gtfs/GtfsError.h"
 #include "gtfs/GtfsProgress.h"
+#include "route/RouteSideFile.h"
 #include "route/Timetable.h"
 
 #include <QHash>
@@ -53,6 +54,8 @@ struct GtfsFareRule {
   QString originId;
   QString destinationId;
   bool hasContains = false;
+  // The child fare of the rule's fare_id (fare_rider_categories.txt).
+  std::optional<int> childPrice = {};
 };
 
 // What a GTFS-JP feed holds that a route needs: agency, stops, routes,
@@ -72,6 +75,10 @@ struct GtfsFeed {
   // and by the Japanese text itself (stop names, and headsigns).
   QHash<QString, QString> readingByStopId;
   QHash<QString, QString> readingByText;
+  // The English, Chinese and Korean names of stops (en, zh-Hans, zh-Hant,
+  // ko), the same two ways.
+  QHash<QString, StopTranslations> namesByStopId;
+  QHash<QString, StopTranslations> namesByText;
   // The days of each service_id, from calendar.txt and calendar_dates.txt
   // (both optional; read with Parts::All).
   QHash<QString, ServiceDays> services;
@@ -84,6 +91,10 @@ struct GtfsFeed {
   // The reading of stop i's name where the feed gives one (for the stop, by
   // its id or its name, else for its parent station), else the name.
   QString reading(int stop) const;
+  // Stop i's reading and translations where the feed gives them (for the
+  // stop, by its id or its name, else for its parent station); the reading
+  // empty where the feed has none.
+  StopTranslations translations(int stop) const;
 
   enum class Parts { Stops, All };
   // Reads the feed, one table after the other, each row by row: only what a

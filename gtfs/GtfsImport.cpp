@@ -1,5 +1,7 @@
 #include "gtfs/GtfsImport.h"
 
+#include "route/RouteSideFile.h"
+
 #include "gtfs/FeedSource.h"
 #include "gtfs/GtfsTimetable.h"
 
@@ -83,7 +85,9 @@ Targets targets(const QString &routeKey, const QString &fareDir, const QString &
   const QDir fare(fareDir);
   const QDir announcementFolder(announcementDir.isEmpty() ? fareDir : announcementDir);
   return Targets{fare.filePath(routeKey + QStringLiteral(".hy3")),
-                 announcementFolder.filePath(routeKey + QStringLiteral("tp.csv"))};
+                 announcementFolder.filePath(routeKey + QStringLiteral("tp.csv")),
+                 fare.filePath(RouteSideFile::fileName(routeKey)),
+                 announcementFolder.filePath(QStringLiteral("readings.csv"))};
 }
 
 QStringList existing(const Targets &t) {
@@ -163,15 +167,24 @@ Expected<void, GtfsError> recover(const Targets &t) {
     return {};
   }
   // No journal: new files left behind were never committed.
-  for (const QString &f : {t.routeFile, t.announcementFile}) {
+  for (const QString &f : {t.routeFile, t.announcementFile, t.sideFile, t.readingsFile}) {
+    if (f.isEmpty())
+      continue;
     if (QFileInfo(newFile(f)).isFile())
       QFile::remove(newFile(f));
   }
   return {};
 }
 
-Expected<void, GtfsError> write(const GtfsMadeRoute &route, const Targets &t) {
-  for (const QString &f : {t.routeFile, t.announcementFile}) {
+Expected<void, GtfsError> write(const GtfsMadeRoute &route, const Targets &t,
+                                const std::optional<QByteArray> &readings) {
+  std::vector<std::pair<QString, QByteArray>> files{{t.routeFile, route.routeFile()},
+                                                    {t.announcementFile, route.announcementFile()}};
+  if (!t.sideFile.isEmpty())
+    files.emplace_back(t.sideFile, route.sideFile());
+  if (readings && !t.readingsFile.isEmpty())
+    files.emplace_back(t.readingsFile, *readings);
+  for (const auto &[f, bytes] : files) {
     const QFileInfo dir(QFileInfo(f).absolutePath());
     if (!dir.isDir())
       return Unexpected{GtfsError::plain(
@@ -182,12 +195,11 @@ Expected<void, GtfsError> write(const GtfsMadeRoute &route, const Targets &t) {
       return Unexpected{GtfsError::plain(
           QStringLiteral("「%1」は通常のファイルではないため書き込みません").arg(shown(f)))};
   }
-  const std::pair<QString, QByteArray> files[] = {{t.routeFile, route.routeFile()},
-                                                  {t.announcementFile, route.announcementFile()}};
   for (const auto &[target, bytes] : files) {
     Expected<void, GtfsError> w = writeOne(newFile(target), bytes);
     if (!w) {
-      QFile::remove(newFile(t.routeFile));
+      for (const auto &[written, unused] : files)
+        QFile::remove(newFile(written));
       return w;
     }
   }
@@ -287,7 +299,8 @@ private:
 } // namespace
 
 Expected<GtfsMadeRoute, GtfsError> importPattern(const GtfsFeed &feed, const GtfsPattern &pattern,
-                                                 const Targets &t, const MayReplace &mayReplace) {
+                                                 const Targets &t, const MayReplace &mayReplace,
+                                                 const MergeReadings &mergeReadings) {
   if (!feed.hasFares)
     return Unexpected{GtfsError::plain(
         QStringLiteral("このフィードには運賃（fare_attributes.txt と fare_rules.txt）がないため、"
@@ -319,7 +332,26 @@ Expected<GtfsMadeRoute, GtfsError> importPattern(const GtfsFeed &feed, const Gtf
     declined.kind = GtfsError::Kind::Cancelled;
     return Unexpected{declined};
   }
-  step = write(made, t);
+  std::optional<QByteArray> readings;
+  if (mergeReadings && !t.readingsFile.isEmpty()) {
+    QByteArray file;
+    const QFileInfo info(t.readingsFile);
+    if (info.exists()) {
+      QFile f(t.readingsFile);
+      if (!info.isFile() || !f.open(QIODevice::ReadOnly))
+        return Unexpected{
+            GtfsError::plain(QStringLiteral("読みの辞書「%1」を読めないため取り込みませんでした")
+                                 .arg(shown(t.readingsFile)))};
+      file = f.readAll();
+    }
+    Expected<QByteArray, QString> merged = mergeReadings(file, made.readings);
+    if (!merged)
+      return Unexpected{GtfsError::plain(
+          QStringLiteral("読みの辞書に停留所の読みを入れられないため取り込みませんでした: %1")
+              .arg(merged.error()))};
+    readings = std::move(*merged);
+  }
+  step = write(made, t, readings);
   if (!step)
     return Unexpected{step.error()};
   // The pattern's trips and stop places beside the route.

@@ -1,12 +1,15 @@
 #pragma once
 
 #include "gtfs/GtfsError.h"
+#include "route/RouteSideFile.h"
 #include "route/RouteStop.h"
 
 #include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
+
+#include <utility>
 
 namespace soratobi {
 
@@ -19,11 +22,18 @@ struct GtfsPattern;
 struct GtfsMadeRoute {
   QList<RouteStop> stops;
   QStringList announcements; // one line each, without line ends
-  int ticketNumbers = 0;     // the highest ticket number
-  int missingFares = 0;      // values written as 0 for want of a fare
-  int ambiguousFares = 0;    // values where several fare rules matched
-  QStringList warnings;      // in Japanese
-  GtfsError error;           // set when the pattern cannot make a route
+  // The side file: each stop's reading and translations, and the fares of
+  // ticket numbers above the LED board's forty.
+  RouteExtras extras;
+  // How the feed reads the names the announcements say (its stops', and a
+  // loop's headsign): written form and reading, one a written form, where
+  // the feed gives a reading other than the name itself.
+  QList<std::pair<QString, QString>> readings;
+  int ticketNumbers = 0;  // the highest ticket number
+  int missingFares = 0;   // values written as 0 for want of a fare
+  int ambiguousFares = 0; // values where several fare rules matched
+  QStringList warnings;   // in Japanese
+  GtfsError error;        // set when the pattern cannot make a route
 
   bool ok() const { return !error.isSet(); }
   // The route fare file (.hy3).
@@ -31,6 +41,8 @@ struct GtfsMadeRoute {
   // The announcement file (tp.csv): code page 932, CR LF between lines, no
   // line end after the last.
   QByteArray announcementFile() const;
+  // The side file beside the route fare file (UTF-8 CSV).
+  QByteArray sideFile() const;
 };
 
 namespace GtfsRouteMaker {

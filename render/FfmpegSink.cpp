@@ -64,6 +64,14 @@ QString FfmpegSink::missingProgramText(const QString &program) {
       .arg(defaultProgram(program));
 }
 
+QString FfmpegSink::presetFor(QSize size) {
+  // Frames beyond 1280 x 720 (the LCD board's full HD and 4K) are encoded
+  // at a faster preset, keeping to its quality (the same -crf) at some
+  // bytes more, so that a trip still renders well ahead of real time.
+  return size.width() * size.height() > 1280 * 720 ? QStringLiteral("ultrafast")
+                                                   : QStringLiteral("medium");
+}
+
 QStringList FfmpegSink::encodeArguments(QSize size, int fps, const QString &videoPath) {
   QStringList a{QStringLiteral("-hide_banner"),
                 QStringLiteral("-nostats"),
@@ -83,7 +91,7 @@ QStringList FfmpegSink::encodeArguments(QSize size, int fps, const QString &vide
                 QStringLiteral("-c:v"),
                 QStringLiteral("libx264"),
                 QStringLiteral("-preset"),
-                QStringLiteral("medium"),
+                presetFor(size),
                 QStringLiteral("-crf"),
                 QStringLiteral("18"),
                 QStringLiteral("-pix_fmt"),

@@ -31,6 +31,8 @@ public:
   // The encoder's threads: fixed, so the file does not depend on the
   // machine's number of cores.
   static constexpr int EncoderThreads = 4;
+  // The encoder's preset for frames of size.
+  static QString presetFor(QSize size);
 
   // program is the FFmpeg program to run: a path, or a name looked up on
   // the PATH; empty is "ffmpeg".

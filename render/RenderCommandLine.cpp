@@ -19,6 +19,8 @@ const QString QuietName = QStringLiteral("quiet");
 const QString OverwriteName = QStringLiteral("overwrite");
 const QString FpsName = QStringLiteral("fps");
 const QString ScaleName = QStringLiteral("scale");
+const QString BoardName = QStringLiteral("board");
+const QString SizeName = QStringLiteral("size");
 const QString HelpName = QStringLiteral("help");
 const QString VersionName = QStringLiteral("version");
 
@@ -64,6 +66,12 @@ void RenderCommandLine::setUp(QCommandLineParser &parser) {
       FpsName, RenderText::tr("Frames a second (1..60), over the script's."), QStringLiteral("N")));
   parser.addOption(QCommandLineOption(ScaleName, RenderText::tr("Scale (1..4), over the script's."),
                                       QStringLiteral("N")));
+  parser.addOption(QCommandLineOption(
+      BoardName, RenderText::tr("The board shown: led or lcd, over the script's."),
+      QStringLiteral("MODEL")));
+  parser.addOption(QCommandLineOption(
+      SizeName, RenderText::tr("The LCD board's frame size (1920x1080), over the script's."),
+      QStringLiteral("WxH")));
   parser.addOption(
       QCommandLineOption({QStringLiteral("q"), QuietName}, RenderText::tr("Shows no progress.")));
   parser.addOption(
@@ -112,6 +120,17 @@ RenderCommandLine::parse(const QStringList &arguments) {
       return Refusal{RenderText::tr("--scale takes a whole number from 1 to %1: %2")
                          .arg(MaxScale)
                          .arg(parser.value(ScaleName))};
+  }
+  if (parser.isSet(BoardName)) {
+    r.board = TripScript::boardOf(parser.value(BoardName));
+    if (!r.board)
+      return Refusal{RenderText::tr("--board takes led or lcd: %1").arg(parser.value(BoardName))};
+  }
+  if (parser.isSet(SizeName)) {
+    r.size = TripScript::sizeOf(parser.value(SizeName));
+    if (!r.size)
+      return Refusal{RenderText::tr("--size takes a size from 160x90 to 7680x4320: %1")
+                         .arg(parser.value(SizeName))};
   }
   return r;
 }

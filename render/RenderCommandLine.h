@@ -1,5 +1,8 @@
 #pragma once
 
+#include "trip/TripScript.h"
+
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -23,6 +26,8 @@ struct RenderRequest {
   bool overwrite = false;
   std::optional<int> fps;
   std::optional<int> scale;
+  std::optional<TripScript::Board> board;
+  std::optional<QSize> size;
 };
 
 class RenderCommandLine {

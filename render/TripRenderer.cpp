@@ -1,7 +1,9 @@
 #include "render/TripRenderer.h"
 
+#include "app/LcdBoardHost.h"
 #include "app/Simulator.h"
 #include "board/BoardWindow.h"
+#include "lcd/LcdBoardWidget.h"
 #include "panel/ControlPanel.h"
 #include "render/CollectingMessageSink.h"
 #include "render/FrameSink.h"
@@ -26,6 +28,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QPainter>
 
 #include <algorithm>
 #include <cmath>
@@ -86,7 +89,22 @@ QSize TripRenderer::frameSizeFor(int scale) {
   return {w + w % 2, h + h % 2};
 }
 
-QSize TripRenderer::frameSize() const { return frameSizeFor(script_.scale); }
+QSize TripRenderer::lcdFrameSizeFor(QSize size) {
+  return {size.width() + size.width() % 2, size.height() + size.height() % 2};
+}
+
+QSize TripRenderer::frameSize() const {
+  return script_.board == TripScript::Board::Lcd ? lcdFrameSizeFor(script_.size)
+                                                 : frameSizeFor(script_.scale);
+}
+
+QImage TripRenderer::paintLcdFrame(const LcdBoardWidget &board, QSize size) {
+  QImage image(lcdFrameSizeFor(size), QImage::Format_RGB32);
+  image.fill(Qt::black);
+  QPainter p(&image);
+  LcdScene::of(board.model(), QSizeF(size), board.fonts()).paint(p, board.fonts());
+  return image;
+}
 
 qint64 TripRenderer::frameCount() const {
   return VirtualTimeline(QDateTime(), script_.fps).framesBefore(script_.endMs());
@@ -419,6 +437,8 @@ std::optional<QString> TripRenderer::render(FrameSink &sink, const Progress &pro
     board.setClock(*run.tripClock);
   }
   StopNameDisplay &stopName = *board.stopNameDisplay();
+  const LcdBoardWidget *lcd =
+      script_.board == TripScript::Board::Lcd ? &run.simulator->lcd().window() : nullptr;
   std::optional<QString> failure;
   run.timeline.setTickHandler([&] { stopName.advanceScroll(); });
   run.timeline.setFrameHandler([&](qint64 frame) {
@@ -431,7 +451,7 @@ std::optional<QString> TripRenderer::render(FrameSink &sink, const Progress &pro
     // The board's timers, at this moment.
     stopName.advanceScroll();
     board.showClock();
-    failure = sink.addFrame(paintFrame(board, scale));
+    failure = sink.addFrame(lcd ? paintLcdFrame(*lcd, script_.size) : paintFrame(board, scale));
     if (progress)
       progress(RenderProgress::Stage::Frames, frame + 1, total);
   });

@@ -20,6 +20,7 @@ namespace soratobi {
 
 class BoardWindow;
 class FrameSink;
+class LcdBoardWidget;
 class OfflineSoundPlayer;
 class Simulator;
 struct WavData;
@@ -96,6 +97,10 @@ public:
   // pixel ratio, on black, padded to an even size.
   static QImage paintFrame(BoardWindow &board, int scale);
   static QSize frameSizeFor(int scale);
+  // The LCD board as a frame of size (padded to an even size): its picture
+  // drawn at that size, as vectors.
+  static QImage paintLcdFrame(const LcdBoardWidget &board, QSize size);
+  static QSize lcdFrameSizeFor(QSize size);
 
 private:
   struct Run;

@@ -101,6 +101,10 @@ int renderTrip(const RenderRequest &request, SignalCleanup &cleanup) {
     script->fps = *request.fps;
   if (request.scale)
     script->scale = *request.scale;
+  if (request.board)
+    script->board = *request.board;
+  if (request.size)
+    script->size = *request.size;
 
   if (!request.video.isEmpty() && !request.overwrite && QFileInfo::exists(request.video)) {
     say(RenderText::tr("%1 is already there; add --overwrite (-y) to replace it")

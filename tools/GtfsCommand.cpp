@@ -4,6 +4,7 @@
 #include "gtfs/GtfsImport.h"
 #include "gtfs/GtfsPattern.h"
 #include "gtfs/GtfsRouteMaker.h"
+#include "sound/ReadingDictionary.h"
 #include "tools/CliCommand.h"
 #include "tools/CliVerb.h"
 #include "tools/JsonWriter.h"
@@ -83,7 +84,8 @@ int import(const CliArgs &args) {
         1);
   const GtfsImport::Targets targets = GtfsImport::targets(key, fareDir, announcementDir);
   const Expected<GtfsMadeRoute, GtfsError> imported = GtfsImport::importPattern(
-      loaded.feed, *pattern, targets, [force](const QStringList &) { return force; });
+      loaded.feed, *pattern, targets, [force](const QStringList &) { return force; },
+      ReadingDictionary::mergeForImport);
   if (!imported)
     throw CliError(QStringLiteral("gtfs: ") + imported.error().text() +
                        (imported.error().cancelled() ? QStringLiteral("（上書きするには --force）")
@@ -99,6 +101,7 @@ int import(const CliArgs &args) {
   json.key("ambiguousFares").value(made.ambiguousFares);
   json.key("hy3").value(QDir::toNativeSeparators(targets.routeFile));
   json.key("tape").value(QDir::toNativeSeparators(targets.announcementFile));
+  json.key("readings").value(QDir::toNativeSeparators(targets.readingsFile));
   json.key("warnings").beginArray();
   for (const QString &w : made.warnings)
     json.value(w);

@@ -7,6 +7,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
+#include <QRegularExpression>
 #include <QStringList>
 
 #include <algorithm>
@@ -114,10 +115,10 @@ std::variant<TripScript, TripScriptError> Reader::read(const QByteArray &json) {
 }
 
 std::optional<TripScriptError> Reader::readHeader(const QJsonObject &root) {
-  static const QStringList Known{QStringLiteral("settings"), QStringLiteral("route"),
-                                 QStringLiteral("section"),  QStringLiteral("fps"),
-                                 QStringLiteral("scale"),    QStringLiteral("actions"),
-                                 QStringLiteral("auto")};
+  static const QStringList Known{
+      QStringLiteral("settings"), QStringLiteral("route"), QStringLiteral("section"),
+      QStringLiteral("fps"),      QStringLiteral("scale"), QStringLiteral("actions"),
+      QStringLiteral("auto"),     QStringLiteral("board"), QStringLiteral("size")};
   for (const QString &key : root.keys())
     if (!Known.contains(key))
       return TripScriptError{-1, unknownField(key)};
@@ -151,6 +152,20 @@ std::optional<TripScriptError> Reader::readHeader(const QJsonObject &root) {
     if (!scale)
       return TripScriptError{-1, QStringLiteral("\"scale\" は 1 から 4 までの整数です")};
     script_.scale = *scale;
+  }
+  if (const QJsonValue v = root.value(QLatin1String("board")); !v.isUndefined()) {
+    const std::optional<TripScript::Board> board = TripScript::boardOf(v.toString());
+    if (!v.isString() || !board)
+      return TripScriptError{-1, QStringLiteral("\"board\" は \"led\" か \"lcd\" です")};
+    script_.board = *board;
+  }
+  if (const QJsonValue v = root.value(QLatin1String("size")); !v.isUndefined()) {
+    const std::optional<QSize> size = TripScript::sizeOf(v.toString());
+    if (!v.isString() || !size)
+      return TripScriptError{
+          -1,
+          QStringLiteral("\"size\" は \"1920x1080\" の形の大きさ (160x90 から 7680x4320) です")};
+    script_.size = *size;
   }
   return std::nullopt;
 }
@@ -216,7 +231,7 @@ std::optional<TripScriptError> Reader::readTimetable(const QJsonValue &value) {
       return n.has_value();
     };
   };
-  const std::optional<TripScriptError> error =
+  std::optional<TripScriptError> error =
       readFields(value, QStringLiteral("timetable"),
                  {{QStringLiteral("trip"),
                    [&](const QJsonValue &v) {
@@ -247,7 +262,7 @@ std::optional<TripScriptError> Reader::readTrack(const QJsonValue &value) {
       return n.has_value();
     };
   };
-  const std::optional<TripScriptError> error =
+  std::optional<TripScriptError> error =
       readFields(value, QStringLiteral("track"),
                  {{QStringLiteral("file"),
                    [&](const QJsonValue &v) {
@@ -388,6 +403,26 @@ std::variant<TripScript, TripScriptError> TripScript::parse(const QByteArray &js
   return Reader().read(json);
 }
 
+std::optional<QSize> TripScript::sizeOf(const QString &text) {
+  static const QRegularExpression form(QStringLiteral("^([1-9][0-9]{0,4})x([1-9][0-9]{0,4})$"));
+  const QRegularExpressionMatch m = form.match(text);
+  if (!m.hasMatch())
+    return std::nullopt;
+  const QSize size(m.captured(1).toInt(), m.captured(2).toInt());
+  if (size.width() < MinLcdSize.width() || size.height() < MinLcdSize.height() ||
+      size.width() > MaxLcdSize.width() || size.height() > MaxLcdSize.height())
+    return std::nullopt;
+  return size;
+}
+
+std::optional<TripScript::Board> TripScript::boardOf(const QString &text) {
+  if (text == QLatin1String("led"))
+    return Board::Led;
+  if (text == QLatin1String("lcd"))
+    return Board::Lcd;
+  return std::nullopt;
+}
+
 QByteArray TripScript::toJson() const {
   QByteArray out = "{\n";
   if (!settings.isEmpty())
@@ -397,6 +432,11 @@ QByteArray TripScript::toJson() const {
   out += "  \"section\": " + QByteArray::number(section) + ",\n";
   out += "  \"fps\": " + QByteArray::number(fps) + ",\n";
   out += "  \"scale\": " + QByteArray::number(scale) + ",\n";
+  if (board == Board::Lcd) {
+    out += "  \"board\": \"lcd\",\n";
+    out += "  \"size\": \"" + QByteArray::number(size.width()) + "x" +
+           QByteArray::number(size.height()) + "\",\n";
+  }
   if (autoDwellSeconds) {
     out += "  \"auto\": {\"dwell\": " + jsonNumber(*autoDwellSeconds) + "}\n}\n";
     return out;

@@ -3,6 +3,7 @@
 #include "trip/TripAction.h"
 
 #include <QByteArray>
+#include <QSize>
 #include <QString>
 
 #include <optional>
@@ -30,6 +31,9 @@ struct TripScriptError {
 //   {"settings": "472.in4", "route": "120", "section": 1, "fps": 30, "scale": 2,
 //    "actions": [{"at": 0, "do": "reset"}, {"at": 6, "do": "announce-next"},
 //                {"at": 24, "do": "step-forward"}, {"at": 30, "do": "end"}]}
+//
+// "board": "lcd" renders the LCD board instead of the LED board, at "size"
+// ("1920x1080"; 1280x720 when not given).
 //
 // "at" is in seconds from the start (fractions allowed, kept to the
 // millisecond, at most MaxSeconds), never earlier than the action before it. Instead of the
@@ -62,6 +66,13 @@ struct TripScript {
   int section = 1;
   int fps = DefaultFps;
   int scale = 1;
+  // The board model the video shows, and the LCD board's frame size.
+  enum class Board { Led, Lcd };
+  Board board = Board::Led;
+  static constexpr QSize DefaultLcdSize{1280, 720};
+  static constexpr QSize MinLcdSize{160, 90};
+  static constexpr QSize MaxLcdSize{7680, 4320};
+  QSize size = DefaultLcdSize;
   std::vector<TripAction> actions;
   std::optional<double> autoDwellSeconds;
   struct AutoTimetable {
@@ -92,6 +103,10 @@ struct TripScript {
   // a time earlier than the one before, an action after "end", a Reset with
   // no route anywhere.
   static std::variant<TripScript, TripScriptError> parse(const QByteArray &json);
+  // "1920x1080" as a size from MinLcdSize to MaxLcdSize; none otherwise.
+  static std::optional<QSize> sizeOf(const QString &text);
+  // "led" or "lcd"; none otherwise.
+  static std::optional<Board> boardOf(const QString &text);
   // The script as parse() reads it back: the fields in the order above, one
   // action a line; fields at their defaults are written too, an empty
   // settings file and route are left out.

@@ -11,7 +11,7 @@ using namespace soratobi;
 namespace {
 
 TimetableTrip trip(const QString &id, std::vector<TimetableStop> times, ServiceDays days = {}) {
-  return TimetableTrip{id, days, std::move(times)};
+  return TimetableTrip{id, std::move(days), std::move(times)};
 }
 
 ServiceDays weekdaysOf(const QString &days, QDate start, QDate end) {

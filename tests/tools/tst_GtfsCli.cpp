@@ -24,6 +24,8 @@ private slots:
   void listPrintsPatterns();
   void importWritesBothFiles();
   void importKeepsExistingFiles();
+  void importWritesTheFeedsReadings_data();
+  void importWritesTheFeedsReadings();
   void exitCodes_data();
   void exitCodes();
   void refusesDevicesAndFifosAtOnce_data();
@@ -119,6 +121,59 @@ void tst_GtfsCli::importKeepsExistingFiles() {
   r = cli(args + QStringList{"--force"});
   QCOMPARE(r.exit, 0);
   QCOMPARE(bytes(QDir(fare).filePath("1tp.csv")), bytes(sample("expected/1tp.csv")));
+}
+
+// The readings of the stop names go into the announcement folder's
+// dictionary: the import's replace entries of the same written form, the
+// rest stay; a dictionary that does not read stops the import whole.
+void tst_GtfsCli::importWritesTheFeedsReadings_data() {
+  QTest::addColumn<QString>("pattern");
+  QTest::addColumn<QByteArray>("before"); // null: no dictionary
+  QTest::addColumn<int>("exit");
+  QTest::addColumn<QByteArray>("after");
+  QTest::newRow("new dictionary")
+      << "R2#1" << QByteArray() << 0
+      << QByteArray("written,reading\n駅前,エキマエ\n中町,ナカマチ\n北高校,キタコウコウ\n"
+                    "中町西,ナカマチニシ\n");
+  QTest::newRow("merged")
+      << "R2#1"
+      << QByteArray("written,reading,accent\n東町,ひがしちょう,0\n中町,ちゅうまち,1\n"
+                    "駅前,エキマエ,2\n")
+      << 0
+      << QByteArray("written,reading,accent\n東町,ヒガシチョウ,0\n中町,ナカマチ,\n駅前,エキマエ,2\n"
+                    "北高校,キタコウコウ,\n中町西,ナカマチニシ,\n");
+  // The station's reading is the stop's; a name in kana needs no entry.
+  QTest::newRow("station and kana names")
+      << "R1#1" << QByteArray() << 0
+      << QByteArray("written,reading\n駅前,エキマエ\n市役所前,シヤクショマエ\n中町,ナカマチ\n"
+                    "県立病院,ケンリツビョウイン\n新町,シンマチ\n");
+  QTest::newRow("unreadable dictionary") << "R2#1" << QByteArray("written,reading\n東町,higashi\n")
+                                         << 1 << QByteArray("written,reading\n東町,higashi\n");
+}
+
+void tst_GtfsCli::importWritesTheFeedsReadings() {
+  QFETCH(QString, pattern);
+  QFETCH(QByteArray, before);
+  QFETCH(int, exit);
+  QFETCH(QByteArray, after);
+  QTemporaryDir folder;
+  const QString readings = folder.filePath("readings.csv");
+  if (!before.isNull()) {
+    QFile f(readings);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(before);
+  }
+  const CliRun r = cli(importArgs(sample("feed"), pattern, folder.path()));
+  QCOMPARE(r.exit, exit);
+  QCOMPARE(bytes(readings), after);
+  if (exit == 0) {
+    QCOMPARE(QJsonDocument::fromJson(r.out).object().value("readings").toString(), readings);
+  } else {
+    QVERIFY2(r.err.contains("readings.csv"), r.err.constData());
+    QVERIFY(!QFile::exists(folder.filePath("7.hy3")));
+    QVERIFY(!QFile::exists(folder.filePath("7tp.csv")));
+  }
+  QCOMPARE(QDir(folder.path()).entryList({"*.new", "*.pair"}, QDir::Files), QStringList());
 }
 
 void tst_GtfsCli::exitCodes_data() {

@@ -75,6 +75,22 @@ void tst_TripScript::reads_data() {
       {"at": 24, "do": "step-forward"}, {"at": 30, "do": "end"}]})")
                                       << full;
 
+  TripScript lcd = script(QStringLiteral("120"), {reset(0)});
+  lcd.board = TripScript::Board::Lcd;
+  lcd.size = QSize(1920, 1080);
+  QTest::newRow("the LCD board at a size")
+      << QByteArray(R"({"route": "120", "board": "lcd", "size": "1920x1080",
+      "actions": [{"at": 0, "do": "reset"}]})")
+      << lcd;
+  TripScript lcdDefault = script(QStringLiteral("120"), {reset(0)});
+  lcdDefault.board = TripScript::Board::Lcd;
+  QTest::newRow("the LCD board at 1280x720")
+      << QByteArray(R"({"route": "120", "board": "lcd", "actions": [{"at": 0, "do": "reset"}]})")
+      << lcdDefault;
+  QTest::newRow("the LED board named")
+      << QByteArray(R"({"route": "120", "board": "led", "actions": [{"at": 0, "do": "reset"}]})")
+      << script(QStringLiteral("120"), {reset(0)});
+
   QTest::newRow("defaults: section 1, 30 fps, scale 1, no settings file")
       << withActions(R"({"at": 0, "do": "reset"})") << script(QStringLiteral("120"), {reset(0)});
 
@@ -181,6 +197,14 @@ void tst_TripScript::refuses_data() {
     QTest::newRow(qPrintable(QStringLiteral("section %1").arg(QString::fromLatin1(section))))
         << QByteArray(R"({"route": "1", "section": )") + section + R"(, "auto": {"dwell": 1}})"
         << "\"section\" は 1 から 300 までの整数です";
+  for (const char *board : {"\"oled\"", "\"LCD\"", "1"})
+    QTest::newRow(qPrintable(QStringLiteral("board %1").arg(QString::fromLatin1(board))))
+        << QByteArray(R"({"route": "1", "board": )") + board + R"(, "auto": {"dwell": 1}})"
+        << "\"board\" は \"led\" か \"lcd\" です";
+  for (const char *size : {"\"1920\"", "\"159x90\"", "\"7681x4320\"", "\"1920X1080\"", "1920"})
+    QTest::newRow(qPrintable(QStringLiteral("size %1").arg(QString::fromLatin1(size))))
+        << QByteArray(R"({"route": "1", "size": )") + size + R"(, "auto": {"dwell": 1}})"
+        << "\"size\" は \"1920x1080\" の形の大きさ (160x90 から 7680x4320) です";
   for (const char *fps : {"0", "61", "29.97"})
     QTest::newRow(qPrintable(QStringLiteral("fps %1").arg(QString::fromLatin1(fps))))
         << QByteArray(R"({"route": "1", "fps": )") + fps + R"(, "auto": {"dwell": 1}})"
