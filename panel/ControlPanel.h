@@ -91,12 +91,8 @@ public:
   QPushButton *resetButton(int i) const;
   int frontEntryPanel() const;
 
-  QPushButton *clearDisplayButton() const { return clearDisplayButton_; }
   QPushButton *stepBackButton() const { return stepButtons_[0]; }
   QPushButton *stepForwardButton() const { return stepButtons_[1]; }
-  QGroupBox *announcementGroup() const { return announcementGroup_; }
-  ReverseScrollBar *scrollSlider(int i) const { return scrollSliders_.at(size_t(i)); }
-  QCheckBox *lateNightBox() const { return lateNightBox_; }
   TicketPreview *ticketPreview() const;
   QComboBox *companyList() const;
   // The ticket preview beside the panel, with its opener.
