@@ -126,7 +126,7 @@ public:
   bool optionsDialogBuilt() const { return optionsDialog_ != nullptr; }
   // Opens the options dialog over the options and returns when it is closed.
   void editOptions();
-  Announcements &tape() { return *announcements_; }
+  Announcements &announcements() { return *announcements_; }
   // The settings file, over the options; made by this first use (at the
   // latest when start() loads it).
   IniIo &settingsFile();

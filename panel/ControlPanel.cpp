@@ -125,7 +125,7 @@ void ControlPanel::attach(PanelServices services) {
   if (svc_.trip)
     svc_.trip->setLateNight(lateNightBox_->isChecked());
   if (svc_.announcements)
-    svc_.announcements->setGroupView(tapeGroupViewFor(
+    svc_.announcements->setGroupView(announcementGroupViewFor(
         announcementGroup_,
         {announceNextButton_, announceBackButton_, stopAnnouncementButton_, adjustVoiceButton_},
         this));

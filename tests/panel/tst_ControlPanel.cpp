@@ -125,7 +125,7 @@ struct Rig {
   Options &model = sim.options();
   OptionsDialog &options = sim.optionsDialog();
   SdlSoundPlayer &sound = fixture.soundAs<SdlSoundPlayer>();
-  const AnnouncementData &announcementData = sim.tape().data();
+  const AnnouncementData &announcementData = sim.announcements().data();
   ControlPanel &panel = sim.panel();
   Options::TicketPreview &preview = model.ticketPreview;
 };
