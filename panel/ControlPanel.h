@@ -93,6 +93,8 @@ public:
 
   QPushButton *stepBackButton() const { return stepButtons_[0]; }
   QPushButton *stepForwardButton() const { return stepButtons_[1]; }
+  // The announcement group, enabled while the announcements can be used.
+  QGroupBox *announcementGroup() const { return announcementGroup_; }
   TicketPreview *ticketPreview() const;
   QComboBox *companyList() const;
   // The ticket preview beside the panel, with its opener.

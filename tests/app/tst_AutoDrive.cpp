@@ -6,6 +6,7 @@
 #include "app/AutoDrive.h"
 #include "app/AutoDriveDialogs.h"
 #include "board/BoardWindow.h"
+#include "common/ProgramLanguage.h"
 #include "panel/ControlPanel.h"
 #include "panel/PanelActions.h"
 #include "tests/support/RouteFileWriter.h"
@@ -99,6 +100,11 @@ struct Rig {
 class tst_AutoDrive : public QObject {
   Q_OBJECT
 private slots:
+  // The messages in Japanese, from the programs' catalogue, as the simulator
+  // always shows them.
+  void initTestCase() {
+    QVERIFY(installLanguage(*QCoreApplication::instance(), ProgramLanguage::Japanese));
+  }
   void timetableRunsTheTrip();
   void driverPressesCount();
   void onTheClockPastMidnight();
