@@ -103,8 +103,8 @@ RemoteState RemoteLink::state() const {
     if (svc_.panel.backlightButton(mode)->isChecked())
       s.backlight = mode;
   s.announcementsUsable = svc_.panel.announcementGroup()->isEnabled();
-  s.announcement = svc_.tape.position();
-  if (const AnnouncementEntry *entry = svc_.tape.data().entry(s.announcement))
+  s.announcement = svc_.announcements.position();
+  if (const AnnouncementEntry *entry = svc_.announcements.data().entry(s.announcement))
     s.announcementText = entry->text;
   const PanelActions &actions = svc_.panel.actions();
   for (int k = 0; k < int(s.enabled.size()); ++k) {

@@ -37,7 +37,7 @@ public:
     ControlPanel &panel;
     TripController &trip;
     const RouteTable &route;
-    const Announcements &tape;
+    const Announcements &announcements;
     MessageSink &messages;
     // Where the messages a press shows are heard.
     MessageTap &tap;

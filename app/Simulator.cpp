@@ -135,9 +135,9 @@ Simulator::Simulator(QString baseName, Services services)
       pickers_(
           givenOrOwn(services.pickers, ownPickers_, [] { return std::make_unique<QtPickers>(); })),
       options_(Options::startingOn(clock_.now().date())),
-      tapeData_(std::make_unique<AnnouncementData>()),
-      tape_(std::make_unique<Announcements>(
-          *tapeData_, sound_, [this] { return tapeOptions(); },
+      announcementData_(std::make_unique<AnnouncementData>()),
+      announcements_(std::make_unique<Announcements>(
+          *announcementData_, sound_, [this] { return announcementOptions(); },
           [this]() -> std::unique_ptr<SpeechEngine> { return speech_(sound_); })),
       board_(std::make_unique<BoardWindow>(clock_)),
       zoom_(std::make_unique<BoardZoom>(*board_, services.preferences)),
@@ -149,7 +149,7 @@ Simulator::Simulator(QString baseName, Services services)
           std::vector<FareBoard *>{fareBoard_.get(), &lcd_->fareBoard()})),
       trip_(std::make_unique<TripController>(TripServices{route_, *fareBoards_, *panel_, options_,
                                                           wait_, clock_, messages_, &sound_,
-                                                          tape_.get()})) {
+                                                          announcements_.get()})) {
   panel_->setShutdownHandler([this] { shutdown(); });
   soundWarmer_ = std::make_unique<SoundWarmer>(sound_, [this] {
     const Options::Sounds &s = options_.sounds;
@@ -195,7 +195,7 @@ Simulator::Simulator(QString baseName, Services services)
   });
   // The board's menu: its sizes, the browsers, then the recording last.
   remote_ = std::make_unique<RemoteLink>(
-      RemoteLink::Services{*board_, *panel_, *trip_, route_, *tape_, messages_, *tap_});
+      RemoteLink::Services{*board_, *panel_, *trip_, route_, *announcements_, messages_, *tap_});
   recording_ = std::make_unique<TripRecording>(
       TripRecording::Services{*board_, *panel_, clock_, messages_, pickers_, *trip_,
                               [this] { return settingsFile().capturedBytes(); }});
@@ -205,7 +205,7 @@ Simulator::Simulator(QString baseName) : Simulator(std::move(baseName), Services
 
 void Simulator::buildAutoDrive() {
   autoDrive_ = std::make_unique<AutoDrive>(
-      AutoDrive::Services{panel_->actions(), route_, clock_, *board_, tape_.get()});
+      AutoDrive::Services{panel_->actions(), route_, clock_, *board_, announcements_.get()});
   lostFixMark_ = PanelLooks::inFace(new QLabel(LostFixText, panel_.get()),
                                     BoardFaces::firstInstalled(BoardFaces::defaultStandIns()));
   lostFixMark_->setObjectName(QStringLiteral("lostFixMark"));
@@ -314,7 +314,7 @@ void Simulator::openPositionRun() {
 Simulator::~Simulator() = default;
 
 // The announcement options, read from the options at each use.
-AnnouncementOptions Simulator::tapeOptions() const {
+AnnouncementOptions Simulator::announcementOptions() const {
   const Options::Sounds &sounds = options_.sounds;
   AnnouncementOptions o;
   o.chimeAlways = sounds.chimeWhen == Options::Sounds::When::Always;
@@ -369,12 +369,12 @@ void Simulator::editAnnouncements(const QString &routeNumber) {
       return;
   }
   AnnouncementEditor::Services services{
-      messages_, [this](const AnnouncementEntry &entry) { tape_->playEntry(entry); },
+      messages_, [this](const AnnouncementEntry &entry) { announcements_->playEntry(entry); },
       [](const QString &text) { return SpeechAnalysis::analyse(OpenJTalkVoice(), text); },
       ReadingDictionary::userFile()};
-  services.prepare = [this](const QStringList &texts) { tape_->prepareTexts(texts); };
+  services.prepare = [this](const QStringList &texts) { announcements_->prepareTexts(texts); };
   // ▶ says the names as that folder's readings dictionary has them.
-  tape_->setReadingsFolder(folder);
+  announcements_->setReadingsFolder(folder);
   announcementEditor_ = std::make_unique<AnnouncementEditor>(std::move(services));
   QObject::connect(announcementEditor_.get(), &AnnouncementEditor::saved,
                    [this, key] { announcementsSaved(key); });
@@ -390,7 +390,8 @@ void Simulator::editAnnouncements(const QString &routeNumber) {
 void Simulator::announcementsSaved(const QString &key) {
   if (trip_->routesLoaded() == 0 || route_.routeKey() != key)
     return;
-  tape_->reloadForRoute(RouteEntry::folderWithSeparator(options_.folders.announcements), key);
+  announcements_->reloadForRoute(RouteEntry::folderWithSeparator(options_.folders.announcements),
+                                 key);
 }
 
 // What the control panel works on. Its load handler (the board's title,
@@ -402,7 +403,7 @@ void Simulator::attachPanel(TicketDrawer drawTicket) {
   s.board = board_.get();
   s.editOptions = [this] { editOptions(); };
   s.editAnnouncements = [this](const QString &routeNumber) { editAnnouncements(routeNumber); };
-  s.tape = tape_.get();
+  s.announcements = announcements_.get();
   s.baseName = baseName_;
   s.version = QCoreApplication::applicationVersion();
   // The ticket preview: the plug-in draws it unless another drawer is given.
@@ -529,7 +530,7 @@ void Simulator::shutdown() {
   lcd_->window().hide();
   panel_->releaseKeypadShapes();
   sound_.closeSounds();
-  tape_->releaseSpeech();
+  announcements_->releaseSpeech();
   if (iniIo_)
     iniIo_->save();
   QCoreApplication::exit(0);

@@ -128,7 +128,7 @@ public:
   bool optionsDialogBuilt() const { return optionsDialog_ != nullptr; }
   // Opens the options dialog over the options and returns when it is closed.
   void editOptions();
-  Announcements &tape() { return *tape_; }
+  Announcements &announcements() { return *announcements_; }
   // The settings file, over the options; made by this first use (at the
   // latest when start() loads it).
   IniIo &settingsFile();
@@ -168,7 +168,7 @@ private:
   // edge, flush with that edge.
   static void keepOnScreen(QWidget &window);
   void attachPanel(TicketDrawer drawTicket);
-  AnnouncementOptions tapeOptions() const;
+  AnnouncementOptions announcementOptions() const;
   void applyFirstRun();
   void announcementsSaved(const QString &key);
 
@@ -190,8 +190,8 @@ private:
   Pickers &pickers_;
   RouteTable route_;
   Options options_;
-  std::unique_ptr<AnnouncementData> tapeData_;
-  std::unique_ptr<Announcements> tape_;
+  std::unique_ptr<AnnouncementData> announcementData_;
+  std::unique_ptr<Announcements> announcements_;
   std::unique_ptr<BoardWindow> board_;
   std::unique_ptr<BoardZoom> zoom_;
   std::unique_ptr<ControlPanel> panel_;

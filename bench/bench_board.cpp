@@ -21,15 +21,15 @@ using namespace soratobi;
 
 namespace {
 
-void BM_DrawDegit(benchmark::State &state) {
+void BM_DrawDigits(benchmark::State &state) {
   DigitCell cell;
-  cell.setDegitStyle(int16_t(state.range(0)));
+  cell.setDigitStyle(int16_t(state.range(0)));
   int v = 0;
   for (auto _ : state)
     cell.setValue(v++ % 10000);
   benchmark::DoNotOptimize(cell.surface().constBits());
 }
-BENCHMARK(BM_DrawDegit)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DrawDigits)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 void BM_FortyFares(benchmark::State &state) {
   BoardWindow board;
@@ -58,7 +58,7 @@ BENCHMARK(BM_LampTest)->Unit(benchmark::kMillisecond);
 void BM_ZoomPictureWhole(benchmark::State &state) {
   BoardWindow board;
   BoardSetup::showUnlitDigits(board);
-  board.setPanelImage(board.imgRes(0));
+  board.setPanelImage(board.builtInPicture(0));
   for (int i = 1; i <= 40; ++i)
     board.fareCell(i)->setValue(int16_t(i * 10));
   for (auto _ : state) {
@@ -95,7 +95,7 @@ void BM_ZoomStopUpdate(benchmark::State &state) {
   const int factor = int(state.range(0));
   BoardWindow board;
   BoardSetup::showUnlitDigits(board);
-  board.setPanelImage(board.imgRes(0));
+  board.setPanelImage(board.builtInPicture(0));
   BoardZoom zoom(board);
   board.show();
   zoom.setFactor(factor);
@@ -128,7 +128,7 @@ void BM_ZoomScrollFrame(benchmark::State &state) {
   ManualClock clock;
   BoardWindow board(clock);
   BoardSetup::showUnlitDigits(board);
-  board.setPanelImage(board.imgRes(0));
+  board.setPanelImage(board.builtInPicture(0));
   StopNameDisplay &name = *board.stopNameDisplay();
   name.setScrollStartWait(0);
   name.setSpeed(40); // the strip moves every frame

@@ -26,14 +26,14 @@ QString sample(const char *name) {
       .filePath(QStringLiteral("data/sample/") + QLatin1String(name));
 }
 
-void BM_LoadTapeData(benchmark::State &state) {
+void BM_LoadAnnouncementData(benchmark::State &state) {
   const QString path = sample("120tp.csv");
   for (auto _ : state) {
     AnnouncementData data;
     benchmark::DoNotOptimize(data.load(path));
   }
 }
-BENCHMARK(BM_LoadTapeData)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LoadAnnouncementData)->Unit(benchmark::kMicrosecond);
 
 void BM_RenderMidiChime(benchmark::State &state) {
   QFile f(sample("sounds/chime.mid"));

@@ -19,7 +19,7 @@ QString nameOf(int characters) {
   return source.left(characters);
 }
 
-void BM_SetChimei(benchmark::State &state) {
+void BM_SetStopName(benchmark::State &state) {
   ManualClock clock;
   StopNameDisplay display(clock);
   const QString name = nameOf(int(state.range(0)));
@@ -27,7 +27,7 @@ void BM_SetChimei(benchmark::State &state) {
     display.setStopName(name);
   benchmark::DoNotOptimize(display.strip()->image().constBits());
 }
-BENCHMARK(BM_SetChimei)->Arg(6)->Arg(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SetStopName)->Arg(6)->Arg(20)->Unit(benchmark::kMillisecond);
 
 // One display-rate tick of a scrolling 20-character name, painting
 // included. dotsRedrawn counts the frames that touched the strip's image.

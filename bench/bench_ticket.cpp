@@ -29,7 +29,7 @@ void BM_ReadPlugin(benchmark::State &state) {
 BENCHMARK(BM_ReadPlugin)->Unit(benchmark::kMicrosecond);
 
 // One stop's preview: clear, read and draw, as the board update does.
-void BM_DrawSeiriken(benchmark::State &state) {
+void BM_DrawTicket(benchmark::State &state) {
   const QString path = standardPlugin();
   QImage image(220, 110, QImage::Format_RGB32);
   int16_t ticket = 1;
@@ -42,6 +42,6 @@ void BM_DrawSeiriken(benchmark::State &state) {
   }
   benchmark::DoNotOptimize(image.constBits());
 }
-BENCHMARK(BM_DrawSeiriken)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DrawTicket)->Unit(benchmark::kMicrosecond);
 
 } // namespace

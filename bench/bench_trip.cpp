@@ -124,7 +124,7 @@ struct Windows {
 // One step of a loaded 301-stop route: the forty fares, the ticket preview
 // cleared, the 20-character stop name set (and its scroll started), then
 // the whole board painted into an image.
-void BM_DispData(benchmark::State &state) {
+void BM_ShowEntry(benchmark::State &state) {
   QTemporaryDir dir;
   const QString path = writeFile(dir, QStringLiteral("120.hy3"), routeFileBytes());
   Windows w;
@@ -146,7 +146,7 @@ void BM_DispData(benchmark::State &state) {
   if (!w.messages.messages.isEmpty())
     std::abort();
 }
-BENCHMARK(BM_DispData)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShowEntry)->Unit(benchmark::kMillisecond);
 
 // A route file of 301 stops with 20-character names into the table.
 void BM_LoadRouteFile(benchmark::State &state) {

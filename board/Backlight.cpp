@@ -29,7 +29,7 @@ void report(MessageSink &messages, int number) {
 void applyPicture(int mode, BoardWindow &board, const Modes &modes,
                   const PanelImageReader &reader) {
   if (!modes.userPicture[size_t(mode)]) {
-    board.setPanelImage(board.imgRes(mode));
+    board.setPanelImage(board.builtInPicture(mode));
     return;
   }
   const QString &path = modes.pictureFile[size_t(mode)];
@@ -58,7 +58,7 @@ void apply(int16_t mode, BoardWindow &board, const Modes &modes, MessageSink &me
     report(messages, BacklightRules::OutOfMemory);
   }
   for (int i = 1; i <= BoardWindow::FareCells; ++i)
-    board.lblSeiriNum(i)->setTextColor(color);
+    board.ticketNumberLabel(i)->setTextColor(color);
 }
 
 void apply(int16_t mode, BoardWindow &board, const Modes &modes, MessageSink &messages) {

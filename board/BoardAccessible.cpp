@@ -116,7 +116,7 @@ public:
   QString text(QAccessible::Text t) const override {
     if (t == QAccessible::Name) {
       if (const int i = fareCellIndex(board_, widget()))
-        return fareCellName(board_.lblSeiriNum(i)->text(), widget()->accessibleName());
+        return fareCellName(board_.ticketNumberLabel(i)->text(), widget()->accessibleName());
     }
     return QAccessibleWidget::text(t);
   }

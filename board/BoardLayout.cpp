@@ -8,9 +8,9 @@ namespace BoardLayout {
 
 namespace {
 
-constexpr std::array<int, 10> DegitLeft{1635, 2523, 3411, 4299, 5187, 6075, 6963, 7851, 8739, 9630};
+constexpr std::array<int, 10> CellLeft{1635, 2523, 3411, 4299, 5187, 6075, 6963, 7851, 8739, 9630};
 constexpr std::array<int, 10> LabelLeft{1635, 2520, 3405, 4305, 5190, 6075, 6960, 7845, 8745, 9630};
-constexpr std::array<int, 4> DegitTop{540, 1290, 2055, 2805};
+constexpr std::array<int, 4> CellTop{540, 1290, 2055, 2805};
 constexpr std::array<int, 4> LabelTop{225, 960, 1725, 2490};
 
 constexpr int CellWidth = 780;
@@ -31,10 +31,10 @@ QRect twipsRect(int left, int top, int width, int height) {
   return QRect(toPixels(left), toPixels(top), toPixels(width), toPixels(height));
 }
 
-QRect degitRect(int i) {
+QRect fareCellRect(int i) {
   if (i < 1 || i > 40)
     return QRect();
-  return twipsRect(DegitLeft[column(i)], DegitTop[row(i)], CellWidth, CellHeight);
+  return twipsRect(CellLeft[column(i)], CellTop[row(i)], CellWidth, CellHeight);
 }
 
 QRect labelRect(int i) {
@@ -50,13 +50,13 @@ QRect labelRect(int i) {
   return twipsRect(left, top, CellWidth, LabelHeight);
 }
 
-QRect spareDegitRect() { return twipsRect(2100, -105, CellWidth, CellHeight); }
+QRect spareCellRect() { return twipsRect(2100, -105, CellWidth, CellHeight); }
 
-QRect timeDegitRect(int i) { return twipsRect(i == 0 ? 5445 : 5850, -105, 390, CellHeight); }
+QRect timeCellRect(int i) { return twipsRect(i == 0 ? 5445 : 5850, -105, 390, CellHeight); }
 
 QRect spareLabelRect() { return twipsRect(1185, -90, CellWidth, LabelHeight); }
 
-QRect chimeiRect() { return twipsRect(510, 270, 525, 2880); }
+QRect stopNameRect() { return twipsRect(510, 270, 525, 2880); }
 
 } // namespace BoardLayout
 

@@ -15,15 +15,15 @@ int toPixels(int twips);
 QRect twipsRect(int left, int top, int width, int height);
 
 // Fare cell i (1..40) and its ticket-number label i (1..40).
-QRect degitRect(int i);
+QRect fareCellRect(int i);
 QRect labelRect(int i);
 // The hidden spare cell fareCell(0), the clock cells timeCell(0..1) and the
-// hidden spare label lblSeiriNum(0).
-QRect spareDegitRect();
-QRect timeDegitRect(int i);
+// hidden spare label ticketNumberLabel(0).
+QRect spareCellRect();
+QRect timeCellRect(int i);
 QRect spareLabelRect();
 // The stop-name display.
-QRect chimeiRect();
+QRect stopNameRect();
 
 } // namespace BoardLayout
 

@@ -20,7 +20,7 @@ namespace {
 TicketNumberLabel *label(BoardWindow &board, int i) {
   TicketNumberLabel *l = nullptr;
   try {
-    l = board.lblSeiriNum(i);
+    l = board.ticketNumberLabel(i);
   } catch (const std::out_of_range &) {
   }
   if (!l)
@@ -48,15 +48,15 @@ void applyPlan(BoardWindow &board, int scheme, const Numbering::Plan &plan) {
 
 void showUnlitDigits(BoardWindow &board) {
   for (int i = 1; i <= 40; ++i) {
-    board.fareCell(i)->setDegitStyle(2);
+    board.fareCell(i)->setDigitStyle(2);
     board.fareCell(i)->resetDigits(false);
   }
 }
 
 void applyBoardDefaults(BoardWindow &board) {
-  board.setPanelImage(board.imgRes(0));
-  board.imgRes(1) = board.imgRes(0);
-  board.imgRes(2) = board.imgRes(0);
+  board.setPanelImage(board.builtInPicture(0));
+  board.builtInPicture(1) = board.builtInPicture(0);
+  board.builtInPicture(2) = board.builtInPicture(0);
 }
 
 QString errorMessageText(int number, const QString &description) {

@@ -25,20 +25,20 @@ namespace soratobi {
 
 namespace {
 
-QVariantMap cellProperties(int keta) {
-  return {{QStringLiteral("Keta"), keta}, {QStringLiteral("DegitSize"), 0}};
+QVariantMap cellProperties(int digitCount) {
+  return {{QStringLiteral("Keta"), digitCount}, {QStringLiteral("DegitSize"), 0}};
 }
 
 } // namespace
 
 BoardWindow::BoardWindow(QWidget *parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint) {
-  chimeiCtl_ = new StopNameDisplay(this);
+  stopNameDisplay_ = new StopNameDisplay(this);
   build();
 }
 
 BoardWindow::BoardWindow(const Clock &clock, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), clock_(&clock) {
-  chimeiCtl_ = new StopNameDisplay(clock, this);
+  stopNameDisplay_ = new StopNameDisplay(clock, this);
   build();
 }
 
@@ -46,19 +46,19 @@ void BoardWindow::build() {
   setWindowTitle(QStringLiteral("Form2"));
   setFixedSize(ClientWidth, ClientHeight);
   setAttribute(Qt::WA_OpaquePaintEvent);
-  imgRes_[0] = PrebuiltPanel::picture();
+  builtInPictures_[0] = PrebuiltPanel::picture();
   createLabels();
   createCells();
-  chimeiCtl_->setGeometry(BoardLayout::chimeiRect());
+  stopNameDisplay_->setGeometry(BoardLayout::stopNameRect());
   // The board's stored display: flat, in the board's colours. Reading the
   // stored set keeps the frame at its full height.
-  chimeiCtl_->readProperties(
-      {{QStringLiteral("ForeColor"), ChimeiForeColor}, {QStringLiteral("Appearance"), 0}});
+  stopNameDisplay_->readProperties(
+      {{QStringLiteral("ForeColor"), StopNameForeColor}, {QStringLiteral("Appearance"), 0}});
   // Read by assistive technology as it is seen.
   BoardAccessible::install();
-  timer1_ = new QTimer(this);
-  timer1_->setInterval(1000);
-  connect(timer1_, &QTimer::timeout, this, &BoardWindow::showClock);
+  clockTimer_ = new QTimer(this);
+  clockTimer_->setInterval(1000);
+  connect(clockTimer_, &QTimer::timeout, this, &BoardWindow::showClock);
 }
 
 BoardWindow::~BoardWindow() = default;
@@ -69,17 +69,17 @@ void BoardWindow::createCells() {
   for (int i = 0; i <= FareCells; ++i) {
     auto *cell = new DigitCell(cellProperties(4), this);
     cell->shareImages(images);
-    cell->setGeometry(i == 0 ? BoardLayout::spareDegitRect() : BoardLayout::degitRect(i));
+    cell->setGeometry(i == 0 ? BoardLayout::spareCellRect() : BoardLayout::fareCellRect(i));
     cell->setVisible(i != 0);
     connect(cell, &DigitCell::openFormatDialog, this, [this, i] { openCellFormat(i); });
-    degit_[i] = cell;
+    fareCells_[i] = cell;
   }
   for (int i = 0; i < 2; ++i) {
     auto *cell = new DigitCell(cellProperties(2), this);
     cell->shareImages(images);
-    cell->setGeometry(BoardLayout::timeDegitRect(i));
+    cell->setGeometry(BoardLayout::timeCellRect(i));
     cell->setVisible(false);
-    timeDegit_[i] = cell;
+    timeCells_[i] = cell;
   }
 }
 
@@ -99,11 +99,11 @@ void BoardWindow::createLabels() {
       label->setTextColor(LabelColor);
       label->setText(Numbering::caption(i, false));
     }
-    lblSeiriNum_[i] = label;
+    ticketNumberLabels_[i] = label;
   }
 }
 
-QRect BoardWindow::chimeiPlace() { return BoardLayout::chimeiRect(); }
+QRect BoardWindow::stopNamePlace() { return BoardLayout::stopNameRect(); }
 
 namespace {
 

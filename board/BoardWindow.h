@@ -28,8 +28,8 @@ class TicketNumberLabel;
 
 // The fare board window: borderless, 711 x 227, with rounded corners. Its
 // background is the panel picture; the forty fare cells fareCell(1..40) with
-// their ticket-number labels lblSeiriNum(1..40) and the stop-name display
-// sit on it at fixed places. fareCell(0), timeCell(0..1) and lblSeiriNum(0)
+// their ticket-number labels ticketNumberLabel(1..40) and the stop-name display
+// sit on it at fixed places. fareCell(0), timeCell(0..1) and ticketNumberLabel(0)
 // are hidden spares above the top edge.
 class BoardWindow : public QWidget {
   Q_OBJECT
@@ -40,7 +40,7 @@ public:
   // The window's colour where the panel picture does not reach.
   static constexpr uint32_t ButtonFace = 0x00F0F0F0;
   static constexpr uint32_t LabelColor = 0x0086D1CD;
-  static constexpr uint32_t ChimeiForeColor = 0x0080C0FF;
+  static constexpr uint32_t StopNameForeColor = 0x0080C0FF;
 
   // A board on the system clock.
   explicit BoardWindow(QWidget *parent = nullptr);
@@ -55,16 +55,16 @@ public:
   // so nothing is released here.
   void releaseShape();
 
-  DigitCell *fareCell(int i) const { return degit_.at(i); }
-  DigitCell *timeCell(int i) const { return timeDegit_.at(i); }
-  TicketNumberLabel *lblSeiriNum(int i) const { return lblSeiriNum_.at(i); }
+  DigitCell *fareCell(int i) const { return fareCells_.at(i); }
+  DigitCell *timeCell(int i) const { return timeCells_.at(i); }
+  TicketNumberLabel *ticketNumberLabel(int i) const { return ticketNumberLabels_.at(i); }
   // The stop-name display, and where it sits in pixels.
-  StopNameDisplay *stopNameDisplay() const { return chimeiCtl_; }
-  static QRect chimeiPlace();
-  QTimer *clockTimer() const { return timer1_; }
-  // Picture holders: imgRes(0) holds the built-in panel, imgRes(1) and
-  // imgRes(2) the built-in pictures of ON1 and ON2.
-  QImage &imgRes(int i) { return imgRes_.at(i); }
+  StopNameDisplay *stopNameDisplay() const { return stopNameDisplay_; }
+  static QRect stopNamePlace();
+  QTimer *clockTimer() const { return clockTimer_; }
+  // The built-in backlight pictures: 0 the panel as it is off, 1 and 2 the
+  // pictures of ON1 and ON2 (at first copies of the panel).
+  QImage &builtInPicture(int i) { return builtInPictures_.at(i); }
 
   // The background picture, drawn at the top-left at its natural size.
   const QImage &panelImage() const { return panelImage_; }
@@ -144,13 +144,13 @@ private:
   SystemClock systemClock_;
   const Clock *clock_ = &systemClock_;
   BoardFaces faces_;
-  std::array<DigitCell *, FareCells + 1> degit_{};
-  std::array<DigitCell *, 2> timeDegit_{};
-  std::array<TicketNumberLabel *, FareCells + 1> lblSeiriNum_{};
-  StopNameDisplay *chimeiCtl_ = nullptr;
-  std::array<QImage, 3> imgRes_;
+  std::array<DigitCell *, FareCells + 1> fareCells_{};
+  std::array<DigitCell *, 2> timeCells_{};
+  std::array<TicketNumberLabel *, FareCells + 1> ticketNumberLabels_{};
+  StopNameDisplay *stopNameDisplay_ = nullptr;
+  std::array<QImage, 3> builtInPictures_;
   QImage panelImage_;
-  QTimer *timer1_ = nullptr;
+  QTimer *clockTimer_ = nullptr;
   QWidget *controlPanel_ = nullptr;
   // A drag the window manager would not take: moved by hand.
   bool manualDrag_ = false;

@@ -53,11 +53,11 @@ void drawVertical(QPainter &p, int centreX, int top, int pitch, const QString &t
 // The edge of the grid between columns c-1 and c (c = 0..10).
 int gridX(int c) {
   if (c == 0)
-    return BoardLayout::degitRect(1).left() - 4;
+    return BoardLayout::fareCellRect(1).left() - 4;
   if (c == 10)
-    return BoardLayout::degitRect(10).right() + 4;
-  const int right = BoardLayout::degitRect(c).right();
-  const int left = BoardLayout::degitRect(c + 1).left();
+    return BoardLayout::fareCellRect(10).right() + 4;
+  const int right = BoardLayout::fareCellRect(c).right();
+  const int left = BoardLayout::fareCellRect(c + 1).left();
   return (right + left + 1) / 2;
 }
 
@@ -66,8 +66,8 @@ int gridY(int r) {
   if (r == 0)
     return BoardLayout::labelRect(3).top() - 4;
   if (r == 4)
-    return BoardLayout::degitRect(31).bottom() + 4;
-  const int bottom = BoardLayout::degitRect(10 * r).bottom();
+    return BoardLayout::fareCellRect(31).bottom() + 4;
+  const int bottom = BoardLayout::fareCellRect(10 * r).bottom();
   const int top = BoardLayout::labelRect(10 * r + 3).top();
   return (bottom + top + 1) / 2;
 }
@@ -87,7 +87,7 @@ void drawGrid(QPainter &p) {
   // Under every fare cell its grey face with the unlit eights.
   const SegmentFace face(SegmentFace::Style::C, 13, 20, true);
   for (int i = 1; i <= 40; ++i) {
-    const QRect cell = BoardLayout::degitRect(i);
+    const QRect cell = BoardLayout::fareCellRect(i);
     p.fillRect(cell, CellGrey);
     face.drawText(p, cell.left(), cell.top() - 1, QStringLiteral("8888"), UnlitGrey, 0);
   }
@@ -123,9 +123,9 @@ void drawCaptionColumn(QPainter &p) {
 }
 
 void drawStopNameStrip(QPainter &p) {
-  const QRect chimei = BoardLayout::chimeiRect();
-  p.fillRect(chimei.adjusted(-3, -5, 3, 5), StripGrey);
-  p.fillRect(chimei, Board);
+  const QRect stripPlace = BoardLayout::stopNameRect();
+  p.fillRect(stripPlace.adjusted(-3, -5, 3, 5), StripGrey);
+  p.fillRect(stripPlace, Board);
 }
 
 void drawChildNote(QPainter &p) {

@@ -26,7 +26,7 @@ QColor toColor(uint32_t v) { return QColor(WindowsColor::toQRgb(v)); }
 struct BackgroundKey {
   int style, pitch, height;
   bool bold;
-  int keta, charExtra;
+  int digitCount, charExtra;
   uint32_t back, base;
   int width, height2; // device pixels
   double ratio;
@@ -34,8 +34,8 @@ struct BackgroundKey {
 };
 
 size_t qHash(const BackgroundKey &k, size_t seed = 0) {
-  return qHashMulti(seed, k.style, k.pitch, k.height, k.bold, k.keta, k.charExtra, k.back, k.base,
-                    k.width, k.height2, k.ratio);
+  return qHashMulti(seed, k.style, k.pitch, k.height, k.bold, k.digitCount, k.charExtra, k.back,
+                    k.base, k.width, k.height2, k.ratio);
 }
 
 constexpr qsizetype MaxBackgrounds = 64;
@@ -110,12 +110,12 @@ void DigitCell::create() {
 }
 
 void DigitCell::initProperties() {
-  baseForeColor_ = DefaultBaseForeColor;
-  degitForeColor_ = DefaultDegitForeColor;
+  unlitColor_ = DefaultUnlitColor;
+  litColor_ = DefaultLitColor;
   format_ = {};
-  keta_ = DefaultKeta;
-  degitSize_ = 0;
-  degitStyle_ = 0;
+  digitCount_ = DefaultDigitCount;
+  digitSize_ = 0;
+  digitStyle_ = 0;
   value_ = QVariant(0);
   userSet_ = true;
   backColor_ = DefaultBackColor;
@@ -125,14 +125,14 @@ void DigitCell::readProperties(const QVariantMap &bag) {
   auto read = [&bag](const char *name, const QVariant &fallback) {
     return bag.value(QLatin1String(name), fallback);
   };
-  baseForeColor_ = read("BaseForeColor", DefaultBaseForeColor).toUInt();
-  degitForeColor_ = read("DegitForeColor", DefaultDegitForeColor).toUInt();
+  unlitColor_ = read("BaseForeColor", DefaultUnlitColor).toUInt();
+  litColor_ = read("DegitForeColor", DefaultLitColor).toUInt();
   format_.fillZero = int16_t(read("FillZero", 0).toInt());
   format_.zeroMode = int16_t(read("ZeroMode", 0).toInt());
   format_.shift = int16_t(read("Shift", 0).toInt());
-  keta_ = int16_t(read("Keta", DefaultKeta).toInt());
-  degitSize_ = int16_t(read("DegitSize", 0).toInt());
-  degitStyle_ = int16_t(read("DegitStyle", 0).toInt());
+  digitCount_ = int16_t(read("Keta", DefaultDigitCount).toInt());
+  digitSize_ = int16_t(read("DegitSize", 0).toInt());
+  digitStyle_ = int16_t(read("DegitStyle", 0).toInt());
   value_ = read("Value", QVariant(0));
   userSet_ = read("UserSet", true).toBool();
   backColor_ = read("BackColor", DefaultBackColor).toUInt();
@@ -143,14 +143,14 @@ void DigitCell::readProperties(const QVariantMap &bag) {
 
 QVariantMap DigitCell::writeProperties() const {
   QVariantMap bag;
-  bag.insert(QStringLiteral("BaseForeColor"), baseForeColor_);
-  bag.insert(QStringLiteral("DegitForeColor"), degitForeColor_);
+  bag.insert(QStringLiteral("BaseForeColor"), unlitColor_);
+  bag.insert(QStringLiteral("DegitForeColor"), litColor_);
   bag.insert(QStringLiteral("FillZero"), format_.fillZero);
   bag.insert(QStringLiteral("ZeroMode"), format_.zeroMode);
   bag.insert(QStringLiteral("Shift"), format_.shift);
-  bag.insert(QStringLiteral("Keta"), int(keta_));
-  bag.insert(QStringLiteral("DegitSize"), int(degitSize_));
-  bag.insert(QStringLiteral("DegitStyle"), int(degitStyle_));
+  bag.insert(QStringLiteral("Keta"), int(digitCount_));
+  bag.insert(QStringLiteral("DegitSize"), int(digitSize_));
+  bag.insert(QStringLiteral("DegitStyle"), int(digitStyle_));
   bag.insert(QStringLiteral("Value"), value_);
   bag.insert(QStringLiteral("UserSet"), userSet_);
   bag.insert(QStringLiteral("BackColor"), backColor_);
@@ -159,14 +159,14 @@ QVariantMap DigitCell::writeProperties() const {
 
 std::optional<DigitFormat::Format> DigitCell::showFormatDialog(const QRect &place) {
   const std::optional<DigitFormat::Format> chosen =
-      DigitFormatDialog::ask(hwnd(), keta_, format_, place);
+      DigitFormatDialog::ask(this, digitCount_, format_, place);
   if (chosen)
     setFormat(*chosen);
   return chosen;
 }
 
 void DigitCell::setFormat(const DigitFormat::Format &format) {
-  const DigitFormat::Format kept = format.within(keta_);
+  const DigitFormat::Format kept = format.within(digitCount_);
   const bool changed = kept != format_;
   format_ = kept;
   if (changed) {
@@ -177,20 +177,20 @@ void DigitCell::setFormat(const DigitFormat::Format &format) {
   drawDigits();
 }
 
-void DigitCell::setBaseForeColor(uint32_t color) {
-  baseForeColor_ = color;
+void DigitCell::setUnlitColor(uint32_t color) {
+  unlitColor_ = color;
   emit propertyChanged(QStringLiteral("BaseForeColor"));
   drawDigits();
 }
 
-void DigitCell::setDegitForeColor(uint32_t color) {
-  degitForeColor_ = color;
+void DigitCell::setLitColor(uint32_t color) {
+  litColor_ = color;
   emit propertyChanged(QStringLiteral("DegitForeColor"));
   drawDigits();
 }
 
 void DigitCell::setFillZero(int16_t value) {
-  format_.fillZero = DigitFormat::Format::fillZeroWithin(value, keta_);
+  format_.fillZero = DigitFormat::Format::fillZeroWithin(value, digitCount_);
   emit propertyChanged(QStringLiteral("FillZero"));
 }
 
@@ -200,26 +200,26 @@ void DigitCell::setZeroMode(int16_t value) {
 }
 
 void DigitCell::setShift(int16_t value) {
-  format_.shift = DigitFormat::Format::shiftWithin(value, keta_);
+  format_.shift = DigitFormat::Format::shiftWithin(value, digitCount_);
   emit propertyChanged(QStringLiteral("Shift"));
 }
 
-void DigitCell::setKeta(int16_t value) {
-  keta_ = (value <= 0 || value >= 16) ? DefaultKeta : value;
+void DigitCell::setDigitCount(int16_t value) {
+  digitCount_ = (value <= 0 || value >= 16) ? DefaultDigitCount : value;
   emit propertyChanged(QStringLiteral("Keta"));
   resizeToClass();
   drawDigits();
 }
 
-void DigitCell::setDegitSize(int16_t value) {
-  degitSize_ = (value == 1 || value == 2 || value == 3) ? value : int16_t(0);
+void DigitCell::setDigitSize(int16_t value) {
+  digitSize_ = (value == 1 || value == 2 || value == 3) ? value : int16_t(0);
   emit propertyChanged(QStringLiteral("DegitSize"));
   resizeToClass();
   drawDigits();
 }
 
-void DigitCell::setDegitStyle(int16_t value) {
-  degitStyle_ = value;
+void DigitCell::setDigitStyle(int16_t value) {
+  digitStyle_ = value;
   emit propertyChanged(QStringLiteral("DegitStyle"));
   drawDigits();
 }
@@ -246,17 +246,19 @@ void DigitCell::resetDigits(bool allLit) {
   setShift(0);
   setZeroMode(0);
   setFillZero(0);
-  setValue(allLit ? QVariant(QString(keta_, QLatin1Char('8'))) : QVariant(QString()));
+  setValue(allLit ? QVariant(QString(digitCount_, QLatin1Char('8'))) : QVariant(QString()));
   setShift(int16_t(kept.shift));
   setZeroMode(int16_t(kept.zeroMode));
   setFillZero(int16_t(kept.fillZero));
 }
 
-QString DigitCell::visibleText() const { return DigitFormat::visibleText(value_, format_, keta_); }
+QString DigitCell::visibleText() const {
+  return DigitFormat::visibleText(value_, format_, digitCount_);
+}
 
 void DigitCell::resizeToClass() {
-  const DigitFormat::SizeClass c = DigitFormat::sizeClass(degitSize_);
-  resize(BoardLayout::toPixels(c.widthTwips) * keta_, BoardLayout::toPixels(c.heightTwips));
+  const DigitFormat::SizeClass c = DigitFormat::sizeClass(digitSize_);
+  resize(BoardLayout::toPixels(c.widthTwips) * digitCount_, BoardLayout::toPixels(c.heightTwips));
 }
 
 QImage DigitCell::newSurface(QSize size) const {
@@ -276,16 +278,16 @@ DigitCell::Drawing DigitCell::currentDrawing() const {
   // The visible text from the value and the formatting.
   d.text = visibleText();
   // The face of the cell's style and size class.
-  const DigitFormat::SizeClass c = DigitFormat::sizeClass(degitSize_);
-  d.style = int(SegmentFace::styleFor(degitStyle_));
+  const DigitFormat::SizeClass c = DigitFormat::sizeClass(digitSize_);
+  d.style = int(SegmentFace::styleFor(digitStyle_));
   d.pitch = BoardLayout::toPixels(c.widthTwips);
   d.height = BoardLayout::toPixels(c.heightTwips);
   d.bold = boldFace_;
-  d.keta = keta_;
+  d.digitCount = digitCount_;
   d.charExtra = charExtra_;
   d.back = backColor_;
-  d.base = baseForeColor_;
-  d.lit = degitForeColor_;
+  d.base = unlitColor_;
+  d.lit = litColor_;
   d.size = surfaceSize_;
   return d;
 }
@@ -298,7 +300,7 @@ void DigitCell::render(QImage &image, const Drawing &d) {
                           d.pitch,
                           d.height,
                           d.bold,
-                          d.keta,
+                          d.digitCount,
                           d.charExtra,
                           d.back,
                           d.base,
@@ -312,7 +314,7 @@ void DigitCell::render(QImage &image, const Drawing &d) {
     background.setDevicePixelRatio(image.devicePixelRatio());
     background.fill(toColor(d.back));
     QPainter p(&background);
-    face.drawText(p, 0, -1, QString(d.keta, QLatin1Char('8')), toColor(d.base), d.charExtra,
+    face.drawText(p, 0, -1, QString(d.digitCount, QLatin1Char('8')), toColor(d.base), d.charExtra,
                   &images_->sprites);
     p.end();
     if (cache.size() >= MaxBackgrounds)

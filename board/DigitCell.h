@@ -14,7 +14,7 @@
 
 namespace soratobi {
 
-// One cell of the board's segment display: Keta digit positions showing a
+// One cell of the board's segment display: digitCount() digit positions showing a
 // value right-aligned in the lit colour over a row of unlit eights. The cell
 // keeps its own drawing surface; what was drawn last stays until the next
 // redraw. Colours are in Windows order (red in the lowest byte).
@@ -30,10 +30,10 @@ public:
   // row of unlit eights, and the drawn characters. A cell keeps its own
   // unless given a set to share (the board's cells share one).
   class Images;
-  static constexpr uint32_t DefaultBaseForeColor = 0x00969696;
-  static constexpr uint32_t DefaultDegitForeColor = 0x0072D2F8;
+  static constexpr uint32_t DefaultUnlitColor = 0x00969696;
+  static constexpr uint32_t DefaultLitColor = 0x0072D2F8;
   static constexpr uint32_t DefaultBackColor = 0x00808080;
-  static constexpr int16_t DefaultKeta = 4;
+  static constexpr int16_t DefaultDigitCount = 4;
 
   // A new cell with the default properties; its surface shows the plain
   // background until its first redraw.
@@ -49,30 +49,28 @@ public:
   const DigitFormat::Format &format() const { return format_; }
   void setFormat(const DigitFormat::Format &format);
 
-  uint32_t unlitColor() const { return baseForeColor_; }
-  void setBaseForeColor(uint32_t color);
-  uint32_t litColor() const { return degitForeColor_; }
-  void setDegitForeColor(uint32_t color);
+  uint32_t unlitColor() const { return unlitColor_; }
+  void setUnlitColor(uint32_t color);
+  uint32_t litColor() const { return litColor_; }
+  void setLitColor(uint32_t color);
   int16_t fillZero() const { return int16_t(format_.fillZero); }
   void setFillZero(int16_t value);
   int16_t zeroMode() const { return int16_t(format_.zeroMode); }
   void setZeroMode(int16_t value);
   int16_t shift() const { return int16_t(format_.shift); }
   void setShift(int16_t value);
-  int16_t digitCount() const { return keta_; }
-  void setKeta(int16_t value);
-  int16_t digitSize() const { return degitSize_; }
-  void setDegitSize(int16_t value);
-  int16_t digitStyle() const { return degitStyle_; }
-  void setDegitStyle(int16_t value);
+  int16_t digitCount() const { return digitCount_; }
+  void setDigitCount(int16_t value);
+  int16_t digitSize() const { return digitSize_; }
+  void setDigitSize(int16_t value);
+  int16_t digitStyle() const { return digitStyle_; }
+  void setDigitStyle(int16_t value);
   QVariant value() const { return value_; }
   void setValue(const QVariant &value);
   // Every segment lit (allLit) or an empty cell, whatever the formatting.
   void resetDigits(bool allLit);
   bool userSet() const { return userSet_; }
   void setUserSet(bool value);
-  // The cell's own window, the owner of its settings dialog.
-  QWidget *hwnd() { return this; }
   uint32_t backColor() const { return backColor_; }
   void setBackColor(uint32_t color);
 
@@ -120,7 +118,7 @@ private:
     int pitch = 0;
     int height = 0;
     bool bold = false;
-    int keta = 0;
+    int digitCount = 0;
     int charExtra = 0;
     QString text;
     uint32_t back = 0, base = 0, lit = 0;
@@ -138,12 +136,12 @@ private:
   void render(QImage &image, const Drawing &d);
   QImage newSurface(QSize size) const;
 
-  uint32_t baseForeColor_ = DefaultBaseForeColor;
-  uint32_t degitForeColor_ = DefaultDegitForeColor;
+  uint32_t unlitColor_ = DefaultUnlitColor;
+  uint32_t litColor_ = DefaultLitColor;
   DigitFormat::Format format_;
-  int16_t keta_ = DefaultKeta;
-  int16_t degitSize_ = 0;
-  int16_t degitStyle_ = 0;
+  int16_t digitCount_ = DefaultDigitCount;
+  int16_t digitSize_ = 0;
+  int16_t digitStyle_ = 0;
   QVariant value_ = QVariant(0);
   bool userSet_ = true;
   uint32_t backColor_ = DefaultBackColor;

@@ -108,15 +108,15 @@ QVariant applyFillZero(const QVariant &value, int fillZero) {
   return QVariant(whole < 0 ? QStringLiteral("-") + digits : digits);
 }
 
-QString visibleText(const QVariant &value, int zeroMode, int fillZero, int shift, int keta) {
+QString visibleText(const QVariant &value, int zeroMode, int fillZero, int shift, int digitCount) {
   QVariant v = applyZeroMode(value, zeroMode);
   v = applyFillZero(v, fillZero);
   QString text = toText(v);
   if (shift >= 1)
     text += QString(shift, QLatin1Char(' '));
-  if (keta < 0)
-    keta = 0;
-  return text.size() > keta ? text.right(keta) : text;
+  if (digitCount < 0)
+    digitCount = 0;
+  return text.size() > digitCount ? text.right(digitCount) : text;
 }
 
 int Format::zeroModeWithin(int zeroMode) { return zeroMode >= 4 ? 0 : zeroMode; }
@@ -138,8 +138,8 @@ QString visibleText(const QVariant &value, const Format &format, int digitCount)
   return visibleText(value, format.zeroMode, format.fillZero, format.shift, digitCount);
 }
 
-SizeClass sizeClass(int degitSize) {
-  switch (degitSize) {
+SizeClass sizeClass(int digitSize) {
+  switch (digitSize) {
   case 1: return {255, 390, 24};
   case 2: return {285, 435, 27};
   case 3: return {165, 225, 14};

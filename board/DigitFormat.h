@@ -6,7 +6,7 @@
 namespace soratobi {
 
 // The formatting rules of a digit cell: which text a value shows in a cell of
-// `Keta` positions with a given zero mode, zero fill and shift. The cell
+// `digitCount` positions with a given zero mode, zero fill and shift. The cell
 // draws this text right-aligned over its row of unlit eights.
 namespace DigitFormat {
 
@@ -24,8 +24,8 @@ QVariant applyZeroMode(const QVariant &value, int zeroMode);
 QVariant applyFillZero(const QVariant &value, int fillZero);
 
 // The whole rule: zero rule, zero fill, shift spaces, then the rightmost
-// keta characters.
-QString visibleText(const QVariant &value, int zeroMode, int fillZero, int shift, int keta);
+// digitCount characters.
+QString visibleText(const QVariant &value, int zeroMode, int fillZero, int shift, int digitCount);
 
 // How a cell formats its value: the zero rule, the zero fill and the shift.
 struct Format {
@@ -44,14 +44,14 @@ struct Format {
 };
 QString visibleText(const QVariant &value, const Format &format, int digitCount);
 
-// The size classes of a cell (DegitSize 0..3; any other value is class 0):
+// The size classes of a cell (digit size 0..3; any other value is class 0):
 // width of one digit position and height in twips, and the face size.
 struct SizeClass {
   int widthTwips;
   int heightTwips;
   int pointSize;
 };
-SizeClass sizeClass(int degitSize);
+SizeClass sizeClass(int digitSize);
 
 } // namespace DigitFormat
 

@@ -30,8 +30,9 @@ const char *const ModeTexts[4] = {
 
 } // namespace
 
-DigitFormatDialog::DigitFormatDialog(int keta, const DigitFormat::Format &format, QWidget *owner)
-    : QDialog(owner ? owner->window() : nullptr), keta_(keta < 1 ? 1 : keta) {
+DigitFormatDialog::DigitFormatDialog(int digitCount, const DigitFormat::Format &format,
+                                     QWidget *owner)
+    : QDialog(owner ? owner->window() : nullptr), digitCount_(digitCount < 1 ? 1 : digitCount) {
   const int zeroMode = format.zeroMode;
   const int shift = format.shift;
   const int fillZero = format.fillZero;
@@ -53,12 +54,12 @@ DigitFormatDialog::DigitFormatDialog(int keta, const DigitFormat::Format &format
 
   auto *form = new QFormLayout;
   shiftBox_ = new QSpinBox(this);
-  shiftBox_->setRange(0, keta_ - 1);
+  shiftBox_->setRange(0, digitCount_ - 1);
   shiftBox_->setValue(shift);
   shiftBox_->setSuffix(QStringLiteral(" 桁"));
   form->addRow(QStringLiteral("桁ずらし（左へ）："), shiftBox_);
   fillZeroBox_ = new QSpinBox(this);
-  fillZeroBox_->setRange(0, keta_);
+  fillZeroBox_->setRange(0, digitCount_);
   fillZeroBox_->setValue(fillZero);
   fillZeroBox_->setSpecialValueText(QStringLiteral("なし"));
   fillZeroBox_->setSuffix(QStringLiteral(" 桁"));
@@ -70,8 +71,8 @@ DigitFormatDialog::DigitFormatDialog(int keta, const DigitFormat::Format &format
   const char *const captions[PreviewCount] = {"120", "0", "-1", "空欄"};
   for (int i = 0; i < PreviewCount; ++i) {
     previews_[i] = new DigitCell(previewBox);
-    previews_[i]->setDegitStyle(2);
-    previews_[i]->setKeta(int16_t(keta_));
+    previews_[i]->setDigitStyle(2);
+    previews_[i]->setDigitCount(int16_t(digitCount_));
     previews_[i]->setFixedSize(previews_[i]->size());
     grid->addWidget(new QLabel(QString::fromUtf8(captions[i]), previewBox), 0, i, Qt::AlignHCenter);
     grid->addWidget(previews_[i], 1, i, Qt::AlignHCenter);

@@ -22,7 +22,7 @@ class DigitCell;
 class DigitFormatDialog : public QDialog {
   Q_OBJECT
 public:
-  DigitFormatDialog(int keta, const DigitFormat::Format &format, QWidget *owner = nullptr);
+  DigitFormatDialog(int digitCount, const DigitFormat::Format &format, QWidget *owner = nullptr);
 
   // Shows the dialog modally for a cell of digitCount digits formatted as format,
   // owned by owner and placed over cell (a rectangle of the screen, where
@@ -48,7 +48,7 @@ public:
 private:
   void updatePreview();
 
-  int keta_;
+  int digitCount_;
   QButtonGroup *modeGroup_ = nullptr;
   std::array<QRadioButton *, 4> modeButtons_{};
   QSpinBox *shiftBox_ = nullptr;

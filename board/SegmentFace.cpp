@@ -157,10 +157,10 @@ SegmentFace::Sprites::Sprites() : store_(std::make_unique<Store>()) {}
 SegmentFace::Sprites::~Sprites() = default;
 qsizetype SegmentFace::Sprites::size() const { return store_->images.size(); }
 
-SegmentFace::Style SegmentFace::styleFor(int degitStyle) {
-  if (degitStyle == 1)
+SegmentFace::Style SegmentFace::styleFor(int digitStyle) {
+  if (digitStyle == 1)
     return Style::B;
-  if (degitStyle == 2)
+  if (digitStyle == 2)
     return Style::C;
   return Style::A;
 }

@@ -41,8 +41,8 @@ public:
     std::unique_ptr<Store> store_;
   };
 
-  // DegitStyle 1 is "M_DegitB", 2 "M_DegitC", anything else "M_DegitA".
-  static Style styleFor(int degitStyle);
+  // Digit style 1 is "M_DegitB", 2 "M_DegitC", anything else "M_DegitA".
+  static Style styleFor(int digitStyle);
   static QString faceName(Style style);
 
   SegmentFace(Style style, int pitch, int height, bool bold);

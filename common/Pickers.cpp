@@ -89,7 +89,8 @@ QString QtPickers::chooseFolder(QWidget *owner, const QString &prompt) {
   return pickFile(owner, prompt, QString(), QString(), QFileDialog::Directory);
 }
 
-bool QtPickers::chooseColor(QWidget *owner, uint32_t &colour, CustomColorTable &customColors) {
+std::optional<uint32_t> QtPickers::chooseColor(QWidget *owner, uint32_t colour,
+                                               CustomColorTable &customColors) {
   // Qt keeps one custom colour table per process; load ours into it for the
   // time the dialog is open and take the user's changes back.
   const int slotCount = std::min(QColorDialog::customCount(), CustomColorCount);
@@ -100,12 +101,11 @@ bool QtPickers::chooseColor(QWidget *owner, uint32_t &colour, CustomColorTable &
   for (int i = 0; i < slotCount; ++i)
     customColors[size_t(i)] = int32_t(fromQColor(QColorDialog::customColor(i)));
   if (!chosen.isValid())
-    return false;
-  colour = fromQColor(chosen);
-  return true;
+    return std::nullopt;
+  return fromQColor(chosen);
 }
 
-bool QtPickers::Call_dlg111(QWidget *owner, QDate &date) {
+std::optional<QDate> QtPickers::chooseDate(QWidget *owner, const QDate &date) {
   QDialog dialog(owner);
   auto *calendar = new QCalendarWidget(&dialog);
   calendar->setSelectedDate(date.isValid() ? date : QDate::currentDate());
@@ -116,9 +116,8 @@ bool QtPickers::Call_dlg111(QWidget *owner, QDate &date) {
   layout->addWidget(calendar);
   layout->addWidget(buttons);
   if (dialog.exec() != QDialog::Accepted)
-    return false;
-  date = calendar->selectedDate();
-  return true;
+    return std::nullopt;
+  return calendar->selectedDate();
 }
 
 } // namespace soratobi

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 class QWidget;
 
@@ -38,12 +39,14 @@ public:
                                  const QString &initial, const QString &title) = 0;
   // Folder chooser: the folder path, empty on cancel.
   virtual QString chooseFolder(QWidget *owner, const QString &prompt) = 0;
-  // Colour picker preset to colour (red in the lowest byte). True when the
-  // user confirmed: colour then holds the choice. The picker's custom slots
-  // show the first sixteen entries of customColors and write them back.
-  virtual bool chooseColor(QWidget *owner, uint32_t &colour, CustomColorTable &customColors) = 0;
-  // Date picker: true when the user confirmed, date then holds the choice.
-  virtual bool Call_dlg111(QWidget *owner, QDate &date) = 0;
+  // Colour picker preset to colour (red in the lowest byte): the colour the
+  // user confirmed, nothing on cancel. The picker's custom slots show the
+  // first sixteen entries of customColors and write them back.
+  virtual std::optional<uint32_t> chooseColor(QWidget *owner, uint32_t colour,
+                                              CustomColorTable &customColors) = 0;
+  // Date picker preset to date (today when it is not valid): the date the
+  // user confirmed, nothing on cancel.
+  virtual std::optional<QDate> chooseDate(QWidget *owner, const QDate &date) = 0;
 };
 
 // The pickers over Qt's own dialogs, never the desktop's: they speak the
@@ -55,8 +58,9 @@ public:
   QString chooseSaveFile(QWidget *owner, const QList<FileFilter> &filter, const QString &initial,
                          const QString &title) override;
   QString chooseFolder(QWidget *owner, const QString &prompt) override;
-  bool chooseColor(QWidget *owner, uint32_t &colour, CustomColorTable &customColors) override;
-  bool Call_dlg111(QWidget *owner, QDate &date) override;
+  std::optional<uint32_t> chooseColor(QWidget *owner, uint32_t colour,
+                                      CustomColorTable &customColors) override;
+  std::optional<QDate> chooseDate(QWidget *owner, const QDate &date) override;
 
   // The Qt name filter of a filter list: "Waveサウンド(*.wav) (*.wav);;...".
   static QString nameFilters(const QList<FileFilter> &filter);

@@ -83,18 +83,18 @@ QString routeKey(const QString &routeNumber) {
   return QString::number(routeNumber.toInt());
 }
 
-Targets targets(const QString &routeKey, const QString &fareDir, const QString &tapeDir) {
+Targets targets(const QString &routeKey, const QString &fareDir, const QString &announcementDir) {
   const QDir fare(fareDir);
-  const QDir tape(tapeDir.isEmpty() ? fareDir : tapeDir);
+  const QDir announcementFolder(announcementDir.isEmpty() ? fareDir : announcementDir);
   return Targets{fare.filePath(routeKey + QStringLiteral(".hy3")),
-                 tape.filePath(routeKey + QStringLiteral("tp.csv")),
+                 announcementFolder.filePath(routeKey + QStringLiteral("tp.csv")),
                  fare.filePath(RouteSideFile::fileName(routeKey)),
-                 tape.filePath(QStringLiteral("readings.csv"))};
+                 announcementFolder.filePath(QStringLiteral("readings.csv"))};
 }
 
 QStringList existing(const Targets &t) {
   QStringList out;
-  for (const QString &f : {t.routeFile, t.tapeFile}) {
+  for (const QString &f : {t.routeFile, t.announcementFile}) {
     if (QFileInfo::exists(f))
       out << f;
   }
@@ -167,7 +167,7 @@ Expected<void, GtfsError> recover(const Targets &t) {
     return {};
   }
   // No journal: new files left behind were never committed.
-  for (const QString &f : {t.routeFile, t.tapeFile, t.sideFile, t.readingsFile}) {
+  for (const QString &f : {t.routeFile, t.announcementFile, t.sideFile, t.readingsFile}) {
     if (f.isEmpty())
       continue;
     if (QFileInfo(newFile(f)).isFile())
@@ -179,7 +179,7 @@ Expected<void, GtfsError> recover(const Targets &t) {
 Expected<void, GtfsError> write(const GtfsMadeRoute &route, const Targets &t,
                                 const std::optional<QByteArray> &readings) {
   std::vector<std::pair<QString, QByteArray>> files{{t.routeFile, route.routeFile()},
-                                                    {t.tapeFile, route.announcementFile()}};
+                                                    {t.announcementFile, route.announcementFile()}};
   if (!t.sideFile.isEmpty())
     files.emplace_back(t.sideFile, route.sideFile());
   if (readings && !t.readingsFile.isEmpty())
@@ -275,7 +275,7 @@ class FolderLocks {
 public:
   Expected<void, GtfsError> take(const Targets &t) {
     QStringList dirs;
-    for (const QString &f : {t.routeFile, t.tapeFile}) {
+    for (const QString &f : {t.routeFile, t.announcementFile}) {
       const QString dir = QFileInfo(QFileInfo(f).absolutePath()).canonicalFilePath();
       if (!dir.isEmpty() && !dirs.contains(dir))
         dirs << dir;
@@ -308,7 +308,7 @@ Expected<GtfsMadeRoute, GtfsError> importPattern(const GtfsFeed &feed, const Gtf
   GtfsMadeRoute made = GtfsRouteMaker::make(feed, pattern);
   if (!made.ok())
     return Unexpected{made.error};
-  for (const QString &f : {t.routeFile, t.tapeFile}) {
+  for (const QString &f : {t.routeFile, t.announcementFile}) {
     const QFileInfo dir(QFileInfo(f).absolutePath());
     if (!dir.isDir())
       return Unexpected{

@@ -56,13 +56,13 @@ PatternSummary summarize(const GtfsFeed &feed, const GtfsPattern &pattern);
 QString routeKey(const QString &routeNumber);
 
 struct Targets {
-  QString routeFile;    // <key>.hy3 in the fare folder
-  QString tapeFile;     // <key>tp.csv in the announcement folder
-  QString sideFile;     // <key>lcd.csv beside the fare file; empty: none written
-  QString readingsFile; // readings.csv, the readings dictionary of the announcement folder
+  QString routeFile;        // <key>.hy3 in the fare folder
+  QString announcementFile; // <key>tp.csv in the announcement folder
+  QString sideFile;         // <key>lcd.csv beside the fare file; empty: none written
+  QString readingsFile;     // readings.csv, the readings dictionary of the announcement folder
 };
 // The announcement folder defaults to the fare folder when empty.
-Targets targets(const QString &routeKey, const QString &fareDir, const QString &tapeDir);
+Targets targets(const QString &routeKey, const QString &fareDir, const QString &announcementDir);
 // The route and announcement files that already exist (the readings
 // dictionary is merged into, not replaced).
 QStringList existing(const Targets &t);

@@ -1,6 +1,7 @@
 #include "panel/ControlPanel.h"
 
 #include "board/BoardFaces.h"
+#include "board/BoardLayout.h"
 #include "board/BoardWindow.h"
 #include "board/DigitCell.h"
 #include "common/ButtonAccessible.h"
@@ -123,8 +124,8 @@ void ControlPanel::attach(PanelServices services) {
   routeEntry_->setTrip(svc_.trip);
   if (svc_.trip)
     svc_.trip->setLateNight(lateNightBox_->isChecked());
-  if (svc_.tape)
-    svc_.tape->setGroupView(tapeGroupViewFor(
+  if (svc_.announcements)
+    svc_.announcements->setGroupView(announcementGroupViewFor(
         announcementGroup_,
         {announceNextButton_, announceBackButton_, stopAnnouncementButton_, adjustVoiceButton_},
         this));
@@ -164,13 +165,13 @@ void ControlPanel::buildAnnouncementGroup() {
   announcementGroup_->setGeometry(139, 84, 86, 85);
   setTextColour(announcementGroup_, Qt::white);
   // The buttons' dark captions are their own, not the group's white.
-  announceBackButton_ =
-      inFace(new FlatButton(QStringLiteral("戻し"), colouredButton(TapeGreen), announcementGroup_),
-             japanese_);
+  announceBackButton_ = inFace(
+      new FlatButton(QStringLiteral("戻し"), colouredButton(AnnouncementGreen), announcementGroup_),
+      japanese_);
   announceBackButton_->setGeometry(4, 18, 38, 30);
-  announceNextButton_ =
-      inFace(new FlatButton(QStringLiteral("送り"), colouredButton(TapeGreen), announcementGroup_),
-             japanese_);
+  announceNextButton_ = inFace(
+      new FlatButton(QStringLiteral("送り"), colouredButton(AnnouncementGreen), announcementGroup_),
+      japanese_);
   announceNextButton_->setGeometry(44, 18, 38, 30);
   stopAnnouncementButton_ =
       new FlatButton(QStringLiteral("■"), colouredButton(KeyGrey), announcementGroup_);
@@ -294,8 +295,8 @@ void ControlPanel::loadOnFirstShow() {
   if (svc_.board)
     svc_.board->setWindowTitle(QStringLiteral("ソラトビ - 型番:") + svc_.baseName);
   routeEntry_->createKeypadShapes();
-  if (svc_.tape)
-    svc_.tape->initSpeech();
+  if (svc_.announcements)
+    svc_.announcements->initSpeech();
 }
 
 void ControlPanel::releaseKeypadShapes() { routeEntry_->releaseKeypadShapes(); }
@@ -491,7 +492,7 @@ void ControlPanel::showVersion() {
   const QString text = VersionText::build(svc_.baseName, svc_.version, year);
   if (svc_.board)
     svc_.board->setEnabled(false);
-  Call_dlg110(this, 1, text);
+  showVersionBox(this, text);
   if (svc_.board)
     svc_.board->setEnabled(true);
 }
@@ -500,8 +501,8 @@ void ControlPanel::showVersion() {
 
 Options::ControlPanel ControlPanel::state() const {
   Options::ControlPanel state;
-  state.leftTwips = pos().x() * TwipsPerPixel;
-  state.topTwips = pos().y() * TwipsPerPixel;
+  state.leftTwips = pos().x() * BoardLayout::TwipsPerPixel;
+  state.topTwips = pos().y() * BoardLayout::TwipsPerPixel;
   state.scrollSpeed = scrollSliders_[0]->value();
   state.scrollWait = scrollSliders_[1]->value();
   state.entryPanel = routeEntry_->mode();
@@ -511,8 +512,8 @@ Options::ControlPanel ControlPanel::state() const {
 }
 
 void ControlPanel::restoreState(const Options::ControlPanel &state) {
-  move(qRound(state.leftTwips / double(TwipsPerPixel)),
-       qRound(state.topTwips / double(TwipsPerPixel)));
+  move(qRound(state.leftTwips / double(BoardLayout::TwipsPerPixel)),
+       qRound(state.topTwips / double(BoardLayout::TwipsPerPixel)));
   scrollSliders_[0]->setValue(state.scrollSpeed);
   scrollSliders_[1]->setValue(state.scrollWait);
   previewArea_->setOpen(state.previewOpen);

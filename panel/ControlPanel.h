@@ -43,7 +43,7 @@ struct PanelServices {
   // number entered.
   std::function<void(const QString &routeNumber)> editAnnouncements;
   // The announcements, whose group on the panel they enable.
-  Announcements *tape = nullptr;
+  Announcements *announcements = nullptr;
   // The program file's base name ("472") and version ("4.0.0").
   QString baseName;
   QString version;
@@ -67,7 +67,6 @@ public:
   static constexpr int ClientWidthOpen = 594; // with the ticket preview open
   static constexpr int ClientHeight = 173;
   static constexpr int KeypadKeys = RouteEntryPanels::KeypadKeys;
-  static constexpr int TwipsPerPixel = 15;
 
   explicit ControlPanel(MessageSink &messages, QWidget *parent = nullptr);
   ~ControlPanel() override;
@@ -92,12 +91,10 @@ public:
   QPushButton *resetButton(int i) const;
   int frontEntryPanel() const;
 
-  QPushButton *clearDisplayButton() const { return clearDisplayButton_; }
   QPushButton *stepBackButton() const { return stepButtons_[0]; }
   QPushButton *stepForwardButton() const { return stepButtons_[1]; }
+  // The announcement group, enabled while the announcements can be used.
   QGroupBox *announcementGroup() const { return announcementGroup_; }
-  ReverseScrollBar *scrollSlider(int i) const { return scrollSliders_.at(size_t(i)); }
-  QCheckBox *lateNightBox() const { return lateNightBox_; }
   TicketPreview *ticketPreview() const;
   QComboBox *companyList() const;
   // The ticket preview beside the panel, with its opener.

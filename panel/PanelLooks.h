@@ -15,7 +15,7 @@ namespace soratobi::PanelLooks {
 
 constexpr QRgb KeyGrey = 0xffe0e0e0;
 constexpr QRgb StepYellow = 0xffffff00;
-constexpr QRgb TapeGreen = 0xff00c000;
+constexpr QRgb AnnouncementGreen = 0xff00c000;
 
 // A flat button of the panel in face colour: black caption, grey when
 // disabled, sunk while held down.

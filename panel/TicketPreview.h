@@ -5,7 +5,7 @@
 
 namespace soratobi {
 
-// The ticket preview picSeirikenPrev: a white picture with a persistent
+// The panel's ticket preview: a white picture with a persistent
 // image. The ticket plug-in draws into the image; the widget shows it. A
 // right-button press is handed on to the panel for its copy menu.
 class TicketPreview : public QWidget {

@@ -32,11 +32,9 @@ VersionDialog::VersionDialog(const QString &text, QWidget *owner)
   layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-int32_t Call_dlg110(QWidget *owner, int32_t kind, const QString &text) {
-  Q_UNUSED(kind);
+void showVersionBox(QWidget *owner, const QString &text) {
   VersionDialog box(text, owner);
   box.exec();
-  return 1;
 }
 
 } // namespace soratobi

@@ -24,8 +24,8 @@ private:
   QPushButton *ok_ = nullptr;
 };
 
-// Shows text modally in the version box owned by owner. kind is 1, the only
-// kind of box there is. Returns 1 once the box is closed.
-int32_t Call_dlg110(QWidget *owner, int32_t kind, const QString &text);
+// Shows text modally in the version box owned by owner; returns once the box
+// is closed.
+void showVersionBox(QWidget *owner, const QString &text);
 
 } // namespace soratobi

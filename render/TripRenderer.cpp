@@ -197,14 +197,14 @@ std::optional<QString> TripRenderer::expandAuto(Run &run, const Progress &progre
     return std::max(run.timeline.elapsedMs(), run.sound.lastSoundEndMs()) + dwellMs;
   };
   press(TripAction::Kind::Reset);
-  Announcements &tape = run.simulator->tape();
+  Announcements &announcements = run.simulator->announcements();
   RouteTable &route = run.simulator->route();
   // 送り walks the announcement file where there is one and a voice to
   // speak it; otherwise データ送り walks the route.
-  const bool announced = tape.count() > 0 && tape.speechAvailable();
+  const bool announced = announcements.count() > 0 && announcements.speechAvailable();
   // The walks there are to make, for the progress.
   const qint64 walks =
-      std::max<qint64>(1, announced ? qint64(tape.count()) : qint64(route.stopCount));
+      std::max<qint64>(1, announced ? qint64(announcements.count()) : qint64(route.stopCount));
   // Each walk is tried at its time; the first that moves nothing is the
   // end of the route, and the trip ends there (a dwell after the last
   // sound) without it.
@@ -219,10 +219,10 @@ std::optional<QString> TripRenderer::expandAuto(Run &run, const Progress &progre
           .arg(QString::number(dwellSeconds, 'g', 15))
           .arg(TripScript::MaxSeconds);
     run.timeline.advanceTo(at);
-    const int32_t announcement = tape.position();
+    const int32_t announcement = announcements.position();
     const int16_t stop = route.currentStop;
     press(announced ? TripAction::Kind::AnnounceNext : TripAction::Kind::StepForward);
-    if (announced ? tape.position() == announcement : route.currentStop == stop) {
+    if (announced ? announcements.position() == announcement : route.currentStop == stop) {
       actions.pop_back();
       endMs = at;
     }
@@ -249,7 +249,7 @@ std::optional<QString> TripRenderer::expandDriven(Run &run, const Progress &prog
         .arg(script_.route, timetable.error().description);
   std::vector<TripAction> actions;
   RouteTable &route = run.simulator->route();
-  const Announcements &tape = run.simulator->tape();
+  const Announcements &announcements = run.simulator->announcements();
   auto press = [&](TripAction::Kind kind) {
     TripAction a;
     a.kind = kind;
@@ -257,7 +257,7 @@ std::optional<QString> TripRenderer::expandDriven(Run &run, const Progress &prog
     perform(run, a);
     actions.push_back(a);
   };
-  const auto linked = [&] { return tape.linkFlag(tape.position() + 1) == 1; };
+  const auto linked = [&] { return announcements.linkFlag(announcements.position() + 1) == 1; };
   qint64 lastMs = 0;
   press(TripAction::Kind::Reset);
   if (script_.autoTimetable) {
@@ -318,12 +318,12 @@ std::optional<QString> TripRenderer::expandDriven(Run &run, const Progress &prog
           if (!p)
             break;
           const int16_t stop = route.currentStop;
-          const int32_t announcement = tape.position();
+          const int32_t announcement = announcements.position();
           press(*p == PositionFollower::Press::StepForward ? TripAction::Kind::StepForward
                 : *p == PositionFollower::Press::StepBack  ? TripAction::Kind::StepBack
                                                            : TripAction::Kind::AnnounceNext);
           // A press that moved nothing is not taken: the next fix carries on.
-          if (route.currentStop == stop && tape.position() == announcement) {
+          if (route.currentStop == stop && announcements.position() == announcement) {
             actions.pop_back();
             break;
           }

@@ -14,13 +14,13 @@ import tempfile
 import time
 
 TARGETS_MS = {  # median, milliseconds
-    "BM_DispData": 2.0,
-    "BM_SetChimei/6": 2.0,
-    "BM_SetChimei/20": 2.0,
+    "BM_ShowEntry": 2.0,
+    "BM_SetStopName/6": 2.0,
+    "BM_SetStopName/20": 2.0,
     "BM_ScrollFrame": 0.2,
     "BM_LoadRouteFile": 1.0,
     "BM_SettingsRoundTrip": 2.0,
-    "BM_DrawDegit": None,
+    "BM_DrawDigits": None,
     "BM_LampTestLength": (3000.0, 3020.0),  # from its time to one frame after it
     "BM_AnnounceLatency/prepared": 20.0,  # press to the first sounding buffer
     "BM_AnnounceLatency/cold": None,

@@ -15,7 +15,7 @@ void apply(BoardWindow &board, const Options &options, int backlightMode, Messag
   const Options::LabelsAndPanels &labels = options.labels;
   // Ticket-number labels shown or hidden.
   for (int i = 1; i <= BoardWindow::FareCells; ++i)
-    board.lblSeiriNum(i)->setVisible(labels.showTicketNumbers);
+    board.ticketNumberLabel(i)->setVisible(labels.showTicketNumbers);
   // Their captions by numbering scheme.
   BoardSetup::setTicketNumberCaptions(board, messages, int16_t(labels.numberingScheme),
                                       labels.padOneDigitNumbers ? 1 : 0);
@@ -24,7 +24,7 @@ void apply(BoardWindow &board, const Options &options, int backlightMode, Messag
                                    ? labels.ticketNumberColor[size_t(backlightMode)]
                                    : 0;
   for (int i = 1; i <= BoardWindow::FareCells; ++i)
-    board.lblSeiriNum(i)->setTextColor(labelColour);
+    board.ticketNumberLabel(i)->setTextColor(labelColour);
   // Fare cells and clock cells.
   const Options::Digits &d = options.digits;
   paintCells(board, d.backColor, d.unlitColor, d.litColor);
@@ -55,8 +55,8 @@ void applyBacklight(BoardWindow &board, const Options &options, int backlightMod
 void paintCells(BoardWindow &board, uint32_t back, uint32_t unlit, uint32_t lit) {
   auto paint = [&](DigitCell *cell) {
     cell->setBackColor(back);
-    cell->setBaseForeColor(unlit);
-    cell->setDegitForeColor(lit);
+    cell->setUnlitColor(unlit);
+    cell->setLitColor(lit);
   };
   for (int i = 1; i <= BoardWindow::FareCells; ++i)
     paint(board.fareCell(i));

@@ -55,7 +55,7 @@ void DigitsPage::buildColours(QGroupBox *page, OptionsDialog &dialog) {
   label(colours, "プレビュー", QRect(260, 22, 100, 18));
   previewDigit_ = new DigitCell(colours);
   previewDigit_->move(260, 42);
-  previewDigit_->setDegitSize(0);
+  previewDigit_->setDigitSize(0);
   previewDigit_->setValue(QStringLiteral("123"));
   previewColours();
 }
@@ -144,8 +144,8 @@ void DigitsPage::showModel(const Options &options) {
 
 void DigitsPage::previewColours() {
   previewDigit_->setBackColor(colorButtons_[0]->value());
-  previewDigit_->setBaseForeColor(colorButtons_[1]->value());
-  previewDigit_->setDegitForeColor(colorButtons_[2]->value());
+  previewDigit_->setUnlitColor(colorButtons_[1]->value());
+  previewDigit_->setLitColor(colorButtons_[2]->value());
 }
 
 void DigitsPage::applyRules(const Options &options) {

@@ -163,14 +163,14 @@ void GtfsImportDialog::done(int result) {
   QDialog::done(result);
 }
 
-void GtfsImportDialog::setFolders(const QString &fareDir, const QString &tapeDir) {
+void GtfsImportDialog::setFolders(const QString &fareDir, const QString &announcementDir) {
   fareDir_ = fareDir;
-  tapeDir_ = tapeDir;
+  announcementDir_ = announcementDir;
   auto shown = [](const QString &d) {
     return d.isEmpty() ? QStringLiteral("（未設定）") : QDir::toNativeSeparators(d);
   };
   targets_->setText(QStringLiteral("書き込み先　運賃データ：%1　放送用データ：%2")
-                        .arg(shown(fareDir), shown(tapeDir)));
+                        .arg(shown(fareDir), shown(announcementDir)));
 }
 
 void GtfsImportDialog::pickZip() {
@@ -352,7 +352,7 @@ bool GtfsImportDialog::importSelected() {
     say(QStringLiteral("エラー：系統番号を 1～5 桁の数字で入力してください。"));
     return false;
   }
-  if (fareDir_.trimmed().isEmpty() || tapeDir_.trimmed().isEmpty()) {
+  if (fareDir_.trimmed().isEmpty() || announcementDir_.trimmed().isEmpty()) {
     say(QStringLiteral("エラー：オプションの「%1」を先に設定してください。")
             .arg(fareDir_.trimmed().isEmpty()
                      ? QStringLiteral("運賃データ(*.hy3)のあるフォルダー")
@@ -360,7 +360,7 @@ bool GtfsImportDialog::importSelected() {
     return false;
   }
   const GtfsPattern &pattern = patternData_[size_t(item->data(0, Qt::UserRole).toInt())];
-  const GtfsImport::Targets targets = GtfsImport::targets(key, fareDir_, tapeDir_);
+  const GtfsImport::Targets targets = GtfsImport::targets(key, fareDir_, announcementDir_);
   const auto askToReplace = [this](const QStringList &existing) {
     QStringList shown;
     for (const QString &f : existing)
@@ -390,7 +390,7 @@ bool GtfsImportDialog::importSelected() {
           "取り込みました。\n運賃データ：%1\n放送用データ：%2\n読みの辞書：%6\n"
           "停留所 %3、整理券番号 %4 まで。操作盤で系統 %5 を入力してリセットしてください。")
           .arg(QDir::toNativeSeparators(targets.routeFile),
-               QDir::toNativeSeparators(targets.tapeFile))
+               QDir::toNativeSeparators(targets.announcementFile))
           .arg(made.stops.size())
           .arg(made.ticketNumbers)
           .arg(routeNumber_->text())

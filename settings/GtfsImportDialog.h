@@ -35,7 +35,7 @@ public:
   ~GtfsImportDialog() override;
 
   // The folders the files go to (the options' fare and announcement folders).
-  void setFolders(const QString &fareDir, const QString &tapeDir);
+  void setFolders(const QString &fareDir, const QString &announcementDir);
 
   // Reads the feed at path (.zip or folder) in the background.
   void startLoad(const QString &path);
@@ -76,7 +76,7 @@ private:
 
   Pickers &pickers_;
   MessageSink &messages_;
-  QString fareDir_, tapeDir_;
+  QString fareDir_, announcementDir_;
 
   QLineEdit *feedPath_ = nullptr;
   QPushButton *zipButton_ = nullptr, *folderButton_ = nullptr, *loadButton_ = nullptr;

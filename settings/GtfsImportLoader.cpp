@@ -34,11 +34,11 @@ bool GtfsImportLoader::load() {
 }
 
 QDialog *GtfsImportLoader::create(Pickers &pickers, MessageSink &messages, const QString &fareDir,
-                                  const QString &tapeDir, QWidget *parent) {
+                                  const QString &announcementDir, QWidget *parent) {
   QDialog *dialog = nullptr;
   if (load()) {
     const auto factory = reinterpret_cast<GtfsImportModuleFactory>(create_);
-    dialog = factory(GtfsImportModuleAbi, &pickers, &messages, &fareDir, &tapeDir, parent);
+    dialog = factory(GtfsImportModuleAbi, &pickers, &messages, &fareDir, &announcementDir, parent);
     if (!dialog)
       giveUp(QStringLiteral("%1 is not an import module of this program").arg(module_.file()));
   }

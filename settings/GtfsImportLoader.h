@@ -36,10 +36,10 @@ public:
   GtfsImportLoader &operator=(const GtfsImportLoader &) = delete;
 
   // A new import dialog over parent (which owns it) for the folders fareDir
-  // and tapeDir; nullptr, after telling messages, when the module is not to
+  // and announcementDir; nullptr, after telling messages, when the module is not to
   // be had.
   QDialog *create(Pickers &pickers, MessageSink &messages, const QString &fareDir,
-                  const QString &tapeDir, QWidget *parent);
+                  const QString &announcementDir, QWidget *parent);
 
   // The candidates; setting them again is only of use before the first load.
   void setModules(QStringList modules) { module_.setCandidates(std::move(modules)); }

@@ -28,12 +28,14 @@ inline constexpr std::uint32_t GtfsImportModuleAbi = (1U << 8) | QT_VERSION_MAJO
 inline constexpr char GtfsImportModuleFactoryName[] = "soratobi_gtfs_import_create";
 
 // A new import dialog over parent that writes into the folders fareDir and
-// tapeDir, asking for files through pickers and telling through messages
+// announcementDir, asking for files through pickers and telling through messages
 // (both must outlive it); owned by parent. nullptr when abi is not the
 // module's own GtfsImportModuleAbi or an argument is missing.
-extern "C" Q_DECL_EXPORT QDialog *
-soratobi_gtfs_import_create(std::uint32_t abi, Pickers *pickers, MessageSink *messages,
-                            const QString *fareDir, const QString *tapeDir, QWidget *parent);
+extern "C" Q_DECL_EXPORT QDialog *soratobi_gtfs_import_create(std::uint32_t abi, Pickers *pickers,
+                                                              MessageSink *messages,
+                                                              const QString *fareDir,
+                                                              const QString *announcementDir,
+                                                              QWidget *parent);
 
 using GtfsImportModuleFactory = decltype(&soratobi_gtfs_import_create);
 

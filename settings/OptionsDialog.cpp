@@ -1,5 +1,6 @@
 #include "settings/OptionsDialog.h"
 
+#include "board/DigitCell.h"
 #include "common/ButtonAccessible.h"
 #include "common/ButtonGroupKeys.h"
 #include "common/Cp932.h"
@@ -19,6 +20,9 @@
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QPushButton>
+
+#include <utility>
+#include <vector>
 
 namespace soratobi {
 
@@ -69,6 +73,7 @@ OptionsDialog::OptionsDialog(Options &options, MessageSink &messages, QWidget *p
   stopNamePage_ = add(std::make_unique<StopNamePage>(*this));
   soundsPage_ = add(std::make_unique<SoundsPage>(*this));
   ticketPreviewPage_ = add(std::make_unique<PluginPage>(*this));
+  nameParts();
   okButton_->raise();
   connect(okButton_, &QPushButton::clicked, this, &OptionsDialog::onOk);
   showModel();
@@ -80,6 +85,78 @@ OptionsDialog::OptionsDialog(Options &options, MessageSink &messages, QWidget *p
 }
 
 OptionsDialog::~OptionsDialog() = default;
+
+// The names tests and assistive tools find the dialog's controls by (the
+// pages name some of their own as they make them).
+void OptionsDialog::nameParts() {
+  std::vector<std::pair<QObject *, QString>> parts;
+  auto name = [&parts](QObject *part, const char *objectName) {
+    parts.emplace_back(part, QString::fromLatin1(objectName));
+  };
+  auto nameEach = [&parts](QObject *part, const char *objectName, int i) {
+    parts.emplace_back(part, QString::fromLatin1(objectName) + QString::number(i));
+  };
+  for (int i = 0; i < PageCount; ++i) {
+    nameEach(pageButtons_[size_t(i)], "pageButton", i);
+    nameEach(pages_[size_t(i)], "page", i);
+  }
+  name(okButton_, "okButton");
+
+  const FoldersPage &folders = *foldersPage_;
+  name(folders.folderPickerButton(0), "fareFolderPicker");
+  name(folders.folderPickerButton(1), "announcementFolderPicker");
+  name(folders.openFolderButton(0), "openFareFolder");
+  name(folders.openFolderButton(1), "openAnnouncementFolder");
+  name(folders.gtfsImportButton(), "gtfsImportButton");
+
+  const LabelsPage &labels = *labelsPage_;
+  name(labels.showTicketNumbersBox(), "showTicketNumbersBox");
+  name(labels.ticketNumberGroup(), "ticketNumberGroup");
+  name(labels.padNumbersBox(), "padNumbersBox");
+  name(labels.panelPictureGroup(), "panelPictureGroup");
+  name(labels.automaticPicturesButton(), "automaticPictures");
+  name(labels.perModePicturesButton(), "perModePictures");
+  for (int mode = 0; mode < 3; ++mode) {
+    nameEach(labels.ticketNumberColorButton(mode), "ticketNumberColor", mode);
+    nameEach(labels.modePictureGroup(mode), "modePictureGroup", mode);
+    nameEach(labels.builtInPictureButton(mode), "builtInPicture", mode);
+    nameEach(labels.userPictureButton(mode), "userPicture", mode);
+    nameEach(labels.pictureFilePickerButton(mode), "pictureFilePicker", mode);
+  }
+
+  for (int i = 0; i < 3; ++i)
+    nameEach(digitsPage_->colorButton(i), "digitColor", i);
+  name(digitsPage_->previewDigit(), "previewDigit");
+
+  for (int i = 0; i < 2; ++i)
+    nameEach(stopNamePage_->colorButton(i), "stopNameColor", i);
+  name(stopNamePage_->boldBox(), "boldBox");
+
+  const SoundsPage &sounds = *soundsPage_;
+  name(sounds.routeSet().picker, "routeSetSoundPicker");
+  name(sounds.reset().picker, "resetSoundPicker");
+  name(sounds.chime().picker, "chimeSoundPicker");
+  name(sounds.step().picker, "stepSoundPicker");
+  for (int k = 0; k < 3; ++k) {
+    nameEach(sounds.chimeByFlag(k).picker, "chimeSoundPicker", k + 1);
+    nameEach(sounds.stepByColumn(k).picker, "stepSoundPicker", k + 1);
+  }
+  name(sounds.tabButton(0), "chimeTab");
+  name(sounds.tabButton(1), "stepTab");
+  name(sounds.tabGroup(0), "chimeGroup");
+  name(sounds.tabGroup(1), "stepGroup");
+  name(sounds.stepAlwaysButton(), "stepAlways");
+  name(sounds.stepByColumnButton(), "stepByColumn");
+  name(sounds.stepWaitButton(), "stepWait");
+  name(sounds.stepNoWaitButton(), "stepNoWait");
+  name(sounds.chimeAlwaysButton(), "chimeAlways");
+  name(sounds.chimeByFlagButton(), "chimeByFlag");
+  name(sounds.chimeWaitButton(), "chimeWait");
+  name(sounds.chimeNoWaitButton(), "chimeNoWait");
+
+  for (const auto &[part, objectName] : parts)
+    part->setObjectName(objectName);
+}
 
 void OptionsDialog::buildWindow() {
   setWindowTitle(QStringLiteral("オプション"));
@@ -133,110 +210,9 @@ void OptionsDialog::showPage(int i) {
   okButton_->raise();
 }
 
-QLineEdit *OptionsDialog::folderBox(int i) const { return foldersPage_->folderBox(i); }
-QPushButton *OptionsDialog::folderPickerButton(int i) const {
-  return foldersPage_->folderPickerButton(i);
-}
-QPushButton *OptionsDialog::openFolderButton(int i) const {
-  return foldersPage_->openFolderButton(i);
-}
-QPushButton *OptionsDialog::gtfsImportButton() const { return foldersPage_->gtfsImportButton(); }
 void OptionsDialog::openGtfsImport() { foldersPage_->openGtfsImport(); }
 void OptionsDialog::openFolder(int i) { foldersPage_->openFolder(i); }
-
-QCheckBox *OptionsDialog::showTicketNumbersBox() const {
-  return labelsPage_->showTicketNumbersBox();
-}
-QGroupBox *OptionsDialog::ticketNumberGroup() const { return labelsPage_->ticketNumberGroup(); }
-ColorButton *OptionsDialog::ticketNumberColorButton(int mode) const {
-  return labelsPage_->ticketNumberColorButton(mode);
-}
-QComboBox *OptionsDialog::numberingList() const { return labelsPage_->numberingList(); }
-QCheckBox *OptionsDialog::padNumbersBox() const { return labelsPage_->padNumbersBox(); }
-QGroupBox *OptionsDialog::panelPictureGroup() const { return labelsPage_->panelPictureGroup(); }
-QRadioButton *OptionsDialog::automaticPicturesButton() const {
-  return labelsPage_->automaticPicturesButton();
-}
-QRadioButton *OptionsDialog::perModePicturesButton() const {
-  return labelsPage_->perModePicturesButton();
-}
-QGroupBox *OptionsDialog::modePictureGroup(int mode) const {
-  return labelsPage_->modePictureGroup(mode);
-}
-QRadioButton *OptionsDialog::builtInPictureButton(int mode) const {
-  return labelsPage_->builtInPictureButton(mode);
-}
-QRadioButton *OptionsDialog::userPictureButton(int mode) const {
-  return labelsPage_->userPictureButton(mode);
-}
-QLineEdit *OptionsDialog::pictureFileBox(int mode) const {
-  return labelsPage_->pictureFileBox(mode);
-}
-QPushButton *OptionsDialog::pictureFilePickerButton(int mode) const {
-  return labelsPage_->pictureFilePickerButton(mode);
-}
 void OptionsDialog::fillNumberingList() { labelsPage_->fillNumberingList(); }
-
-ColorButton *OptionsDialog::digitColorButton(int i) const { return digitsPage_->colorButton(i); }
-DigitCell *OptionsDialog::previewDigit() const { return digitsPage_->previewDigit(); }
-QCheckBox *OptionsDialog::infoDigitCheck(int i) const {
-  const DigitsPage &p = *digitsPage_;
-  const std::array<QCheckBox *, 5> checks{p.stopPositionBox(), p.ticketNumberBox(),
-                                          p.routeNumberBox(), p.dataColumnBox(), p.fromZeroBox()};
-  return checks.at(size_t(i));
-}
-QComboBox *OptionsDialog::infoDigitList(int i) const {
-  const DigitsPage &p = *digitsPage_;
-  const std::array<QComboBox *, 5> lists{p.stopPositionCellList(), p.ticketNumberCellList(),
-                                         p.routeNumberCellList(), p.dataColumnCellList(),
-                                         p.dataColumnList()};
-  return lists.at(size_t(i));
-}
-
-ColorButton *OptionsDialog::stopNameColorButton(int i) const {
-  return stopNamePage_->colorButton(i);
-}
-QComboBox *OptionsDialog::fontList() const { return stopNamePage_->fontList(); }
-QCheckBox *OptionsDialog::boldBox() const { return stopNamePage_->boldBox(); }
-
-namespace {
-
-// The sound rows by the numbers of soundBox(i); 2 is none.
-SoundsPage::SoundRow soundRow(const SoundsPage &p, int i) {
-  switch (i) {
-  case 0: return p.routeSet();
-  case 1: return p.reset();
-  case 3: return p.chime();
-  case 4:
-  case 5:
-  case 6: return p.chimeByFlag(i - 4);
-  case 7: return p.step();
-  case 8:
-  case 9:
-  case 10: return p.stepByColumn(i - 8);
-  default: return {};
-  }
-}
-
-} // namespace
-
-QLineEdit *OptionsDialog::soundBox(int i) const { return soundRow(*soundsPage_, i).box; }
-QPushButton *OptionsDialog::soundPickerButton(int i) const {
-  return soundRow(*soundsPage_, i).picker;
-}
-QRadioButton *OptionsDialog::soundTabButton(int i) const { return soundsPage_->tabButton(i); }
-QGroupBox *OptionsDialog::soundGroup(int i) const { return soundsPage_->tabGroup(i); }
-QRadioButton *OptionsDialog::stepAlwaysButton() const { return soundsPage_->stepAlwaysButton(); }
-QRadioButton *OptionsDialog::stepByColumnButton() const {
-  return soundsPage_->stepByColumnButton();
-}
-QRadioButton *OptionsDialog::stepWaitButton() const { return soundsPage_->stepWaitButton(); }
-QRadioButton *OptionsDialog::stepNoWaitButton() const { return soundsPage_->stepNoWaitButton(); }
-QComboBox *OptionsDialog::stepColumnList() const { return soundsPage_->stepColumnList(); }
-QRadioButton *OptionsDialog::chimeAlwaysButton() const { return soundsPage_->chimeAlwaysButton(); }
-QRadioButton *OptionsDialog::chimeByFlagButton() const { return soundsPage_->chimeByFlagButton(); }
-QRadioButton *OptionsDialog::chimeWaitButton() const { return soundsPage_->chimeWaitButton(); }
-QRadioButton *OptionsDialog::chimeNoWaitButton() const { return soundsPage_->chimeNoWaitButton(); }
 
 void OptionsDialog::setOption(QRadioButton *button, bool selected) {
   OptionsPage::setOption(button, selected);
@@ -291,9 +267,9 @@ void OptionsDialog::takePath(QLineEdit *box, const QString &path) {
 }
 
 void OptionsDialog::chooseColor(ColorButton *button) {
-  uint32_t colour = button->value();
-  if (pickers_->chooseColor(this, colour, options_.customColors))
-    button->setValue(colour);
+  if (const std::optional<uint32_t> colour =
+          pickers_->chooseColor(this, button->value(), options_.customColors))
+    button->setValue(*colour);
 }
 
 void OptionsDialog::onOk() {

@@ -52,10 +52,9 @@ public:
   OptionsDialog(Options &options, MessageSink &messages, QWidget *parent = nullptr);
   ~OptionsDialog() override;
 
-  // The column of page buttons and the page frames.
-  QPushButton *pageButton(int i) const { return pageButtons_.at(i); }
+  // The page frames, and the page in front (0-based). Tests find the
+  // controls by their object names (tests/support/OptionsParts.h).
   QGroupBox *page(int i) const { return pages_.at(i); }
-  // The page in front (0-based).
   int currentPage() const { return currentPage_; }
   void showPage(int i);
 
@@ -68,66 +67,8 @@ public:
   // Page 6, the ticket preview page.
   PluginPage *ticketPreviewPage() const { return ticketPreviewPage_; }
 
-  // Page 1: the folders of the fare files (0) and the announcement files
-  // (1), each with its folder picker and its "open in the file manager".
-  QLineEdit *folderBox(int i) const;
-  QPushButton *folderPickerButton(int i) const;
-  QPushButton *openFolderButton(int i) const;
-  // "GTFS-JPから取り込む...": opens the import dialog over these folders.
-  QPushButton *gtfsImportButton() const;
+  // "GTFS-JPから取り込む...": opens the import dialog over the folders.
   void openGtfsImport();
-
-  // Page 2: the ticket-number labels and the panel pictures. Per backlight
-  // mode (0 OFF, 1 ON1, 2 ON2): the labels' colour, the picture group with
-  // its two choices, the file box and its picker.
-  QCheckBox *showTicketNumbersBox() const;
-  QGroupBox *ticketNumberGroup() const;
-  ColorButton *ticketNumberColorButton(int mode) const;
-  QComboBox *numberingList() const;
-  QCheckBox *padNumbersBox() const;
-  QGroupBox *panelPictureGroup() const;
-  QRadioButton *automaticPicturesButton() const;
-  QRadioButton *perModePicturesButton() const;
-  QGroupBox *modePictureGroup(int mode) const;
-  QRadioButton *builtInPictureButton(int mode) const;
-  QRadioButton *userPictureButton(int mode) const;
-  QLineEdit *pictureFileBox(int mode) const;
-  QPushButton *pictureFilePickerButton(int mode) const;
-
-  // Page 3: the cells' colours (0 background, 1 unlit, 2 lit) with their
-  // preview cell, and the information digits. The checks: 0 stop position,
-  // 1 ticket number, 2 route number, 3 data column, 4 "0から数える"; the
-  // lists: the cells of the first four (0..3) and the data column (4).
-  ColorButton *digitColorButton(int i) const;
-  DigitCell *previewDigit() const;
-  QCheckBox *infoDigitCheck(int i) const;
-  QComboBox *infoDigitList(int i) const;
-
-  // Page 4: the stop-name display's colours (0 background, 1 text), font
-  // and bold face.
-  ColorButton *stopNameColorButton(int i) const;
-  QComboBox *fontList() const;
-  QCheckBox *boldBox() const;
-
-  // Page 5: the sound files with their pickers: 0 route set, 1 Reset, 3 the
-  // announcement chime, 4..6 the chimes by flag 1..3, 7 the step sound,
-  // 8..10 the step sounds by column value 1..3 (there is no 2). The tabs
-  // (0 announcement chime, 1 step sound) and their groups.
-  QLineEdit *soundBox(int i) const;
-  QPushButton *soundPickerButton(int i) const;
-  QRadioButton *soundTabButton(int i) const;
-  QGroupBox *soundGroup(int i) const;
-  QRadioButton *stepAlwaysButton() const;
-  QRadioButton *stepByColumnButton() const;
-  QRadioButton *stepWaitButton() const;
-  QRadioButton *stepNoWaitButton() const;
-  QComboBox *stepColumnList() const;
-  QRadioButton *chimeAlwaysButton() const;
-  QRadioButton *chimeByFlagButton() const;
-  QRadioButton *chimeWaitButton() const;
-  QRadioButton *chimeNoWaitButton() const;
-
-  QPushButton *okButton() const { return okButton_; }
 
   // Fills the numbering list with its twelve schemes, item 0 chosen.
   void fillNumberingList();
@@ -169,6 +110,7 @@ public:
   static void setOption(QRadioButton *button, bool selected);
 
 private:
+  void nameParts();
   void buildWindow();
   void applyRules();
   void onOk();

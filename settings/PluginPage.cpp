@@ -196,10 +196,10 @@ void PluginPage::clearPlugin() {
 }
 
 void PluginPage::chooseDate() {
-  QDate date;
-  if (!dialog_.pickers().Call_dlg111(&dialog_, date) || !date.isValid())
+  const std::optional<QDate> date = dialog_.pickers().chooseDate(&dialog_, QDate());
+  if (!date || !date->isValid())
     return;
-  fixedDateLabel_->setText(fixedDateText(date.year(), date.month(), date.day()));
+  fixedDateLabel_->setText(fixedDateText(date->year(), date->month(), date->day()));
   // A label tells nobody of its change.
   edited();
 }

@@ -8,7 +8,7 @@ class QWidget;
 
 namespace soratobi {
 
-// The control panel's announcement group grpM_Tape as the announcement
+// The control panel's announcement group as the announcement
 // module drives it. Unset members are skipped.
 struct AnnouncementGroupView {
   // The group box itself.

@@ -8,8 +8,9 @@
 
 namespace soratobi {
 
-AnnouncementGroupView tapeGroupViewFor(QGroupBox *group, const QList<QAbstractButton *> &buttons,
-                                       QWidget *owner) {
+AnnouncementGroupView announcementGroupViewFor(QGroupBox *group,
+                                               const QList<QAbstractButton *> &buttons,
+                                               QWidget *owner) {
   QPointer<QGroupBox> g(group);
   QList<QPointer<QAbstractButton>> bs;
   for (QAbstractButton *b : buttons)

@@ -116,10 +116,10 @@ void StopNameDisplay::setFontBold(bool value) {
   markChanged("FontBold");
 }
 
-void StopNameDisplay::drawDots(int32_t X, int32_t Y, const QString &strText) {
-  if (strText.isEmpty())
+void StopNameDisplay::drawDots(int32_t X, int32_t Y, const QString &cell) {
+  if (cell.isEmpty())
     return;
-  const GlyphRules::GlyphShape spec = GlyphRules::lookup(strText, fontMode_);
+  const GlyphRules::GlyphShape spec = GlyphRules::lookup(cell, fontMode_);
   const GlyphRules::Face face = GlyphRules::faceFor(fontMode_, GlyphRules::cellCode(spec.text));
   // The fonts are opened with the first name, not with the display: the
   // board shows without waiting for them.
@@ -140,26 +140,26 @@ void StopNameDisplay::drawDots(int32_t X, int32_t Y, const QString &strText) {
   strip_->update();
 }
 
-void StopNameDisplay::setStopName(const QString &strText) {
+void StopNameDisplay::setStopName(const QString &name) {
   // The dots are all the board keeps of the name; a screen reader is told
   // the name itself.
-  if (accessibleName() != strText)
-    setAccessibleName(strText);
+  if (accessibleName() != name)
+    setAccessibleName(name);
   strip_->clear();
   applyBackColorToFrame();
-  if (strText.isEmpty()) {
+  if (name.isEmpty()) {
     // A running scroll goes on moving the blank strip.
     strip_->move(strip_->x(), 0);
     return;
   }
   strip_->setStripHeight(StopNameLayout::WindowHeight);
   strip_->move(strip_->x(), frame_->height());
-  const StopNameLayout layout = StopNameLayout::forCells(StopNameLayout::cellCount(strText), mode_);
+  const StopNameLayout layout = StopNameLayout::forCells(StopNameLayout::cellCount(name), mode_);
   if (layout.scrolls())
     strip_->setStripHeight(layout.stripHeight);
   else
     strip_->move(strip_->x(), 0);
-  const QStringList cells = StopNameLayout::cellTexts(strText);
+  const QStringList cells = StopNameLayout::cellTexts(name);
   for (int i = 0; i < cells.size(); ++i)
     drawDots(DotLeft, layout.cellTop(i), cells.at(i));
 

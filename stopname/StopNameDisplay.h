@@ -23,10 +23,9 @@ class GlyphRasterizer;
 // drawn once onto a taller strip which a timer then moves upward through
 // the window, again and again, until the next name is set.
 //
-// Surfaces: Picture2, the frame (the visible, clipping area); Picture1,
-// the strip (a persistent image carrying the dots, moved to scroll); the
-// scratch, a 16 x 16 glyph sampled from the bitmap fonts of GlyphRasterizer,
-// which are opened when the first name is drawn.
+// Surfaces: the frame (the visible, clipping area); the strip (a
+// persistent image carrying the dots, moved to scroll); the scratch, a 16 x 16 glyph sampled from
+// the bitmap fonts of GlyphRasterizer, which are opened when the first name is drawn.
 //
 // Colours are 32-bit values with red in the lowest byte, then green, then
 // blue.
@@ -71,11 +70,12 @@ public:
   int32_t scrollStartWait() const override { return scrollStartWait_; }
   void setScrollStartWait(int32_t value);
 
-  // Draws one cell's glyph with its top-left dot at (X, Y) on the strip.
-  void drawDots(int32_t X, int32_t Y, const QString &strText);
-  // Shows strText as the stop name; "" clears the display. Returns at
+  // Draws the glyph of one cell's text with its top-left dot at (X, Y) on
+  // the strip.
+  void drawDots(int32_t X, int32_t Y, const QString &cell);
+  // Shows name as the stop name; "" clears the display. Returns at
   // once: a long name's scroll runs on the widget's timer.
-  void setStopName(const QString &strText);
+  void setStopName(const QString &name);
 
   int16_t mode() const { return mode_; }
   void setMode(int16_t value);

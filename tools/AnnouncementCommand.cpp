@@ -63,7 +63,7 @@ CliCommandSet announcementSet(const QString &name) {
 
 } // namespace
 
-const CliCommandSet &tapeCommands() {
+const CliCommandSet &tapeVerbCommands() {
   static const CliCommandSet set = announcementSet(QStringLiteral("tape"));
   return set;
 }

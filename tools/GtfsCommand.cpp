@@ -65,7 +65,7 @@ int list(const CliArgs &args) {
 int import(const CliArgs &args) {
   const QString patternId = args.option(QStringLiteral("--pattern"));
   const QString fareDir = args.option(QStringLiteral("--fare-dir"));
-  const QString tapeDir = args.option(QStringLiteral("--tape-dir"));
+  const QString announcementDir = args.option(QStringLiteral("--tape-dir"));
   const bool force = args.given(QStringLiteral("--force"));
   if (patternId.isEmpty())
     throw CliError(CliText::tr("gtfs import needs --pattern ID"));
@@ -80,7 +80,7 @@ int import(const CliArgs &args) {
   if (!pattern)
     throw CliError(
         CliText::tr("gtfs: the feed has no pattern \"%1\" (see gtfs list)").arg(patternId), 1);
-  const GtfsImport::Targets targets = GtfsImport::targets(key, fareDir, tapeDir);
+  const GtfsImport::Targets targets = GtfsImport::targets(key, fareDir, announcementDir);
   const Expected<GtfsMadeRoute, GtfsError> imported = GtfsImport::importPattern(
       loaded.feed, *pattern, targets, [force](const QStringList &) { return force; },
       ReadingDictionary::mergeForImport);
@@ -98,7 +98,7 @@ int import(const CliArgs &args) {
   json.key("missingFares").value(made.missingFares);
   json.key("ambiguousFares").value(made.ambiguousFares);
   json.key("hy3").value(QDir::toNativeSeparators(targets.routeFile));
-  json.key("tape").value(QDir::toNativeSeparators(targets.tapeFile));
+  json.key("tape").value(QDir::toNativeSeparators(targets.announcementFile));
   json.key("readings").value(QDir::toNativeSeparators(targets.readingsFile));
   json.key("warnings").beginArray();
   for (const QString &w : made.warnings)

@@ -20,7 +20,7 @@ namespace {
 
 const std::vector<const CliCommandSet *> &commands() {
   static const std::vector<const CliCommandSet *> table{
-      &routeCommands(), &settingsCommands(), &tapeCommands(), &announcementCommands(),
+      &routeCommands(), &settingsCommands(), &tapeVerbCommands(), &announcementCommands(),
       &gtfsCommands(),  &speechCommands(),   &lcdCommands(),
   };
   return table;

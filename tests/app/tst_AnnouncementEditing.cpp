@@ -26,7 +26,7 @@ using namespace soratobi;
 
 namespace {
 
-QByteArray tapeFile(const QStringList &lines) {
+QByteArray announcementFileBytes(const QStringList &lines) {
   return Cp932::encode(lines.join(QStringLiteral("\r\n")));
 }
 
@@ -41,18 +41,20 @@ struct Rig {
   Rig() {
     fixture.write(QStringLiteral("120.hy3"),
                   RouteFileWriter(RouteFileWriter::numberedStops(3)).bytes());
-    fixture.write(
-        QStringLiteral("120tp.csv"),
-        tapeFile({QStringLiteral("ご乗車ありがとうございます,0,3"),
-                  QStringLiteral("次は東町です,1,1"), QStringLiteral("次は終点です,1,2")}));
-    fixture.write(QStringLiteral("7tp.csv"), tapeFile({QStringLiteral("七番,0,0")}));
+    fixture.write(QStringLiteral("120tp.csv"),
+                  announcementFileBytes({QStringLiteral("ご乗車ありがとうございます,0,3"),
+                                         QStringLiteral("次は東町です,1,1"),
+                                         QStringLiteral("次は終点です,1,2")}));
+    fixture.write(QStringLiteral("7tp.csv"), announcementFileBytes({QStringLiteral("七番,0,0")}));
     Options::Sounds &sounds = sim.options().sounds;
     sounds.chimeWhen = Options::Sounds::When::BySetting;
     sounds.chimeByFlag = {QStringLiteral("/c/one.wav"), QStringLiteral("/c/two.wav"),
                           QStringLiteral("/c/three.wav")};
     panel.loadOnFirstShow();
   }
-  RecordingSpeechEngine &engine() { return dynamic_cast<RecordingSpeechEngine &>(*tape.engine()); }
+  RecordingSpeechEngine &engine() {
+    return dynamic_cast<RecordingSpeechEngine &>(*announcements.engine());
+  }
   RecordingSoundPlayer &sound() { return fixture.soundAs<RecordingSoundPlayer>(); }
   // Enters route on the keypad (and Resets it with reset).
   void enter(const QString &route, bool reset) {
@@ -91,7 +93,7 @@ struct Rig {
   SimulatorFixture fixture{setup(spoken)};
   Simulator &sim = fixture.simulator;
   ControlPanel &panel = sim.panel();
-  Announcements &tape = sim.tape();
+  Announcements &announcements = sim.announcements();
 };
 
 } // namespace
@@ -184,10 +186,10 @@ void tst_AnnouncementEditing::savedChangesAreTakenUp() {
   QFETCH(bool, atOnce);
   Rig rig;
   rig.enter(QStringLiteral("120"), true);
-  QCOMPARE(rig.tape.count(), 3);
+  QCOMPARE(rig.announcements.count(), 3);
   rig.panel.announceNext();
   rig.panel.announceNext();
-  QCOMPARE(rig.tape.position(), 2);
+  QCOMPARE(rig.announcements.position(), 2);
   rig.engine().state = speaking ? SpeechEngine::State::Speaking : SpeechEngine::State::Idle;
 
   rig.enter(edited, false);
@@ -196,14 +198,14 @@ void tst_AnnouncementEditing::savedChangesAreTakenUp() {
   rig.selectRow(0);
   rig.button("add")->click();
   QVERIFY(rig.editor()->save());
-  QCOMPARE(rig.tape.count(), atOnce ? 4 : 3);
-  QCOMPARE(rig.tape.position(), 2);
+  QCOMPARE(rig.announcements.count(), atOnce ? 4 : 3);
+  QCOMPARE(rig.announcements.position(), 2);
   rig.editor()->close();
 
   // A Reset reads the file anew.
   rig.engine().state = SpeechEngine::State::Idle;
   rig.enter(edited, true);
-  QCOMPARE(rig.tape.count(), edited == QLatin1String("120") ? 4 : 2);
+  QCOMPARE(rig.announcements.count(), edited == QLatin1String("120") ? 4 : 2);
 }
 
 QTEST_MAIN(tst_AnnouncementEditing)

@@ -61,12 +61,12 @@ void tst_BoardAccessibility::namesFollowTheBoard() {
   // labels, an empty strip.
   QCOMPARE(nameOf(board.fareCell(1)), QStringLiteral("整理券 1 表示なし"));
   QCOMPARE(nameOf(board.fareCell(40)), QStringLiteral("整理券 40 表示なし"));
-  QCOMPARE(nameOf(board.lblSeiriNum(1)), QStringLiteral("１"));
-  QCOMPARE(nameOf(board.lblSeiriNum(40)), QStringLiteral("４０"));
+  QCOMPARE(nameOf(board.ticketNumberLabel(1)), QStringLiteral("１"));
+  QCOMPARE(nameOf(board.ticketNumberLabel(40)), QStringLiteral("４０"));
   QCOMPARE(nameOf(board.stopNameDisplay()), QString());
   // Each of them is read as text.
   QCOMPARE(roleOf(board.fareCell(1)), QAccessible::StaticText);
-  QCOMPARE(roleOf(board.lblSeiriNum(1)), QAccessible::StaticText);
+  QCOMPARE(roleOf(board.ticketNumberLabel(1)), QAccessible::StaticText);
   QCOMPARE(roleOf(board.stopNameDisplay()), QAccessible::StaticText);
   // The board is a window, read in order: the stop name, then the cells.
   QCOMPARE(roleOf(&board), QAccessible::Window);
@@ -90,7 +90,7 @@ void tst_BoardAccessibility::namesFollowTheBoard() {
   // The first stop: ticket 1 pays 170 yen, the other cells are unlit.
   QCOMPARE(nameOf(board.fareCell(1)), QStringLiteral("整理券 1 170円"));
   QCOMPARE(nameOf(board.fareCell(2)), QStringLiteral("整理券 2 表示なし"));
-  QCOMPARE(nameOf(board.lblSeiriNum(1)), QStringLiteral("１"));
+  QCOMPARE(nameOf(board.ticketNumberLabel(1)), QStringLiteral("１"));
   QCOMPARE(nameOf(board.stopNameDisplay()), QStringLiteral("駅"));
 
   // One stop on: the names follow.

@@ -121,9 +121,8 @@ void tst_JapaneseDialogs::pickersReadJapanese() {
   answerNextDialog(seen, cancel);
   switch (picker) {
   case 0: {
-    uint32_t colour = 0x0000ff;
     Pickers::CustomColorTable custom{};
-    QVERIFY(!pickers.chooseColor(nullptr, colour, custom));
+    QVERIFY(!pickers.chooseColor(nullptr, 0x0000ff, custom));
     break;
   }
   case 1:
@@ -137,8 +136,7 @@ void tst_JapaneseDialogs::pickersReadJapanese() {
         pickers.chooseFolder(nullptr, QStringLiteral("フォルダーを選択してください")).isEmpty());
     break;
   default: {
-    QDate date(2008, 1, 14);
-    QVERIFY(!pickers.Call_dlg111(nullptr, date));
+    QVERIFY(!pickers.chooseDate(nullptr, QDate(2008, 1, 14)));
     break;
   }
   }

@@ -15,6 +15,8 @@
 #include "sound/WavData.h"
 #include "tests/support/InstantWait.h"
 #include "tests/support/ManualClock.h"
+#include "tests/support/OptionsParts.h"
+#include "tests/support/PanelParts.h"
 #include "tests/support/RecordingMessageSink.h"
 #include "tests/support/RecordingSpeechEngine.h"
 #include "tests/support/RouteFileWriter.h"
@@ -150,14 +152,14 @@ void tst_Simulator::optionsDialogIsBuiltWhenFirstOpened() {
   QString shown;
   QTimer::singleShot(0, [&] {
     OptionsDialog &d = sim.optionsDialog();
-    shown = d.folderBox(0)->text();
-    d.folderBox(1)->setText(QStringLiteral("/edited/tapes"));
-    d.okButton()->click();
+    shown = OptionsParts::folderBox(d, 0)->text();
+    OptionsParts::folderBox(d, 1)->setText(QStringLiteral("/edited/announcements"));
+    OptionsParts::okButton(d)->click();
   });
   sim.editOptions();
   QVERIFY(sim.optionsDialogBuilt());
   QCOMPARE(shown, QStringLiteral("/before/opening"));
-  QCOMPARE(sim.options().folders.announcements, QStringLiteral("/edited/tapes"));
+  QCOMPARE(sim.options().folders.announcements, QStringLiteral("/edited/announcements"));
   QVERIFY(!sim.optionsDialog().isVisible());
 }
 
@@ -240,8 +242,8 @@ void tst_Simulator::optionSoundsArePreparedAfterLoadAndOk() {
   const QString other = QStringLiteral("/sounds/other.wav");
   OptionsDialog &d = sim.optionsDialog();
   d.show();
-  d.soundBox(3)->setText(other);
-  d.okButton()->click();
+  OptionsParts::soundBox(d, 3)->setText(other);
+  OptionsParts::okButton(d)->click();
   QCOMPARE(sim.options().sounds.chime, other);
   QTRY_COMPARE(sound.prepared.size(), 2);
   QVERIFY(sound.prepared.back().contains(other));
@@ -419,14 +421,14 @@ void tst_Simulator::givenServicesAreWhatItWorksThrough() {
   QCOMPARE(&sim.optionsDialog().pickers(), static_cast<Pickers *>(&pickers));
   QCOMPARE(sim.settingsFile().settingsPath(), dir.filePath(QStringLiteral("given.in4")));
   sim.start();
-  QCOMPARE(sim.panel().announcementGroup()->title(), Announcements::CaptionAvailable);
+  QCOMPARE(PanelParts::announcementGroup(sim.panel())->title(), Announcements::CaptionAvailable);
 
   RouteFileWriter(RouteFileWriter::numberedStops(3))
       .write(QDir(dir.path()), QStringLiteral("120.hy3"));
-  QFile tape(dir.filePath(QStringLiteral("120tp.csv")));
-  QVERIFY(tape.open(QIODevice::WriteOnly));
-  tape.write(Cp932::encode(QStringLiteral("一番目のお知らせ,0,0\r\n")));
-  tape.close();
+  QFile announcementFile(dir.filePath(QStringLiteral("120tp.csv")));
+  QVERIFY(announcementFile.open(QIODevice::WriteOnly));
+  announcementFile.write(Cp932::encode(QStringLiteral("一番目のお知らせ,0,0\r\n")));
+  announcementFile.close();
   Options &o = sim.options();
   o.folders.fares = dir.path();
   o.folders.announcements = dir.path();

@@ -4,6 +4,7 @@
 #include "board/BoardWindow.h"
 #include "panel/ControlPanel.h"
 #include "settings/IniIo.h"
+#include "tests/support/PanelParts.h"
 #include "tests/support/RouteFileWriter.h"
 #include "tests/support/ScriptedPickers.h"
 #include "tests/support/SimulatorFixture.h"
@@ -116,7 +117,7 @@ void tst_TripRecording::recordsATripAndSavesIt() {
   r.panel.stepForwardButton()->click();
   r.panel.backlightButton(2)->click();
   r.clock.advance(500);
-  r.panel.lateNightBox()->click();
+  PanelParts::lateNightBox(r.panel)->click();
   r.clock.advance(1500);
   r.pickers.answer = r.path(QStringLiteral("trips/first")); // the suffix is added
   QVERIFY(r.choose(Stop));
@@ -149,7 +150,7 @@ void tst_TripRecording::recordsATripAndSavesIt() {
   QCOMPARE(loadMessages.texts(), QStringList());
   QCOMPARE(options.folders.fares, r.fixture.dir.path());
   QVERIFY(!options.panel.lateNight);
-  QVERIFY(r.panel.lateNightBox()->isChecked());
+  QVERIFY(PanelParts::lateNightBox(r.panel)->isChecked());
   // The program's own settings file is not written by it.
   QVERIFY(!QFile::exists(r.path(QStringLiteral("472.in4"))));
 }

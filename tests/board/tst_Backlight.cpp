@@ -110,7 +110,7 @@ void tst_Backlight::init() {
   messages_.messages.clear();
   board_ = std::make_unique<BoardWindow>();
   options_ = Options();
-  board_->setPanelImage(board_->imgRes(0));
+  board_->setPanelImage(board_->builtInPicture(0));
   options_.labels.ticketNumberColor[1] = On1Colour;
 }
 
@@ -128,16 +128,16 @@ void tst_Backlight::apply(int16_t mode) {
 
 void tst_Backlight::builtInPictureWhenAutomatic() {
   chooseUserPanel(1, write("red.bmp", encoded(filled(20, 10, Qt::red), "BMP")));
-  board_->imgRes(1) = filled(5, 5, Qt::green);
+  board_->builtInPicture(1) = filled(5, 5, Qt::green);
   // automatic: per-mode choices do not count
   options_.labels.placement = Labels::Placement::Automatic;
   apply(1);
-  QCOMPARE(board_->panelImage(), board_->imgRes(1));
-  QCOMPARE(board_->lblSeiriNum(1)->textColor(), On1Colour);
-  QCOMPARE(board_->lblSeiriNum(40)->textColor(), On1Colour);
+  QCOMPARE(board_->panelImage(), board_->builtInPicture(1));
+  QCOMPARE(board_->ticketNumberLabel(1)->textColor(), On1Colour);
+  QCOMPARE(board_->ticketNumberLabel(40)->textColor(), On1Colour);
   apply(0);
-  QCOMPARE(board_->panelImage(), board_->imgRes(0));
-  QCOMPARE(board_->lblSeiriNum(40)->textColor(), options_.labels.ticketNumberColor[0]);
+  QCOMPARE(board_->panelImage(), board_->builtInPicture(0));
+  QCOMPARE(board_->ticketNumberLabel(40)->textColor(), options_.labels.ticketNumberColor[0]);
   QVERIFY(messages_.messages.isEmpty());
 }
 
@@ -151,7 +151,7 @@ void tst_Backlight::userPanelPerMode() {
   QCOMPARE(board_->panelImage().size(), QSize(1, 1));
   // OFF keeps its built-in picture: its own choice is still "内蔵".
   apply(0);
-  QCOMPARE(board_->panelImage(), board_->imgRes(0));
+  QCOMPARE(board_->panelImage(), board_->builtInPicture(0));
   QVERIFY(messages_.messages.isEmpty());
 }
 
@@ -160,7 +160,7 @@ void tst_Backlight::missingUserPanelKeepsPictureSilently() {
   chooseUserPanel(1, dir_.filePath("nothing-here.bmp"));
   apply(1);
   QCOMPARE(board_->panelImage(), before);
-  QCOMPARE(board_->lblSeiriNum(20)->textColor(), On1Colour);
+  QCOMPARE(board_->ticketNumberLabel(20)->textColor(), On1Colour);
   // A folder is no panel file either.
   chooseUserPanel(1, dir_.path());
   apply(1);
@@ -196,8 +196,8 @@ void tst_Backlight::unusablePictures() {
   QCOMPARE(m.icon, Message::Icon::Critical);
   QCOMPARE(m.text, BacklightRules::errorMessageText(error));
   QCOMPARE(board_->panelImage(), before);
-  QCOMPARE(board_->lblSeiriNum(1)->textColor(), On1Colour);
-  QCOMPARE(board_->lblSeiriNum(40)->textColor(), On1Colour);
+  QCOMPARE(board_->ticketNumberLabel(1)->textColor(), On1Colour);
+  QCOMPARE(board_->ticketNumberLabel(40)->textColor(), On1Colour);
 }
 
 void tst_Backlight::largeAndSmallPanels() {
@@ -278,10 +278,10 @@ void tst_Backlight::panelButtonsSwitchTheBoard() {
   QVERIFY(panel.backlightButton(1)->isChecked());
   QVERIFY(!panel.backlightButton(0)->isChecked());
   QCOMPARE(board_->panelImage().size(), QSize(50, 40));
-  QCOMPARE(board_->lblSeiriNum(33)->textColor(), On1Colour);
+  QCOMPARE(board_->ticketNumberLabel(33)->textColor(), On1Colour);
   QTest::mouseClick(panel.backlightButton(0), Qt::LeftButton);
-  QCOMPARE(board_->panelImage(), board_->imgRes(0));
-  QCOMPARE(board_->lblSeiriNum(33)->textColor(), 0x0086D1CDu);
+  QCOMPARE(board_->panelImage(), board_->builtInPicture(0));
+  QCOMPARE(board_->ticketNumberLabel(33)->textColor(), 0x0086D1CDu);
 }
 
 QTEST_MAIN(tst_Backlight)

@@ -112,7 +112,7 @@ void tst_BoardHighDpi::init() {
   clock_ = std::make_unique<ManualClock>();
   board_ = std::make_unique<BoardWindow>(*clock_);
   BoardSetup::showUnlitDigits(*board_);
-  board_->setPanelImage(board_->imgRes(0));
+  board_->setPanelImage(board_->builtInPicture(0));
   board_->show();
   QVERIFY(QTest::qWaitForWindowExposed(board_.get()));
 }
@@ -176,16 +176,17 @@ void tst_BoardHighDpi::stopNameDotsAreSolidBlocks_data() { addRatioRows(); }
 void tst_BoardHighDpi::stopNameDotsAreSolidBlocks() {
   QFETCH(double, ratio);
   QFETCH(bool, grab);
-  StopNameDisplay *chimei = board_->stopNameDisplay();
-  chimei->setStopName(QStringLiteral("東京駅"));
+  StopNameDisplay *nameDisplay = board_->stopNameDisplay();
+  nameDisplay->setStopName(QStringLiteral("東京駅"));
   const QImage image = picture(*board_, ratio, grab);
   // What shows of the frame: the display clips it to its own size.
-  const QRect frame = QRect(chimei->mapTo(board_.get(), chimei->frame()->geometry().topLeft()),
-                            chimei->frame()->size()) &
-                      chimei->geometry();
+  const QRect frame =
+      QRect(nameDisplay->mapTo(board_.get(), nameDisplay->frame()->geometry().topLeft()),
+            nameDisplay->frame()->size()) &
+      nameDisplay->geometry();
   const QRect area = devicePixels(frame, ratio);
-  const QRgb back = chimei->strip()->background().rgb();
-  const QRgb ink = windowsColor(chimei->foreColor()).rgb();
+  const QRgb back = nameDisplay->strip()->background().rgb();
+  const QRgb ink = windowsColor(nameDisplay->foreColor()).rgb();
   int inkPixels = 0;
   for (int y = area.top(); y <= area.bottom(); ++y) {
     for (int x = area.left(); x <= area.right(); ++x) {

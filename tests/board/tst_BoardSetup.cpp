@@ -100,16 +100,16 @@ void tst_BoardSetup::numberingSchemes() {
   BoardWindow board;
   RecordingMessageSink messages;
   BoardSetup::setTicketNumberCaptions(board, messages, int16_t(scheme), int16_t(pad));
-  QCOMPARE(board.lblSeiriNum(1)->text(), first);
-  QCOMPARE(board.lblSeiriNum(1)->faceName(), firstFace);
-  QCOMPARE(board.lblSeiriNum(1)->faceSize(), firstSize);
-  QVERIFY(board.lblSeiriNum(1)->faceBold());
-  QCOMPARE(board.lblSeiriNum(2)->text(), second);
-  QCOMPARE(board.lblSeiriNum(10)->text(), tenth);
-  QCOMPARE(board.lblSeiriNum(40)->text(), last);
+  QCOMPARE(board.ticketNumberLabel(1)->text(), first);
+  QCOMPARE(board.ticketNumberLabel(1)->faceName(), firstFace);
+  QCOMPARE(board.ticketNumberLabel(1)->faceSize(), firstSize);
+  QVERIFY(board.ticketNumberLabel(1)->faceBold());
+  QCOMPARE(board.ticketNumberLabel(2)->text(), second);
+  QCOMPARE(board.ticketNumberLabel(10)->text(), tenth);
+  QCOMPARE(board.ticketNumberLabel(40)->text(), last);
   // Labels 2..40 keep their own face.
-  QCOMPARE(board.lblSeiriNum(2)->faceName(), BoardFaces::num5());
-  QCOMPARE(board.lblSeiriNum(40)->faceSize(), 12.0);
+  QCOMPARE(board.ticketNumberLabel(2)->faceName(), BoardFaces::num5());
+  QCOMPARE(board.ticketNumberLabel(40)->faceSize(), 12.0);
   QVERIFY(messages.messages.isEmpty());
 }
 
@@ -118,12 +118,12 @@ void tst_BoardSetup::schemeSwitchBackRestoresFirstLabel() {
   RecordingMessageSink messages;
   BoardSetup::setTicketNumberCaptions(board, messages, 5, 0);
   BoardSetup::setTicketNumberCaptions(board, messages, 0, 0);
-  QCOMPARE(board.lblSeiriNum(1)->text(), QStringLiteral("１"));
-  QCOMPARE(board.lblSeiriNum(1)->faceName(), BoardFaces::num5());
-  QCOMPARE(board.lblSeiriNum(1)->faceSize(), 12.0);
+  QCOMPARE(board.ticketNumberLabel(1)->text(), QStringLiteral("１"));
+  QCOMPARE(board.ticketNumberLabel(1)->faceName(), BoardFaces::num5());
+  QCOMPARE(board.ticketNumberLabel(1)->faceSize(), 12.0);
   // The hidden spare label is never touched.
-  QCOMPARE(board.lblSeiriNum(0)->text(), QStringLiteral("１"));
-  QCOMPARE(board.lblSeiriNum(0)->faceName(), BoardFaces::pGothic());
+  QCOMPARE(board.ticketNumberLabel(0)->text(), QStringLiteral("１"));
+  QCOMPARE(board.ticketNumberLabel(0)->faceName(), BoardFaces::pGothic());
 }
 
 void tst_BoardSetup::initBoardDigitsShowsBlankBoardFace() {
@@ -146,12 +146,12 @@ void tst_BoardSetup::initBoardDigitsShowsBlankBoardFace() {
 void tst_BoardSetup::boardDefaults() {
   BoardWindow board;
   RecordingMessageSink messages;
-  board.imgRes(1) = QImage(10, 10, QImage::Format_RGB32);
+  board.builtInPicture(1) = QImage(10, 10, QImage::Format_RGB32);
   BoardSetup::applyBoardDefaults(board);
   QCOMPARE(board.panelImage().size(), QSize(711, 226));
-  QCOMPARE(board.panelImage(), board.imgRes(0));
-  QCOMPARE(board.imgRes(1), board.imgRes(0));
-  QCOMPARE(board.imgRes(2), board.imgRes(0));
+  QCOMPARE(board.panelImage(), board.builtInPicture(0));
+  QCOMPARE(board.builtInPicture(1), board.builtInPicture(0));
+  QCOMPARE(board.builtInPicture(2), board.builtInPicture(0));
 }
 
 void tst_BoardSetup::errorMessageText() {

@@ -81,9 +81,9 @@ void tst_BoardWindow::layoutInPixels() {
   QFETCH(QRect, label);
   BoardWindow board;
   QCOMPARE(board.fareCell(index)->geometry(), cell);
-  QCOMPARE(board.lblSeiriNum(index)->geometry(), label);
+  QCOMPARE(board.ticketNumberLabel(index)->geometry(), label);
   QCOMPARE(board.fareCell(index)->digitCount(), int16_t(4));
-  QCOMPARE(board.lblSeiriNum(index)->textColor(), BoardWindow::LabelColor);
+  QCOMPARE(board.ticketNumberLabel(index)->textColor(), BoardWindow::LabelColor);
 }
 
 void tst_BoardWindow::hiddenSparesAndStopNamePlace() {
@@ -92,12 +92,12 @@ void tst_BoardWindow::hiddenSparesAndStopNamePlace() {
   QVERIFY(!board.fareCell(0)->isVisible());
   QVERIFY(!board.timeCell(0)->isVisible());
   QVERIFY(!board.timeCell(1)->isVisible());
-  QVERIFY(!board.lblSeiriNum(0)->isVisible());
+  QVERIFY(!board.ticketNumberLabel(0)->isVisible());
   QVERIFY(board.fareCell(40)->isVisible());
   QCOMPARE(board.timeCell(1)->digitCount(), int16_t(2));
   QCOMPARE(board.timeCell(0)->geometry(), QRect(363, -7, 26, 20));
   QCOMPARE(board.stopNameDisplay()->geometry(), QRect(34, 18, 35, 192));
-  QCOMPARE(board.stopNameDisplay()->foreColor(), BoardWindow::ChimeiForeColor);
+  QCOMPARE(board.stopNameDisplay()->foreColor(), BoardWindow::StopNameForeColor);
   QCOMPARE(board.size(), QSize(711, 227));
   QVERIFY(!board.clockTimer()->isActive());
   QCOMPARE(board.clockTimer()->interval(), 1000);
@@ -110,7 +110,7 @@ void tst_BoardWindow::builtInPanelIsTheDrawnPicture() {
   const QImage drawn = BuiltInPanel::make();
   QCOMPARE(PrebuiltPanel::picture(), drawn);
   BoardWindow board;
-  QCOMPARE(board.imgRes(0), drawn);
+  QCOMPARE(board.builtInPicture(0), drawn);
   QCOMPARE(drawn.size(), QSize(BuiltInPanel::Width, BuiltInPanel::Height));
 }
 

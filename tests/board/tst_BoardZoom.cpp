@@ -135,7 +135,7 @@ void tst_BoardZoom::init() {
   clock_ = std::make_unique<ManualClock>();
   board_ = std::make_unique<BoardWindow>(*clock_);
   BoardSetup::showUnlitDigits(*board_);
-  board_->setPanelImage(board_->imgRes(0));
+  board_->setPanelImage(board_->builtInPicture(0));
   board_->applyRoundShape();
   board_->move(100, 100);
   zoom_ = std::make_unique<BoardZoom>(*board_, settings_.get());
@@ -214,7 +214,7 @@ void tst_BoardZoom::enlargedPictureFollowsTheBoard() {
   board_->fareCell(7)->setValue(1230);
   board_->fareCell(1)->resetDigits(true);
   board_->stopNameDisplay()->setStopName(QStringLiteral("総合運動公園北口交差点"));
-  board_->lblSeiriNum(3)->setTextColor(0x000000FF);
+  board_->ticketNumberLabel(3)->setTextColor(0x000000FF);
   settle();
   const QImage after = shown(zoomWindow());
   QVERIFY(after != before);
@@ -330,7 +330,7 @@ void tst_BoardZoom::doubleClickReachesTheCellUnderTheMappedPoint() {
 
   const QPoint placed = window.pos();
   for (QWidget *w : {static_cast<QWidget *>(board_->fareCell(cell)),
-                     static_cast<QWidget *>(board_->lblSeiriNum(cell))}) {
+                     static_cast<QWidget *>(board_->ticketNumberLabel(cell))}) {
     const QPoint from = window.toWindow(QRect(centreOf(*w, *board_), QSize(1, 1))).topLeft();
     QTest::mousePress(&window, Qt::LeftButton, {}, from);
     QTest::mouseMove(&window, from + QPoint(40, 30));

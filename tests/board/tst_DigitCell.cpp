@@ -13,8 +13,8 @@ class tst_DigitCell : public QObject {
 private slots:
   void setterRanges_data();
   void setterRanges();
-  void sizeFollowsKetaAndClass_data();
-  void sizeFollowsKetaAndClass();
+  void sizeFollowsDigitCountAndClass_data();
+  void sizeFollowsDigitCountAndClass();
   void shiftedSevenLightsThirdPosition();
   void lampTestLightsEverySegmentAndKeepsFormat_data();
   void lampTestLightsEverySegmentAndKeepsFormat();
@@ -51,14 +51,14 @@ void tst_DigitCell::setterRanges_data() {
   QTest::addColumn<QString>("property");
   QTest::addColumn<int>("set");
   QTest::addColumn<int>("expected");
-  QTest::newRow("Keta 0") << "Keta" << 0 << 4;
-  QTest::newRow("Keta 20") << "Keta" << 20 << 4;
-  QTest::newRow("Keta 16") << "Keta" << 16 << 4;
-  QTest::newRow("Keta 15") << "Keta" << 15 << 15;
-  QTest::newRow("Keta -3") << "Keta" << -3 << 4;
-  QTest::newRow("DegitSize 7") << "DegitSize" << 7 << 0;
-  QTest::newRow("DegitSize 3") << "DegitSize" << 3 << 3;
-  QTest::newRow("DegitSize -1") << "DegitSize" << -1 << 0;
+  QTest::newRow("digit count 0") << "Keta" << 0 << 4;
+  QTest::newRow("digit count 20") << "Keta" << 20 << 4;
+  QTest::newRow("digit count 16") << "Keta" << 16 << 4;
+  QTest::newRow("digit count 15") << "Keta" << 15 << 15;
+  QTest::newRow("digit count -3") << "Keta" << -3 << 4;
+  QTest::newRow("size class 7") << "DegitSize" << 7 << 0;
+  QTest::newRow("size class 3") << "DegitSize" << 3 << 3;
+  QTest::newRow("size class -1") << "DegitSize" << -1 << 0;
   QTest::newRow("FillZero 9") << "FillZero" << 9 << 4;
   QTest::newRow("FillZero 4") << "FillZero" << 4 << 4;
   QTest::newRow("FillZero -2 kept") << "FillZero" << -2 << -2;
@@ -68,7 +68,7 @@ void tst_DigitCell::setterRanges_data() {
   QTest::newRow("Shift 5") << "Shift" << 5 << 3;
   QTest::newRow("Shift -2") << "Shift" << -2 << 0;
   QTest::newRow("Shift 3") << "Shift" << 3 << 3;
-  QTest::newRow("DegitStyle 9 kept") << "DegitStyle" << 9 << 9;
+  QTest::newRow("style 9 kept") << "DegitStyle" << 9 << 9;
 }
 
 void tst_DigitCell::setterRanges() {
@@ -80,10 +80,10 @@ void tst_DigitCell::setterRanges() {
   const auto v = int16_t(set);
   int got = 0;
   if (property == QLatin1String("Keta")) {
-    cell.setKeta(v);
+    cell.setDigitCount(v);
     got = cell.digitCount();
   } else if (property == QLatin1String("DegitSize")) {
-    cell.setDegitSize(v);
+    cell.setDigitSize(v);
     got = cell.digitSize();
   } else if (property == QLatin1String("FillZero")) {
     cell.setFillZero(v);
@@ -95,7 +95,7 @@ void tst_DigitCell::setterRanges() {
     cell.setShift(v);
     got = cell.shift();
   } else {
-    cell.setDegitStyle(v);
+    cell.setDigitStyle(v);
     got = cell.digitStyle();
   }
   QCOMPARE(got, expected);
@@ -103,9 +103,9 @@ void tst_DigitCell::setterRanges() {
   QCOMPARE(marks.at(0).at(0).toString(), property);
 }
 
-void tst_DigitCell::sizeFollowsKetaAndClass_data() {
-  QTest::addColumn<int>("keta");
-  QTest::addColumn<int>("degitSize");
+void tst_DigitCell::sizeFollowsDigitCountAndClass_data() {
+  QTest::addColumn<int>("digitCount");
+  QTest::addColumn<int>("digitSize");
   QTest::addColumn<QSize>("size");
   QTest::newRow("4 digits, class 0") << 4 << 0 << QSize(52, 20);
   QTest::newRow("2 digits, class 0") << 2 << 0 << QSize(26, 20);
@@ -115,13 +115,13 @@ void tst_DigitCell::sizeFollowsKetaAndClass_data() {
   QTest::newRow("class 7 is class 0") << 4 << 7 << QSize(52, 20);
 }
 
-void tst_DigitCell::sizeFollowsKetaAndClass() {
-  QFETCH(int, keta);
-  QFETCH(int, degitSize);
+void tst_DigitCell::sizeFollowsDigitCountAndClass() {
+  QFETCH(int, digitCount);
+  QFETCH(int, digitSize);
   QFETCH(QSize, size);
   DigitCell cell;
-  cell.setKeta(int16_t(keta));
-  cell.setDegitSize(int16_t(degitSize));
+  cell.setDigitCount(int16_t(digitCount));
+  cell.setDigitSize(int16_t(digitSize));
   QCOMPARE(cell.size(), size);
   // The surface follows at once, also while the cell is hidden.
   QCOMPARE(cell.surface().size(), size);
@@ -129,7 +129,7 @@ void tst_DigitCell::sizeFollowsKetaAndClass() {
 
 void tst_DigitCell::shiftedSevenLightsThirdPosition() {
   DigitCell cell;
-  cell.setDegitStyle(2);
+  cell.setDigitStyle(2);
   cell.setShift(1);
   cell.setValue(7);
   const QImage img = cell.surface();
@@ -142,7 +142,7 @@ void tst_DigitCell::shiftedSevenLightsThirdPosition() {
   QVERIFY(countIn(img, 3, pitch, Unlit) > 20);
   // A seven lights fewer segments than the eight under it.
   DigitCell eight;
-  eight.setDegitStyle(2);
+  eight.setDigitStyle(2);
   eight.setValue(8);
   QVERIFY(countIn(eight.surface(), 3, pitch, Lit) > countIn(img, 2, pitch, Lit));
   // The rest of the third position still shows unlit segments.
@@ -151,7 +151,7 @@ void tst_DigitCell::shiftedSevenLightsThirdPosition() {
 
 void tst_DigitCell::lampTestLightsEverySegmentAndKeepsFormat_data() {
   QTest::addColumn<int>("style");
-  QTest::addColumn<int>("degitSize");
+  QTest::addColumn<int>("digitSize");
   QTest::newRow("M_DegitA") << 0 << 0;
   QTest::newRow("M_DegitB") << 1 << 0;
   QTest::newRow("M_DegitC") << 2 << 0;
@@ -161,10 +161,10 @@ void tst_DigitCell::lampTestLightsEverySegmentAndKeepsFormat_data() {
 
 void tst_DigitCell::lampTestLightsEverySegmentAndKeepsFormat() {
   QFETCH(int, style);
-  QFETCH(int, degitSize);
+  QFETCH(int, digitSize);
   DigitCell cell;
-  cell.setDegitStyle(int16_t(style));
-  cell.setDegitSize(int16_t(degitSize));
+  cell.setDigitStyle(int16_t(style));
+  cell.setDigitSize(int16_t(digitSize));
   const int pitch = cell.width() / cell.digitCount();
   cell.setFillZero(3);
   cell.setShift(1);
@@ -261,7 +261,7 @@ void tst_DigitCell::doubleClickRaisesEventAndPressStaysInCell() {
 void tst_DigitCell::facesDiffer() {
   auto draw = [](int16_t style) {
     DigitCell cell;
-    cell.setDegitStyle(style);
+    cell.setDigitStyle(style);
     cell.setValue(1234);
     return cell.surface();
   };
@@ -284,7 +284,7 @@ void tst_DigitCell::boardCellsShareTheirPictures() {
   QVERIFY(alone.images() && alone.images() != shared);
   alone.resize(board.fareCell(7)->size());
   for (DigitCell *cell : {board.fareCell(7), &alone}) {
-    cell->setDegitStyle(0);
+    cell->setDigitStyle(0);
     cell->setValue(1230);
   }
   QCOMPARE(alone.surface(), board.fareCell(7)->surface());

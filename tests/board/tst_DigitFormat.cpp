@@ -25,7 +25,7 @@ void tst_DigitFormat::visibleText_data() {
   QTest::addColumn<int>("zeroMode");
   QTest::addColumn<int>("fillZero");
   QTest::addColumn<int>("shift");
-  QTest::addColumn<int>("keta");
+  QTest::addColumn<int>("digitCount");
   QTest::addColumn<QString>("shown");
 
   QTest::newRow("12345 in four digits") << QVariant(12345) << 0 << 0 << 0 << 4 << "2345";
@@ -64,9 +64,9 @@ void tst_DigitFormat::visibleText() {
   QFETCH(int, zeroMode);
   QFETCH(int, fillZero);
   QFETCH(int, shift);
-  QFETCH(int, keta);
+  QFETCH(int, digitCount);
   QFETCH(QString, shown);
-  QCOMPARE(DigitFormat::visibleText(value, zeroMode, fillZero, shift, keta), shown);
+  QCOMPARE(DigitFormat::visibleText(value, zeroMode, fillZero, shift, digitCount), shown);
 }
 
 void tst_DigitFormat::numericValues_data() {

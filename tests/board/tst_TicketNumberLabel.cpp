@@ -9,6 +9,7 @@
 #include "settings/BoardOptions.h"
 #include "settings/ColorButton.h"
 #include "settings/OptionsDialog.h"
+#include "tests/support/OptionsParts.h"
 #include "tests/support/RecordingMessageSink.h"
 
 #include <QCheckBox>
@@ -90,7 +91,7 @@ int tst_TicketNumberLabel::pixelsOf(const QImage &picture, int i, QColor colour)
   // The label's place as laid out in the board's own pixels, on the
   // picture's pixels.
   const double ratio = picture.devicePixelRatio();
-  const QRectF place = BoardWindow().lblSeiriNum(i)->geometry();
+  const QRectF place = BoardWindow().ticketNumberLabel(i)->geometry();
   const QRect r = QRectF(place.topLeft() * ratio, place.size() * ratio).toAlignedRect();
   int n = 0;
   for (int y = r.top(); y <= r.bottom(); ++y)
@@ -131,12 +132,12 @@ void tst_TicketNumberLabel::paintedAfterOk() {
   QFETCH(int, backlight);
   QFETCH(uint32_t, colour);
   QFETCH(bool, firstPainted);
-  options_->numberingList()->setCurrentIndex(scheme);
-  options_->padNumbersBox()->setChecked(padded);
-  options_->showTicketNumbersBox()->setChecked(labelsOn);
-  options_->ticketNumberColorButton(1)->setValue(0x004040FF);
+  OptionsParts::numberingList(*options_)->setCurrentIndex(scheme);
+  OptionsParts::padNumbersBox(*options_)->setChecked(padded);
+  OptionsParts::showTicketNumbersBox(*options_)->setChecked(labelsOn);
+  OptionsParts::ticketNumberColorButton(*options_, 1)->setValue(0x004040FF);
   panel_->backlightButton(backlight)->setChecked(true);
-  options_->okButton()->click();
+  OptionsParts::okButton(*options_)->click();
 
   const QImage picture = shown();
   const QColor wanted = fromWindows(colour);

@@ -117,17 +117,17 @@ void tst_GtfsSample::writesBothFiles() {
   QCOMPARE(GtfsImport::routeKey(QStringLiteral("00120")), QStringLiteral("120"));
   QCOMPARE(GtfsImport::routeKey(QStringLiteral("123456")), QString());
   QCOMPARE(GtfsImport::routeKey(QStringLiteral("")), QString());
-  const GtfsImport::Targets t =
-      GtfsImport::targets(QStringLiteral("120"), dir.path(), dir.filePath(QStringLiteral("tape")));
+  const GtfsImport::Targets t = GtfsImport::targets(QStringLiteral("120"), dir.path(),
+                                                    dir.filePath(QStringLiteral("announcements")));
   GtfsError error;
   Expected<void, GtfsError> written = GtfsImport::write(r, t); // no announcement folder
   QVERIFY(!written);
-  QVERIFY(written.error().text().contains(QStringLiteral("tape")));
+  QVERIFY(written.error().text().contains(QStringLiteral("announcements")));
   QVERIFY(GtfsImport::existing(t).isEmpty());
   const GtfsImport::Targets same = GtfsImport::targets(QStringLiteral("120"), dir.path(), {});
   written = GtfsImport::write(r, same);
   QVERIFY2(written, qPrintable(written ? QString() : written.error().text()));
-  QCOMPARE(same.tapeFile, dir.filePath(QStringLiteral("120tp.csv")));
+  QCOMPARE(same.announcementFile, dir.filePath(QStringLiteral("120tp.csv")));
   QCOMPARE(GtfsImport::existing(same).size(), 2);
   QCOMPARE(bytes(same.routeFile), bytes(source("expected/1.hy3")));
   // The side file beside the fare file, written with the pair.
@@ -141,7 +141,7 @@ void tst_GtfsSample::writesBothFiles() {
   QVERIFY(!written);
   QVERIFY2(written.error().text().contains(QStringLiteral("121tp.csv")),
            qPrintable(written.error().text()));
-  QVERIFY(QFileInfo(blocked.tapeFile).isDir());
+  QVERIFY(QFileInfo(blocked.announcementFile).isDir());
   QVERIFY(!QFile::exists(blocked.routeFile)); // neither file is written
 }
 
@@ -153,10 +153,14 @@ void tst_GtfsSample::recoversAHalfReplacedPair_data() {
   QTest::addColumn<QStringList>("renamed"); // targets already replaced
   QTest::addColumn<int>("expected");        // the pattern the pair then holds
   QTest::newRow("route file being written") << QStringList{"hy3"} << QStringList{} << 1;
-  QTest::newRow("both written, no journal") << QStringList{"hy3", "tape"} << QStringList{} << 1;
-  QTest::newRow("journal written") << QStringList{"hy3", "tape", "journal"} << QStringList{} << 2;
-  QTest::newRow("route file renamed") << QStringList{"tape", "journal"} << QStringList{"hy3"} << 2;
-  QTest::newRow("both renamed") << QStringList{"journal"} << QStringList{"hy3", "tape"} << 2;
+  QTest::newRow("both written, no journal")
+      << QStringList{"hy3", "announcements"} << QStringList{} << 1;
+  QTest::newRow("journal written")
+      << QStringList{"hy3", "announcements", "journal"} << QStringList{} << 2;
+  QTest::newRow("route file renamed")
+      << QStringList{"announcements", "journal"} << QStringList{"hy3"} << 2;
+  QTest::newRow("both renamed") << QStringList{"journal"} << QStringList{"hy3", "announcements"}
+                                << 2;
 }
 
 void tst_GtfsSample::recoversAHalfReplacedPair() {
@@ -172,19 +176,21 @@ void tst_GtfsSample::recoversAHalfReplacedPair() {
   };
   const QString pattern1 = source("expected/1"), pattern2 = source("expected/2");
   put(t.routeFile, bytes(renamed.contains("hy3") ? pattern2 + ".hy3" : pattern1 + ".hy3"));
-  put(t.tapeFile, bytes(renamed.contains("tape") ? pattern2 + "tp.csv" : pattern1 + "tp.csv"));
+  put(t.announcementFile,
+      bytes(renamed.contains("announcements") ? pattern2 + "tp.csv" : pattern1 + "tp.csv"));
   if (present.contains("hy3"))
     put(t.routeFile + ".new", bytes(pattern2 + ".hy3"));
-  if (present.contains("tape"))
-    put(t.tapeFile + ".new", bytes(pattern2 + "tp.csv"));
+  if (present.contains("announcements"))
+    put(t.announcementFile + ".new", bytes(pattern2 + "tp.csv"));
   if (present.contains("journal"))
-    put(t.routeFile + ".pair", QFile::encodeName(t.routeFile + ".new\t" + t.routeFile + "\n" +
-                                                 t.tapeFile + ".new\t" + t.tapeFile + "\n"));
+    put(t.routeFile + ".pair",
+        QFile::encodeName(t.routeFile + ".new\t" + t.routeFile + "\n" + t.announcementFile +
+                          ".new\t" + t.announcementFile + "\n"));
   const Expected<void, GtfsError> r = GtfsImport::recover(t);
   QVERIFY2(r, qPrintable(r ? QString() : r.error().text()));
   const QString n = QString::number(expected);
   QCOMPARE(bytes(t.routeFile), bytes(source("expected/" + n + ".hy3")));
-  QCOMPARE(bytes(t.tapeFile), bytes(source("expected/" + n + "tp.csv")));
+  QCOMPARE(bytes(t.announcementFile), bytes(source("expected/" + n + "tp.csv")));
   QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
            (QStringList{"7.hy3", "7tp.csv"}));
 }

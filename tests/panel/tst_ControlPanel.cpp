@@ -17,6 +17,7 @@
 #include "stopname/StopNameDisplay.h"
 #include "stopname/StopNameStrip.h"
 #include "tests/common/AtSpiAdaptor.h"
+#include "tests/support/OptionsParts.h"
 #include "tests/support/PanelParts.h"
 #include "tests/support/ResetFailures.h"
 #include "tests/support/RouteFileWriter.h"
@@ -70,8 +71,8 @@ QByteArray routeBytes(const QList<RouteStop> &stops) { return RouteFileWriter(st
 // ticket preview's drawings are recorded.
 struct Rig {
   Rig() {
-    options.folderBox(0)->setText(dir.path());
-    options.folderBox(1)->setText(dir.path());
+    OptionsParts::folderBox(options, 0)->setText(dir.path());
+    OptionsParts::folderBox(options, 1)->setText(dir.path());
     preview.fixedDate = QStringLiteral("2008/01/14");
   }
   static SimulatorFixture::Setup setup(QList<TicketDrawing> &drawings) {
@@ -124,7 +125,7 @@ struct Rig {
   Options &model = sim.options();
   OptionsDialog &options = sim.optionsDialog();
   SdlSoundPlayer &sound = fixture.soundAs<SdlSoundPlayer>();
-  const AnnouncementData &tapeData = sim.tape().data();
+  const AnnouncementData &announcementData = sim.announcements().data();
   ControlPanel &panel = sim.panel();
   Options::TicketPreview &preview = model.ticketPreview;
 };
@@ -239,9 +240,10 @@ void tst_ControlPanel::entryReadsTheRoute() {
 void tst_ControlPanel::keysAndListsPlayTheirSounds() {
   Rig &r = *rig_;
   // Lengths tell the sounds apart: box 0 "系統設定時" 100 ms, box 1 "リセット時" 200 ms.
-  r.options.soundBox(0)->setText(
-      r.write(QStringLiteral("route.wav"), SoundFixtures::silentWav(100)));
-  r.options.soundBox(1)->setText(r.write(QStringLiteral("key.wav"), SoundFixtures::silentWav(200)));
+  OptionsParts::soundBox(r.options, 0)
+      ->setText(r.write(QStringLiteral("route.wav"), SoundFixtures::silentWav(100)));
+  OptionsParts::soundBox(r.options, 1)
+      ->setText(r.write(QStringLiteral("key.wav"), SoundFixtures::silentWav(200)));
   QCOMPARE(r.sound.isLoaded(QStringLiteral("S1")), false);
 
   QTest::mouseClick(r.panel.keypadKey(7), Qt::LeftButton);
@@ -322,7 +324,7 @@ void tst_ControlPanel::resetLampTestThenFares() {
   QCOMPARE(r.strip(), r.stripOf(QStringLiteral("停留所15")));
   QVERIFY(r.panel.stepBackButton()->isEnabled());
   QVERIFY(r.panel.stepForwardButton()->isEnabled());
-  QVERIFY(r.panel.clearDisplayButton()->isEnabled());
+  QVERIFY(PanelParts::clearDisplayButton(r.panel)->isEnabled());
   QCOMPARE(r.sim.trip().routeSetDate(), QStringLiteral("12-19-2007"));
 
   r.preview.date = Options::TicketPreview::Date::Fixed;
@@ -407,7 +409,7 @@ void tst_ControlPanel::inputDuringTheLampTestChangesNothing() {
     else if (what == QLatin1String("press forward for a screen reader"))
       press(r.panel.stepForwardButton());
     else
-      press(r.panel.clearDisplayButton());
+      press(PanelParts::clearDisplayButton(r.panel));
   };
   int waits = 0;
   EventLoopWait real;
@@ -427,7 +429,7 @@ void tst_ControlPanel::inputDuringTheLampTestChangesNothing() {
   QCOMPARE(keypadText(r.panel, 0)->text(), QStringLiteral("120"));
   QCOMPARE(keypadText(r.panel, 2)->text(), QStringLiteral("2"));
   QCOMPARE(r.panel.frontEntryPanel(), 1);
-  QVERIFY(!r.panel.clearDisplayButton()->isChecked());
+  QVERIFY(!PanelParts::clearDisplayButton(r.panel)->isChecked());
   QVERIFY(r.messages.messages.isEmpty());
 
   // The same input after the lamp test acts.
@@ -436,7 +438,7 @@ void tst_ControlPanel::inputDuringTheLampTestChangesNothing() {
   act();
   QTRY_VERIFY(r.table.currentStop != 1 || r.cells() != before ||
               keypadText(r.panel, 2)->text() != typed || r.panel.frontEntryPanel() != 1 ||
-              r.panel.clearDisplayButton()->isChecked() || r.wait.calls > 2);
+              PanelParts::clearDisplayButton(r.panel)->isChecked() || r.wait.calls > 2);
 }
 
 // The window manager's close request during the lamp test is not lost: the
@@ -492,7 +494,7 @@ void tst_ControlPanel::resetFailures() {
   // The route's announcements are read whatever becomes of the fare file.
   r.write(QStringLiteral("77tp.csv"), QByteArray("一,0,0\r\n二,0,0\r\n"));
   if (missingFolder)
-    r.options.folderBox(0)->setText(r.dir.filePath(QStringLiteral("nowhere")));
+    OptionsParts::folderBox(r.options, 0)->setText(r.dir.filePath(QStringLiteral("nowhere")));
   r.reset(QStringLiteral("77"), section);
 
   QCOMPARE(r.messages.messages.size(), 1);
@@ -501,7 +503,7 @@ void tst_ControlPanel::resetFailures() {
   QCOMPARE(m.title, QStringLiteral("ソラトビRod4"));
   QCOMPARE(m.buttons, Message::Buttons::Ok);
   QCOMPARE(m.icon, Message::Icon::None);
-  QCOMPARE(r.tapeData.entryCount, 2);
+  QCOMPARE(r.announcementData.entryCount, 2);
 
   QCOMPARE(r.cells(), board);
   QCOMPARE(r.strip(), name);
@@ -559,7 +561,7 @@ void tst_ControlPanel::lateNightDoubling() {
   QCOMPARE(r.cell(1), n16(230));
 
   // Only the next update takes the switch.
-  r.panel.lateNightBox()->setChecked(true);
+  PanelParts::lateNightBox(r.panel)->setChecked(true);
   QCOMPARE(r.cell(1), n16(230));
   r.panel.stepForward();
   r.panel.stepBack();
@@ -577,7 +579,7 @@ void tst_ControlPanel::lateNightOverflowIsReportedAndTheBoardStaysUsable() {
   stops[0].setFare(6, 16384);
   stops[2].setFare(6, 16384);
   r.write(QStringLiteral("5.hy3"), routeBytes(stops));
-  r.panel.lateNightBox()->setChecked(true);
+  PanelParts::lateNightBox(r.panel)->setChecked(true);
   r.reset(QStringLiteral("5"), QStringLiteral("1"));
   const QStringList overflow{QStringLiteral("オーバーフローしました。")};
   QCOMPARE(r.messages.texts(), overflow);
@@ -599,8 +601,8 @@ void tst_ControlPanel::lateNightOverflowIsReportedAndTheBoardStaysUsable() {
 
   // Releasing the display clear on an overflowing stop reports it too.
   r.panel.stepBack();
-  r.panel.clearDisplayButton()->click();
-  r.panel.clearDisplayButton()->click();
+  PanelParts::clearDisplayButton(r.panel)->click();
+  PanelParts::clearDisplayButton(r.panel)->click();
   QCOMPARE(r.messages.messages.size(), 4);
 }
 
@@ -608,26 +610,26 @@ void tst_ControlPanel::informationDigits() {
   Rig &r = *rig_;
   r.write(QStringLiteral("120.hy3"), routeBytes(route(5)));
   OptionsDialog &o = r.options;
-  o.infoDigitCheck(0)->setChecked(true); // stop position in cell 5
-  o.infoDigitList(0)->setCurrentIndex(4);
-  o.infoDigitCheck(2)->setChecked(true); // route number in cell 10
-  o.infoDigitList(2)->setCurrentIndex(9);
-  o.infoDigitCheck(3)->setChecked(true); // data column 150 in cell 40
-  o.infoDigitList(3)->setCurrentIndex(39);
-  o.infoDigitList(4)->setCurrentIndex(149);
-  r.panel.lateNightBox()->setChecked(true);
+  OptionsParts::infoDigitCheck(o, 0)->setChecked(true); // stop position in cell 5
+  OptionsParts::infoDigitList(o, 0)->setCurrentIndex(4);
+  OptionsParts::infoDigitCheck(o, 2)->setChecked(true); // route number in cell 10
+  OptionsParts::infoDigitList(o, 2)->setCurrentIndex(9);
+  OptionsParts::infoDigitCheck(o, 3)->setChecked(true); // data column 150 in cell 40
+  OptionsParts::infoDigitList(o, 3)->setCurrentIndex(39);
+  OptionsParts::infoDigitList(o, 4)->setCurrentIndex(149);
+  PanelParts::lateNightBox(r.panel)->setChecked(true);
   r.reset(QStringLiteral("00120"), QStringLiteral("1"));
   QCOMPARE(r.cell(5), n16(1));
   QCOMPARE(r.cell(10), QVariant(QStringLiteral("00120")));
   QCOMPARE(r.cell(40), n16(10 + 150)); // the data column is not doubled
   QCOMPARE(r.cell(39), n16(2 * (10 + 39)));
 
-  o.infoDigitCheck(4)->setChecked(true); // "0から数える"
-  o.infoDigitCheck(1)->setChecked(true); // ticket number, over the stop position
-  o.infoDigitList(1)->setCurrentIndex(4);
+  OptionsParts::infoDigitCheck(o, 4)->setChecked(true); // "0から数える"
+  OptionsParts::infoDigitCheck(o, 1)->setChecked(true); // ticket number, over the stop position
+  OptionsParts::infoDigitList(o, 1)->setCurrentIndex(4);
   r.panel.stepForward();
   QCOMPARE(r.cell(5), n16(2));
-  o.infoDigitCheck(1)->setChecked(false);
+  OptionsParts::infoDigitCheck(o, 1)->setChecked(false);
   r.panel.stepBack();
   QCOMPARE(r.cell(5), n16(0));
 }
@@ -675,7 +677,8 @@ void tst_ControlPanel::ticketPreviewDrawingAndCopy() {
 void tst_ControlPanel::steppingBounds() {
   Rig &r = *rig_;
   r.write(QStringLiteral("10.hy3"), routeBytes(route(10)));
-  r.options.soundBox(7)->setText(r.write(QStringLiteral("step.wav"), SoundFixtures::silentWav(50)));
+  OptionsParts::soundBox(r.options, 7)
+      ->setText(r.write(QStringLiteral("step.wav"), SoundFixtures::silentWav(50)));
   r.reset(QStringLiteral("10"), QStringLiteral("3"));
   QCOMPARE(r.cell(3), n16(33));
   QTest::mouseClick(r.panel.stepBackButton(), Qt::LeftButton);
@@ -707,14 +710,15 @@ void tst_ControlPanel::stepSoundByDataColumn() {
   r.write(QStringLiteral("9.hy3"), routeBytes(stops));
   // Both buttons of the choice are set: the dialog's buttons do not yet
   // clear each other.
-  OptionsDialog::setOption(r.options.stepByColumnButton(), true);
-  OptionsDialog::setOption(r.options.stepAlwaysButton(), false);
-  r.options.stepColumnList()->setCurrentIndex(149);
-  r.options.soundBox(7)->setText(
-      r.write(QStringLiteral("always.wav"), SoundFixtures::silentWav(400)));
+  OptionsDialog::setOption(OptionsParts::stepByColumnButton(r.options), true);
+  OptionsDialog::setOption(OptionsParts::stepAlwaysButton(r.options), false);
+  OptionsParts::stepColumnList(r.options)->setCurrentIndex(149);
+  OptionsParts::soundBox(r.options, 7)
+      ->setText(r.write(QStringLiteral("always.wav"), SoundFixtures::silentWav(400)));
   for (int box = 8; box <= 10; ++box)
-    r.options.soundBox(box)->setText(
-        r.write(QStringLiteral("b%1.wav").arg(box), SoundFixtures::silentWav(100 * (box - 7))));
+    OptionsParts::soundBox(r.options, box)
+        ->setText(
+            r.write(QStringLiteral("b%1.wav").arg(box), SoundFixtures::silentWav(100 * (box - 7))));
   r.reset(QStringLiteral("9"), QStringLiteral("1"));
 
   for (int expectMs : {100, 200, 300}) {
@@ -730,20 +734,20 @@ void tst_ControlPanel::stepSoundByDataColumn() {
 void tst_ControlPanel::synchronousStepSoundComesBeforeTheFares() {
   Rig &r = *rig_;
   r.write(QStringLiteral("9.hy3"), routeBytes(route(5)));
-  r.options.soundBox(7)->setText(
-      r.write(QStringLiteral("step.wav"), SoundFixtures::silentWav(100)));
+  OptionsParts::soundBox(r.options, 7)
+      ->setText(r.write(QStringLiteral("step.wav"), SoundFixtures::silentWav(100)));
   r.reset(QStringLiteral("9"), QStringLiteral("1"));
 
   QVariant duringSound;
   r.wait.during = [&](int) { duringSound = r.cell(1); };
-  r.options.stepWaitButton()->setChecked(true);
+  OptionsParts::stepWaitButton(r.options)->setChecked(true);
   const int before = r.wait.calls;
   r.panel.stepForward();
   QCOMPARE(r.wait.calls, before + 1);
   QCOMPARE(duringSound, n16(11));
   QCOMPARE(r.cell(1), n16(21));
 
-  r.options.stepNoWaitButton()->setChecked(true);
+  OptionsParts::stepNoWaitButton(r.options)->setChecked(true);
   r.panel.stepForward();
   QCOMPARE(r.wait.calls, before + 1); // asynchronous: nothing waits
   QCOMPARE(r.cell(1), n16(31));
@@ -755,7 +759,7 @@ void tst_ControlPanel::linkedAnnouncementsStep() {
   // Announcements without any fare file: a linked step finds nothing to do.
   r.write(QStringLiteral("8tp.csv"), QByteArray("a,1,0\r\nb,0,0\r\nc,1,0\r\n"));
   r.reset(QStringLiteral("8"), QStringLiteral("1"));
-  QCOMPARE(r.tapeData.entryCount, 3);
+  QCOMPARE(r.announcementData.entryCount, 3);
   r.panel.announceNext();
   QCOMPARE(r.table.currentStop, int16_t(0));
   QCOMPARE(r.cells(), QList<QVariant>(40, n16(0)));
@@ -785,20 +789,21 @@ void tst_ControlPanel::displayClearAndRelease() {
   r.panel.stepForward();
   r.panel.show();
 
-  QTest::mouseClick(r.panel.clearDisplayButton(), Qt::LeftButton);
+  QTest::mouseClick(PanelParts::clearDisplayButton(r.panel), Qt::LeftButton);
   QCOMPARE(r.cells(), QList<QVariant>(40, QVariant(QString())));
   for (int i = 1; i <= 40; ++i)
     QCOMPARE(r.board.fareCell(i)->visibleText(), QString());
   QCOMPARE(r.strip(), r.stripOf(QString()));
   for (QWidget *w : std::initializer_list<QWidget *>{
            entryPanel(r.panel, 0), entryPanel(r.panel, 1), r.panel.stepBackButton(),
-           r.panel.stepForwardButton(), r.panel.announcementGroup(), scrollGroup(r.panel)})
+           r.panel.stepForwardButton(), PanelParts::announcementGroup(r.panel),
+           scrollGroup(r.panel)})
     QVERIFY(!w->isEnabled());
   QVERIFY(backlightGroup(r.panel)->isEnabled());
   QVERIFY(!r.board.clockTimer()->isActive());
   QCOMPARE(r.board.timeCell(0)->value(), QVariant(QString()));
 
-  QTest::mouseClick(r.panel.clearDisplayButton(), Qt::LeftButton);
+  QTest::mouseClick(PanelParts::clearDisplayButton(r.panel), Qt::LeftButton);
   for (int i = 1; i <= 14; ++i)
     QCOMPARE(r.cell(i), QVariant(QString()));
   for (int i = 15; i <= 40; ++i)
@@ -808,47 +813,47 @@ void tst_ControlPanel::displayClearAndRelease() {
            entryPanel(r.panel, 0), entryPanel(r.panel, 1), r.panel.stepBackButton(),
            r.panel.stepForwardButton(), scrollGroup(r.panel)})
     QVERIFY(w->isEnabled());
-  QVERIFY(!r.panel.announcementGroup()->isEnabled()); // no speech here
-  QVERIFY(!r.board.clockTimer()->isActive());         // the clock cells are hidden
+  QVERIFY(!PanelParts::announcementGroup(r.panel)->isEnabled()); // no speech here
+  QVERIFY(!r.board.clockTimer()->isActive());                    // the clock cells are hidden
 
   r.board.timeCell(0)->setVisible(true);
-  r.panel.clearDisplayButton()->click();
-  r.panel.clearDisplayButton()->click();
+  PanelParts::clearDisplayButton(r.panel)->click();
+  PanelParts::clearDisplayButton(r.panel)->click();
   QVERIFY(r.board.clockTimer()->isActive());
 }
 
 void tst_ControlPanel::slidersPushBothValuesOnChange() {
   Rig &r = *rig_;
-  StopNameDisplay *chimei = r.board.stopNameDisplay();
+  StopNameDisplay *nameDisplay = r.board.stopNameDisplay();
   QCOMPARE(scrollValue(r.panel, 0)->text(), QStringLiteral("1"));
   QCOMPARE(scrollValue(r.panel, 1)->text(), QStringLiteral("0"));
-  QCOMPARE(chimei->speed(), int16_t(5));
-  QCOMPARE(chimei->scrollStartWait(), 1500);
+  QCOMPARE(nameDisplay->speed(), int16_t(5));
+  QCOMPARE(nameDisplay->scrollStartWait(), 1500);
 
-  r.panel.scrollSlider(1)->setValue(1);
+  PanelParts::scrollSlider(r.panel, 1)->setValue(1);
   QCOMPARE(scrollValue(r.panel, 1)->text(), QStringLiteral("1"));
-  QCOMPARE(chimei->speed(), int16_t(1));
-  QCOMPARE(chimei->scrollStartWait(), 1);
+  QCOMPARE(nameDisplay->speed(), int16_t(1));
+  QCOMPARE(nameDisplay->scrollStartWait(), 1);
 
   // Right to left: a click on the right arrow lowers the value.
   r.panel.show();
   QVERIFY(QTest::qWaitForWindowExposed(&r.panel));
-  ReverseScrollBar *speed = r.panel.scrollSlider(0);
+  ReverseScrollBar *speed = PanelParts::scrollSlider(r.panel, 0);
   speed->setValue(100);
-  QCOMPARE(chimei->speed(), int16_t(100));
+  QCOMPARE(nameDisplay->speed(), int16_t(100));
   QTest::mouseClick(speed->bar(), Qt::LeftButton, {},
                     QPoint(speed->width() - 3, speed->height() / 2));
   QCOMPARE(speed->value(), 99);
   QCOMPARE(scrollValue(r.panel, 0)->text(), QStringLiteral("99"));
-  QCOMPARE(chimei->speed(), int16_t(99));
+  QCOMPARE(nameDisplay->speed(), int16_t(99));
   QCOMPARE(speed->minimum(), 1);
   QCOMPARE(speed->maximum(), 2000);
-  QCOMPARE(r.panel.scrollSlider(1)->maximum(), 3000);
+  QCOMPARE(PanelParts::scrollSlider(r.panel, 1)->maximum(), 3000);
 
   // No change, no push: the display keeps a value set on it.
-  chimei->setSpeed(7);
+  nameDisplay->setSpeed(7);
   speed->setValue(99);
-  QCOMPARE(chimei->speed(), int16_t(7));
+  QCOMPARE(nameDisplay->speed(), int16_t(7));
 }
 
 void tst_ControlPanel::previewOpenerAndPanelState() {
@@ -884,7 +889,7 @@ void tst_ControlPanel::previewOpenerAndPanelState() {
   QCOMPARE(r.panel.frontEntryPanel(), 1); // a saved 0 shows the keypad
   QCOMPARE(r.board.stopNameDisplay()->speed(), int16_t(40));
   QCOMPARE(r.board.stopNameDisplay()->scrollStartWait(), 500);
-  QVERIFY(r.panel.lateNightBox()->isChecked());
+  QVERIFY(PanelParts::lateNightBox(r.panel)->isChecked());
 
   QCOMPARE(r.panel.state(), saved);
 }
@@ -957,7 +962,7 @@ void tst_ControlPanel::settingsDialogRestartsTheStopName() {
   QCOMPARE(r.strip(), r.stripOf(QStringLiteral("停留所2")));
 
   // A cleared display keeps its name blank.
-  r.panel.clearDisplayButton()->click();
+  PanelParts::clearDisplayButton(r.panel)->click();
   QTimer::singleShot(0, [&] { r.options.hide(); });
   r.panel.openOptions();
   QCOMPARE(r.strip(), r.stripOf(QString()));

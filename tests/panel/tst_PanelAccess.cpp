@@ -10,6 +10,7 @@
 #include "settings/OptionsDialog.h"
 #include "sound/SpeechAdjustDialog.h"
 #include "tests/common/AccessibleAction.h"
+#include "tests/support/OptionsParts.h"
 #include "tests/support/PanelParts.h"
 #include "tests/support/RecordingMessageSink.h"
 #include "tests/support/RouteFileWriter.h"
@@ -63,8 +64,8 @@ QByteArray bmp(QColor colour) {
 // simulator joins them; each wait moves the clock on by its length.
 struct Rig {
   Rig() {
-    options.folderBox(0)->setText(dir.path());
-    options.folderBox(1)->setText(dir.path());
+    OptionsParts::folderBox(options, 0)->setText(dir.path());
+    OptionsParts::folderBox(options, 1)->setText(dir.path());
     write(QStringLiteral("120.hy3"), routeFile(5));
   }
   static SimulatorFixture::Setup setup() {
@@ -141,14 +142,14 @@ void tst_PanelAccess::displayClearActsAsAClick() {
   const QList<QVariant> fares = r.cells();
   QCOMPARE(fares.first(), QVariant(int16_t(101)));
 
-  QVERIFY(act(r.panel.clearDisplayButton(), action));
-  QTRY_VERIFY(r.panel.clearDisplayButton()->isChecked());
+  QVERIFY(act(PanelParts::clearDisplayButton(r.panel), action));
+  QTRY_VERIFY(PanelParts::clearDisplayButton(r.panel)->isChecked());
   QCOMPARE(r.cells(), QList<QVariant>(40, QVariant(QString())));
   QVERIFY(!entryPanel(r.panel, 1)->isEnabled());
   QVERIFY(!r.panel.stepForwardButton()->isEnabled());
 
-  QVERIFY(act(r.panel.clearDisplayButton(), action));
-  QTRY_VERIFY(!r.panel.clearDisplayButton()->isChecked());
+  QVERIFY(act(PanelParts::clearDisplayButton(r.panel), action));
+  QTRY_VERIFY(!PanelParts::clearDisplayButton(r.panel)->isChecked());
   QCOMPARE(r.cells(), fares);
   QVERIFY(entryPanel(r.panel, 1)->isEnabled());
 }
@@ -169,11 +170,11 @@ void tst_PanelAccess::backlightActsAsAClick() {
   QFETCH(QString, action);
   Rig &r = *rig_;
   OptionsDialog &o = r.options;
-  o.perModePicturesButton()->setChecked(true);
-  o.userPictureButton(1)->setChecked(true);
-  o.pictureFileBox(1)->setText(r.write(QStringLiteral("on1.bmp"), bmp(Qt::red)));
-  o.userPictureButton(2)->setChecked(true);
-  o.pictureFileBox(2)->setText(r.write(QStringLiteral("on2.bmp"), bmp(Qt::blue)));
+  OptionsParts::perModePicturesButton(o)->setChecked(true);
+  OptionsParts::userPictureButton(o, 1)->setChecked(true);
+  OptionsParts::pictureFileBox(o, 1)->setText(r.write(QStringLiteral("on1.bmp"), bmp(Qt::red)));
+  OptionsParts::userPictureButton(o, 2)->setChecked(true);
+  OptionsParts::pictureFileBox(o, 2)->setText(r.write(QStringLiteral("on2.bmp"), bmp(Qt::blue)));
   const QColor expected[3] = {QColor(), Qt::red, Qt::blue};
 
   // Start from another mode, chosen by a click.
@@ -190,7 +191,7 @@ void tst_PanelAccess::backlightActsAsAClick() {
   if (expected[mode].isValid())
     QCOMPARE(now.pixelColor(5, 5), expected[mode]);
   else
-    QCOMPARE(now, r.board.imgRes(0));
+    QCOMPARE(now, r.board.builtInPicture(0));
   QVERIFY(r.messages.messages.isEmpty());
 }
 
@@ -234,14 +235,14 @@ void tst_PanelAccess::tabFollowsTheLayout() {
     p.sendEntryPanelBack(0); // the keypad to the front
     r.reset();
     // With speech, the announcement buttons are usable.
-    p.announcementGroup()->setEnabled(true);
+    PanelParts::announcementGroup(p)->setEnabled(true);
     for (QPushButton *b : {announceBackButton(p), announceNextButton(p), stopAnnouncementButton(p),
                            adjustVoiceButton(p)})
       b->setEnabled(true);
     // The keys row by row as they are laid out, 系統 and 区間 after the 0.
     for (int key : {7, 8, 9, 4, 5, 6, 1, 2, 3, 0, 10, 11})
       expected << p.keypadKey(key);
-    expected << p.resetButton(1) << p.clearDisplayButton() << p.stepBackButton()
+    expected << p.resetButton(1) << PanelParts::clearDisplayButton(p) << p.stepBackButton()
              << p.stepForwardButton() << announceBackButton(p) << announceNextButton(p)
              << stopAnnouncementButton(p) << adjustVoiceButton(p);
   } else {
@@ -253,8 +254,9 @@ void tst_PanelAccess::tabFollowsTheLayout() {
   }
   // The backlight buttons are one stop, at the mode chosen; the arrow keys
   // move within them.
-  expected << p.backlightButton(backlight) << p.scrollSlider(0)->bar() << p.scrollSlider(1)->bar()
-           << p.lateNightBox() << settingsButton(p) << versionButton(p) << previewOpener(p);
+  expected << p.backlightButton(backlight) << PanelParts::scrollSlider(p, 0)->bar()
+           << PanelParts::scrollSlider(p, 1)->bar() << PanelParts::lateNightBox(p)
+           << settingsButton(p) << versionButton(p) << previewOpener(p);
   previewOpener(p)->setChecked(previewOpen);
   if (previewOpen)
     expected << p.companyList();
@@ -291,16 +293,17 @@ void tst_PanelAccess::tabFollowsTheLayout() {
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
   QVERIFY(p.backlightButton(backlight)->isChecked());
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-  QCOMPARE(QApplication::focusWidget(), p.scrollSlider(0)->bar());
+  QCOMPARE(QApplication::focusWidget(), PanelParts::scrollSlider(p, 0)->bar());
 
   // The sliders are named by their captions; Up raises the value.
   for (int i = 0; i < 2; ++i) {
-    QAccessibleInterface *a = QAccessible::queryAccessibleInterface(p.scrollSlider(i)->bar());
+    QAccessibleInterface *a =
+        QAccessible::queryAccessibleInterface(PanelParts::scrollSlider(p, i)->bar());
     QCOMPARE(a->text(QAccessible::Name), scrollCaption(p, i)->text());
   }
-  const int speed = p.scrollSlider(0)->value();
+  const int speed = PanelParts::scrollSlider(p, 0)->value();
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
-  QCOMPARE(p.scrollSlider(0)->value(), speed + 1);
+  QCOMPARE(PanelParts::scrollSlider(p, 0)->value(), speed + 1);
   QCOMPARE(scrollValue(p, 0)->text(), QString::number(speed + 1));
 }
 
@@ -322,7 +325,7 @@ void tst_PanelAccess::slidersReportTheValueShown() {
   QFETCH(int, slider);
   QFETCH(int, value);
   ControlPanel &p = rig_->panel;
-  ReverseScrollBar *s = p.scrollSlider(slider);
+  ReverseScrollBar *s = PanelParts::scrollSlider(p, slider);
   s->setValue(value);
   QAccessibleInterface *a = QAccessible::queryAccessibleInterface(s->bar());
   QVERIFY(a);

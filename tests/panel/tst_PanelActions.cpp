@@ -38,10 +38,10 @@ struct Rig {
                   RouteFileWriter(RouteFileWriter::numberedStops(6, 1000)).bytes());
     // Built-in panel pictures that tell the modes apart.
     for (int m = 0; m < 3; ++m) {
-      board.imgRes(m) = QImage(4, 4, QImage::Format_RGB32);
-      board.imgRes(m).fill(QColor::fromHsv(m * 100, 255, 255));
+      board.builtInPicture(m) = QImage(4, 4, QImage::Format_RGB32);
+      board.builtInPicture(m).fill(QColor::fromHsv(m * 100, 255, 255));
     }
-    board.setPanelImage(board.imgRes(0));
+    board.setPanelImage(board.builtInPicture(0));
     panel.loadOnFirstShow();
     panel.setActionObserver([this](const TripAction &a) { told << describe(a); });
   }
@@ -77,7 +77,7 @@ struct Rig {
   // The backlight mode whose built-in panel picture the board shows.
   int backlight() const {
     for (int m = 0; m < 3; ++m)
-      if (board.panelImage() == board.imgRes(m))
+      if (board.panelImage() == board.builtInPicture(m))
         return m;
     return -1;
   }
@@ -198,8 +198,8 @@ void tst_PanelActions::performs() {
   QTEST(r.told, "told");
   QTEST(r.spoken, "spoken");
   QTEST(r.backlight(), "backlight");
-  QCOMPARE(r.sim.trip().lateNight(), r.panel.lateNightBox()->isChecked());
-  QCOMPARE(r.sim.trip().displayCleared(), r.panel.clearDisplayButton()->isChecked());
+  QCOMPARE(r.sim.trip().lateNight(), PanelParts::lateNightBox(r.panel)->isChecked());
+  QCOMPARE(r.sim.trip().displayCleared(), PanelParts::clearDisplayButton(r.panel)->isChecked());
 }
 
 // The entries are made on whichever panel is in front, digits to the right
@@ -276,7 +276,7 @@ void tst_PanelActions::nothingDuringTheLampTest() {
   QCOMPARE(r.told, QStringList{QStringLiteral("reset 120 1")});
   QCOMPARE(r.table.routeNumber, QStringLiteral("120"));
   QCOMPARE(r.table.currentStop, int16_t(0));
-  QVERIFY(!r.panel.lateNightBox()->isChecked());
+  QVERIFY(!PanelParts::lateNightBox(r.panel)->isChecked());
 }
 
 // Clicks and keys of the driver are told as they are made; what the
@@ -298,7 +298,7 @@ void tst_PanelActions::driverPressesAreTold() {
   QTest::keyClick(&r.panel, Qt::Key_Return);
   QTest::keyClick(&r.panel, Qt::Key_Right);
   QTest::mouseClick(r.panel.stepBackButton(), Qt::LeftButton);
-  QTest::mouseClick(r.panel.lateNightBox(), Qt::LeftButton);
+  QTest::mouseClick(PanelParts::lateNightBox(r.panel), Qt::LeftButton);
   QTest::mouseClick(r.panel.backlightButton(1), Qt::LeftButton);
   r.panel.backlightButton(1)->setFocus();
   QTest::keyClick(r.panel.backlightButton(1), Qt::Key_Down);

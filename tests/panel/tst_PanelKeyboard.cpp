@@ -44,7 +44,7 @@ void tst_PanelKeyboard::init() {
   QVERIFY(QTest::qWaitForWindowActive(panel_));
   panel_->stepBackButton()->setEnabled(true);
   panel_->stepForwardButton()->setEnabled(true);
-  panel_->announcementGroup()->setEnabled(true);
+  PanelParts::announcementGroup(*panel_)->setEnabled(true);
   for (QPushButton *b :
        {announceNextButton(*panel_), announceBackButton(*panel_), stopAnnouncementButton(*panel_)})
     b->setEnabled(true);
@@ -64,11 +64,11 @@ QPushButton *tst_PanelKeyboard::button(const QString &name) const {
     return panel_->stepForwardButton();
   if (name == QLatin1String("back"))
     return panel_->stepBackButton();
-  if (name == QLatin1String("tape-next"))
+  if (name == QLatin1String("announcement-next"))
     return announceNextButton(*panel_);
-  if (name == QLatin1String("tape-back"))
+  if (name == QLatin1String("announcement-back"))
     return announceBackButton(*panel_);
-  if (name == QLatin1String("tape-stop"))
+  if (name == QLatin1String("announcement-stop"))
     return stopAnnouncementButton(*panel_);
   return panel_->keypadKey(name.toInt());
 }
@@ -81,9 +81,9 @@ void tst_PanelKeyboard::keysPressTheirButtons_data() {
   QTest::newRow("Enter, keypad in front") << int(Qt::Key_Return) << true << "reset-keypad";
   QTest::newRow("Right") << int(Qt::Key_Right) << false << "forward";
   QTest::newRow("Left") << int(Qt::Key_Left) << true << "back";
-  QTest::newRow("Page Down") << int(Qt::Key_PageDown) << false << "tape-next";
-  QTest::newRow("Page Up") << int(Qt::Key_PageUp) << false << "tape-back";
-  QTest::newRow("Esc") << int(Qt::Key_Escape) << false << "tape-stop";
+  QTest::newRow("Page Down") << int(Qt::Key_PageDown) << false << "announcement-next";
+  QTest::newRow("Page Up") << int(Qt::Key_PageUp) << false << "announcement-back";
+  QTest::newRow("Esc") << int(Qt::Key_Escape) << false << "announcement-stop";
   QTest::newRow("7 on the keypad") << int(Qt::Key_7) << true << "7";
   QTest::newRow("0 on the keypad") << int(Qt::Key_0) << true << "0";
   QTest::newRow("/ on the keypad") << int(Qt::Key_Slash) << true << "10";

@@ -246,8 +246,8 @@ void tst_PanelLook::linedGroupSetsTheTitleIntoItsLine() {
 // With the group's own face the title lands where the style puts it, and
 // the frame is the style's.
 void tst_PanelLook::titleFaceGroupKeepsTheStylesPlaces() {
-  QGroupBox reference(QStringLiteral("Tape"));
-  TitleFaceGroupBox own(QStringLiteral("Tape"));
+  QGroupBox reference(QStringLiteral("Announcements"));
+  TitleFaceGroupBox own(QStringLiteral("Announcements"));
   for (QGroupBox *g : {&reference, static_cast<QGroupBox *>(&own)})
     g->resize(90, 80);
   const QImage want = shot(reference);

@@ -45,12 +45,13 @@ public:
     return {};
   }
   QString chooseFolder(QWidget *, const QString &) override { return {}; }
-  bool chooseColor(QWidget *, uint32_t &, CustomColorTable &) override { return false; }
-  bool Call_dlg111(QWidget *, QDate &d) override {
+  std::optional<uint32_t> chooseColor(QWidget *, uint32_t, CustomColorTable &) override {
+    return std::nullopt;
+  }
+  std::optional<QDate> chooseDate(QWidget *, const QDate &) override {
     if (!date.isValid())
-      return false;
-    d = date;
-    return true;
+      return std::nullopt;
+    return date;
   }
 
   QString file;

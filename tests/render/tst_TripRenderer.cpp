@@ -22,6 +22,7 @@
 #include "tests/render/RenderFixtures.h"
 #include "tests/support/InstantWait.h"
 #include "tests/support/ManualClock.h"
+#include "tests/support/PanelParts.h"
 #include "tests/support/RecordingMessageSink.h"
 #include "trip/TripController.h"
 #include "trip/TripRecorder.h"
@@ -416,7 +417,7 @@ private slots:
     QCOMPARE(script.actions.front().kind, TripAction::Kind::Reset);
     QCOMPARE(script.actions.front().atMs, 0);
     QCOMPARE(script.actions.back().kind, TripAction::Kind::End);
-    const bool spoken = r->renderer->simulator().tape().speechAvailable();
+    const bool spoken = r->renderer->simulator().announcements().speechAvailable();
     const TripAction::Kind walk =
         spoken ? TripAction::Kind::AnnounceNext : TripAction::Kind::StepForward;
     // Six announcements, or five steps from the first of six stops.
@@ -447,10 +448,10 @@ private slots:
         {0, [&] { panel.perform(reset); }},
         {4000, [&] { panel.stepForwardButton()->click(); }},
         {5500, [&] { panel.stepForwardButton()->click(); }},
-        {7000, [&] { panel.clearDisplayButton()->click(); }},
-        {8000, [&] { panel.clearDisplayButton()->click(); }},
+        {7000, [&] { PanelParts::clearDisplayButton(panel)->click(); }},
+        {8000, [&] { PanelParts::clearDisplayButton(panel)->click(); }},
         {9000, [&] { panel.backlightButton(2)->click(); }},
-        {10000, [&] { panel.lateNightBox()->click(); }},
+        {10000, [&] { PanelParts::lateNightBox(panel)->click(); }},
         {11000, [&] { panel.stepBackButton()->click(); }},
     };
     // What the board shows half a second after each press (or after the

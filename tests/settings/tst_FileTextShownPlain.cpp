@@ -86,7 +86,7 @@ void tst_FileTextShownPlain::markupStaysText() {
   }
   default:
     readNextDialog(labels);
-    Call_dlg110(nullptr, 1, data);
+    showVersionBox(nullptr, data);
     break;
   }
   QVERIFY2(labels.contains(data), qPrintable(labels.join(u'|')));

@@ -5,6 +5,7 @@
 #include "settings/GtfsImportDialog.h"
 #include "settings/OptionsDialog.h"
 #include "tests/gtfs/SampleFeed.h"
+#include "tests/support/OptionsParts.h"
 #include "tests/support/RecordingMessageSink.h"
 #include "tests/support/ScriptedPickers.h"
 
@@ -82,12 +83,14 @@ void tst_GtfsImportDialog::optionsButtonOpensItOverTheFolders() {
   options.setPickers(pickers_);
   options.gtfsImport().setModules(
       {QStringLiteral("/nonexistent/import.so"), QStringLiteral(SORATOBI_GTFS_IMPORT_MODULE_FILE)});
-  options.folderBox(0)->setText(QStringLiteral("/fares"));
-  options.folderBox(1)->setText(QStringLiteral("/tapes"));
-  QCOMPARE(options.gtfsImportButton()->text(), QStringLiteral("GTFS-JPから取り込む..."));
-  QCOMPARE(options.gtfsImportButton()->parentWidget(), static_cast<QWidget *>(options.page(0)));
+  OptionsParts::folderBox(options, 0)->setText(QStringLiteral("/fares"));
+  OptionsParts::folderBox(options, 1)->setText(QStringLiteral("/announcements"));
+  QCOMPARE(OptionsParts::gtfsImportButton(options)->text(),
+           QStringLiteral("GTFS-JPから取り込む..."));
+  QCOMPARE(OptionsParts::gtfsImportButton(options)->parentWidget(),
+           static_cast<QWidget *>(options.page(0)));
   QCOMPARE(options.gtfsImport().state(), GtfsImportLoader::State::NotLoaded);
-  options.gtfsImportButton()->click();
+  OptionsParts::gtfsImportButton(options)->click();
   // The dialog comes from the module (its own copy of the class): it is
   // found as a dialog and driven through its widgets.
   QCOMPARE(options.gtfsImport().state(), GtfsImportLoader::State::Loaded);
@@ -113,7 +116,7 @@ void tst_GtfsImportDialog::optionsButtonOpensItOverTheFolders() {
   const QList<QLabel *> labels = d->findChildren<QLabel *>();
   QVERIFY(std::any_of(labels.cbegin(), labels.cend(), [](const QLabel *l) {
     return l->text().contains(QStringLiteral("/fares")) &&
-           l->text().contains(QStringLiteral("/tapes"));
+           l->text().contains(QStringLiteral("/announcements"));
   }));
   d->reject();
   messages_.messages.clear();
@@ -135,22 +138,22 @@ void tst_GtfsImportDialog::optionsButtonWithoutTheModule() {
   options.setPickers(pickers_);
   options.gtfsImport().setModules({module});
   QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^no GTFS-JP import: ")));
-  options.gtfsImportButton()->click();
+  OptionsParts::gtfsImportButton(options)->click();
   QCOMPARE(options.gtfsImport().state(), GtfsImportLoader::State::Failed);
   QVERIFY(!options.findChild<QDialog *>());
   QCOMPARE(messages.texts(),
            QStringList{QStringLiteral("GTFS-JPの取り込み機能が見つかりません。")});
   // A second press tells again without trying to load once more.
-  options.gtfsImportButton()->click();
+  OptionsParts::gtfsImportButton(options)->click();
   QCOMPARE(messages.texts().size(), 2);
 }
 
 void tst_GtfsImportDialog::listsFiltersAndImports() {
   QTemporaryDir dir;
   QDir().mkpath(dir.filePath("fare"));
-  QDir().mkpath(dir.filePath("tape"));
+  QDir().mkpath(dir.filePath("announcements"));
   GtfsImportDialog d(pickers_, messages_);
-  d.setFolders(dir.filePath("fare"), dir.filePath("tape"));
+  d.setFolders(dir.filePath("fare"), dir.filePath("announcements"));
   load(d, sample(QStringLiteral("feed")));
   QCOMPARE(d.progressBar()->value(), 100);
   QCOMPARE(d.patternList()->topLevelItemCount(), 3);
@@ -178,7 +181,7 @@ void tst_GtfsImportDialog::listsFiltersAndImports() {
   QVERIFY(d.importButton()->isEnabled());
   d.importButton()->click();
   QCOMPARE(bytes(dir.filePath("fare/2.hy3")), bytes(sample("expected/2.hy3")));
-  QCOMPARE(bytes(dir.filePath("tape/2tp.csv")), bytes(sample("expected/2tp.csv")));
+  QCOMPARE(bytes(dir.filePath("announcements/2tp.csv")), bytes(sample("expected/2tp.csv")));
   QVERIFY(d.report()->toPlainText().contains(QStringLiteral("取り込みました")));
   QVERIFY(d.report()->toPlainText().contains(QStringLiteral("警告：複数の運賃規則")));
   QVERIFY(messages_.messages.isEmpty());

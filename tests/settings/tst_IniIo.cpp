@@ -12,6 +12,8 @@
 #include "settings/SettingsFields.h"
 #include "settings/SettingsFile.h"
 #include "stopname/StopNameDisplay.h"
+#include "tests/support/OptionsParts.h"
+#include "tests/support/PanelParts.h"
 #include "tests/support/RecordingMessageSink.h"
 
 #include <QCheckBox>
@@ -86,7 +88,7 @@ private slots:
     p.load();
     QVERIFY(p.messages.messages.isEmpty());
     QCOMPARE(p.optionBytes(), fresh.optionBytes());
-    QCOMPARE(p.options.fontList()->currentIndex(), -1);
+    QCOMPARE(OptionsParts::fontList(p.options)->currentIndex(), -1);
   }
 
   void saveThenLoadRestoresEverything() {
@@ -95,33 +97,34 @@ private slots:
     QByteArray saved;
     {
       Program p(path);
-      p.options.folderBox(0)->setText(QStringLiteral("/data/運賃データ"));
-      p.options.showTicketNumbersBox()->setChecked(false);
-      p.options.ticketNumberColorButton(1)->setValue(0x0000FF);
-      p.options.numberingList()->setCurrentIndex(7);
-      p.options.perModePicturesButton()->setChecked(true);
-      p.options.userPictureButton(0)->setChecked(true);
-      p.options.pictureFileBox(0)->setText(QStringLiteral("/p/off.bmp"));
-      p.options.digitColorButton(2)->setValue(0x00FF00);
-      p.options.infoDigitCheck(3)->setChecked(true);
-      p.options.infoDigitList(4)->setCurrentIndex(149);
-      p.options.infoDigitList(3)->setCurrentIndex(39);
-      p.options.stopNameColorButton(1)->setValue(0x123456);
-      p.options.fontList()->setCurrentIndex(4);
-      p.options.boldBox()->setChecked(true);
-      p.options.stepByColumnButton()->setChecked(true);
-      p.options.stepWaitButton()->setChecked(true);
-      p.options.stepColumnList()->setCurrentIndex(2);
-      p.options.soundBox(9)->setText(QStringLiteral("/s/二.wav"));
-      p.options.chimeNoWaitButton()->setChecked(true);
-      p.options.soundBox(5)->setText(QStringLiteral("/s/t2.mid"));
+      OptionsParts::folderBox(p.options, 0)->setText(QStringLiteral("/data/運賃データ"));
+      OptionsParts::showTicketNumbersBox(p.options)->setChecked(false);
+      OptionsParts::ticketNumberColorButton(p.options, 1)->setValue(0x0000FF);
+      OptionsParts::numberingList(p.options)->setCurrentIndex(7);
+      OptionsParts::perModePicturesButton(p.options)->setChecked(true);
+      OptionsParts::userPictureButton(p.options, 0)->setChecked(true);
+      OptionsParts::pictureFileBox(p.options, 0)->setText(QStringLiteral("/p/off.bmp"));
+      OptionsParts::digitColorButton(p.options, 2)->setValue(0x00FF00);
+      OptionsParts::infoDigitCheck(p.options, 3)->setChecked(true);
+      OptionsParts::infoDigitList(p.options, 4)->setCurrentIndex(149);
+      OptionsParts::infoDigitList(p.options, 3)->setCurrentIndex(39);
+      OptionsParts::stopNameColorButton(p.options, 1)->setValue(0x123456);
+      OptionsParts::fontList(p.options)->setCurrentIndex(4);
+      OptionsParts::boldBox(p.options)->setChecked(true);
+      OptionsParts::stepByColumnButton(p.options)->setChecked(true);
+      OptionsParts::stepWaitButton(p.options)->setChecked(true);
+      OptionsParts::stepColumnList(p.options)->setCurrentIndex(2);
+      OptionsParts::soundBox(p.options, 9)->setText(QStringLiteral("/s/二.wav"));
+      OptionsParts::chimeNoWaitButton(p.options)->setChecked(true);
+      OptionsParts::soundBox(p.options, 5)->setText(QStringLiteral("/s/t2.mid"));
       p.model.customColors[16] = 0x7F7F7F;
       p.board.fareCell(7)->setShift(2);
       p.board.fareCell(7)->setZeroMode(3);
       p.board.fareCell(40)->setFillZero(4);
       p.board.move(300, 150);
-      p.panel.scrollSlider(1)->setValue(p.panel.scrollSlider(1)->minimum() + 1);
-      p.panel.lateNightBox()->setChecked(true);
+      PanelParts::scrollSlider(p.panel, 1)
+          ->setValue(PanelParts::scrollSlider(p.panel, 1)->minimum() + 1);
+      PanelParts::lateNightBox(p.panel)->setChecked(true);
       p.io.save();
       QVERIFY(p.messages.messages.isEmpty());
       saved = p.optionBytes();
@@ -140,8 +143,9 @@ private slots:
     QCOMPARE(q.board.fareCell(40)->fillZero(), int16_t(4));
     QCOMPARE(q.board.fareCell(8)->shift(), int16_t(0));
     QCOMPARE(q.board.pos(), QPoint(300, 150));
-    QCOMPARE(q.panel.scrollSlider(1)->value(), q.panel.scrollSlider(1)->minimum() + 1);
-    QVERIFY(q.panel.lateNightBox()->isChecked());
+    QCOMPARE(PanelParts::scrollSlider(q.panel, 1)->value(),
+             PanelParts::scrollSlider(q.panel, 1)->minimum() + 1);
+    QVERIFY(PanelParts::lateNightBox(q.panel)->isChecked());
     // Cells blank, in the restored colours; the options are on the board.
     for (int i = 1; i <= 40; ++i) {
       QCOMPARE(q.board.fareCell(i)->value().toString(), QStringLiteral(" "));
@@ -178,22 +182,23 @@ private slots:
     Program p(path);
     p.load();
     QVERIFY(p.messages.messages.isEmpty());
-    QCOMPARE(p.options.folderBox(0)->text(), QStringLiteral("/fares"));
-    QVERIFY(p.options.showTicketNumbersBox()->isChecked());
-    QVERIFY(p.options.automaticPicturesButton()->isChecked());
+    QCOMPARE(OptionsParts::folderBox(p.options, 0)->text(), QStringLiteral("/fares"));
+    QVERIFY(OptionsParts::showTicketNumbersBox(p.options)->isChecked());
+    QVERIFY(OptionsParts::automaticPicturesButton(p.options)->isChecked());
     // The rest reads as zero: black cells, nothing chosen, no shift.
-    QCOMPARE(p.options.digitColorButton(2)->value(), 0u);
-    QCOMPARE(p.options.stopNameColorButton(0)->value(), 0u);
+    QCOMPARE(OptionsParts::digitColorButton(p.options, 2)->value(), 0u);
+    QCOMPARE(OptionsParts::stopNameColorButton(p.options, 0)->value(), 0u);
     QCOMPARE(p.board.fareCell(1)->shift(), int16_t(0));
     QCOMPARE(p.board.stopNameDisplay()->backColor(), 0u);
-    QVERIFY(!p.options.stepWaitButton()->isChecked() && !p.options.stepNoWaitButton()->isChecked());
+    QVERIFY(!OptionsParts::stepWaitButton(p.options)->isChecked() &&
+            !OptionsParts::stepNoWaitButton(p.options)->isChecked());
   }
 
   void rejectedValueStopsTheRestore() {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("472.in4"));
     SettingsRecords r;
-    r.option.dataDir.TapeDir = QStringLiteral("/tape");
+    r.option.dataDir.TapeDir = QStringLiteral("/announcements");
     r.option.panel.UseSeiriNum = 1;
     r.option.panel.NumberingScheme = 12; // the list has 12 items
     r.option.degitColor.BackColor = 0x0000FF;
@@ -213,11 +218,11 @@ private slots:
     QCOMPARE(p.board.fareCell(5)->zeroMode(), int16_t(2));
     QCOMPARE(p.board.fareCell(5)->backColor(), 0x0000FFu);
     QCOMPARE(p.board.stopNameDisplay()->foreColor(), 0x00FF00u);
-    QCOMPARE(p.options.folderBox(1)->text(), QStringLiteral("/tape"));
+    QCOMPARE(OptionsParts::folderBox(p.options, 1)->text(), QStringLiteral("/announcements"));
     // After it: defaults.
-    QCOMPARE(p.options.numberingList()->currentIndex(), 0);
-    QCOMPARE(p.options.digitColorButton(0)->value(), 0x808080u);
-    QVERIFY(p.options.stepNoWaitButton()->isChecked());
+    QCOMPARE(OptionsParts::numberingList(p.options)->currentIndex(), 0);
+    QCOMPARE(OptionsParts::digitColorButton(p.options, 0)->value(), 0x808080u);
+    QVERIFY(OptionsParts::stepNoWaitButton(p.options)->isChecked());
   }
 
   void garbageNeverCrashes_data() {
@@ -249,7 +254,7 @@ private slots:
     Program p(path);
     p.load();
     QVERIFY(p.messages.messages.isEmpty());
-    QCOMPARE(p.options.folderBox(0)->text(), QStringLiteral("/f"));
+    QCOMPARE(OptionsParts::folderBox(p.options, 0)->text(), QStringLiteral("/f"));
     p.io.save();
     QVERIFY(readFile(path).size() < exact.size() + 100);
     QVERIFY(!readFile(path).endsWith('x'));
@@ -286,7 +291,7 @@ private slots:
     p.load();
     QCOMPARE(setrlimit(RLIMIT_AS, &saved), 0);
     QVERIFY2(p.messages.messages.isEmpty(), qPrintable(p.messages.messages.value(0).text));
-    QCOMPARE(p.options.folderBox(0)->text(), QStringLiteral("/huge"));
+    QCOMPARE(OptionsParts::folderBox(p.options, 0)->text(), QStringLiteral("/huge"));
   }
 
   void unreadableFileIsReported() {
@@ -307,13 +312,13 @@ private slots:
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("472.in4"));
     Program p(path);
-    p.options.folderBox(0)->setText(QStringLiteral("/before"));
+    OptionsParts::folderBox(p.options, 0)->setText(QStringLiteral("/before"));
     p.io.save();
     const QByteArray before = readFile(path);
 
     // A text the 16-bit byte count cannot hold.
-    p.options.folderBox(0)->setMaxLength(40000);
-    p.options.folderBox(0)->setText(QString(40000, QChar(0x3042)));
+    OptionsParts::folderBox(p.options, 0)->setMaxLength(40000);
+    OptionsParts::folderBox(p.options, 0)->setText(QString(40000, QChar(0x3042)));
     p.io.save();
     QCOMPARE(p.messages.messages.size(), 1);
     QVERIFY(p.messages.messages.first().text.startsWith(QStringLiteral("エラー Code:")));
@@ -334,13 +339,13 @@ private slots:
     const QString path = folder + QStringLiteral("/472.in4");
     QVERIFY(QDir().mkdir(folder));
     Program p(path);
-    p.options.folderBox(0)->setText(QStringLiteral("/before"));
+    OptionsParts::folderBox(p.options, 0)->setText(QStringLiteral("/before"));
     p.io.save();
     Fixtures::handOver(dir.path());
     Fixtures::handOver(folder);
     Fixtures::handOver(path);
     QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
-    p.options.folderBox(0)->setText(QStringLiteral("/after"));
+    OptionsParts::folderBox(p.options, 0)->setText(QStringLiteral("/after"));
     {
       Fixtures::Unprivileged user;
       p.io.save();
@@ -349,7 +354,7 @@ private slots:
     QVERIFY(p.messages.messages.isEmpty());
     Program q(path);
     q.load();
-    QCOMPARE(q.options.folderBox(0)->text(), QStringLiteral("/after"));
+    QCOMPARE(OptionsParts::folderBox(q.options, 0)->text(), QStringLiteral("/after"));
     QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"472.in4"});
   }
 
@@ -369,7 +374,7 @@ private slots:
     Fixtures::handOver(path);
     QVERIFY(fs.fill());
     QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
-    p.options.folderBox(0)->setText(QString(20000, QLatin1Char('a')));
+    OptionsParts::folderBox(p.options, 0)->setText(QString(20000, QLatin1Char('a')));
     {
       Fixtures::Unprivileged user;
       p.io.save();
@@ -387,13 +392,13 @@ private slots:
       QSKIP("mounting a small file system needs root");
     const QString path = fs.filePath(QStringLiteral("472.in4"));
     Program p(path);
-    p.options.folderBox(0)->setText(QStringLiteral("/before"));
+    OptionsParts::folderBox(p.options, 0)->setText(QStringLiteral("/before"));
     p.io.save();
     const QByteArray before = readFile(path);
     QVERIFY(before.size() > SettingsFile::EmptyFileSize);
     QVERIFY(fs.fill());
 
-    p.options.folderBox(0)->setText(QStringLiteral("/after"));
+    OptionsParts::folderBox(p.options, 0)->setText(QStringLiteral("/after"));
     p.io.save();
     QCOMPARE(p.messages.messages.size(), 1);
     const Message &m = p.messages.messages.first();
@@ -437,13 +442,13 @@ private slots:
     writeFile(target, QByteArray(478, '\0'));
     QVERIFY(QFile::link(target, path));
     Program p(path);
-    p.options.folderBox(1)->setText(QStringLiteral("/tape"));
+    OptionsParts::folderBox(p.options, 1)->setText(QStringLiteral("/announcements"));
     p.io.save();
     QVERIFY(p.messages.messages.isEmpty());
     QCOMPARE(Fixtures::kindOf(path), mode_t(S_IFLNK));
     Program q(target);
     q.load();
-    QCOMPARE(q.options.folderBox(1)->text(), QStringLiteral("/tape"));
+    QCOMPARE(OptionsParts::folderBox(q.options, 1)->text(), QStringLiteral("/announcements"));
   }
 
   void everyCheckFieldTakesOnlyZeroOrOne_data() {
@@ -487,7 +492,7 @@ private slots:
     QVERIFY2(text.startsWith(QStringLiteral("エラー Code:380\r\n内容:")), qPrintable(text));
     // Never taken as checked.
     QVERIFY(!p.options.ticketPreviewPage()->useBox()->isChecked());
-    QVERIFY(!p.panel.lateNightBox()->isChecked());
+    QVERIFY(!PanelParts::lateNightBox(p.panel)->isChecked());
   }
 
   void unchangedTextKeepsItsBytes_data() {
@@ -527,7 +532,7 @@ private slots:
     // An edited text is written as its own code page 932 form.
     Program q(path);
     q.load();
-    q.options.folderBox(0)->setText(QStringLiteral("/edited"));
+    OptionsParts::folderBox(q.options, 0)->setText(QStringLiteral("/edited"));
     q.io.save();
     const QList<QByteArray> saved = stringsOf(readFile(path));
     QCOMPARE(saved.value(0), QByteArray("/edited"));

@@ -7,6 +7,7 @@
 #include "settings/ColorButton.h"
 #include "settings/OptionsDialog.h"
 #include "tests/common/AccessibleAction.h"
+#include "tests/support/OptionsParts.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -90,10 +91,10 @@ void tst_OptionsAccess::pageButtonsTurnThePage() {
   const QPoint middle = d.page(page)->geometry().center();
   QCOMPARE(frameAt(&d, pages, middle), d.page(other));
 
-  QVERIFY(act(d.pageButton(page), action));
+  QVERIFY(act(OptionsParts::pageButton(d, page), action));
   QCOMPARE(d.currentPage(), page);
-  QVERIFY(d.pageButton(page)->isChecked());
-  QVERIFY(!d.pageButton(other)->isChecked());
+  QVERIFY(OptionsParts::pageButton(d, page)->isChecked());
+  QVERIFY(!OptionsParts::pageButton(d, other)->isChecked());
   QCOMPARE(frameAt(&d, pages, middle), d.page(page));
 }
 
@@ -112,15 +113,15 @@ void tst_OptionsAccess::soundGroupButtonsBringTheirGroup() {
   OptionsDialog &d = *dialog_;
   d.showPage(4);
   const int other = 1 - group;
-  QTest::mouseClick(d.soundTabButton(other), Qt::LeftButton);
-  const QList<QGroupBox *> groups{d.soundGroup(0), d.soundGroup(1)};
-  const QPoint middle =
-      d.mapFromGlobal(d.soundGroup(group)->mapToGlobal(d.soundGroup(group)->rect().center()));
-  QCOMPARE(frameAt(&d, groups, middle), d.soundGroup(other));
+  QTest::mouseClick(OptionsParts::soundTabButton(d, other), Qt::LeftButton);
+  const QList<QGroupBox *> groups{OptionsParts::soundGroup(d, 0), OptionsParts::soundGroup(d, 1)};
+  const QPoint middle = d.mapFromGlobal(OptionsParts::soundGroup(d, group)->mapToGlobal(
+      OptionsParts::soundGroup(d, group)->rect().center()));
+  QCOMPARE(frameAt(&d, groups, middle), OptionsParts::soundGroup(d, other));
 
-  QVERIFY(act(d.soundTabButton(group), action));
-  QVERIFY(d.soundTabButton(group)->isChecked());
-  QCOMPARE(frameAt(&d, groups, middle), d.soundGroup(group));
+  QVERIFY(act(OptionsParts::soundTabButton(d, group), action));
+  QVERIFY(OptionsParts::soundTabButton(d, group)->isChecked());
+  QCOMPARE(frameAt(&d, groups, middle), OptionsParts::soundGroup(d, group));
 }
 
 void tst_OptionsAccess::colourButtonsSayWhatTheyColour_data() {
@@ -133,29 +134,30 @@ void tst_OptionsAccess::colourButtonsSayWhatTheyColour_data() {
   const QString ticketColour = QStringLiteral("赤 205、緑 209、青 134");
   using Get = std::function<ColorButton *(const OptionsDialog &)>;
   QTest::newRow("ticket numbers OFF")
-      << Get([](const OptionsDialog &d) { return d.ticketNumberColorButton(0); })
+      << Get([](const OptionsDialog &d) { return OptionsParts::ticketNumberColorButton(d, 0); })
       << numbers + QStringLiteral("OFF") << ticketColour;
   QTest::newRow("ticket numbers ON1")
-      << Get([](const OptionsDialog &d) { return d.ticketNumberColorButton(1); })
+      << Get([](const OptionsDialog &d) { return OptionsParts::ticketNumberColorButton(d, 1); })
       << numbers + QStringLiteral("ON1") << ticketColour;
   QTest::newRow("ticket numbers ON2")
-      << Get([](const OptionsDialog &d) { return d.ticketNumberColorButton(2); })
+      << Get([](const OptionsDialog &d) { return OptionsParts::ticketNumberColorButton(d, 2); })
       << numbers + QStringLiteral("ON2") << ticketColour;
   QTest::newRow("digit background")
-      << Get([](const OptionsDialog &d) { return d.digitColorButton(0); })
+      << Get([](const OptionsDialog &d) { return OptionsParts::digitColorButton(d, 0); })
       << digits + QStringLiteral("背景色") << QStringLiteral("赤 128、緑 128、青 128");
   QTest::newRow("unlit segments") << Get([](const OptionsDialog &d) {
-    return d.digitColorButton(1);
+    return OptionsParts::digitColorButton(d, 1);
   }) << digits + QStringLiteral("未発光時の文字色")
                                   << QStringLiteral("赤 150、緑 150、青 150");
-  QTest::newRow("lit digits") << Get([](const OptionsDialog &d) { return d.digitColorButton(2); })
-                              << digits + QStringLiteral("発光時の文字色")
+  QTest::newRow("lit digits") << Get([](const OptionsDialog &d) {
+    return OptionsParts::digitColorButton(d, 2);
+  }) << digits + QStringLiteral("発光時の文字色")
                               << QStringLiteral("赤 248、緑 210、青 114");
   QTest::newRow("stop-name background")
-      << Get([](const OptionsDialog &d) { return d.stopNameColorButton(0); })
+      << Get([](const OptionsDialog &d) { return OptionsParts::stopNameColorButton(d, 0); })
       << stopName + QStringLiteral("背景色") << QStringLiteral("赤 128、緑 128、青 128");
   QTest::newRow("stop-name text") << Get([](const OptionsDialog &d) {
-    return d.stopNameColorButton(1);
+    return OptionsParts::stopNameColorButton(d, 1);
   }) << stopName + QStringLiteral("文字色")
                                   << QStringLiteral("赤 255、緑 255、青 0");
 }
@@ -198,15 +200,15 @@ void tst_OptionsAccess::arrowKeysTurnThePages() {
   QApplication::setActiveWindow(&d);
   QVERIFY(QTest::qWaitForWindowActive(&d));
   d.showPage(from);
-  d.okButton()->setFocus(Qt::TabFocusReason);
-  QTest::keyClick(d.okButton(), Qt::Key_Tab);
-  QCOMPARE(QApplication::focusWidget(), d.pageButton(from));
-  QTest::keyClick(d.pageButton(from), Qt::Key(key));
+  OptionsParts::okButton(d)->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(OptionsParts::okButton(d), Qt::Key_Tab);
+  QCOMPARE(QApplication::focusWidget(), OptionsParts::pageButton(d, from));
+  QTest::keyClick(OptionsParts::pageButton(d, from), Qt::Key(key));
   QCOMPARE(d.currentPage(), to);
   QVERIFY(d.page(to)->isVisible() && !d.page(from)->isVisible());
-  QCOMPARE(QApplication::focusWidget(), d.pageButton(to));
-  QTest::keyClick(d.pageButton(to), Qt::Key_Backtab);
-  QCOMPARE(QApplication::focusWidget(), d.okButton());
+  QCOMPARE(QApplication::focusWidget(), OptionsParts::pageButton(d, to));
+  QTest::keyClick(OptionsParts::pageButton(d, to), Qt::Key_Backtab);
+  QCOMPARE(QApplication::focusWidget(), OptionsParts::okButton(d));
 }
 
 void tst_OptionsAccess::tabStaysOnThePageInFront_data() {
@@ -228,18 +230,18 @@ void tst_OptionsAccess::tabStaysOnThePageInFront() {
   QVERIFY(QTest::qWaitForWindowActive(&d));
   d.showPage(page);
   if (page == 4)
-    QTest::mouseClick(d.soundTabButton(soundGroup), Qt::LeftButton);
-  d.pageButton(page)->setFocus(Qt::TabFocusReason);
-  QWidget *hiddenGroup = d.soundGroup(1 - soundGroup);
+    QTest::mouseClick(OptionsParts::soundTabButton(d, soundGroup), Qt::LeftButton);
+  OptionsParts::pageButton(d, page)->setFocus(Qt::TabFocusReason);
+  QWidget *hiddenGroup = OptionsParts::soundGroup(d, 1 - soundGroup);
   int onPage = 0;
   bool ok = false;
   for (int step = 0; step < 200; ++step) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QWidget *w = QApplication::focusWidget();
     QVERIFY(w);
-    if (w == d.pageButton(page))
+    if (w == OptionsParts::pageButton(d, page))
       break;
-    if (w == d.okButton()) {
+    if (w == OptionsParts::okButton(d)) {
       ok = true;
       continue;
     }
@@ -248,7 +250,7 @@ void tst_OptionsAccess::tabStaysOnThePageInFront() {
     QVERIFY2(page != 4 || !hiddenGroup->isAncestorOf(w), "a control of the sound group beneath");
     ++onPage;
   }
-  QCOMPARE(QApplication::focusWidget(), d.pageButton(page));
+  QCOMPARE(QApplication::focusWidget(), OptionsParts::pageButton(d, page));
   QVERIFY(ok);
   QVERIFY(onPage > 0);
 }

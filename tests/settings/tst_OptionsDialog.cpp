@@ -15,6 +15,7 @@
 #include "settings/SettingsFile.h"
 #include "settings/StopNamePage.h"
 #include "stopname/StopNameDisplay.h"
+#include "tests/support/OptionsParts.h"
 
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
@@ -136,50 +137,56 @@ private slots:
     QCOMPARE(d.windowTitle(), QStringLiteral("オプション"));
     QVERIFY(!(d.windowFlags() & (Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint)));
     QCOMPARE(d.currentPage(), 0);
-    QVERIFY(d.pageButton(0)->isChecked());
-    QCOMPARE(d.pageButton(0)->text(), QStringLiteral("運賃データと　放送用データ"));
+    QVERIFY(OptionsParts::pageButton(d, 0)->isChecked());
+    QCOMPARE(OptionsParts::pageButton(d, 0)->text(), QStringLiteral("運賃データと　放送用データ"));
     QCOMPARE(d.page(4)->title(),
              QStringLiteral("サウンド（鳴らさなくてもいい項目にはファイル名を入れないで下さい）"));
-    QVERIFY(d.folderBox(0)->text().isEmpty());
-    QVERIFY(d.showTicketNumbersBox()->isChecked());
+    QVERIFY(OptionsParts::folderBox(d, 0)->text().isEmpty());
+    QVERIFY(OptionsParts::showTicketNumbersBox(d)->isChecked());
     for (int i = 0; i < 3; ++i)
-      QCOMPARE(d.ticketNumberColorButton(i)->value(), rgb(205, 209, 134));
-    QCOMPARE(d.numberingList()->count(), 12);
-    QCOMPARE(d.numberingList()->currentIndex(), 0);
-    QCOMPARE(d.numberingList()->itemText(0), QStringLiteral("1,2,3... 40 （既定の表示）"));
-    QCOMPARE(d.numberingList()->itemText(6), QStringLiteral("「券なし」、1,2... 39"));
-    QCOMPARE(d.numberingList()->itemText(11), QStringLiteral("(無地)、2,3... 40"));
-    QVERIFY(!d.padNumbersBox()->isChecked());
-    QVERIFY(d.automaticPicturesButton()->isChecked() && d.builtInPictureButton(0)->isChecked() &&
-            d.builtInPictureButton(1)->isChecked() && d.builtInPictureButton(2)->isChecked());
-    QVERIFY(d.modePictureGroup(0)->isHidden());
-    QCOMPARE(d.digitColorButton(0)->value(), rgb(128, 128, 128));
-    QCOMPARE(d.digitColorButton(1)->value(), rgb(150, 150, 150));
-    QCOMPARE(d.digitColorButton(2)->value(), rgb(248, 210, 114));
-    QCOMPARE(d.previewDigit()->digitSize(), int16_t(0));
-    QCOMPARE(d.previewDigit()->value().toString(), QStringLiteral("123"));
-    QCOMPARE(d.previewDigit()->litColor(), rgb(248, 210, 114));
+      QCOMPARE(OptionsParts::ticketNumberColorButton(d, i)->value(), rgb(205, 209, 134));
+    QCOMPARE(OptionsParts::numberingList(d)->count(), 12);
+    QCOMPARE(OptionsParts::numberingList(d)->currentIndex(), 0);
+    QCOMPARE(OptionsParts::numberingList(d)->itemText(0),
+             QStringLiteral("1,2,3... 40 （既定の表示）"));
+    QCOMPARE(OptionsParts::numberingList(d)->itemText(6), QStringLiteral("「券なし」、1,2... 39"));
+    QCOMPARE(OptionsParts::numberingList(d)->itemText(11), QStringLiteral("(無地)、2,3... 40"));
+    QVERIFY(!OptionsParts::padNumbersBox(d)->isChecked());
+    QVERIFY(OptionsParts::automaticPicturesButton(d)->isChecked() &&
+            OptionsParts::builtInPictureButton(d, 0)->isChecked() &&
+            OptionsParts::builtInPictureButton(d, 1)->isChecked() &&
+            OptionsParts::builtInPictureButton(d, 2)->isChecked());
+    QVERIFY(OptionsParts::modePictureGroup(d, 0)->isHidden());
+    QCOMPARE(OptionsParts::digitColorButton(d, 0)->value(), rgb(128, 128, 128));
+    QCOMPARE(OptionsParts::digitColorButton(d, 1)->value(), rgb(150, 150, 150));
+    QCOMPARE(OptionsParts::digitColorButton(d, 2)->value(), rgb(248, 210, 114));
+    QCOMPARE(OptionsParts::previewDigit(d)->digitSize(), int16_t(0));
+    QCOMPARE(OptionsParts::previewDigit(d)->value().toString(), QStringLiteral("123"));
+    QCOMPARE(OptionsParts::previewDigit(d)->litColor(), rgb(248, 210, 114));
     for (int i = 0; i < 5; ++i) {
-      QVERIFY(!d.infoDigitCheck(i)->isChecked());
-      QVERIFY(!d.infoDigitList(i)->isEnabled());
-      QCOMPARE(d.infoDigitList(i)->currentIndex(), 0);
+      QVERIFY(!OptionsParts::infoDigitCheck(d, i)->isChecked());
+      QVERIFY(!OptionsParts::infoDigitList(d, i)->isEnabled());
+      QCOMPARE(OptionsParts::infoDigitList(d, i)->currentIndex(), 0);
     }
-    QVERIFY(!d.infoDigitCheck(4)->isEnabled());
-    QCOMPARE(d.infoDigitList(3)->count(), 40);
-    QCOMPARE(d.infoDigitList(3)->itemText(39), QStringLiteral("40"));
-    QCOMPARE(d.infoDigitList(4)->count(), 150);
-    QCOMPARE(d.stepColumnList()->count(), 150);
-    QCOMPARE(d.stopNameColorButton(0)->value(), rgb(128, 128, 128));
-    QCOMPARE(d.stopNameColorButton(1)->value(), rgb(255, 255, 0));
-    QCOMPARE(d.fontList()->count(), 5);
-    QCOMPARE(d.fontList()->currentIndex(), -1);
-    QVERIFY(!d.boldBox()->isChecked());
-    QVERIFY(d.soundTabButton(1)->isChecked());
-    QVERIFY(d.stepNoWaitButton()->isChecked() && !d.stepWaitButton()->isChecked());
-    QVERIFY(d.chimeWaitButton()->isChecked() && !d.chimeNoWaitButton()->isChecked());
-    QVERIFY(d.stepAlwaysButton()->isChecked() && d.chimeAlwaysButton()->isChecked());
-    QVERIFY(d.soundBox(2) == nullptr);
-    QVERIFY(d.soundBox(10)->text().isEmpty());
+    QVERIFY(!OptionsParts::infoDigitCheck(d, 4)->isEnabled());
+    QCOMPARE(OptionsParts::infoDigitList(d, 3)->count(), 40);
+    QCOMPARE(OptionsParts::infoDigitList(d, 3)->itemText(39), QStringLiteral("40"));
+    QCOMPARE(OptionsParts::infoDigitList(d, 4)->count(), 150);
+    QCOMPARE(OptionsParts::stepColumnList(d)->count(), 150);
+    QCOMPARE(OptionsParts::stopNameColorButton(d, 0)->value(), rgb(128, 128, 128));
+    QCOMPARE(OptionsParts::stopNameColorButton(d, 1)->value(), rgb(255, 255, 0));
+    QCOMPARE(OptionsParts::fontList(d)->count(), 5);
+    QCOMPARE(OptionsParts::fontList(d)->currentIndex(), -1);
+    QVERIFY(!OptionsParts::boldBox(d)->isChecked());
+    QVERIFY(OptionsParts::soundTabButton(d, 1)->isChecked());
+    QVERIFY(OptionsParts::stepNoWaitButton(d)->isChecked() &&
+            !OptionsParts::stepWaitButton(d)->isChecked());
+    QVERIFY(OptionsParts::chimeWaitButton(d)->isChecked() &&
+            !OptionsParts::chimeNoWaitButton(d)->isChecked());
+    QVERIFY(OptionsParts::stepAlwaysButton(d)->isChecked() &&
+            OptionsParts::chimeAlwaysButton(d)->isChecked());
+    QVERIFY(OptionsParts::soundBox(d, 2) == nullptr);
+    QVERIFY(OptionsParts::soundBox(d, 10)->text().isEmpty());
   }
 
   void pagesAndReopening() {
@@ -189,23 +196,24 @@ private slots:
     d.show();
     QVERIFY(QTest::qWaitForWindowExposed(&d));
     QCOMPARE(visiblePage(d), 0);
-    QTest::mouseClick(d.pageButton(3), Qt::LeftButton);
+    QTest::mouseClick(OptionsParts::pageButton(d, 3), Qt::LeftButton);
     QCOMPARE(visiblePage(d), 3);
-    QVERIFY(d.pageButton(3)->isChecked());
-    QVERIFY(!d.pageButton(0)->isChecked());
+    QVERIFY(OptionsParts::pageButton(d, 3)->isChecked());
+    QVERIFY(!OptionsParts::pageButton(d, 0)->isChecked());
     // OK hides the dialog; it comes back on the page last shown.
-    QTest::mouseClick(d.okButton(), Qt::LeftButton);
+    QTest::mouseClick(OptionsParts::okButton(d), Qt::LeftButton);
     QVERIFY(d.isHidden());
     d.show();
     QCOMPARE(visiblePage(d), 3);
     // The two sound groups of page 5.
-    QTest::mouseClick(d.pageButton(4), Qt::LeftButton);
-    const QPoint centre = d.soundGroup(0)->geometry().center();
-    QVERIFY(d.soundGroup(1)->isAncestorOf(d.page(4)->childAt(centre)) ||
-            d.page(4)->childAt(centre) == d.soundGroup(1));
-    QTest::mouseClick(d.soundTabButton(0), Qt::LeftButton, {}, QPoint(10, 10));
+    QTest::mouseClick(OptionsParts::pageButton(d, 4), Qt::LeftButton);
+    const QPoint centre = OptionsParts::soundGroup(d, 0)->geometry().center();
+    QVERIFY(OptionsParts::soundGroup(d, 1)->isAncestorOf(d.page(4)->childAt(centre)) ||
+            d.page(4)->childAt(centre) == OptionsParts::soundGroup(d, 1));
+    QTest::mouseClick(OptionsParts::soundTabButton(d, 0), Qt::LeftButton, {}, QPoint(10, 10));
     QWidget *front = d.page(4)->childAt(centre);
-    QVERIFY(front == d.soundGroup(0) || d.soundGroup(0)->isAncestorOf(front));
+    QVERIFY(front == OptionsParts::soundGroup(d, 0) ||
+            OptionsParts::soundGroup(d, 0)->isAncestorOf(front));
   }
 
   void enablingRules() {
@@ -213,35 +221,41 @@ private slots:
     Options model;
     OptionsDialog d(model, messages);
     d.show();
-    QTest::mouseClick(d.pageButton(1), Qt::LeftButton);
+    QTest::mouseClick(OptionsParts::pageButton(d, 1), Qt::LeftButton);
     // "整理券番号自動表示機能を使用" governs the whole ticket-number group, colour
     // buttons included.
-    QTest::mouseClick(d.showTicketNumbersBox(), Qt::LeftButton, {}, QPoint(5, 10));
-    QVERIFY(!d.showTicketNumbersBox()->isChecked());
-    QVERIFY(!d.ticketNumberGroup()->isEnabled());
-    QVERIFY(!d.ticketNumberColorButton(2)->isEnabled());
-    QVERIFY(!d.numberingList()->isEnabled());
-    QTest::mouseClick(d.showTicketNumbersBox(), Qt::LeftButton, {}, QPoint(5, 10));
-    QVERIFY(d.ticketNumberColorButton(2)->isEnabled());
+    QTest::mouseClick(OptionsParts::showTicketNumbersBox(d), Qt::LeftButton, {}, QPoint(5, 10));
+    QVERIFY(!OptionsParts::showTicketNumbersBox(d)->isChecked());
+    QVERIFY(!OptionsParts::ticketNumberGroup(d)->isEnabled());
+    QVERIFY(!OptionsParts::ticketNumberColorButton(d, 2)->isEnabled());
+    QVERIFY(!OptionsParts::numberingList(d)->isEnabled());
+    QTest::mouseClick(OptionsParts::showTicketNumbersBox(d), Qt::LeftButton, {}, QPoint(5, 10));
+    QVERIFY(OptionsParts::ticketNumberColorButton(d, 2)->isEnabled());
     // The three image groups appear with "個別に設定する" only.
-    QTest::mouseClick(d.perModePicturesButton(), Qt::LeftButton, {}, QPoint(5, 10));
+    QTest::mouseClick(OptionsParts::perModePicturesButton(d), Qt::LeftButton, {}, QPoint(5, 10));
     for (int i = 0; i < 3; ++i)
-      QVERIFY(d.modePictureGroup(i)->isVisible() && d.modePictureGroup(i)->isEnabled());
-    QTest::mouseClick(d.automaticPicturesButton(), Qt::LeftButton, {}, QPoint(5, 10));
+      QVERIFY(OptionsParts::modePictureGroup(d, i)->isVisible() &&
+              OptionsParts::modePictureGroup(d, i)->isEnabled());
+    QTest::mouseClick(OptionsParts::automaticPicturesButton(d), Qt::LeftButton, {}, QPoint(5, 10));
     for (int i = 0; i < 3; ++i)
-      QVERIFY(d.modePictureGroup(i)->isHidden() && !d.modePictureGroup(i)->isEnabled());
+      QVERIFY(OptionsParts::modePictureGroup(d, i)->isHidden() &&
+              !OptionsParts::modePictureGroup(d, i)->isEnabled());
     // Information digits.
-    QTest::mouseClick(d.pageButton(2), Qt::LeftButton);
-    QTest::mouseClick(d.infoDigitCheck(0), Qt::LeftButton, {}, QPoint(5, 10));
-    QVERIFY(d.infoDigitList(0)->isEnabled() && d.infoDigitCheck(4)->isEnabled());
-    QVERIFY(!d.infoDigitList(1)->isEnabled());
-    QTest::mouseClick(d.infoDigitCheck(0), Qt::LeftButton, {}, QPoint(5, 10));
-    QVERIFY(!d.infoDigitList(0)->isEnabled() && !d.infoDigitCheck(4)->isEnabled());
-    QTest::mouseClick(d.infoDigitCheck(3), Qt::LeftButton, {}, QPoint(5, 10));
-    QVERIFY(d.infoDigitList(3)->isEnabled() && d.infoDigitList(4)->isEnabled());
-    d.infoDigitCheck(1)->setChecked(true);
-    d.infoDigitCheck(2)->setChecked(true);
-    QVERIFY(d.infoDigitList(1)->isEnabled() && d.infoDigitList(2)->isEnabled());
+    QTest::mouseClick(OptionsParts::pageButton(d, 2), Qt::LeftButton);
+    QTest::mouseClick(OptionsParts::infoDigitCheck(d, 0), Qt::LeftButton, {}, QPoint(5, 10));
+    QVERIFY(OptionsParts::infoDigitList(d, 0)->isEnabled() &&
+            OptionsParts::infoDigitCheck(d, 4)->isEnabled());
+    QVERIFY(!OptionsParts::infoDigitList(d, 1)->isEnabled());
+    QTest::mouseClick(OptionsParts::infoDigitCheck(d, 0), Qt::LeftButton, {}, QPoint(5, 10));
+    QVERIFY(!OptionsParts::infoDigitList(d, 0)->isEnabled() &&
+            !OptionsParts::infoDigitCheck(d, 4)->isEnabled());
+    QTest::mouseClick(OptionsParts::infoDigitCheck(d, 3), Qt::LeftButton, {}, QPoint(5, 10));
+    QVERIFY(OptionsParts::infoDigitList(d, 3)->isEnabled() &&
+            OptionsParts::infoDigitList(d, 4)->isEnabled());
+    OptionsParts::infoDigitCheck(d, 1)->setChecked(true);
+    OptionsParts::infoDigitCheck(d, 2)->setChecked(true);
+    QVERIFY(OptionsParts::infoDigitList(d, 1)->isEnabled() &&
+            OptionsParts::infoDigitList(d, 2)->isEnabled());
   }
 
   void pickers() {
@@ -250,18 +264,19 @@ private slots:
     Options model;
     OptionsDialog d(model, messages);
     d.setPickers(pickers);
-    d.folderBox(0)->setText(QStringLiteral("/old"));
-    d.soundBox(7)->setText(QStringLiteral("/old.wav"));
-    d.pictureFileBox(1)->setText(QStringLiteral("/old.bmp"));
+    OptionsParts::folderBox(d, 0)->setText(QStringLiteral("/old"));
+    OptionsParts::soundBox(d, 7)->setText(QStringLiteral("/old.wav"));
+    OptionsParts::pictureFileBox(d, 1)->setText(QStringLiteral("/old.bmp"));
 
     // Cancelled pickers change nothing.
-    d.perModePicturesButton()->setChecked(true); // the image pickers need "個別に設定する"
-    d.folderPickerButton(0)->click();
-    d.soundPickerButton(7)->click();
-    d.pictureFilePickerButton(1)->click();
-    QCOMPARE(d.folderBox(0)->text(), QStringLiteral("/old"));
-    QCOMPARE(d.soundBox(7)->text(), QStringLiteral("/old.wav"));
-    QCOMPARE(d.pictureFileBox(1)->text(), QStringLiteral("/old.bmp"));
+    OptionsParts::perModePicturesButton(d)->setChecked(
+        true); // the image pickers need "個別に設定する"
+    OptionsParts::folderPickerButton(d, 0)->click();
+    OptionsParts::soundPickerButton(d, 7)->click();
+    OptionsParts::pictureFilePickerButton(d, 1)->click();
+    QCOMPARE(OptionsParts::folderBox(d, 0)->text(), QStringLiteral("/old"));
+    QCOMPARE(OptionsParts::soundBox(d, 7)->text(), QStringLiteral("/old.wav"));
+    QCOMPARE(OptionsParts::pictureFileBox(d, 1)->text(), QStringLiteral("/old.bmp"));
     QCOMPARE(pickers.titles,
              QStringList({QStringLiteral("フォルダーを選択してください"),
                           QStringLiteral("サウンドの選択"), QStringLiteral("パネル画像の選択")}));
@@ -273,13 +288,13 @@ private slots:
 
     // A chosen path replaces the text of the same index only.
     pickers.answer = QStringLiteral("/chosen/path");
-    d.folderPickerButton(1)->click();
-    d.soundPickerButton(10)->click();
-    d.pictureFilePickerButton(2)->click();
-    QCOMPARE(d.folderBox(1)->text(), QStringLiteral("/chosen/path"));
-    QCOMPARE(d.folderBox(0)->text(), QStringLiteral("/old"));
-    QCOMPARE(d.soundBox(10)->text(), QStringLiteral("/chosen/path"));
-    QCOMPARE(d.pictureFileBox(2)->text(), QStringLiteral("/chosen/path"));
+    OptionsParts::folderPickerButton(d, 1)->click();
+    OptionsParts::soundPickerButton(d, 10)->click();
+    OptionsParts::pictureFilePickerButton(d, 2)->click();
+    QCOMPARE(OptionsParts::folderBox(d, 1)->text(), QStringLiteral("/chosen/path"));
+    QCOMPARE(OptionsParts::folderBox(d, 0)->text(), QStringLiteral("/old"));
+    QCOMPARE(OptionsParts::soundBox(d, 10)->text(), QStringLiteral("/chosen/path"));
+    QCOMPARE(OptionsParts::pictureFileBox(d, 2)->text(), QStringLiteral("/chosen/path"));
     QVERIFY(messages.messages.isEmpty());
   }
 
@@ -291,18 +306,18 @@ private slots:
     Options model;
     OptionsDialog d(model, messages);
     d.setPickers(pickers);
-    d.folderBox(0)->setText(QStringLiteral("/old"));
+    OptionsParts::folderBox(d, 0)->setText(QStringLiteral("/old"));
     pickers.answer = QStringLiteral("/home/jos\u00e9/運賃");
-    d.folderPickerButton(0)->click();
-    QCOMPARE(d.folderBox(0)->text(), QStringLiteral("/old"));
+    OptionsParts::folderPickerButton(d, 0)->click();
+    QCOMPARE(OptionsParts::folderBox(d, 0)->text(), QStringLiteral("/old"));
     QCOMPARE(messages.messages.size(), 1);
     QVERIFY(messages.messages.first().text.contains(pickers.answer));
     // Typed or pasted: the character is refused, the rest goes in.
-    d.soundBox(4)->clear();
+    OptionsParts::soundBox(d, 4)->clear();
     for (const QString &piece :
          {QStringLiteral("a"), QStringLiteral("\u00e9"), QStringLiteral("\u30c1b")})
-      d.soundBox(4)->insert(piece);
-    QCOMPARE(d.soundBox(4)->text(), QStringLiteral("a\u30c1b"));
+      OptionsParts::soundBox(d, 4)->insert(piece);
+    QCOMPARE(OptionsParts::soundBox(d, 4)->text(), QStringLiteral("a\u30c1b"));
   }
 
   // Typing fills a box up to the 65,535 bytes its settings field holds,
@@ -326,7 +341,7 @@ private slots:
     RecordingMessageSink messages;
     Options model;
     OptionsDialog d(model, messages);
-    QLineEdit *box = d.folderBox(1);
+    QLineEdit *box = OptionsParts::folderBox(d, 1);
     box->setText(start);
     QCOMPARE(box->text().size(), start.size());
     box->end(false);
@@ -343,21 +358,21 @@ private slots:
     const Pickers::CustomColorTable &custom = model.customColors;
     pickers.customColour = 0x123456;
 
-    d.digitColorButton(1)->click(); // cancelled
-    QCOMPARE(d.digitColorButton(1)->value(), rgb(150, 150, 150));
+    OptionsParts::digitColorButton(d, 1)->click(); // cancelled
+    QCOMPARE(OptionsParts::digitColorButton(d, 1)->value(), rgb(150, 150, 150));
     QCOMPARE(pickers.shownColours.last(), rgb(150, 150, 150));
     // The custom colours are the shared table, whatever the outcome.
     QCOMPARE(custom[0], 0x123456);
 
     pickers.colourChosen = true;
     pickers.chosenColour = rgb(1, 2, 3);
-    d.digitColorButton(1)->click();
-    QCOMPARE(d.digitColorButton(1)->value(), rgb(1, 2, 3));
-    QCOMPARE(d.previewDigit()->unlitColor(), rgb(1, 2, 3));
-    d.ticketNumberColorButton(2)->click();
-    QCOMPARE(d.ticketNumberColorButton(2)->value(), rgb(1, 2, 3));
-    d.stopNameColorButton(0)->click();
-    QCOMPARE(d.stopNameColorButton(0)->value(), rgb(1, 2, 3));
+    OptionsParts::digitColorButton(d, 1)->click();
+    QCOMPARE(OptionsParts::digitColorButton(d, 1)->value(), rgb(1, 2, 3));
+    QCOMPARE(OptionsParts::previewDigit(d)->unlitColor(), rgb(1, 2, 3));
+    OptionsParts::ticketNumberColorButton(d, 2)->click();
+    QCOMPARE(OptionsParts::ticketNumberColorButton(d, 2)->value(), rgb(1, 2, 3));
+    OptionsParts::stopNameColorButton(d, 0)->click();
+    QCOMPARE(OptionsParts::stopNameColorButton(d, 0)->value(), rgb(1, 2, 3));
   }
 
   void openFolder() {
@@ -376,12 +391,12 @@ private slots:
                               QStringLiteral("relative/dir"),
                               QStringLiteral("http://example.com/")};
     for (const QString &text : ignored) {
-      d.folderBox(1)->setText(text);
-      d.openFolderButton(1)->click();
+      OptionsParts::folderBox(d, 1)->setText(text);
+      OptionsParts::openFolderButton(d, 1)->click();
     }
     QVERIFY(recorder.urls.isEmpty());
-    d.folderBox(0)->setText(dir.path());
-    d.openFolderButton(0)->click();
+    OptionsParts::folderBox(d, 0)->setText(dir.path());
+    OptionsParts::openFolderButton(d, 0)->click();
     QCOMPARE(recorder.urls, QList<QUrl>{QUrl::fromLocalFile(dir.path())});
     QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
   }
@@ -393,18 +408,20 @@ private slots:
     const Options in = loaded(changedOptions());
     Options model = in;
     OptionsDialog d(model, messages);
-    QCOMPARE(d.folderBox(0)->text(), QStringLiteral("/srv/運賃"));
-    QCOMPARE(d.numberingList()->currentIndex(), 11);
-    QCOMPARE(d.infoDigitList(4)->currentIndex(), 149);
-    QCOMPARE(d.soundBox(6)->text(), QStringLiteral("/s/t3.mid"));
+    QCOMPARE(OptionsParts::folderBox(d, 0)->text(), QStringLiteral("/srv/運賃"));
+    QCOMPARE(OptionsParts::numberingList(d)->currentIndex(), 11);
+    QCOMPARE(OptionsParts::infoDigitList(d, 4)->currentIndex(), 149);
+    QCOMPARE(OptionsParts::soundBox(d, 6)->text(), QStringLiteral("/s/t3.mid"));
     QVERIFY(d.ticketPreviewPage()->dateButton(2)->isChecked());
-    QVERIFY(!d.ticketNumberGroup()->isEnabled());
-    QVERIFY(!d.modePictureGroup(1)->isHidden());
-    QVERIFY(d.infoDigitList(2)->isEnabled());
-    QCOMPARE(d.previewDigit()->backColor(), 0x111111u);
+    QVERIFY(!OptionsParts::ticketNumberGroup(d)->isEnabled());
+    QVERIFY(!OptionsParts::modePictureGroup(d, 1)->isHidden());
+    QVERIFY(OptionsParts::infoDigitList(d, 2)->isEnabled());
+    QCOMPARE(OptionsParts::previewDigit(d)->backColor(), 0x111111u);
     // A pair held as "neither selected" stays so.
-    QVERIFY(d.userPictureButton(1)->isChecked() && !d.builtInPictureButton(1)->isChecked());
-    QVERIFY(!d.builtInPictureButton(2)->isChecked() && !d.userPictureButton(2)->isChecked());
+    QVERIFY(OptionsParts::userPictureButton(d, 1)->isChecked() &&
+            !OptionsParts::builtInPictureButton(d, 1)->isChecked());
+    QVERIFY(!OptionsParts::builtInPictureButton(d, 2)->isChecked() &&
+            !OptionsParts::userPictureButton(d, 2)->isChecked());
     d.storeControls();
     QCOMPARE(model, in);
 
@@ -412,8 +429,8 @@ private slots:
     model.folders.fares = QStringLiteral("/elsewhere");
     model.labels.showTicketNumbers = true;
     d.show();
-    QCOMPARE(d.folderBox(0)->text(), QStringLiteral("/elsewhere"));
-    QVERIFY(d.ticketNumberGroup()->isEnabled());
+    QCOMPARE(OptionsParts::folderBox(d, 0)->text(), QStringLiteral("/elsewhere"));
+    QVERIFY(OptionsParts::ticketNumberGroup(d)->isEnabled());
   }
 
   // The fare display's model and the LCD board's options: shown, edited
@@ -514,11 +531,11 @@ private slots:
     Options model;
     OptionsDialog d(model, messages);
     QStringList order;
+    const QWidget *info = OptionsParts::infoDigitCheck(d, 0)->parentWidget();
     QWidget *w = d.page(2);
     do {
       w = w->nextInFocusChain();
-      if (d.page(2)->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) &&
-          !w->objectName().isEmpty())
+      if (info->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && !w->objectName().isEmpty())
         order << w->objectName();
     } while (w != d.page(2));
     QCOMPARE(order, QStringList({"stopPositionBox", "stopPositionCellList", "fromZeroBox",
@@ -579,19 +596,19 @@ private slots:
     RecordingMessageSink messages;
     Options model;
     OptionsDialog d(model, messages);
-    d.folderBox(1)->setText(QStringLiteral("/tape"));
-    QCOMPARE(model.folders.announcements, QStringLiteral("/tape"));
-    d.infoDigitCheck(3)->setChecked(true);
+    OptionsParts::folderBox(d, 1)->setText(QStringLiteral("/announcements"));
+    QCOMPARE(model.folders.announcements, QStringLiteral("/announcements"));
+    OptionsParts::infoDigitCheck(d, 3)->setChecked(true);
     QVERIFY(model.digits.showDataColumn);
-    QVERIFY(d.infoDigitList(4)->isEnabled());
-    d.stepColumnList()->setCurrentIndex(9);
+    QVERIFY(OptionsParts::infoDigitList(d, 4)->isEnabled());
+    OptionsParts::stepColumnList(d)->setCurrentIndex(9);
     QCOMPARE(model.sounds.stepColumn, 9);
-    d.perModePicturesButton()->setChecked(true);
+    OptionsParts::perModePicturesButton(d)->setChecked(true);
     QCOMPARE(model.labels.placement, Options::LabelsAndPanels::Placement::PerMode);
-    QVERIFY(!d.modePictureGroup(0)->isHidden());
-    d.stepWaitButton()->setChecked(true);
+    QVERIFY(!OptionsParts::modePictureGroup(d, 0)->isHidden());
+    OptionsParts::stepWaitButton(d)->setChecked(true);
     QCOMPARE(model.sounds.stepTiming, Options::Sounds::Timing::Wait);
-    d.stopNameColorButton(1)->setValue(0x123456);
+    OptionsParts::stopNameColorButton(d, 1)->setValue(0x123456);
     QCOMPARE(model.stopName.foreColor, 0x123456u);
   }
 
@@ -604,19 +621,21 @@ private slots:
     OptionsDialog d(model, messages);
     d.show();
     d.showPage(4);
-    QTest::mouseClick(d.stepByColumnButton(), Qt::LeftButton);
-    QVERIFY(d.stepByColumnButton()->isChecked());
-    QVERIFY(!d.stepAlwaysButton()->isChecked());
-    QVERIFY(d.stepNoWaitButton()->isChecked());
-    QTest::mouseClick(d.stepWaitButton(), Qt::LeftButton);
-    QVERIFY(d.stepWaitButton()->isChecked() && !d.stepNoWaitButton()->isChecked());
-    QVERIFY(d.stepByColumnButton()->isChecked());
-    QVERIFY(d.chimeAlwaysButton()->isChecked());
-    d.soundTabButton(0)->click();
-    QTest::mouseClick(d.chimeByFlagButton(), Qt::LeftButton);
-    QVERIFY(d.chimeByFlagButton()->isChecked() && !d.chimeAlwaysButton()->isChecked());
-    QVERIFY(d.chimeWaitButton()->isChecked());
-    QVERIFY(d.stepByColumnButton()->isChecked());
+    QTest::mouseClick(OptionsParts::stepByColumnButton(d), Qt::LeftButton);
+    QVERIFY(OptionsParts::stepByColumnButton(d)->isChecked());
+    QVERIFY(!OptionsParts::stepAlwaysButton(d)->isChecked());
+    QVERIFY(OptionsParts::stepNoWaitButton(d)->isChecked());
+    QTest::mouseClick(OptionsParts::stepWaitButton(d), Qt::LeftButton);
+    QVERIFY(OptionsParts::stepWaitButton(d)->isChecked() &&
+            !OptionsParts::stepNoWaitButton(d)->isChecked());
+    QVERIFY(OptionsParts::stepByColumnButton(d)->isChecked());
+    QVERIFY(OptionsParts::chimeAlwaysButton(d)->isChecked());
+    OptionsParts::soundTabButton(d, 0)->click();
+    QTest::mouseClick(OptionsParts::chimeByFlagButton(d), Qt::LeftButton);
+    QVERIFY(OptionsParts::chimeByFlagButton(d)->isChecked() &&
+            !OptionsParts::chimeAlwaysButton(d)->isChecked());
+    QVERIFY(OptionsParts::chimeWaitButton(d)->isChecked());
+    QVERIFY(OptionsParts::stepByColumnButton(d)->isChecked());
   }
 
   void setPropFollowsThePanelsBacklight_data() {
@@ -634,18 +653,18 @@ private slots:
     OptionsDialog d(model, messages);
     d.setBoard(&board);
     d.setHost(&panel);
-    d.ticketNumberColorButton(0)->setValue(0x000001);
-    d.ticketNumberColorButton(1)->setValue(0x000002);
-    d.ticketNumberColorButton(2)->setValue(0x000003);
+    OptionsParts::ticketNumberColorButton(d, 0)->setValue(0x000001);
+    OptionsParts::ticketNumberColorButton(d, 1)->setValue(0x000002);
+    OptionsParts::ticketNumberColorButton(d, 2)->setValue(0x000003);
     // The backlight's picture: ON1's from a file that is not there, which
     // keeps the board's picture; the others built in.
-    board.imgRes(0) = QImage(3, 3, QImage::Format_RGB32);
-    board.imgRes(0).fill(Qt::red);
-    board.imgRes(2) = board.imgRes(1) = board.imgRes(0);
+    board.builtInPicture(0) = QImage(3, 3, QImage::Format_RGB32);
+    board.builtInPicture(0).fill(Qt::red);
+    board.builtInPicture(2) = board.builtInPicture(1) = board.builtInPicture(0);
     d.showOnBoard();
     for (int i = 1; i <= 40; ++i)
-      QCOMPARE(board.lblSeiriNum(i)->textColor(), uint32_t(mode + 1));
-    QCOMPARE(board.panelImage(), board.imgRes(mode));
+      QCOMPARE(board.ticketNumberLabel(i)->textColor(), uint32_t(mode + 1));
+    QCOMPARE(board.panelImage(), board.builtInPicture(mode));
   }
 
   void setPropReachesTheBoard() {
@@ -654,19 +673,19 @@ private slots:
     Options model;
     OptionsDialog d(model, messages);
     d.setBoard(&board);
-    d.showTicketNumbersBox()->setChecked(false);
-    d.numberingList()->setCurrentIndex(3);
-    d.digitColorButton(0)->setValue(0x010203);
-    d.digitColorButton(1)->setValue(0x040506);
-    d.digitColorButton(2)->setValue(0x070809);
-    d.stopNameColorButton(0)->setValue(0x0A0B0C);
-    d.stopNameColorButton(1)->setValue(0x0D0E0F);
-    d.boldBox()->setChecked(true);
+    OptionsParts::showTicketNumbersBox(d)->setChecked(false);
+    OptionsParts::numberingList(d)->setCurrentIndex(3);
+    OptionsParts::digitColorButton(d, 0)->setValue(0x010203);
+    OptionsParts::digitColorButton(d, 1)->setValue(0x040506);
+    OptionsParts::digitColorButton(d, 2)->setValue(0x070809);
+    OptionsParts::stopNameColorButton(d, 0)->setValue(0x0A0B0C);
+    OptionsParts::stopNameColorButton(d, 1)->setValue(0x0D0E0F);
+    OptionsParts::boldBox(d)->setChecked(true);
     // Nothing reaches the board before OK.
     QVERIFY(board.fareCell(1)->backColor() != 0x010203u);
-    d.okButton()->click();
+    OptionsParts::okButton(d)->click();
     for (int i = 1; i <= 40; ++i) {
-      QVERIFY(board.lblSeiriNum(i)->isHidden());
+      QVERIFY(board.ticketNumberLabel(i)->isHidden());
       QCOMPARE(board.fareCell(i)->backColor(), 0x010203u);
       QCOMPARE(board.fareCell(i)->unlitColor(), 0x040506u);
       QCOMPARE(board.fareCell(i)->litColor(), 0x070809u);
@@ -675,8 +694,8 @@ private slots:
       QCOMPARE(board.timeCell(i)->backColor(), 0x010203u);
       QCOMPARE(board.timeCell(i)->litColor(), 0x070809u);
     }
-    QCOMPARE(board.lblSeiriNum(1)->text(), QStringLiteral("な し"));
-    QCOMPARE(board.lblSeiriNum(2)->text(), QStringLiteral("２"));
+    QCOMPARE(board.ticketNumberLabel(1)->text(), QStringLiteral("な し"));
+    QCOMPARE(board.ticketNumberLabel(2)->text(), QStringLiteral("２"));
     QCOMPARE(board.stopNameDisplay()->backColor(), 0x0A0B0Cu);
     QCOMPARE(board.stopNameDisplay()->foreColor(), 0x0D0E0Fu);
     // No font option chosen: -1.
@@ -684,12 +703,12 @@ private slots:
     QVERIFY(board.stopNameDisplay()->fontBold());
     QVERIFY(messages.messages.isEmpty());
 
-    d.showTicketNumbersBox()->setChecked(true);
-    d.numberingList()->setCurrentIndex(0);
-    d.fontList()->setCurrentIndex(2);
+    OptionsParts::showTicketNumbersBox(d)->setChecked(true);
+    OptionsParts::numberingList(d)->setCurrentIndex(0);
+    OptionsParts::fontList(d)->setCurrentIndex(2);
     d.showOnBoard();
-    QVERIFY(!board.lblSeiriNum(40)->isHidden());
-    QCOMPARE(board.lblSeiriNum(1)->text(), QStringLiteral("１"));
+    QVERIFY(!board.ticketNumberLabel(40)->isHidden());
+    QCOMPARE(board.ticketNumberLabel(1)->text(), QStringLiteral("１"));
     QCOMPARE(board.stopNameDisplay()->fontMode(), int16_t(2));
   }
 };

@@ -247,7 +247,7 @@ private slots:
              QStringLiteral("エラー Code:380\r\n内容:プロパティの値が不正です。(") + control +
                  QLatin1Char(')'));
     // Before: the folders (the first record) are taken.
-    QCOMPARE(o.folders.announcements, QStringLiteral("/srv/tape"));
+    QCOMPARE(o.folders.announcements, QStringLiteral("/srv/announcements"));
     // After: the board window's place (the last record) is not.
     QCOMPARE(o.board.leftTwips, start.board.leftTwips);
   }

@@ -48,8 +48,9 @@ private slots:
   void announcementPath();
 
 private:
-  QString writeTape(const QString &key, const char *utf8);
-  void makeTape(Announcements::EngineFactory factory = {}, Announcements::OsNameSource os = {});
+  QString writeAnnouncementFile(const QString &key, const char *utf8);
+  void makeAnnouncements(Announcements::EngineFactory factory = {},
+                         Announcements::OsNameSource os = {});
   QString spoken() const;
   std::optional<SpeechEngine::State> state() const;
   QStringList buttonStates() const;
@@ -61,7 +62,7 @@ private:
   std::unique_ptr<SdlSoundPlayer> player_;
   AnnouncementData data_;
   AnnouncementOptions options_;
-  std::unique_ptr<Announcements> tape_;
+  std::unique_ptr<Announcements> announcements_;
   std::unique_ptr<QWidget> panel_;
   QGroupBox *group_ = nullptr;
   QList<QAbstractButton *> buttons_;
@@ -75,24 +76,25 @@ void tst_Announcements::initTestCase() {
   // Chimes told apart by their lengths.
   for (int ms : {200, 300, 400, 500, 600})
     write(dir_.path(), QStringLiteral("c%1.wav").arg(ms), toneWav(ms));
-  writeTape(QStringLiteral("3"), "一番目です。,0,1\r\n二番目です。,1,2\r\n三番目です。,0,3\r\n");
+  writeAnnouncementFile(QStringLiteral("3"),
+                        "一番目です。,0,1\r\n二番目です。,1,2\r\n三番目です。,0,3\r\n");
 }
 
-QString tst_Announcements::writeTape(const QString &key, const char *utf8) {
+QString tst_Announcements::writeAnnouncementFile(const QString &key, const char *utf8) {
   return write(dir_.path(), key + QStringLiteral("tp.csv"), Cp932::encode(QString::fromUtf8(utf8)));
 }
 
-void tst_Announcements::makeTape(Announcements::EngineFactory factory,
-                                 Announcements::OsNameSource os) {
+void tst_Announcements::makeAnnouncements(Announcements::EngineFactory factory,
+                                          Announcements::OsNameSource os) {
   if (!factory)
     factory = [this]() -> std::unique_ptr<SpeechEngine> {
       return OpenJTalkEngine::create(*player_, {}, dir_.filePath(QStringLiteral("speech.ini")),
                                      cache_);
     };
-  tape_ = std::make_unique<Announcements>(
+  announcements_ = std::make_unique<Announcements>(
       data_, *player_, [this] { return options_; }, factory, std::move(os));
-  tape_->setGroupView(tapeGroupViewFor(group_, buttons_, panel_.get()));
-  tape_->initSpeech();
+  announcements_->setGroupView(announcementGroupViewFor(group_, buttons_, panel_.get()));
+  announcements_->initSpeech();
 }
 
 void tst_Announcements::init() {
@@ -115,24 +117,24 @@ void tst_Announcements::init() {
     b->setEnabled(false);
     buttons_ << b;
   }
-  makeTape();
+  makeAnnouncements();
 }
 
 void tst_Announcements::cleanup() {
-  tape_.reset();
+  announcements_.reset();
   panel_.reset();
   player_.reset();
 }
 
 QString tst_Announcements::spoken() const {
-  auto *engine = dynamic_cast<OpenJTalkEngine *>(tape_->engine());
+  auto *engine = dynamic_cast<OpenJTalkEngine *>(announcements_->engine());
   return engine ? engine->lastText() : QString();
 }
 
 std::optional<SpeechEngine::State> tst_Announcements::state() const {
-  if (!tape_->engine())
+  if (!announcements_->engine())
     return std::nullopt;
-  return tape_->engine()->speechState();
+  return announcements_->engine()->speechState();
 }
 
 QStringList tst_Announcements::buttonStates() const {
@@ -147,40 +149,40 @@ void tst_Announcements::threeLineWalk() {
   QVERIFY(group_->isEnabled());
   QVERIFY(!buttons_[0]->isEnabledTo(group_));
 
-  QVERIFY(tape_->loadForRoute(dir_.path() + QLatin1Char('/'), QStringLiteral("3")).ok);
-  QCOMPARE(tape_->count(), 3);
-  QCOMPARE(tape_->position(), 0);
+  QVERIFY(announcements_->loadForRoute(dir_.path() + QLatin1Char('/'), QStringLiteral("3")).ok);
+  QCOMPARE(announcements_->count(), 3);
+  QCOMPARE(announcements_->position(), 0);
   for (QAbstractButton *b : buttons_)
     QVERIFY(b->isEnabled());
 
   const QStringList texts{"一番目です。", "二番目です。", "三番目です。"};
   for (int i = 1; i <= 3; ++i) {
-    tape_->announceNext();
-    QCOMPARE(tape_->position(), i);
+    announcements_->announceNext();
+    QCOMPARE(announcements_->position(), i);
     QCOMPARE(spoken(), texts[i - 1]);
     QCOMPARE(state(), std::optional(SpeechEngine::State::Synthesising));
   }
-  QCOMPARE(tape_->linkFlag(2), int16_t(1));
+  QCOMPARE(announcements_->linkFlag(2), int16_t(1));
 
   // A fourth press speaks nothing and stays on the last entry.
-  tape_->stopSpeaking();
-  tape_->announceNext();
-  QCOMPARE(tape_->position(), 3);
+  announcements_->stopSpeaking();
+  announcements_->announceNext();
+  QCOMPARE(announcements_->position(), 3);
   QCOMPARE(state(), std::optional(SpeechEngine::State::Idle));
 
-  tape_->announceBack();
-  QCOMPARE(tape_->position(), 2);
+  announcements_->announceBack();
+  QCOMPARE(announcements_->position(), 2);
   QCOMPARE(spoken(), texts[1]);
 }
 
 void tst_Announcements::backRightAfterLoad() {
-  QVERIFY(tape_->loadForRoute(dir_.path(), QStringLiteral("3")).ok);
-  tape_->announceBack();
-  QCOMPARE(tape_->position(), 1);
+  QVERIFY(announcements_->loadForRoute(dir_.path(), QStringLiteral("3")).ok);
+  announcements_->announceBack();
+  QCOMPARE(announcements_->position(), 1);
   QCOMPARE(state(), std::optional(SpeechEngine::State::Idle));
   QVERIFY(spoken().isEmpty());
-  tape_->announceNext();
-  QCOMPARE(tape_->position(), 2);
+  announcements_->announceNext();
+  QCOMPARE(announcements_->position(), 2);
   QCOMPARE(spoken(), QStringLiteral("二番目です。"));
 }
 
@@ -207,41 +209,41 @@ private:
 // press that does not move asks for nothing.
 void tst_Announcements::everyEntryIsPreparedNearestFirst() {
   QList<QStringList> asked;
-  makeTape([&asked] { return std::make_unique<PreparingEngine>(asked); });
+  makeAnnouncements([&asked] { return std::make_unique<PreparingEngine>(asked); });
   const QString one = QStringLiteral("一番目です。"), two = QStringLiteral("二番目です。"),
                 three = QStringLiteral("三番目です。");
-  QVERIFY(tape_->loadForRoute(dir_.path(), QStringLiteral("3")).ok);
+  QVERIFY(announcements_->loadForRoute(dir_.path(), QStringLiteral("3")).ok);
   QCOMPARE(asked, (QList<QStringList>{{one, two, three}}));
-  tape_->announceBack(); // onto the first entry without speaking it
-  tape_->announceBack(); // no move
-  tape_->announceNext();
-  tape_->announceNext();
-  tape_->announceNext(); // no move
-  tape_->announceBack();
+  announcements_->announceBack(); // onto the first entry without speaking it
+  announcements_->announceBack(); // no move
+  announcements_->announceNext();
+  announcements_->announceNext();
+  announcements_->announceNext(); // no move
+  announcements_->announceBack();
   const QList<QStringList> want{{one, two, three},
                                 {two, three, one},
                                 {three, one, two},
                                 {two, one, three},
                                 {three, one, two}};
-  QCOMPARE(tape_->position(), 2);
+  QCOMPARE(announcements_->position(), 2);
   QCOMPARE(asked, want);
 }
 
 // After the load every entry is synthesised in the background; any press,
 // also one right after another, speaks at once.
 void tst_Announcements::walkSpeaksPreparedEntries() {
-  auto *engine = dynamic_cast<OpenJTalkEngine *>(tape_->engine());
+  auto *engine = dynamic_cast<OpenJTalkEngine *>(announcements_->engine());
   QVERIFY(engine);
   QSignalSpy spoken(engine, &OpenJTalkEngine::synthesised);
   const auto kept = [engine](const char *text) {
     return engine->preparer().isKept({QString::fromUtf8(text), engine->settings()});
   };
-  QVERIFY(tape_->loadForRoute(dir_.path(), QStringLiteral("3")).ok);
+  QVERIFY(announcements_->loadForRoute(dir_.path(), QStringLiteral("3")).ok);
   QTRY_VERIFY_WITH_TIMEOUT(kept("一番目です。") && kept("二番目です。") && kept("三番目です。"),
                            30000);
   QCOMPARE(engine->preparer().started(), 3);
 
-  tape_->announceNext();
+  announcements_->announceNext();
   // Played from the call, not after a synthesis.
   QCOMPARE(spoken.count(), 1);
   QCOMPARE(state(), std::optional(SpeechEngine::State::Speaking));
@@ -252,12 +254,12 @@ void tst_Announcements::walkSpeaksPreparedEntries() {
           qint64(wav->sampleRate) * SoundTrim::DefaultHeadMs / 1000);
 
   // A burst: each press is heard, the later cutting the earlier.
-  tape_->announceNext();
-  tape_->announceNext();
-  tape_->announceBack();
-  tape_->announceBack();
+  announcements_->announceNext();
+  announcements_->announceNext();
+  announcements_->announceBack();
+  announcements_->announceBack();
   QCOMPARE(spoken.count(), 5);
-  QCOMPARE(tape_->position(), 1);
+  QCOMPARE(announcements_->position(), 1);
   QCOMPARE(state(), std::optional(SpeechEngine::State::Speaking));
   // Each entry was synthesised once.
   QCOMPARE(engine->preparer().started(), 3);
@@ -266,30 +268,30 @@ void tst_Announcements::walkSpeaksPreparedEntries() {
 // What was made once is read back from the user's cache by a new engine:
 // no synthesis runs.
 void tst_Announcements::routeIsReadFromDiskTheNextTime() {
-  auto *first = dynamic_cast<OpenJTalkEngine *>(tape_->engine());
+  auto *first = dynamic_cast<OpenJTalkEngine *>(announcements_->engine());
   QVERIFY(first && first->diskCache());
-  QVERIFY(tape_->loadForRoute(dir_.path(), QStringLiteral("3")).ok);
+  QVERIFY(announcements_->loadForRoute(dir_.path(), QStringLiteral("3")).ok);
   QTRY_COMPARE_WITH_TIMEOUT(first->diskCache()->usedBytes() > 0 &&
                                 first->preparer().running() == 0 && first->preparer().queued() == 0,
                             true, 30000);
   QCOMPARE(first->diskHits(), 0);
   // The next start.
-  tape_->initSpeech();
-  auto *next = dynamic_cast<OpenJTalkEngine *>(tape_->engine());
+  announcements_->initSpeech();
+  auto *next = dynamic_cast<OpenJTalkEngine *>(announcements_->engine());
   QVERIFY(next && next != first);
-  QVERIFY(tape_->loadForRoute(dir_.path(), QStringLiteral("3")).ok);
+  QVERIFY(announcements_->loadForRoute(dir_.path(), QStringLiteral("3")).ok);
   QTRY_COMPARE_WITH_TIMEOUT(next->diskHits(), 3, 5000);
   QCOMPARE(next->preparer().started(), 3);
   QTRY_VERIFY(next->preparer().running() == 0);
   QSignalSpy spoken(next, &OpenJTalkEngine::synthesised);
-  tape_->announceNext();
+  announcements_->announceNext();
   QCOMPARE(spoken.count(), 1);
 }
 
 void tst_Announcements::voiceChangeDropsPreparedSpeech() {
-  auto *engine = dynamic_cast<OpenJTalkEngine *>(tape_->engine());
+  auto *engine = dynamic_cast<OpenJTalkEngine *>(announcements_->engine());
   QVERIFY(engine);
-  QVERIFY(tape_->loadForRoute(dir_.path(), QStringLiteral("3")).ok);
+  QVERIFY(announcements_->loadForRoute(dir_.path(), QStringLiteral("3")).ok);
   const QString first = QStringLiteral("一番目です。");
   QTRY_VERIFY_WITH_TIMEOUT(engine->preparer().isKept({first, engine->settings()}), 15000);
   const SpeechSettings old = engine->settings();
@@ -299,30 +301,30 @@ void tst_Announcements::voiceChangeDropsPreparedSpeech() {
   QVERIFY(!engine->preparer().isRunning({first, old}));
   QCOMPARE(engine->preparer().running(), SpeechPreparer::DefaultAhead);
   // The next step synthesises with the new voice.
-  tape_->announceNext();
+  announcements_->announceNext();
   QCOMPARE(state(), std::optional(SpeechEngine::State::Synthesising));
   QVERIFY(engine->setSettings(old));
 }
 
 void tst_Announcements::chimesForward() {
-  QVERIFY(tape_->loadForRoute(dir_.path(), QStringLiteral("3")).ok);
+  QVERIFY(announcements_->loadForRoute(dir_.path(), QStringLiteral("3")).ok);
   // Always mode: every forward announcement chimes box 3, on S3.
   for (int i = 0; i < 3; ++i) {
     player_->closeSounds();
-    tape_->announceNext();
+    announcements_->announceNext();
     QCOMPARE(player_->lengthMs(QStringLiteral("S3")), 200);
     QVERIFY(!player_->isLoaded(QStringLiteral("S2")));
   }
 }
 
 void tst_Announcements::chimesBackUseTheStepChannel() {
-  QVERIFY(tape_->loadForRoute(dir_.path(), QStringLiteral("3")).ok);
-  tape_->announceNext();
-  tape_->announceNext();
-  tape_->announceNext();
+  QVERIFY(announcements_->loadForRoute(dir_.path(), QStringLiteral("3")).ok);
+  announcements_->announceNext();
+  announcements_->announceNext();
+  announcements_->announceNext();
   player_->closeSounds();
   // Back to entry 2 (flag 2): its own chime, on S2, even in always mode.
-  tape_->announceBack();
+  announcements_->announceBack();
   QCOMPARE(player_->lengthMs(QStringLiteral("S2")), 400);
   QVERIFY(!player_->isLoaded(QStringLiteral("S3")));
 }
@@ -342,109 +344,109 @@ void tst_Announcements::flagChimes() {
   QFETCH(int, flag);
   QFETCH(qint64, chimeMs);
   const QByteArray line = QStringLiteral("次は、県庁前です。,0,%1\r\n").arg(flag).toUtf8();
-  writeTape(QStringLiteral("77"), line.constData());
+  writeAnnouncementFile(QStringLiteral("77"), line.constData());
   options_.chimeAlways = false;
-  QVERIFY(tape_->loadForRoute(dir_.path(), QStringLiteral("77")).ok);
-  tape_->announceNext();
+  QVERIFY(announcements_->loadForRoute(dir_.path(), QStringLiteral("77")).ok);
+  announcements_->announceNext();
   QCOMPARE(player_->lengthMs(QStringLiteral("S3")), chimeMs);
   // Spoken with or without a chime.
   QCOMPARE(spoken(), QStringLiteral("次は、県庁前です。"));
 }
 
 void tst_Announcements::synchronousChimeBeforeSpeaking() {
-  QVERIFY(tape_->loadForRoute(dir_.path(), QStringLiteral("3")).ok);
+  QVERIFY(announcements_->loadForRoute(dir_.path(), QStringLiteral("3")).ok);
   options_.chimeSynchronous = true;
   options_.alwaysChime = dir_.filePath(QStringLiteral("c600.wav"));
   QElapsedTimer t;
   t.start();
-  tape_->announceNext();
+  announcements_->announceNext();
   QVERIFY2(t.elapsed() >= 590, qPrintable(QString::number(t.elapsed())));
   QVERIFY(!player_->isPlaying(QStringLiteral("S3")));
   QCOMPARE(spoken(), QStringLiteral("一番目です。"));
 }
 
 void tst_Announcements::shorterFileAfterLongerOne() {
-  writeTape(QStringLiteral("8"),
-            "1,0,0\r\n2,0,0\r\n3,0,0\r\n4,0,0\r\n5,0,0\r\n6,0,0\r\n7,0,0\r\n8,0,0\r\n");
-  writeTape(QStringLiteral("5"), "い,0,0\r\nろ,0,0\r\nは,0,0\r\nに,0,0\r\nほ,0,0\r\n");
-  QVERIFY(tape_->loadForRoute(dir_.path(), QStringLiteral("8")).ok);
+  writeAnnouncementFile(QStringLiteral("8"),
+                        "1,0,0\r\n2,0,0\r\n3,0,0\r\n4,0,0\r\n5,0,0\r\n6,0,0\r\n7,0,0\r\n8,0,0\r\n");
+  writeAnnouncementFile(QStringLiteral("5"), "い,0,0\r\nろ,0,0\r\nは,0,0\r\nに,0,0\r\nほ,0,0\r\n");
+  QVERIFY(announcements_->loadForRoute(dir_.path(), QStringLiteral("8")).ok);
   for (int i = 0; i < 7; ++i)
-    tape_->announceNext();
-  QVERIFY(tape_->loadForRoute(dir_.path(), QStringLiteral("5")).ok);
-  QCOMPARE(tape_->count(), 5);
-  QCOMPARE(tape_->position(), 0);
+    announcements_->announceNext();
+  QVERIFY(announcements_->loadForRoute(dir_.path(), QStringLiteral("5")).ok);
+  QCOMPARE(announcements_->count(), 5);
+  QCOMPARE(announcements_->position(), 0);
   for (int i = 0; i < 6; ++i)
-    tape_->announceNext();
-  QCOMPARE(tape_->position(), 5);
+    announcements_->announceNext();
+  QCOMPARE(announcements_->position(), 5);
   QCOMPARE(spoken(), QStringLiteral("ほ"));
 }
 
 void tst_Announcements::failedLoads() {
-  QVERIFY(tape_->loadForRoute(dir_.path(), QStringLiteral("3")).ok);
+  QVERIFY(announcements_->loadForRoute(dir_.path(), QStringLiteral("3")).ok);
   const QStringList enabled = buttonStates();
 
   // No file: the group is disabled, the loaded announcements stay.
-  QVERIFY(!tape_->loadForRoute(dir_.path(), QStringLiteral("404")).ok);
+  QVERIFY(!announcements_->loadForRoute(dir_.path(), QStringLiteral("404")).ok);
   QVERIFY(!group_->isEnabled());
   QCOMPARE(buttonStates(), enabled);
-  QCOMPARE(tape_->count(), 3);
+  QCOMPARE(announcements_->count(), 3);
   QCOMPARE(data_.entries[0].text, QStringLiteral("一番目です。"));
 
   // A trailing empty line: the count and the position stay where the read
   // stopped.
-  QVERIFY(tape_->loadForRoute(dir_.path(), QStringLiteral("3")).ok);
-  writeTape(QStringLiteral("9"), "あ,0,1\r\nい,1,0\r\n\r\n");
-  QVERIFY(!tape_->loadForRoute(dir_.path(), QStringLiteral("9")).ok);
+  QVERIFY(announcements_->loadForRoute(dir_.path(), QStringLiteral("3")).ok);
+  writeAnnouncementFile(QStringLiteral("9"), "あ,0,1\r\nい,1,0\r\n\r\n");
+  QVERIFY(!announcements_->loadForRoute(dir_.path(), QStringLiteral("9")).ok);
   QVERIFY(!group_->isEnabled());
   QCOMPARE(group_->title(), Announcements::CaptionAvailable);
-  QCOMPARE(tape_->count(), 3);
-  QCOMPARE(tape_->position(), 3);
-  QCOMPARE(tape_->linkFlag(2), int16_t(1));
-  QCOMPARE(tape_->linkFlag(4), int16_t(0));
-  QCOMPARE(tape_->soundFlag(0), int16_t(0));
+  QCOMPARE(announcements_->count(), 3);
+  QCOMPARE(announcements_->position(), 3);
+  QCOMPARE(announcements_->linkFlag(2), int16_t(1));
+  QCOMPARE(announcements_->linkFlag(4), int16_t(0));
+  QCOMPARE(announcements_->soundFlag(0), int16_t(0));
 
   // An empty file: no entries at all.
-  writeTape(QStringLiteral("0"), "");
-  QVERIFY(!tape_->loadForRoute(dir_.path(), QStringLiteral("0")).ok);
-  QCOMPARE(tape_->count(), 0);
-  tape_->announceNext();
-  QCOMPARE(tape_->position(), 0);
-  tape_->announceBack();
-  QCOMPARE(tape_->position(), 1);
+  writeAnnouncementFile(QStringLiteral("0"), "");
+  QVERIFY(!announcements_->loadForRoute(dir_.path(), QStringLiteral("0")).ok);
+  QCOMPARE(announcements_->count(), 0);
+  announcements_->announceNext();
+  QCOMPARE(announcements_->position(), 0);
+  announcements_->announceBack();
+  QCOMPARE(announcements_->position(), 1);
 }
 
 void tst_Announcements::withoutEngine() {
-  makeTape([] { return std::unique_ptr<SpeechEngine>(); });
-  QVERIFY(!tape_->speechAvailable());
+  makeAnnouncements([] { return std::unique_ptr<SpeechEngine>(); });
+  QVERIFY(!announcements_->speechAvailable());
   QCOMPARE(group_->title(), Announcements::CaptionUnavailable);
   QVERIFY(!group_->isEnabled());
   // The file still loads, but nothing is enabled and nothing spoken.
-  QVERIFY(tape_->loadForRoute(dir_.path(), QStringLiteral("3")).ok);
+  QVERIFY(announcements_->loadForRoute(dir_.path(), QStringLiteral("3")).ok);
   QVERIFY(!group_->isEnabled());
   QVERIFY(!buttons_[0]->isEnabledTo(group_));
-  tape_->announceNext();
-  QCOMPARE(tape_->position(), 1);
-  QVERIFY(!tape_->speakEntry(1));
-  tape_->stopSpeaking();
-  tape_->showSpeechAdjust();
+  announcements_->announceNext();
+  QCOMPARE(announcements_->position(), 1);
+  QVERIFY(!announcements_->speakEntry(1));
+  announcements_->stopSpeaking();
+  announcements_->showSpeechAdjust();
 
   // A missing engine program is no engine either.
   OpenJTalkVoice missing;
   missing.program = dir_.filePath(QStringLiteral("no_open_jtalk"));
-  makeTape([&]() -> std::unique_ptr<SpeechEngine> {
+  makeAnnouncements([&]() -> std::unique_ptr<SpeechEngine> {
     return OpenJTalkEngine::create(*player_, missing);
   });
-  QVERIFY(!tape_->speechAvailable());
+  QVERIFY(!announcements_->speechAvailable());
 }
 
 void tst_Announcements::onVista() {
-  makeTape({}, [] { return QStringLiteral("Windows Vista"); });
-  QVERIFY(!tape_->speechAvailable());
-  QVERIFY(!tape_->engine());
+  makeAnnouncements({}, [] { return QStringLiteral("Windows Vista"); });
+  QVERIFY(!announcements_->speechAvailable());
+  QVERIFY(!announcements_->engine());
   QCOMPARE(group_->title(), Announcements::CaptionUnavailable);
   group_->setEnabled(true);
-  QVERIFY(!tape_->loadForRoute(dir_.path(), QStringLiteral("3")).ok);
-  QCOMPARE(tape_->count(), 0);
+  QVERIFY(!announcements_->loadForRoute(dir_.path(), QStringLiteral("3")).ok);
+  QCOMPARE(announcements_->count(), 0);
   QVERIFY(group_->isEnabled());
 }
 
@@ -473,7 +475,7 @@ void tst_Announcements::withoutAudioOutputTheGroupSaysSo_data() {
 // the note, which standard error gets once.
 void tst_Announcements::withoutAudioOutputTheGroupSaysSo() {
   QFETCH(bool, beforeTheEngine);
-  tape_.reset();
+  announcements_.reset();
   player_.reset();
   const QByteArray driver = qgetenv("SDL_AUDIODRIVER");
   qputenv("SDL_AUDIODRIVER", "no-such-driver");
@@ -481,13 +483,13 @@ void tst_Announcements::withoutAudioOutputTheGroupSaysSo() {
   LogCapture log("soratobi.sound");
   if (beforeTheEngine)
     player_->prepareSounds({options_.alwaysChime});
-  makeTape();
-  QVERIFY(tape_->loadForRoute(dir_.path(), QStringLiteral("3")).ok);
-  tape_->announceNext();
-  tape_->announceNext();
-  tape_->initSpeech();
+  makeAnnouncements();
+  QVERIFY(announcements_->loadForRoute(dir_.path(), QStringLiteral("3")).ok);
+  announcements_->announceNext();
+  announcements_->announceNext();
+  announcements_->initSpeech();
   qputenv("SDL_AUDIODRIVER", driver);
-  QVERIFY(tape_->soundUnavailable());
+  QVERIFY(announcements_->soundUnavailable());
   QCOMPARE(group_->title(), Announcements::CaptionUnavailable);
   QVERIFY(!group_->isEnabled());
   const auto *note = group_->findChild<QLabel *>(QStringLiteral("announcementNote"));

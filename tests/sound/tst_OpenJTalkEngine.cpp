@@ -295,21 +295,22 @@ void tst_OpenJTalkEngine::announcementsSayNamesAsTheReadingsHaveThem() {
     put(QStringLiteral("readings.csv"), dictionary);
   AnnouncementData data;
   OpenJTalkEngine *engine = nullptr;
-  Announcements tape(data, *player_, {}, [this, &engine]() -> std::unique_ptr<SpeechEngine> {
-    auto made = makeEngine();
-    engine = made.get();
-    return made;
-  });
-  tape.initSpeech();
+  Announcements announcements(data, *player_, {},
+                              [this, &engine]() -> std::unique_ptr<SpeechEngine> {
+                                auto made = makeEngine();
+                                engine = made.get();
+                                return made;
+                              });
+  announcements.initSpeech();
   QVERIFY(engine);
-  QVERIFY(tape.loadForRoute(folder.path() + QLatin1Char('/'), QStringLiteral("5")).ok);
+  QVERIFY(announcements.loadForRoute(folder.path() + QLatin1Char('/'), QStringLiteral("5")).ok);
   QSignalSpy done(engine, &OpenJTalkEngine::synthesised);
-  tape.announceNext();
+  announcements.announceNext();
   QVERIFY(done.wait(15000));
   QCOMPARE(engine->lastText(), synthesised);
 
   put(QStringLiteral("readings.csv"), changed);
-  tape.announceNext();
+  announcements.announceNext();
   QVERIFY(done.wait(15000));
   QCOMPARE(engine->lastText(), then);
 }

@@ -11,7 +11,7 @@ namespace soratobi {
 // cannot click (neither selected), to show that pairs are kept field by field.
 inline OptionInfo changedOptionInfo(const QString &pluginPath = QString()) {
   OptionInfo o;
-  o.dataDir = {QStringLiteral("/srv/運賃"), QStringLiteral("/srv/tape")};
+  o.dataDir = {QStringLiteral("/srv/運賃"), QStringLiteral("/srv/announcements")};
   o.panel = {0,
              0x0000FF,
              0x00FF00,

@@ -2,6 +2,9 @@
 
 // The control panel's parts as tests find them: by their object names.
 
+#include "panel/ReverseScrollBar.h"
+#include "tests/support/FindPart.h"
+
 #include <QAction>
 #include <QCheckBox>
 #include <QGroupBox>
@@ -14,13 +17,7 @@
 
 namespace soratobi::PanelParts {
 
-// The part of root named name; a name no part has stops the test at once.
-template <class W = QWidget> W *part(const QObject &root, const QString &name) {
-  W *found = root.findChild<W *>(name);
-  if (!found)
-    qFatal("no %s named %s", W::staticMetaObject.className(), qPrintable(name));
-  return found;
-}
+using FindPart::part;
 
 // Entry panel 0 (the lists) and 1 (the keypad).
 inline QGroupBox *entryPanel(const QObject &panel, int i) {
@@ -52,6 +49,20 @@ inline QLabel *scrollCaption(const QObject &panel, int i) {
 inline QLabel *scrollValue(const QObject &panel, int i) {
   return part<QLabel>(panel, i == 0 ? QStringLiteral("scrollSpeedValue")
                                     : QStringLiteral("scrollWaitValue"));
+}
+inline QPushButton *clearDisplayButton(const QObject &panel) {
+  return part<QPushButton>(panel, QStringLiteral("clearDisplayButton"));
+}
+inline QGroupBox *announcementGroup(const QObject &panel) {
+  return part<QGroupBox>(panel, QStringLiteral("announcementGroup"));
+}
+// Slider 0 the scroll speed, 1 the wait before it.
+inline ReverseScrollBar *scrollSlider(const QObject &panel, int i) {
+  return part<ReverseScrollBar>(panel, i == 0 ? QStringLiteral("scrollSpeedSlider")
+                                              : QStringLiteral("scrollWaitSlider"));
+}
+inline QCheckBox *lateNightBox(const QObject &panel) {
+  return part<QCheckBox>(panel, QStringLiteral("lateNightBox"));
 }
 inline QPushButton *announceBackButton(const QObject &panel) {
   return part<QPushButton>(panel, QStringLiteral("announceBackButton"));

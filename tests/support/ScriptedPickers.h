@@ -27,19 +27,18 @@ public:
     titles << prompt;
     return answer;
   }
-  bool chooseColor(QWidget *, uint32_t &colour, CustomColorTable &customColors) override {
+  std::optional<uint32_t> chooseColor(QWidget *, uint32_t colour,
+                                      CustomColorTable &customColors) override {
     shownColours << colour;
     customColors[0] = customColour;
     if (!colourChosen)
-      return false;
-    colour = chosenColour;
-    return true;
+      return std::nullopt;
+    return chosenColour;
   }
-  bool Call_dlg111(QWidget *, QDate &date) override {
+  std::optional<QDate> chooseDate(QWidget *, const QDate &) override {
     if (!dateChosen)
-      return false;
-    date = chosenDate;
-    return true;
+      return std::nullopt;
+    return chosenDate;
   }
 
   // Empty: the user cancels.

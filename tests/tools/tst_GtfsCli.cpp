@@ -43,12 +43,12 @@ private slots:
 private:
   // The pattern whose files these are: 1 or 2 (R1#1, R2#1 of the sample), 0
   // when they are no pair of one import.
-  static int pairOf(const QString &hy3, const QString &tape) {
+  static int pairOf(const QString &hy3, const QString &announcementFile) {
     for (int p : {1, 2}) {
       const QString n = QString::number(p);
-      if (QFile::exists(hy3) && QFile::exists(tape) &&
+      if (QFile::exists(hy3) && QFile::exists(announcementFile) &&
           bytes(hy3) == bytes(sample("expected/" + n + ".hy3")) &&
-          bytes(tape) == bytes(sample("expected/" + n + "tp.csv")))
+          bytes(announcementFile) == bytes(sample("expected/" + n + "tp.csv")))
         return p;
     }
     return 0;
@@ -91,11 +91,11 @@ void tst_GtfsCli::listPrintsPatterns() {
 }
 
 void tst_GtfsCli::importWritesBothFiles() {
-  const QString fare = dir_.filePath("fare"), tape = dir_.filePath("tape");
+  const QString fare = dir_.filePath("fare"), announcementDir = dir_.filePath("announcements");
   QDir().mkpath(fare);
-  QDir().mkpath(tape);
+  QDir().mkpath(announcementDir);
   const CliRun r = cli({"gtfs", "import", sample("feed"), "--pattern", "R2#1", "--route-number",
-                        "00042", "--fare-dir", fare, "--tape-dir", tape});
+                        "00042", "--fare-dir", fare, "--tape-dir", announcementDir});
   QCOMPARE(r.exit, 0);
   const QJsonObject o = QJsonDocument::fromJson(r.out).object();
   QCOMPARE(o.value("stops").toInt(), 5);
@@ -103,10 +103,10 @@ void tst_GtfsCli::importWritesBothFiles() {
   QCOMPARE(o.value("missingFares").toInt(), 0);
   QCOMPARE(o.value("ambiguousFares").toInt(), 3);
   QCOMPARE(o.value("hy3").toString(), QDir(fare).filePath("42.hy3"));
-  QCOMPARE(o.value("tape").toString(), QDir(tape).filePath("42tp.csv"));
+  QCOMPARE(o.value("tape").toString(), QDir(announcementDir).filePath("42tp.csv"));
   QCOMPARE(o.value("warnings").toArray().size(), 1);
   QCOMPARE(bytes(QDir(fare).filePath("42.hy3")), bytes(sample("expected/2.hy3")));
-  QCOMPARE(bytes(QDir(tape).filePath("42tp.csv")), bytes(sample("expected/2tp.csv")));
+  QCOMPARE(bytes(QDir(announcementDir).filePath("42tp.csv")), bytes(sample("expected/2tp.csv")));
 }
 
 void tst_GtfsCli::importKeepsExistingFiles() {
@@ -470,7 +470,8 @@ void tst_GtfsCli::killedImportLeavesAWholePair() {
   const QString feed = sample("feed");
   const QString fare = dir_.filePath("killed");
   QDir().mkpath(fare);
-  const QString hy3 = QDir(fare).filePath("7.hy3"), tape = QDir(fare).filePath("7tp.csv");
+  const QString hy3 = QDir(fare).filePath("7.hy3"),
+                announcementFile = QDir(fare).filePath("7tp.csv");
   QVERIFY(cli(importArgs(feed, "R1#1", fare)).exit == 0);
   const QString program = qEnvironmentVariable("SORATOBI_BUILD_DIR") + "/soratobi-cli";
   for (int round = 0; round < 40; ++round) {
@@ -488,7 +489,7 @@ void tst_GtfsCli::killedImportLeavesAWholePair() {
     QCOMPARE(look.exit, 1);
     QVERIFY2(QString::fromUtf8(look.err).contains(QStringLiteral("すでにある")),
              look.err.constData());
-    QVERIFY2(pairOf(hy3, tape) != 0, qPrintable(QStringLiteral("round %1").arg(round)));
+    QVERIFY2(pairOf(hy3, announcementFile) != 0, qPrintable(QStringLiteral("round %1").arg(round)));
     QVERIFY(!QFile::exists(hy3 + ".pair"));
   }
 }

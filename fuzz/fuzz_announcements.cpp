@@ -30,13 +30,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
       return 0;
     f.write(bytes);
   }
-  AnnouncementData tape;
-  tape.load(path);
-  if (tape.entryCount != r.lineCount)
+  AnnouncementData announcements;
+  announcements.load(path);
+  if (announcements.entryCount != r.lineCount)
     __builtin_trap();
-  for (int32_t i = -1; i <= tape.entryCount + 1; ++i) {
-    const int16_t link = tape.linkFlag(i);
-    if ((i < 1 || i > tape.entryCount) && (link != 0 || tape.soundFlag(i) != 0))
+  for (int32_t i = -1; i <= announcements.entryCount + 1; ++i) {
+    const int16_t link = announcements.linkFlag(i);
+    if ((i < 1 || i > announcements.entryCount) && (link != 0 || announcements.soundFlag(i) != 0))
       __builtin_trap();
   }
   return 0;
