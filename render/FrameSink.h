@@ -1,10 +1,13 @@
 #pragma once
 
+#include "render/TimedText.h"
+
 #include <QSize>
 #include <QString>
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 class QImage;
 
@@ -29,11 +32,21 @@ public:
   // done (1..FinishSteps) by a sink that has them: the encoder's last
   // frames, the sound track written.
   static constexpr int FinishSteps = 2;
+
+  // The subtitles and chapters of the video, handed over before finish();
+  // each sink writes them where it can.
+  void setTimedText(std::vector<Subtitle> subtitles, std::vector<Chapter> chapters) {
+    subtitles_ = std::move(subtitles);
+    chapters_ = std::move(chapters);
+  }
+
   void setFinishProgress(std::function<void(int done)> progress) {
     finishProgress_ = std::move(progress);
   }
 
 protected:
+  std::vector<Subtitle> subtitles_;
+  std::vector<Chapter> chapters_;
   void finishStepDone(int done) const {
     if (finishProgress_)
       finishProgress_(done);

@@ -10,6 +10,8 @@
 #include "route/RouteTable.h"
 #include "settings/SettingsError.h"
 #include "settings/SettingsFile.h"
+#include "sound/AnnouncementData.h"
+#include "sound/AnnouncementEntry.h"
 #include "sound/Announcements.h"
 #include "sound/OfflineSoundPlayer.h"
 #include "sound/OfflineSpeechEngine.h"
@@ -19,9 +21,12 @@
 #include "trip/RouteEntry.h"
 #include "trip/TripController.h"
 
+#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QPainter>
+#include <QPointer>
 
 #include <algorithm>
 #include <cmath>
@@ -53,6 +58,28 @@ QString oneLine(QString text) {
 
 QString stoppedText() { return RenderText::tr("stopped"); }
 
+// widget's own drawing at density in an image of size, transparent outside
+// its shape.
+QImage drawnAt(QWidget &widget, QSize size, double density) {
+  QImage image(size, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  image.setDevicePixelRatio(density);
+  const QRegion shape = widget.mask().isEmpty() ? QRegion(widget.rect()) : widget.mask();
+  widget.render(&image, QPoint(), shape);
+  image.setDevicePixelRatio(1);
+  return image;
+}
+
+// picture over the whole of size, cut evenly where its shape differs.
+QImage covering(const QImage &picture, QSize size) {
+  const QImage scaled =
+      picture.scaled(size, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+  return scaled
+      .copy((scaled.width() - size.width()) / 2, (scaled.height() - size.height()) / 2,
+            size.width(), size.height())
+      .convertToFormat(QImage::Format_RGB32);
+}
+
 } // namespace
 
 struct TripRenderer::Run {
@@ -63,6 +90,19 @@ struct TripRenderer::Run {
   std::unique_ptr<Simulator> simulator;
   // The messages already turned into warnings.
   qsizetype messagesKept = 0;
+  // The keys pressed, and when.
+  struct Press {
+    QPointer<QAbstractButton> key;
+    qint64 atMs = 0;
+  };
+  std::vector<Press> presses;
+  // The text of each speech placed so far, in their order.
+  QStringList speechTexts;
+  qsizetype speechesSeen = 0;
+  // The route's position the last chapter began at (0: the first stop).
+  int stopShown = -1;
+  bool recordTimedText = false;
+  std::vector<Chapter> chapters;
 };
 
 TripRenderer::TripRenderer(Setup setup) : setup_(std::move(setup)), script_(setup_.script) {}
@@ -79,10 +119,44 @@ QSize TripRenderer::frameSizeFor(int scale) {
   return {w + w % 2, h + h % 2};
 }
 
-QSize TripRenderer::frameSize() const { return frameSizeFor(script_.scale); }
+QSize TripRenderer::frameSize() const { return layout().frame; }
 
 qint64 TripRenderer::frameCount() const {
   return VirtualTimeline(QDateTime(), script_.fps).framesBefore(script_.endMs());
+}
+
+FrameLayout TripRenderer::layout() const {
+  const QSize board(BoardWindow::ClientWidth, BoardWindow::ClientHeight);
+  const std::optional<QSize> panel =
+      setup_.frame.panel && panelSize_.isValid() ? std::optional(panelSize_) : std::nullopt;
+  if (setup_.frame.size)
+    return FrameLayout::fitted(*setup_.frame.size, board, panel, setup_.wholeScale,
+                               setup_.frame.place);
+  if (!panel)
+    return FrameLayout::ownSize(board, script_.scale);
+  // The board and the panel beside it at the scale, the gap around them.
+  const int g = FrameLayout::Gap;
+  const QSize both((board.width() + panel->width() + 3 * g) * script_.scale,
+                   (std::max(board.height(), panel->height()) + 2 * g) * script_.scale);
+  return FrameLayout::fitted(both, board, panel, script_.scale);
+}
+
+QImage TripRenderer::paintFrame(BoardWindow &board, ControlPanel *panel, const FrameLayout &layout,
+                                const QImage &background, std::optional<quint32> colour) {
+  const bool transparent = background.isNull() && !colour;
+  QImage frame;
+  if (!background.isNull()) {
+    frame = background;
+  } else {
+    frame = QImage(layout.frame,
+                   transparent ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    frame.fill(transparent ? QColor(Qt::transparent) : QColor(QRgb(*colour)));
+  }
+  QPainter painter(&frame);
+  painter.drawImage(layout.board.topLeft(), drawnAt(board, layout.board.size(), layout.density));
+  if (panel && !layout.panel.isEmpty())
+    painter.drawImage(layout.panel.topLeft(), drawnAt(*panel, layout.panel.size(), layout.density));
+  return frame;
 }
 
 QImage TripRenderer::paintFrame(BoardWindow &board, int scale) {
@@ -126,7 +200,31 @@ std::unique_ptr<TripRenderer::Run> TripRenderer::startRun() {
 }
 
 void TripRenderer::perform(Run &run, const TripAction &action) {
-  run.simulator->panel().perform(script_.resolved(action));
+  const TripAction resolved = script_.resolved(action);
+  ControlPanel &panel = run.simulator->panel();
+  const qint64 at = run.timeline.elapsedMs();
+  if (QAbstractButton *key = panel.actions().control(resolved.kind))
+    run.presses.push_back({key, at});
+  panel.perform(resolved);
+  if (!run.recordTimedText)
+    return;
+  // What each speech that began says: the announcement it belongs to.
+  const std::vector<OfflineSoundPlayer::Placed> placed = run.sound.placedSounds();
+  const Announcements &tape = run.simulator->tape();
+  const AnnouncementEntry *entry = tape.data().entry(tape.position());
+  for (; run.speechesSeen < qsizetype(placed.size()); ++run.speechesSeen)
+    if (placed[size_t(run.speechesSeen)].channel == OfflineSoundPlayer::SpeechChannel)
+      run.speechTexts << (entry ? entry->text : QString());
+  // Each stop reached begins a chapter.
+  const RouteTable &route = run.simulator->route();
+  const bool reset = resolved.kind == TripAction::Kind::Reset;
+  if ((route.currentStop != run.stopShown || reset) && route.currentStop >= 0 &&
+      route.currentStop < RouteTable::MaxEntries && route.stopCount > 0) {
+    run.stopShown = route.currentStop;
+    const QString name = route.entry(route.currentStop + 1).stopName.trimmed();
+    if (!name.isEmpty() && (reset || run.chapters.empty() || run.chapters.back().title != name))
+      run.chapters.push_back({at, name});
+  }
 }
 
 std::optional<QString> TripRenderer::checkRoutes(Run &run) const {
@@ -266,6 +364,7 @@ std::optional<QString> TripRenderer::prepare(const Progress &progress) {
     return RenderText::tr("cannot read settings file %1: %2")
         .arg(settingsPath(), texts.join(QLatin1Char(' ')));
   }
+  panelSize_ = run->simulator->panel().size();
   if (auto refused = checkRoutes(*run))
     return refused;
   if (script_.autoDwellSeconds) {
@@ -286,9 +385,28 @@ std::optional<QString> TripRenderer::render(FrameSink &sink, const Progress &pro
   run_.reset();
   run_ = startRun();
   Run &run = *run_;
+  run.recordTimedText = true;
+  subtitles_.clear();
+  chapters_.clear();
   const qint64 total = frameCount();
   const int scale = script_.scale;
-  if (auto failed = sink.begin(frameSize(), script_.fps))
+  const FrameLayout frameLayout = layout();
+  // The frame as it always was: the board's own size at the scale, on black.
+  const bool plain = !setup_.frame.size && !setup_.frame.panel &&
+                     setup_.frame.background == FrameChoice::Background::Colour &&
+                     setup_.frame.colour == 0;
+  QImage background;
+  if (setup_.frame.background == FrameChoice::Background::Picture) {
+    const QImage picture(setup_.frame.picture);
+    if (picture.isNull())
+      return RenderText::tr("cannot read the background picture %1").arg(setup_.frame.picture);
+    background = covering(picture, frameLayout.frame);
+  }
+  const std::optional<quint32> colour = setup_.frame.background == FrameChoice::Background::Colour
+                                            ? std::optional(setup_.frame.colour)
+                                            : std::nullopt;
+  ControlPanel *shownPanel = setup_.frame.panel ? &run.simulator->panel() : nullptr;
+  if (auto failed = sink.begin(frameLayout.frame, script_.fps))
     return failed;
 
   BoardWindow &board = run.simulator->board();
@@ -305,7 +423,26 @@ std::optional<QString> TripRenderer::render(FrameSink &sink, const Progress &pro
     // The board's timers, at this moment.
     stopName.advanceScroll();
     board.showClock();
-    failure = sink.addFrame(paintFrame(board, scale));
+    if (plain) {
+      failure = sink.addFrame(paintFrame(board, scale));
+    } else {
+      // The keys pressed a moment ago, shown down.
+      const qint64 now = run.timeline.elapsedMs();
+      std::vector<QAbstractButton *> down;
+      if (shownPanel)
+        for (const Run::Press &p : run.presses)
+          if (p.key && now >= p.atMs && now < p.atMs + PressShownMs && !p.key->isDown()) {
+            p.key->setDown(true);
+            down.push_back(p.key);
+          }
+      failure = sink.addFrame(paintFrame(board, shownPanel, frameLayout, background, colour));
+      for (QAbstractButton *key : down)
+        key->setDown(false);
+    }
+    // Presses long shown are let go.
+    std::erase_if(run.presses, [&](const Run::Press &p) {
+      return p.atMs + PressShownMs < run.timeline.elapsedMs();
+    });
     if (progress)
       progress(RenderProgress::Stage::Frames, frame + 1, total);
   });
@@ -334,6 +471,25 @@ std::optional<QString> TripRenderer::render(FrameSink &sink, const Progress &pro
   keepMessages(run);
   if (failure)
     return failure;
+
+  // Each speech as a subtitle, from its first to its last sample.
+  const std::vector<OfflineSoundPlayer::Placed> placed = run.sound.placedSounds();
+  qsizetype speech = 0;
+  const qint64 videoMs = total * 1000 / script_.fps;
+  for (const OfflineSoundPlayer::Placed &p : placed) {
+    if (p.channel != OfflineSoundPlayer::SpeechChannel)
+      continue;
+    const QString text = speech < run.speechTexts.size() ? run.speechTexts.at(speech) : QString();
+    ++speech;
+    const qint64 start = p.startFrame / OfflineSoundPlayer::FramesPerMs;
+    const qint64 end =
+        std::min(videoMs, (p.startFrame + p.frames + OfflineSoundPlayer::FramesPerMs - 1) /
+                              OfflineSoundPlayer::FramesPerMs);
+    if (!text.trimmed().isEmpty() && p.frames > 0 && start < end)
+      subtitles_.push_back({start, end, text.trimmed()});
+  }
+  chapters_ = run.chapters;
+  sink.setTimedText(subtitles_, chapters_);
 
   // The sound track exactly as long as the frames: mixed (step 1), the
   // sink's own steps (the encoder's last frames, the track written), the

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "render/FrameChoice.h"
+#include "render/FrameLayout.h"
 #include "render/RenderProgress.h"
+#include "render/TimedText.h"
 #include "trip/TripScript.h"
 
 #include <QDateTime>
@@ -18,6 +21,7 @@
 namespace soratobi {
 
 class BoardWindow;
+class ControlPanel;
 class FrameSink;
 class OfflineSoundPlayer;
 class Simulator;
@@ -58,7 +62,15 @@ public:
     // Set (to the signal's number) when the render is to stop: looked at
     // before every frame and every action of an "auto" trip's playing.
     const std::atomic<int> *stop = nullptr;
+    // The frame's size, background and whether the panel is shown.
+    FrameChoice frame;
+    // With a frame size: the board at this whole scale rather than the
+    // largest that fits.
+    std::optional<int> wholeScale;
   };
+
+  // How long a key shows pressed after the press.
+  static constexpr int PressShownMs = 300;
 
   // How far prepare() and render() have come: done of total steps of the
   // stage (an "auto" trip's walks, the frames, the finishing's steps).
@@ -79,6 +91,11 @@ public:
   const TripScript &script() const { return script_; }
   qint64 frameCount() const;
   QSize frameSize() const;
+  // Where the board and the panel stand in the frame.
+  FrameLayout layout() const;
+  // After render(): each spoken announcement, and each stop reached.
+  const std::vector<Subtitle> &subtitles() const { return subtitles_; }
+  const std::vector<Chapter> &chapters() const { return chapters_; }
 
   // Renders every frame into sink, then the sound track. The failure's text
   // (the sink's, or that a stop was asked for), or nothing.
@@ -95,6 +112,12 @@ public:
   // pixel ratio, on black, padded to an even size.
   static QImage paintFrame(BoardWindow &board, int scale);
   static QSize frameSizeFor(int scale);
+  // The board (and the panel, when the layout has a place for it) drawn at
+  // the layout's density over background: a picture of the frame's size,
+  // or a colour; transparent (alpha 0 outside the board's shape and the
+  // panel) when the background is a null image and colour is none.
+  static QImage paintFrame(BoardWindow &board, ControlPanel *panel, const FrameLayout &layout,
+                           const QImage &background, std::optional<quint32> colour);
 
 private:
   struct Run;
@@ -115,6 +138,10 @@ private:
   QTemporaryDir scratch_;
   std::unique_ptr<Run> run_;
   QStringList warnings_;
+  std::vector<Subtitle> subtitles_;
+  std::vector<Chapter> chapters_;
+  // The control panel's size, known after prepare().
+  QSize panelSize_;
 };
 
 } // namespace soratobi

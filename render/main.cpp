@@ -126,7 +126,10 @@ int renderTrip(const RenderRequest &request, SignalCleanup &cleanup) {
       return ExitNotMade;
     }
     cleanup.removeOnSignal(RunFolder::partPath(request.video));
-    sink = std::make_unique<FfmpegSink>(request.video, ffmpeg, request.overwrite);
+    FfmpegSink::Encoding encoding;
+    encoding.quality = request.quality;
+    encoding.chroma444 = request.chroma444;
+    sink = std::make_unique<FfmpegSink>(request.video, ffmpeg, request.overwrite, encoding);
   } else {
     sink = std::make_unique<PngSequenceSink>(request.framesFolder);
   }
@@ -160,6 +163,9 @@ int renderTrip(const RenderRequest &request, SignalCleanup &cleanup) {
   setup.scriptFolder = QFileInfo(request.script).absolutePath();
   setup.sampleData = sampleData();
   setup.stop = &cleanup.signalFlag();
+  setup.frame = request.frame;
+  if (request.frame.size && request.scale)
+    setup.wholeScale = request.scale;
   TripRenderer renderer(std::move(setup));
   if (auto refused = renderer.prepare(report)) {
     if (terminal && !request.quiet)
