@@ -91,9 +91,10 @@ QStringList FfmpegSink::encodeArguments(QSize size, int fps, const QString &vide
                                         const VideoContainer &container, const Encoding &encoding) {
   using Codec = VideoContainer::Codec;
   const bool yuv = pipesYuv420(container, encoding);
+  const bool alpha = container.alpha && encoding.alpha;
   // The frames' own pixels: B, G, R and alpha (or unused) bytes.
-  const QString input = yuv ? QStringLiteral("yuv420p")
-                            : (container.alpha ? QStringLiteral("bgra") : QStringLiteral("bgr0"));
+  const QString input =
+      yuv ? QStringLiteral("yuv420p") : (alpha ? QStringLiteral("bgra") : QStringLiteral("bgr0"));
   QStringList a{
       QStringLiteral("-hide_banner"), QStringLiteral("-nostats"),
       QStringLiteral("-loglevel"),    QStringLiteral("error"),
@@ -119,22 +120,24 @@ QStringList FfmpegSink::encodeArguments(QSize size, int fps, const QString &vide
   case Codec::ProRes4444:
     a << toYuv << QStringLiteral("-c:v") << QStringLiteral("prores_ks")
       << QStringLiteral("-profile:v") << QStringLiteral("4444") << QStringLiteral("-vendor")
-      << QStringLiteral("apl0") << QStringLiteral("-pix_fmt") << QStringLiteral("yuva444p10le");
+      << QStringLiteral("apl0") << QStringLiteral("-pix_fmt")
+      << (alpha ? QStringLiteral("yuva444p10le") : QStringLiteral("yuv444p10le"));
     if (encoding.quality)
       a << QStringLiteral("-qscale:v") << QString::number(*encoding.quality);
     break;
   case Codec::Vp9:
     a << toYuv << QStringLiteral("-c:v") << QStringLiteral("libvpx-vp9")
-      << QStringLiteral("-pix_fmt") << QStringLiteral("yuva420p") << QStringLiteral("-crf")
+      << QStringLiteral("-pix_fmt")
+      << (alpha ? QStringLiteral("yuva420p") : QStringLiteral("yuv420p")) << QStringLiteral("-crf")
       << QString::number(encoding.quality.value_or(30)) << QStringLiteral("-b:v")
-      << QStringLiteral("0") << QStringLiteral("-deadline") << QStringLiteral("good")
-      << QStringLiteral("-cpu-used") << QStringLiteral("5") << QStringLiteral("-row-mt")
+      << QStringLiteral("0") << QStringLiteral("-deadline") << QStringLiteral("realtime")
+      << QStringLiteral("-cpu-used") << QStringLiteral("8") << QStringLiteral("-row-mt")
       << QStringLiteral("1") << QStringLiteral("-tile-columns") << QStringLiteral("2");
     break;
   case Codec::Ffv1:
     a << QStringLiteral("-c:v") << QStringLiteral("ffv1") << QStringLiteral("-level")
       << QStringLiteral("3") << QStringLiteral("-slices") << QStringLiteral("16")
-      << QStringLiteral("-pix_fmt") << (container.alpha ? QStringLiteral("bgra") : input);
+      << QStringLiteral("-pix_fmt") << input;
     break;
   }
   a << QStringLiteral("-threads") << threads << QStringLiteral("-r") << QString::number(fps);
@@ -153,7 +156,8 @@ QStringList FfmpegSink::encodeArguments(QSize size, int fps, const QString &vide
 
 QStringList FfmpegSink::muxArguments(const QString &videoPath, const QString &soundPath,
                                      const QString &outputPath, const VideoContainer &container,
-                                     const QString &subtitles, const QString &chapters) {
+                                     const QString &subtitles, const QString &chapters,
+                                     bool alphaChannel) {
   QStringList a{QStringLiteral("-hide_banner"),
                 QStringLiteral("-nostdin"),
                 QStringLiteral("-nostats"),
@@ -194,7 +198,7 @@ QStringList FfmpegSink::muxArguments(const QString &videoPath, const QString &so
     const qsizetype at = a.lastIndexOf(QStringLiteral("-map_metadata"));
     a[at + 1] = QString::number(inputs);
   }
-  if (container.alpha && container.codec == VideoContainer::Codec::Vp9)
+  if (alphaChannel && container.codec == VideoContainer::Codec::Vp9)
     // The WebM muxer writes the alpha channel's blocks where the stream says
     // it has one.
     a << QStringLiteral("-metadata:s:v:0") << QStringLiteral("alpha_mode=1");
@@ -253,7 +257,7 @@ std::optional<QString> FfmpegSink::addFrame(const QImage &frame) {
     return RenderText::tr("the frame size changed during the video");
   // Straight (not premultiplied) alpha, as the encoders take it.
   const QImage::Format format =
-      container_->alpha && frame.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32;
+      container_->alpha && encoding_.alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32;
   const QImage pixels = frame.format() == format ? frame : frame.convertToFormat(format);
   if (!encoder_->push(pixels))
     return encoderFailureText();
@@ -305,7 +309,8 @@ std::optional<QString> FfmpegSink::finish(const WavData &sound) {
   QProcess mux;
   mux.setProgram(programPath_);
   mux.setArguments(muxArguments(work_->filePath(QStringLiteral("video")), soundPath,
-                                partial_->fileName(), *container_, subtitlesPath, chaptersPath));
+                                partial_->fileName(), *container_, subtitlesPath, chaptersPath,
+                                encoding_.alpha));
   mux.setStandardInputFile(QProcess::nullDevice());
   mux.setStandardOutputFile(QProcess::nullDevice());
   mux.start();

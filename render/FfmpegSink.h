@@ -23,6 +23,9 @@ struct VideoEncoding {
   std::optional<int> quality;
   // H.264 with the colours of every pixel (4:4:4), not of 2 x 2 blocks.
   bool chroma444 = false;
+  // The frames have an alpha channel to keep (a transparent background),
+  // where the container takes one.
+  bool alpha = false;
 };
 
 // The frames as a video through FFmpeg's program, in the container and
@@ -66,7 +69,8 @@ public:
   static QStringList muxArguments(const QString &videoPath, const QString &soundPath,
                                   const QString &outputPath,
                                   const VideoContainer &container = VideoContainer::all()[0],
-                                  const QString &subtitles = {}, const QString &chapters = {});
+                                  const QString &subtitles = {}, const QString &chapters = {},
+                                  bool alphaChannel = false);
   // The frames go to the encoder as YUV 4:2:0 (else as 32-bit pixels).
   static bool pipesYuv420(const VideoContainer &container, const Encoding &encoding);
 

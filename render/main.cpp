@@ -129,6 +129,7 @@ int renderTrip(const RenderRequest &request, SignalCleanup &cleanup) {
     FfmpegSink::Encoding encoding;
     encoding.quality = request.quality;
     encoding.chroma444 = request.chroma444;
+    encoding.alpha = request.frame.transparent();
     sink = std::make_unique<FfmpegSink>(request.video, ffmpeg, request.overwrite, encoding);
   } else {
     sink = std::make_unique<PngSequenceSink>(request.framesFolder);
