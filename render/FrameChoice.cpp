@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QRegularExpression>
 
+#include <cmath>
+
 namespace soratobi {
 
 namespace {
@@ -56,6 +58,27 @@ Expected<QPoint, QString> FrameChoice::parsePlace(const QString &text) {
     return Unexpected{
         RenderText::tr("a place is X,Y, the board's top-left in the frame: %1").arg(text)};
   return QPoint(m.captured(1).toInt(), m.captured(2).toInt());
+}
+
+Expected<CutPoint, QString> CutPoint::parse(const QString &text) {
+  CutPoint point;
+  if (text == QLatin1String("first-reset")) {
+    point.kind = Kind::FirstReset;
+    return point;
+  }
+  static const QRegularExpression action(QStringLiteral("^action:([0-9]{1,6})$"));
+  static const QRegularExpression seconds(QStringLiteral("^[0-9]{1,8}(\\.[0-9]{1,3})?$"));
+  if (const QRegularExpressionMatch m = action.match(text); m.hasMatch()) {
+    point.kind = Kind::Action;
+    point.action = m.captured(1).toInt();
+    return point;
+  }
+  if (seconds.match(text).hasMatch()) {
+    point.ms = qint64(std::llround(text.toDouble() * 1000.0));
+    return point;
+  }
+  return Unexpected{
+      RenderText::tr("a cut is at SECONDS, action:INDEX or first-reset: %1").arg(text)};
 }
 
 } // namespace soratobi

@@ -39,4 +39,18 @@ struct FrameChoice {
   bool transparent() const { return background == Background::Transparent; }
 };
 
+// Where a video is cut (--from, --to): a moment in seconds, an action of
+// the script by its index, or the trip's first Reset (which drops a
+// recorded trip's idle lead-in).
+struct CutPoint {
+  enum class Kind { Seconds, Action, FirstReset };
+  Kind kind = Kind::Seconds;
+  qint64 ms = 0;
+  int action = 0;
+
+  // "12.5", "action:3" or "first-reset".
+  static Expected<CutPoint, QString> parse(const QString &text);
+  bool operator==(const CutPoint &) const = default;
+};
+
 } // namespace soratobi

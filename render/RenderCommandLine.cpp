@@ -25,6 +25,8 @@ const QString BackgroundName = QStringLiteral("background");
 const QString PanelName = QStringLiteral("panel");
 const QString QualityName = QStringLiteral("quality");
 const QString ChromaName = QStringLiteral("chroma");
+const QString FromName = QStringLiteral("from");
+const QString ToName = QStringLiteral("to");
 const QString HelpName = QStringLiteral("help");
 const QString VersionName = QStringLiteral("version");
 
@@ -92,6 +94,14 @@ void RenderCommandLine::setUp(QCommandLineParser &parser) {
   parser.addOption(QCommandLineOption(ChromaName,
                                       RenderText::tr("444: H.264 with the colour of every pixel."),
                                       QStringLiteral("444")));
+  parser.addOption(QCommandLineOption(
+      FromName,
+      RenderText::tr("Begins the video at SECONDS, at action:INDEX (counted from 0), or at\n"
+                     "first-reset."),
+      QStringLiteral("AT")));
+  parser.addOption(
+      QCommandLineOption(ToName, RenderText::tr("Ends the video at SECONDS or at action:INDEX."),
+                         QStringLiteral("AT")));
   parser.addOption(
       QCommandLineOption({QStringLiteral("q"), QuietName}, RenderText::tr("Shows no progress.")));
   parser.addOption(
@@ -163,6 +173,14 @@ RenderCommandLine::parse(const QStringList &arguments) {
     r.frame = *frame;
   }
   r.frame.panel = parser.isSet(PanelName);
+  for (const auto &[name, point] : {std::pair{FromName, &r.from}, std::pair{ToName, &r.to}}) {
+    if (!parser.isSet(name))
+      continue;
+    const Expected<CutPoint, QString> cut = CutPoint::parse(parser.value(name));
+    if (!cut)
+      return Refusal{cut.error()};
+    *point = *cut;
+  }
   if (parser.isSet(QualityName)) {
     r.quality = numberIn(parser.value(QualityName), 0, MaxQuality);
     if (!r.quality)

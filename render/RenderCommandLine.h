@@ -31,6 +31,9 @@ struct RenderRequest {
   // The encoder's quality number, and 4:4:4 colour for H.264.
   std::optional<int> quality;
   bool chroma444 = false;
+  // Where the video begins and ends (--from, --to).
+  std::optional<CutPoint> from;
+  std::optional<CutPoint> to;
 };
 
 class RenderCommandLine {

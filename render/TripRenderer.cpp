@@ -122,7 +122,44 @@ QSize TripRenderer::frameSizeFor(int scale) {
 QSize TripRenderer::frameSize() const { return layout().frame; }
 
 qint64 TripRenderer::frameCount() const {
-  return VirtualTimeline(QDateTime(), script_.fps).framesBefore(script_.endMs());
+  const qint64 all = VirtualTimeline(QDateTime(), script_.fps).framesBefore(script_.endMs());
+  return std::max<qint64>(0, (endFrame_ >= 0 ? std::min(endFrame_, all) : all) - firstFrame_);
+}
+
+std::optional<QString> TripRenderer::resolveCut() {
+  const VirtualTimeline frames(QDateTime(), script_.fps);
+  auto moment = [&](const CutPoint &point) -> Expected<qint64, QString> {
+    switch (point.kind) {
+    case CutPoint::Kind::Seconds: return point.ms;
+    case CutPoint::Kind::Action:
+      if (point.action >= int(script_.actions.size()))
+        return Unexpected{RenderText::tr("the trip has no action %1 (it has %2)")
+                              .arg(point.action)
+                              .arg(script_.actions.size())};
+      return script_.actions[size_t(point.action)].atMs;
+    case CutPoint::Kind::FirstReset:
+      for (const TripAction &a : script_.actions)
+        if (a.kind == TripAction::Kind::Reset)
+          return a.atMs;
+      return Unexpected{RenderText::tr("the trip has no Reset")};
+    }
+    return qint64(0);
+  };
+  firstFrame_ = 0;
+  endFrame_ = -1;
+  if (setup_.from) {
+    const Expected<qint64, QString> ms = moment(*setup_.from);
+    if (!ms)
+      return ms.error();
+    firstFrame_ = frames.framesBefore(*ms);
+  }
+  if (setup_.to) {
+    const Expected<qint64, QString> ms = moment(*setup_.to);
+    if (!ms)
+      return ms.error();
+    endFrame_ = frames.framesBefore(*ms);
+  }
+  return std::nullopt;
 }
 
 FrameLayout TripRenderer::layout() const {
@@ -375,6 +412,8 @@ std::optional<QString> TripRenderer::prepare(const Progress &progress) {
   }
   if (progress)
     progress(RenderProgress::Stage::Preparing, 1, 1);
+  if (auto refused = resolveCut())
+    return refused;
   if (frameCount() <= 0)
     return RenderText::tr("the video is 0 seconds long");
   return std::nullopt;
@@ -413,8 +452,9 @@ std::optional<QString> TripRenderer::render(FrameSink &sink, const Progress &pro
   StopNameDisplay &stopName = *board.stopNameDisplay();
   std::optional<QString> failure;
   run.timeline.setTickHandler([&] { stopName.advanceScroll(); });
+  const qint64 first = firstFrame_;
   run.timeline.setFrameHandler([&](qint64 frame) {
-    if (frame >= total || failure)
+    if (frame < first || frame >= first + total || failure)
       return;
     if (stopRequested()) {
       failure = stoppedText();
@@ -444,12 +484,15 @@ std::optional<QString> TripRenderer::render(FrameSink &sink, const Progress &pro
       return p.atMs + PressShownMs < run.timeline.elapsedMs();
     });
     if (progress)
-      progress(RenderProgress::Stage::Frames, frame + 1, total);
+      progress(RenderProgress::Stage::Frames, frame - first + 1, total);
   });
 
-  const qint64 endMs = script_.endMs();
+  const qint64 endMs = std::min(script_.endMs(), run.timeline.frameMs(first + total));
   for (size_t i = 0; i < script_.actions.size() && !failure; ++i) {
     const TripAction &a = script_.actions[i];
+    // What comes after the cut's end is not played.
+    if (a.atMs > endMs)
+      break;
     if (a.atMs < run.timeline.elapsedMs() && a.kind != TripAction::Kind::End) {
       const QString late =
           RenderText::tr("action %1: the action of %2 seconds was done at %3 seconds, when the "
@@ -475,7 +518,7 @@ std::optional<QString> TripRenderer::render(FrameSink &sink, const Progress &pro
   // Each speech as a subtitle, from its first to its last sample.
   const std::vector<OfflineSoundPlayer::Placed> placed = run.sound.placedSounds();
   qsizetype speech = 0;
-  const qint64 videoMs = total * 1000 / script_.fps;
+  const qint64 videoMs = run.timeline.frameMs(first + total);
   for (const OfflineSoundPlayer::Placed &p : placed) {
     if (p.channel != OfflineSoundPlayer::SpeechChannel)
       continue;
@@ -489,6 +532,10 @@ std::optional<QString> TripRenderer::render(FrameSink &sink, const Progress &pro
       subtitles_.push_back({start, end, text.trimmed()});
   }
   chapters_ = run.chapters;
+  // On the video's own time, from its first frame.
+  const qint64 fromMs = run.timeline.frameMs(first);
+  subtitles_ = TimedText::cut(subtitles_, fromMs, videoMs);
+  chapters_ = TimedText::cut(chapters_, fromMs, videoMs);
   sink.setTimedText(subtitles_, chapters_);
 
   // The sound track exactly as long as the frames: mixed (step 1), the
@@ -507,7 +554,11 @@ std::optional<QString> TripRenderer::render(FrameSink &sink, const Progress &pro
   };
   finishing(0);
   WavData track = run.sound.mix(endMs + 1000);
-  const qint64 trackFrames = total * TrackRate / script_.fps;
+  // From the first frame's moment, exactly as long as the frames.
+  const qint64 trackStart = first * TrackRate / script_.fps;
+  const qint64 trackFrames = (first + total) * TrackRate / script_.fps - trackStart;
+  if (trackStart > 0)
+    track.samples.remove(0, std::min<qsizetype>(track.samples.size(), trackStart * track.channels));
   track.samples.resize(trackFrames * track.channels);
   if (stopRequested())
     return stoppedText();

@@ -67,6 +67,9 @@ public:
     // With a frame size: the board at this whole scale rather than the
     // largest that fits.
     std::optional<int> wholeScale;
+    // Where the video is cut; none: from the start, to the end.
+    std::optional<CutPoint> from;
+    std::optional<CutPoint> to;
   };
 
   // How long a key shows pressed after the press.
@@ -89,7 +92,10 @@ public:
 
   // After prepare(): the script with its actions (an "auto" trip's found).
   const TripScript &script() const { return script_; }
+  // The frames of the video: those from the cut's beginning to its end.
   qint64 frameCount() const;
+  // The first frame of the trip in the video.
+  qint64 firstFrame() const { return firstFrame_; }
   QSize frameSize() const;
   // Where the board and the panel stand in the frame.
   FrameLayout layout() const;
@@ -140,6 +146,11 @@ private:
   QStringList warnings_;
   std::vector<Subtitle> subtitles_;
   std::vector<Chapter> chapters_;
+  // The cut, resolved by prepare(): the trip's frames firstFrame_ to
+  // endFrame_ (exclusive; -1: to the end).
+  qint64 firstFrame_ = 0;
+  qint64 endFrame_ = -1;
+  std::optional<QString> resolveCut();
   // The control panel's size, known after prepare().
   QSize panelSize_;
 };

@@ -165,6 +165,8 @@ int renderTrip(const RenderRequest &request, SignalCleanup &cleanup) {
   setup.sampleData = sampleData();
   setup.stop = &cleanup.signalFlag();
   setup.frame = request.frame;
+  setup.from = request.from;
+  setup.to = request.to;
   if (request.frame.size && request.scale)
     setup.wholeScale = request.scale;
   TripRenderer renderer(std::move(setup));

@@ -860,6 +860,28 @@ centred (at --scale when it is given).</source>
         <source>a place is X,Y, the board&apos;s top-left in the frame: %1</source>
         <translation>位置は X,Y (フレームの中の表示器の左上) です: %1</translation>
     </message>
+    <message>
+        <source>Begins the video at SECONDS, at action:INDEX (counted from 0), or at
+first-reset.</source>
+        <translation>動画を SECONDS 秒、action:INDEX (0 から数えた操作)、または first-reset
+(最初のリセット) から始める。</translation>
+    </message>
+    <message>
+        <source>Ends the video at SECONDS or at action:INDEX.</source>
+        <translation>動画を SECONDS 秒か action:INDEX で終える。</translation>
+    </message>
+    <message>
+        <source>the trip has no action %1 (it has %2)</source>
+        <translation>旅程に操作 %1 はありません (%2 個です)</translation>
+    </message>
+    <message>
+        <source>the trip has no Reset</source>
+        <translation>旅程にリセットがありません</translation>
+    </message>
+    <message>
+        <source>a cut is at SECONDS, action:INDEX or first-reset: %1</source>
+        <translation>切る位置は SECONDS、action:INDEX か first-reset です: %1</translation>
+    </message>
 </context>
 <context>
     <name>RouteCsv</name>

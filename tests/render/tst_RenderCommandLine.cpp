@@ -102,6 +102,10 @@ private slots:
     QTest::newRow("colour of five digits")
         << QStringList{"t.json", "-o", "t.mp4", "--background", "#12345"} << "#12345";
     QTest::newRow("chroma 422") << QStringList{"t.json", "-o", "t.mp4", "--chroma", "422"} << "422";
+    QTest::newRow("cut at a word")
+        << QStringList{"t.json", "-o", "t.mp4", "--from", "soon"} << "soon";
+    QTest::newRow("cut at a negative time")
+        << QStringList{"t.json", "-o", "t.mp4", "--to", "-3"} << "-3";
     QTest::newRow("quality 64") << QStringList{"t.json", "-o", "t.mp4", "--quality", "64"} << "64";
     QTest::newRow("extension of the folder only")
         << QStringList{"t.json", "-o", "out.mp4/video"} << "動画の拡張子は";
@@ -166,6 +170,34 @@ private slots:
     QCOMPARE(r->frame.panel, panel);
     QCOMPARE(r->quality.value_or(-1), quality);
     QCOMPARE(r->chroma444, chroma444);
+  }
+
+  void cutPoints_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<qint64>("ms");
+    QTest::addColumn<int>("action");
+    QTest::newRow("seconds") << "12" << int(CutPoint::Kind::Seconds) << qint64(12000) << 0;
+    QTest::newRow("to the millisecond")
+        << "0.125" << int(CutPoint::Kind::Seconds) << qint64(125) << 0;
+    QTest::newRow("an action") << "action:7" << int(CutPoint::Kind::Action) << qint64(0) << 7;
+    QTest::newRow("the first Reset")
+        << "first-reset" << int(CutPoint::Kind::FirstReset) << qint64(0) << 0;
+  }
+  void cutPoints() {
+    QFETCH(QString, text);
+    QFETCH(int, kind);
+    QFETCH(qint64, ms);
+    QFETCH(int, action);
+    const auto parsed =
+        RenderCommandLine::parse({"soratobi-render", "t.json", "-o", "t.mp4", "--from", text});
+    const auto *r = std::get_if<RenderRequest>(&parsed);
+    QVERIFY(r);
+    QVERIFY(r->from);
+    QCOMPARE(int(r->from->kind), kind);
+    QCOMPARE(r->from->ms, ms);
+    QCOMPARE(r->from->action, action);
+    QVERIFY(!r->to);
   }
 
   void answers() {

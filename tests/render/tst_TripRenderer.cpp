@@ -128,10 +128,14 @@ struct Rendered {
 };
 
 std::unique_ptr<Rendered> render(const QByteArray &json, const QString &folder = {},
-                                 const FrameChoice &frame = {}) {
+                                 const FrameChoice &frame = {},
+                                 std::optional<CutPoint> from = std::nullopt,
+                                 std::optional<CutPoint> to = std::nullopt) {
   auto r = std::make_unique<Rendered>();
   TripRenderer::Setup setup;
   setup.frame = frame;
+  setup.from = from;
+  setup.to = to;
   setup.script = parsedScript(json);
   setup.scriptFolder = folder;
   setup.sampleData = buildSampleData();
@@ -573,6 +577,46 @@ private slots:
         (speech->startFrame + speech->frames) / OfflineSoundPlayer::FramesPerMs;
     QVERIFY(qAbs(subtitles.front().startMs - speechStart) <= OneFrameMs);
     QVERIFY(qAbs(subtitles.front().endMs - speechEnd) <= OneFrameMs);
+  }
+
+  // A cut video is the same frames and the same sound as the whole one
+  // from the cut's first frame on, in step.
+  void cutKeepsFramesAndSoundInStep_data() {
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<int>("firstFrame");
+    QTest::addColumn<int>("frames");
+    QTest::newRow("seconds") << "4.5"
+                             << "10" << 45 << 55;
+    QTest::newRow("actions") << "action:2"
+                             << "action:3" << 70 << 50;
+    // The idle lead-in of a recorded trip before its first Reset.
+    QTest::newRow("first reset") << "first-reset"
+                                 << "" << 20 << 120;
+    QTest::newRow("between frames") << "4.51"
+                                    << "" << 46 << 94;
+  }
+  void cutKeepsFramesAndSoundInStep() {
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(int, firstFrame);
+    QFETCH(int, frames);
+    const QByteArray trip = R"({"route": "3", "fps": 10, "actions": [{"at": 2, "do": "reset"},
+      {"at": 6, "do": "step-forward"}, {"at": 7, "do": "step-forward"},
+      {"at": 12, "do": "step-forward"}, {"at": 14, "do": "end"}]})";
+    const auto whole = render(trip);
+    const auto cut = render(trip, {}, {}, *CutPoint::parse(from),
+                            to.isEmpty() ? std::nullopt : std::optional(*CutPoint::parse(to)));
+    QCOMPARE(cut->renderer->firstFrame(), qint64(firstFrame));
+    QCOMPARE(qint64(cut->sink.frames.size()), qint64(frames));
+    for (int k : {0, frames / 2, frames - 1})
+      QCOMPARE(imageHash(cut->sink.frames.at(size_t(k))),
+               imageHash(whole->sink.frames.at(size_t(firstFrame + k))));
+    constexpr int PerFrame = 48000 / 10 * 2;
+    QCOMPARE(cut->sink.track.frames(), qint64(frames) * 4800);
+    QCOMPARE(cut->sink.track.samples,
+             whole->sink.track.samples.mid(qsizetype(firstFrame) * PerFrame,
+                                           qsizetype(frames) * PerFrame));
   }
 
   void cleanupTestCase() { rendered_.reset(); }
