@@ -25,6 +25,8 @@ struct FrameChoice {
   // The picture's path, for Picture.
   QString picture;
   bool panel = false;
+  // The subtitles drawn into the picture rather than written beside it.
+  bool burnSubtitles = false;
 
   // The largest frame taken in each direction (a 4K frame's, twice).
   static constexpr int MaxSide = 7680;

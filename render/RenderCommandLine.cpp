@@ -25,6 +25,7 @@ const QString BackgroundName = QStringLiteral("background");
 const QString PanelName = QStringLiteral("panel");
 const QString QualityName = QStringLiteral("quality");
 const QString ChromaName = QStringLiteral("chroma");
+const QString SubtitlesName = QStringLiteral("subtitles");
 const QString FromName = QStringLiteral("from");
 const QString ToName = QStringLiteral("to");
 const QString HelpName = QStringLiteral("help");
@@ -94,6 +95,11 @@ void RenderCommandLine::setUp(QCommandLineParser &parser) {
   parser.addOption(QCommandLineOption(ChromaName,
                                       RenderText::tr("444: H.264 with the colour of every pixel."),
                                       QStringLiteral("444")));
+  parser.addOption(QCommandLineOption(
+      SubtitlesName,
+      RenderText::tr("track: the announcements' texts as a subtitle track and NAME.srt and\n"
+                     "NAME.vtt (the default); burn: drawn at the foot of the picture."),
+      QStringLiteral("HOW")));
   parser.addOption(QCommandLineOption(
       FromName,
       RenderText::tr("Begins the video at SECONDS, at action:INDEX (counted from 0), or at\n"
@@ -173,6 +179,12 @@ RenderCommandLine::parse(const QStringList &arguments) {
     r.frame = *frame;
   }
   r.frame.panel = parser.isSet(PanelName);
+  if (parser.isSet(SubtitlesName)) {
+    const QString how = parser.value(SubtitlesName);
+    if (how != QLatin1String("burn") && how != QLatin1String("track"))
+      return Refusal{RenderText::tr("--subtitles takes track or burn: %1").arg(how)};
+    r.frame.burnSubtitles = how == QLatin1String("burn");
+  }
   for (const auto &[name, point] : {std::pair{FromName, &r.from}, std::pair{ToName, &r.to}}) {
     if (!parser.isSet(name))
       continue;

@@ -25,7 +25,10 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QFont>
+#include <QFontMetrics>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPointer>
 
 #include <algorithm>
@@ -166,6 +169,14 @@ FrameLayout TripRenderer::layout() const {
   const QSize board(BoardWindow::ClientWidth, BoardWindow::ClientHeight);
   const std::optional<QSize> panel =
       setup_.frame.panel && panelSize_.isValid() ? std::optional(panelSize_) : std::nullopt;
+  if (setup_.frame.size && setup_.frame.burnSubtitles && !setup_.frame.place) {
+    // The foot of the frame left to the subtitles.
+    const QSize size = *setup_.frame.size;
+    FrameLayout l = FrameLayout::fitted(QSize(size.width(), size.height() - subtitleRoom(size)),
+                                        board, panel, setup_.wholeScale);
+    l.frame = size;
+    return l;
+  }
   if (setup_.frame.size)
     return FrameLayout::fitted(*setup_.frame.size, board, panel, setup_.wholeScale,
                                setup_.frame.place);
@@ -194,6 +205,44 @@ QImage TripRenderer::paintFrame(BoardWindow &board, ControlPanel *panel, const F
   if (panel && !layout.panel.isEmpty())
     painter.drawImage(layout.panel.topLeft(), drawnAt(*panel, layout.panel.size(), layout.density));
   return frame;
+}
+
+int TripRenderer::subtitleRoom(QSize frame) { return frame.height() / 5 / 2 * 2; }
+
+void TripRenderer::burnSubtitle(QImage &frame, const QString &text) {
+  if (text.isEmpty())
+    return;
+  QFont font(QStringLiteral("Noto Sans CJK JP"));
+  font.setPixelSize(std::max(12, frame.height() / 16));
+  font.setBold(true);
+  const QFontMetrics metrics(font);
+  const int room = frame.width() * 9 / 10;
+  // Lines broken where the next character would not fit.
+  QStringList lines;
+  for (const QString &paragraph : text.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+    QString line;
+    for (const QChar c : paragraph) {
+      if (!line.isEmpty() && metrics.horizontalAdvance(line + c) > room) {
+        lines << line;
+        line.clear();
+      }
+      line += c;
+    }
+    if (!line.isEmpty())
+      lines << line;
+  }
+  QPainterPath path;
+  const int lineHeight = metrics.height();
+  int y = frame.height() - lineHeight / 2 - lineHeight * int(lines.size() - 1) - metrics.descent();
+  for (const QString &line : lines) {
+    path.addText((frame.width() - metrics.horizontalAdvance(line)) / 2.0, y, font, line);
+    y += lineHeight;
+  }
+  QPainter painter(&frame);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.strokePath(path, QPen(Qt::black, std::max(2.0, font.pixelSize() / 6.0), Qt::SolidLine,
+                                Qt::RoundCap, Qt::RoundJoin));
+  painter.fillPath(path, Qt::white);
 }
 
 QImage TripRenderer::paintFrame(BoardWindow &board, int scale) {
@@ -234,6 +283,20 @@ std::unique_ptr<TripRenderer::Run> TripRenderer::startRun() {
   // is never written.
   run->simulator->start();
   return run;
+}
+
+QString TripRenderer::speechAt(const Run &run, qint64 ms) {
+  const qint64 at = ms * OfflineSoundPlayer::FramesPerMs;
+  qsizetype speech = 0;
+  QString text;
+  for (const OfflineSoundPlayer::Placed &p : run.sound.placedSounds()) {
+    if (p.channel != OfflineSoundPlayer::SpeechChannel)
+      continue;
+    if (p.startFrame <= at && at < p.startFrame + p.frames && speech < run.speechTexts.size())
+      text = run.speechTexts.at(speech).trimmed();
+    ++speech;
+  }
+  return text;
 }
 
 void TripRenderer::perform(Run &run, const TripAction &action) {
@@ -431,7 +494,7 @@ std::optional<QString> TripRenderer::render(FrameSink &sink, const Progress &pro
   const int scale = script_.scale;
   const FrameLayout frameLayout = layout();
   // The frame as it always was: the board's own size at the scale, on black.
-  const bool plain = !setup_.frame.size && !setup_.frame.panel &&
+  const bool plain = !setup_.frame.size && !setup_.frame.panel && !setup_.frame.burnSubtitles &&
                      setup_.frame.background == FrameChoice::Background::Colour &&
                      setup_.frame.colour == 0;
   QImage background;
@@ -475,7 +538,10 @@ std::optional<QString> TripRenderer::render(FrameSink &sink, const Progress &pro
             p.key->setDown(true);
             down.push_back(p.key);
           }
-      failure = sink.addFrame(paintFrame(board, shownPanel, frameLayout, background, colour));
+      QImage picture = paintFrame(board, shownPanel, frameLayout, background, colour);
+      if (setup_.frame.burnSubtitles)
+        burnSubtitle(picture, speechAt(run, run.timeline.elapsedMs()));
+      failure = sink.addFrame(picture);
       for (QAbstractButton *key : down)
         key->setDown(false);
     }
@@ -536,7 +602,8 @@ std::optional<QString> TripRenderer::render(FrameSink &sink, const Progress &pro
   const qint64 fromMs = run.timeline.frameMs(first);
   subtitles_ = TimedText::cut(subtitles_, fromMs, videoMs);
   chapters_ = TimedText::cut(chapters_, fromMs, videoMs);
-  sink.setTimedText(subtitles_, chapters_);
+  // Drawn in the picture, they are not written again.
+  sink.setTimedText(setup_.frame.burnSubtitles ? std::vector<Subtitle>{} : subtitles_, chapters_);
 
   // The sound track exactly as long as the frames: mixed (step 1), the
   // sink's own steps (the encoder's last frames, the track written), the

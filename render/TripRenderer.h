@@ -124,12 +124,20 @@ public:
   // panel) when the background is a null image and colour is none.
   static QImage paintFrame(BoardWindow &board, ControlPanel *panel, const FrameLayout &layout,
                            const QImage &background, std::optional<quint32> colour);
+  // text drawn into frame as a subtitle: Noto Sans CJK, white with a black
+  // outline, centred at the foot, in as many lines as it takes.
+  static void burnSubtitle(QImage &frame, const QString &text);
+  // The height at the foot of a frame of the user's size kept free for the
+  // subtitles drawn in it.
+  static int subtitleRoom(QSize frame);
 
 private:
   struct Run;
   std::unique_ptr<Run> startRun();
   // The operator's press of action, as the panel takes it.
   void perform(Run &run, const TripAction &action);
+  // The text of the speech that sounds at ms, or nothing.
+  static QString speechAt(const Run &run, qint64 ms);
   std::optional<QString> checkRoutes(Run &run) const;
   // Plays the "auto" trip through on run and fills script_'s actions; the
   // refusal of a trip that goes beyond TripScript::MaxSeconds.

@@ -882,6 +882,16 @@ first-reset.</source>
         <source>a cut is at SECONDS, action:INDEX or first-reset: %1</source>
         <translation>切る位置は SECONDS、action:INDEX か first-reset です: %1</translation>
     </message>
+    <message>
+        <source>track: the announcements&apos; texts as a subtitle track and NAME.srt and
+NAME.vtt (the default); burn: drawn at the foot of the picture.</source>
+        <translation>track: 放送の文を字幕のトラックと NAME.srt、NAME.vtt に (既定)。burn: 画面の
+下に描き込む。</translation>
+    </message>
+    <message>
+        <source>--subtitles takes track or burn: %1</source>
+        <translation>--subtitles は track か burn です: %1</translation>
+    </message>
 </context>
 <context>
     <name>RouteCsv</name>

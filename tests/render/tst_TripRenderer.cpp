@@ -619,6 +619,32 @@ private slots:
                                            qsizetype(frames) * PerFrame));
   }
 
+  // Burnt in, the announcement's text stands at the foot of the frame while
+  // it is spoken, white in a black outline, under the board; not before.
+  void subtitlesBurntIn() {
+    FrameChoice choice;
+    choice.size = QSize(1280, 720);
+    choice.burnSubtitles = true;
+    const auto r = render(R"({"route": "3", "fps": 10, "actions": [{"at": 0, "do": "reset"},
+      {"at": 5, "do": "announce-next"}, {"at": 25, "do": "end"}]})",
+                          {}, choice);
+    const std::vector<Subtitle> &subtitles = r->renderer->subtitles();
+    if (subtitles.empty())
+      QSKIP("no Open JTalk voice: the announcement is not spoken");
+    const FrameLayout layout = r->renderer->layout();
+    QVERIFY(layout.board.bottom() < 720 - TripRenderer::subtitleRoom(QSize(1280, 720)));
+    auto whiteAtTheFoot = [&](qint64 ms) {
+      const QImage &f = r->sink.frames.at(size_t(ms / 100));
+      int white = 0;
+      for (int y = layout.board.bottom() + 1; y < f.height(); ++y)
+        for (int x = 0; x < f.width(); ++x)
+          white += f.pixel(x, y) == qRgb(255, 255, 255);
+      return white;
+    };
+    QCOMPARE(whiteAtTheFoot(4000), 0);
+    QVERIFY(whiteAtTheFoot((subtitles.front().startMs + subtitles.front().endMs) / 2) > 500);
+  }
+
   void cleanupTestCase() { rendered_.reset(); }
 
 private:
