@@ -91,6 +91,8 @@ Expected<TripScript, int> readScript(const QString &path) {
   return std::get<TripScript>(std::move(parsed));
 }
 
+int renderChosen(const RenderRequest &request, TripScript script, SignalCleanup &cleanup);
+
 // Renders the request; the exit code. Every temporary file of the render
 // is inside its run folder, which goes when this returns.
 int renderTrip(const RenderRequest &request, SignalCleanup &cleanup) {
@@ -101,6 +103,37 @@ int renderTrip(const RenderRequest &request, SignalCleanup &cleanup) {
     script->fps = *request.fps;
   if (request.scale)
     script->scale = *request.scale;
+  // The frame the script asks for, where the command line says nothing.
+  RenderRequest chosen = request;
+  if (!request.frame.size && !script->frameSize.isEmpty()) {
+    const Expected<QSize, QString> size = FrameChoice::parseSize(script->frameSize);
+    if (!size) {
+      say(QStringLiteral("%1: %2").arg(InputFile::displayName(request.script), size.error()));
+      return ExitNotMade;
+    }
+    chosen.frame.size = *size;
+  }
+  if (!script->frameBackground.isEmpty() &&
+      chosen.frame.background == FrameChoice::Background::Colour && chosen.frame.colour == 0) {
+    // A picture is named relative to the script.
+    QString background = script->frameBackground;
+    if (!background.startsWith(QLatin1Char('#')) && background != QLatin1String("transparent"))
+      background = QFileInfo(request.script).dir().absoluteFilePath(background);
+    Expected<FrameChoice, QString> frame = FrameChoice::withBackground(chosen.frame, background);
+    if (!frame) {
+      say(QStringLiteral("%1: %2").arg(InputFile::displayName(request.script), frame.error()));
+      return ExitNotMade;
+    }
+    chosen.frame = *frame;
+  }
+  chosen.frame.panel = chosen.frame.panel || script->panel;
+  chosen.frame.burnSubtitles =
+      chosen.frame.burnSubtitles || script->subtitles == QLatin1String("burn");
+  return renderChosen(chosen, std::move(*script), cleanup);
+}
+
+int renderChosen(const RenderRequest &request, TripScript chosenScript, SignalCleanup &cleanup) {
+  std::optional<TripScript> script(std::move(chosenScript));
 
   if (!request.video.isEmpty() && !request.overwrite && QFileInfo::exists(request.video)) {
     say(RenderText::tr("%1 is already there; add --overwrite (-y) to replace it")

@@ -109,7 +109,8 @@ std::optional<TripScriptError> Reader::readHeader(const QJsonObject &root) {
   static const QStringList Known{QStringLiteral("settings"), QStringLiteral("route"),
                                  QStringLiteral("section"),  QStringLiteral("fps"),
                                  QStringLiteral("scale"),    QStringLiteral("actions"),
-                                 QStringLiteral("auto")};
+                                 QStringLiteral("auto"),     QStringLiteral("frame"),
+                                 QStringLiteral("panel"),    QStringLiteral("subtitles")};
   for (const QString &key : root.keys())
     if (!Known.contains(key))
       return TripScriptError{-1, unknownField(key)};
@@ -143,6 +144,36 @@ std::optional<TripScriptError> Reader::readHeader(const QJsonObject &root) {
     if (!scale)
       return TripScriptError{-1, QStringLiteral("\"scale\" は 1 から 4 までの整数です")};
     script_.scale = *scale;
+  }
+  if (const QJsonValue v = root.value(QLatin1String("frame")); !v.isUndefined()) {
+    const QString shape = QStringLiteral(
+        "\"frame\" は {\"size\": \"1920x1080\", \"background\": \"#000000\"} のオブジェクトです");
+    if (!v.isObject())
+      return TripScriptError{-1, shape};
+    const QJsonObject frame = v.toObject();
+    for (const QString &key : frame.keys())
+      if (key != QLatin1String("size") && key != QLatin1String("background"))
+        return TripScriptError{-1, unknownField(key)};
+    for (const auto &[key, field] :
+         {std::pair{QStringLiteral("size"), &script_.frameSize},
+          std::pair{QStringLiteral("background"), &script_.frameBackground}}) {
+      const QJsonValue text = frame.value(key);
+      if (text.isUndefined())
+        continue;
+      if (!text.isString() || text.toString().isEmpty())
+        return TripScriptError{-1, shape};
+      *field = text.toString();
+    }
+  }
+  if (const QJsonValue v = root.value(QLatin1String("panel")); !v.isUndefined()) {
+    if (!v.isBool())
+      return TripScriptError{-1, QStringLiteral("\"panel\" は true か false です")};
+    script_.panel = v.toBool();
+  }
+  if (const QJsonValue v = root.value(QLatin1String("subtitles")); !v.isUndefined()) {
+    if (v.toString() != QLatin1String("track") && v.toString() != QLatin1String("burn"))
+      return TripScriptError{-1, QStringLiteral("\"subtitles\" は \"track\" か \"burn\" です")};
+    script_.subtitles = v.toString();
   }
   return std::nullopt;
 }
@@ -296,6 +327,18 @@ QByteArray TripScript::toJson() const {
   out += "  \"section\": " + QByteArray::number(section) + ",\n";
   out += "  \"fps\": " + QByteArray::number(fps) + ",\n";
   out += "  \"scale\": " + QByteArray::number(scale) + ",\n";
+  if (!frameSize.isEmpty() || !frameBackground.isEmpty()) {
+    QByteArrayList fields;
+    if (!frameSize.isEmpty())
+      fields << "\"size\": " + jsonString(frameSize);
+    if (!frameBackground.isEmpty())
+      fields << "\"background\": " + jsonString(frameBackground);
+    out += "  \"frame\": {" + fields.join(", ") + "},\n";
+  }
+  if (panel)
+    out += "  \"panel\": true,\n";
+  if (!subtitles.isEmpty())
+    out += "  \"subtitles\": " + jsonString(subtitles) + ",\n";
   if (autoDwellSeconds) {
     out += "  \"auto\": {\"dwell\": " + jsonNumber(*autoDwellSeconds) + "}\n}\n";
     return out;

@@ -56,6 +56,13 @@ struct TripScript {
   int scale = 1;
   std::vector<TripAction> actions;
   std::optional<double> autoDwellSeconds;
+  // The video's frame as the renderer reads it: "frame": {"size":
+  // "1920x1080", "background": "#000000" | "transparent" | "PICTURE.png"},
+  // "panel": true, "subtitles": "track" | "burn". Empty: not given.
+  QString frameSize;
+  QString frameBackground;
+  bool panel = false;
+  QString subtitles;
 
   friend bool operator==(const TripScript &, const TripScript &) = default;
 
