@@ -1,9 +1,13 @@
 #include "app/Simulator.h"
+#include "app/AutoDrive.h"
+#include "app/AutoDriveDialogs.h"
 #include "app/FirstPaintHook.h"
 #include "app/TicketPreviewLink.h"
 #include "app/TripRecording.h"
 
+#include "app/LcdBoardHost.h"
 #include "board/Backlight.h"
+#include "board/BoardFaces.h"
 #include "board/BoardSetup.h"
 #include "board/BoardWindow.h"
 #include "board/BoardZoom.h"
@@ -12,8 +16,11 @@
 #include "common/MessageSink.h"
 #include "common/Pickers.h"
 #include "common/QtMessageSink.h"
+#include "lcd/LcdBoardModel.h"
+#include "lcd/LcdBoardWidget.h"
 #include "panel/BoardFareBoard.h"
 #include "panel/ControlPanel.h"
+#include "panel/PanelLooks.h"
 #include "panel/PanelOptionsLink.h"
 #include "settings/BoardOptions.h"
 #include "settings/IniIo.h"
@@ -36,6 +43,8 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
@@ -126,8 +135,11 @@ Simulator::Simulator(QString baseName, Services services)
       zoom_(std::make_unique<BoardZoom>(*board_, services.preferences)),
       panel_(std::make_unique<ControlPanel>(messages_)),
       panelLink_(std::make_unique<PanelOptionsLink>(*panel_)),
-      fareBoard_(std::make_unique<BoardFareBoard>(*board_)),
-      trip_(std::make_unique<TripController>(TripServices{route_, *fareBoard_, *panel_, options_,
+      fareBoard_(std::make_unique<BoardFareBoard>(*board_)), preferences_(services.preferences),
+      lcd_(std::make_unique<LcdBoardHost>(clock_, services.preferences)),
+      fareBoards_(std::make_unique<FareBoards>(
+          std::vector<FareBoard *>{fareBoard_.get(), &lcd_->fareBoard()})),
+      trip_(std::make_unique<TripController>(TripServices{route_, *fareBoards_, *panel_, options_,
                                                           wait_, clock_, messages_, &sound_,
                                                           tape_.get()})) {
   panel_->setShutdownHandler([this] { shutdown(); });
@@ -145,16 +157,144 @@ Simulator::Simulator(QString baseName, Services services)
   zoom_->addKeys(*panel_);
   // The panel's keys work from the board, enlarged and full screen too.
   board_->setKeyHandler([this](const QKeyEvent &event) { return pressPanelKey(*panel_, event); });
+  lcd_->window().setKeyHandler(
+      [this](const QKeyEvent &event) { return pressPanelKey(*panel_, event); });
   panel_->setBacklightHandler([this](int mode) {
     Backlight::apply(int16_t(mode), *board_, BoardOptions::backlightModes(options_), messages_);
+    lcd_->model().setBrightness(mode);
   });
+  // The board model: chosen on either board's menu as in the options.
+  auto chooseFrom = [this](QMenu &menu) {
+    LcdBoardHost::fillModelMenu(menu, options_.display.model,
+                                [this](Options::Display::Model m) { chooseDisplay(m); });
+  };
+  board_->addMenuPart(chooseFrom);
+  QObject::connect(&lcd_->window(), &QWidget::customContextMenuRequested, &lcd_->window(),
+                   [this, chooseFrom](const QPoint &at) {
+                     QMenu menu(&lcd_->window());
+                     chooseFrom(menu);
+                     menu.addSeparator();
+                     lcd_->fillWindowMenu(menu);
+                     menu.exec(lcd_->window().mapToGlobal(at));
+                   });
+  options_.display = preferences_ ? LcdBoardHost::read(*preferences_) : Options::Display{};
+  lcd_->apply(options_.display);
   attachPanel(std::move(services.drawTicket));
+  buildAutoDrive();
   recording_ = std::make_unique<TripRecording>(
       TripRecording::Services{*board_, *panel_, clock_, messages_, pickers_, *trip_,
                               [this] { return settingsFile().capturedBytes(); }});
 }
 
 Simulator::Simulator(QString baseName) : Simulator(std::move(baseName), Services{}) {}
+
+void Simulator::buildAutoDrive() {
+  autoDrive_ = std::make_unique<AutoDrive>(
+      AutoDrive::Services{panel_->actions(), route_, clock_, *board_, tape_.get()});
+  lostFixMark_ = PanelLooks::inFace(new QLabel(LostFixText, panel_.get()),
+                                    BoardFaces::firstInstalled(BoardFaces::defaultStandIns()));
+  lostFixMark_->setObjectName(QStringLiteral("lostFixMark"));
+  lostFixMark_->setAccessibleName(LostFixText);
+  lostFixMark_->setStyleSheet(
+      QStringLiteral("QLabel { color: white; background: #c00000; padding: 1px 4px; }"));
+  lostFixMark_->adjustSize();
+  lostFixMark_->move(4, 4);
+  lostFixMark_->hide();
+  QObject::connect(autoDrive_.get(), &AutoDrive::fixLostChanged, lostFixMark_, [this](bool lost) {
+    lostFixMark_->setVisible(lost);
+    if (lost)
+      lostFixMark_->raise();
+  });
+  board_->addMenuPart([this](QMenu &menu) {
+    if (autoDrive_->running()) {
+      if (autoDrive_->paused())
+        QObject::connect(menu.addAction(ResumeCaption), &QAction::triggered,
+                         [this] { autoDrive_->resume(); });
+      else
+        QObject::connect(menu.addAction(PauseCaption), &QAction::triggered,
+                         [this] { autoDrive_->pause(); });
+      QObject::connect(menu.addAction(StopCaption), &QAction::triggered,
+                       [this] { autoDrive_->stop(); });
+    }
+    QObject::connect(menu.addAction(TimetableCaption), &QAction::triggered,
+                     [this] { openTimetableRun(); });
+    QObject::connect(menu.addAction(PositionCaption), &QAction::triggered,
+                     [this] { openPositionRun(); });
+  });
+}
+
+void Simulator::tell(const QString &text, bool warning) {
+  messages_.show(Message{TripController::MessageTitle, text, Message::Buttons::Ok,
+                         warning ? Message::Icon::Warning : Message::Icon::Information,
+                         Message::Answer::Ok});
+}
+
+std::optional<std::pair<QString, RouteTimetable>> Simulator::routeTimetable() {
+  if (trip_->routesLoaded() == 0) {
+    tell(QStringLiteral("先に系統を設定してリセットしてください"));
+    return std::nullopt;
+  }
+  const QString key = route_.routeKey();
+  Expected<RouteTimetable> tt = TimetableFile::read(options_.folders.fares, key);
+  if (!tt) {
+    tell(tt.error().description);
+    return std::nullopt;
+  }
+  return std::pair(key, std::move(*tt));
+}
+
+void Simulator::openTimetableRun() {
+  const auto found = routeTimetable();
+  if (!found)
+    return;
+  const RouteTimetable &tt = found->second;
+  if (tt.trips.empty()) {
+    tell(QStringLiteral("系統 %1 には時刻表の便がありません").arg(found->first));
+    return;
+  }
+  TimetableDialog dialog(tt, clock_, panel_.get());
+  if (dialog.exec() != QDialog::Accepted || !dialog.choice())
+    return;
+  const TimetableDialog::Choice c = *dialog.choice();
+  autoDrive_->runTimetable(c.trip, c.settings, c.start, route_.routeNumber,
+                           c.trip.times.front().stop + 1);
+}
+
+void Simulator::openPositionRun() {
+  const auto found = routeTimetable();
+  if (!found)
+    return;
+  const std::vector<StopPlace> stops = found->second.stops;
+  if (std::none_of(stops.begin(), stops.end(), [](const StopPlace &s) { return s.placed; })) {
+    tell(QStringLiteral("系統 %1 の停留所の位置がありません").arg(found->first));
+    return;
+  }
+  PositionDialog dialog(panel_.get());
+  QObject::connect(&dialog, &PositionDialog::browseRequested, &dialog, [this, &dialog] {
+    const QString path =
+        pickers_.chooseFile(&dialog, 0,
+                            {FileFilter{QStringLiteral("走行記録 (*.gpx *.nmea *.txt *.log)"),
+                                        QStringLiteral("*.gpx;*.nmea;*.txt;*.log")}},
+                            QString(), QStringLiteral("走行記録を開く"));
+    if (!path.isEmpty())
+      dialog.setTrackFile(path);
+  });
+  if (dialog.exec() != QDialog::Accepted || !dialog.choice())
+    return;
+  const PositionDialog::Choice c = *dialog.choice();
+  const int section = 1; // from the route's first stop
+  if (c.gpsd) {
+    autoDrive_->followGpsd(c.host, c.port, c.settings, stops, route_.routeNumber, section);
+    return;
+  }
+  Expected<Track> track = TrackFile::read(c.trackFile);
+  if (!track) {
+    tell(track.error().description);
+    return;
+  }
+  autoDrive_->followTrack(std::move(*track), c.speed, c.settings, stops, route_.routeNumber,
+                          section);
+}
 
 Simulator::~Simulator() = default;
 
@@ -178,6 +318,11 @@ OptionsDialog &Simulator::optionsDialog() {
     // OK may have named other sounds.
     QObject::connect(optionsDialog_.get(), &QDialog::accepted,
                      [this] { soundWarmer_->schedule(); });
+    // And another board model, or other options of the LCD board.
+    QObject::connect(optionsDialog_.get(), &QDialog::finished, [this] {
+      lcd_->apply(options_.display);
+      showChosenDisplay();
+    });
   }
   return *optionsDialog_;
 }
@@ -271,7 +416,33 @@ void Simulator::start() {
   // left, it comes up in its enlarged window.
   zoom_->restore();
   board_->show();
+  if (options_.display.model == Options::Display::Model::Lcd)
+    showChosenDisplay();
   soundWarmer_->schedule();
+}
+
+void Simulator::chooseDisplay(Options::Display::Model model) {
+  options_.display.model = model;
+  showChosenDisplay();
+}
+
+void Simulator::showChosenDisplay() {
+  lcd_->remember(options_.display);
+  QWidget &lcd = lcd_->window();
+  if (options_.display.model == Options::Display::Model::Lcd) {
+    if (!lcd.isVisible())
+      lcd_->showAsRemembered();
+    lcd.raise();
+    board_->hide();
+    if (QWidget *zoomed = zoom_->zoomWindow())
+      zoomed->hide();
+    return;
+  }
+  if (!lcd.isVisible() && board_->isVisible())
+    return;
+  lcd.hide();
+  zoom_->restore();
+  board_->show();
 }
 
 // The sample routes, announcements, chimes and ticket plug-in installed
@@ -296,6 +467,7 @@ void Simulator::applyFirstRun() {
 void Simulator::shutdown() {
   board_->stopNameDisplay()->setStopName(QString());
   board_->releaseShape();
+  lcd_->window().hide();
   panel_->releaseKeypadShapes();
   sound_.closeSounds();
   tape_->releaseSpeech();

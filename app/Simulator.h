@@ -3,6 +3,7 @@
 #include "common/Clock.h"
 #include "options/Options.h"
 #include "route/RouteTable.h"
+#include "route/Timetable.h"
 #include "sound/SoundWarmer.h"
 #include "trip/TicketDrawing.h"
 
@@ -13,6 +14,7 @@
 #include <optional>
 
 class QImage;
+class QLabel;
 class QSettings;
 class QWidget;
 
@@ -36,9 +38,12 @@ class IniIo;
 class OptionsDialog;
 class PanelOptionsLink;
 class BoardFareBoard;
+class FareBoards;
+class LcdBoardHost;
 class TripController;
 class TripRecording;
 class QtPickers;
+class AutoDrive;
 
 // The running simulator, and the one place that puts the program together:
 // it owns the process-wide state (route table, announcement data, options)
@@ -106,6 +111,12 @@ public:
   BoardWindow &board() { return *board_; }
   // The board's enlarged views.
   BoardZoom &zoom() { return *zoom_; }
+  // The LCD board, the second board model the trip drives.
+  LcdBoardHost &lcd() { return *lcd_; }
+  // Shows the board model chosen in the options (LED or LCD) and keeps the
+  // choice and the LCD board's options in the preferences.
+  void showChosenDisplay();
+  void chooseDisplay(Options::Display::Model model);
   ControlPanel &panel() { return *panel_; }
   TripController &trip() { return *trip_; }
   Options &options() { return options_; }
@@ -120,6 +131,21 @@ public:
   IniIo &settingsFile();
   // The recording of the driver's presses, from the board's context menu.
   TripRecording &recording() { return *recording_; }
+  // The board driven by the timetable or a position, from the board's
+  // context menu.
+  AutoDrive &autoDrive() { return *autoDrive_; }
+  // 時刻表運行...: the trips of the route last reset, run as chosen.
+  void openTimetableRun();
+  // 位置で運行...: a recorded track or gpsd's position, followed as chosen.
+  void openPositionRun();
+  // The panel's mark of a lost fix, shown while the position is unknown.
+  QLabel &lostFixMark() { return *lostFixMark_; }
+  static inline const QString TimetableCaption = QStringLiteral("時刻表運行...");
+  static inline const QString PositionCaption = QStringLiteral("位置で運行...");
+  static inline const QString PauseCaption = QStringLiteral("自動運行を一時停止");
+  static inline const QString ResumeCaption = QStringLiteral("自動運行を再開");
+  static inline const QString StopCaption = QStringLiteral("自動運行を終了");
+  static inline const QString LostFixText = QStringLiteral("GPS 位置不明");
 
 private:
   void placeWindows();
@@ -152,12 +178,21 @@ private:
   std::unique_ptr<BoardZoom> zoom_;
   std::unique_ptr<ControlPanel> panel_;
   std::unique_ptr<PanelOptionsLink> panelLink_;
-  // The trip on the board window, driven from the panel.
+  // The trip on the board window and the LCD board, driven from the panel.
   std::unique_ptr<BoardFareBoard> fareBoard_;
+  QSettings *preferences_;
+  std::unique_ptr<LcdBoardHost> lcd_;
+  std::unique_ptr<FareBoards> fareBoards_;
   std::unique_ptr<TripController> trip_;
   std::unique_ptr<OptionsDialog> optionsDialog_;
   std::unique_ptr<IniIo> iniIo_;
+  std::unique_ptr<AutoDrive> autoDrive_;
+  QLabel *lostFixMark_ = nullptr; // a child of the panel
   std::unique_ptr<TripRecording> recording_;
+  void buildAutoDrive();
+  // The route last reset with its timetable, or a message and none.
+  std::optional<std::pair<QString, RouteTimetable>> routeTimetable();
+  void tell(const QString &text, bool warning = true);
   // Readies the sounds the options name after loading and after OK.
   std::unique_ptr<SoundWarmer> soundWarmer_;
   // Places the panel by its real frame once it is on the screen.

@@ -1,6 +1,10 @@
 // How soon a press is heard: from the start of the handler to the mixer's
 // first output buffer that holds a sample above the quiet level, through
-// the real SDL player on SDL's dummy driver.
+// the real SDL player on SDL's dummy driver. For regressions of the sound
+// path only: the key's way through the X server and Qt's event loop to the
+// handler, and the program's own work around it, are left out, as is a real
+// device. What the user hears is measured from outside by scripts/latency
+// (its table is the README's).
 //   BM_AnnounceLatency/prepared  送り with the entry synthesised ahead
 //   BM_AnnounceLatency/cold      送り with nothing made ahead, a sentence of
 //                                about three seconds
@@ -122,7 +126,9 @@ struct Announcing {
               return o;
             },
             [this, &player]() -> std::unique_ptr<SpeechEngine> {
-              return OpenJTalkEngine::create(player, {}, dir.filePath(QStringLiteral("v.ini")));
+              // Nothing read back from an earlier run.
+              return OpenJTalkEngine::create(player, {}, dir.filePath(QStringLiteral("v.ini")),
+                                             dir.filePath(QStringLiteral("cache")));
             }) {}
   OpenJTalkEngine *engine() const {
     return dynamic_cast<OpenJTalkEngine *>(announcements.engine());
@@ -212,7 +218,7 @@ void BM_ChimeLatency(benchmark::State &state) {
     probe.waitForQuiet();
     probe.arm();
     const Clock::time_point start = Clock::now();
-    player->playSoundFile(chime, QStringLiteral("S3"), 0, 0);
+    player->playSoundFile(chime, QStringLiteral("S3"), SoundWait::NoWait, 0);
     const std::optional<Clock::time_point> heard = probe.wait(10000);
     FirstSoundProbe::detach();
     if (!heard) {

@@ -42,10 +42,10 @@ void BM_PlayKeptChime(benchmark::State &state) {
   OfflineSoundPlayer player(wait, clock);
   const QString chime = sample("chime1.wav");
   const QString s3 = QStringLiteral("S3");
-  player.playSoundFile(chime, s3, 0, 0);
+  player.playSoundFile(chime, s3, SoundWait::NoWait, 0);
   for (auto _ : state) {
     clock.advance(10);
-    player.playSoundFile(chime, s3, 0, 0);
+    player.playSoundFile(chime, s3, SoundWait::NoWait, 0);
   }
 }
 BENCHMARK(BM_PlayKeptChime)->Unit(benchmark::kMicrosecond);
@@ -65,9 +65,9 @@ void BM_MixTenMinuteTrack(benchmark::State &state) {
   voice.samples.resize(5 * 48000, 3000);
   const QByteArray speech = voice.toWav();
   for (int s = 0; s < 600; s += 10) {
-    player.playSoundFile(sample("step.wav"), QStringLiteral("S2"), 0, 0);
+    player.playSoundFile(sample("step.wav"), QStringLiteral("S2"), SoundWait::NoWait, 0);
     if (s % 20 == 0) {
-      player.playSoundFile(sample("chime2.wav"), QStringLiteral("S3"), 0, 0);
+      player.playSoundFile(sample("chime2.wav"), QStringLiteral("S3"), SoundWait::NoWait, 0);
       player.playSpeech(speech, 80);
     }
     clock.advance(10000);

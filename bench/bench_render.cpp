@@ -1,8 +1,9 @@
 // Rendering a trip to a video: a 30-second trip on sample route 120 (a
 // Reset with its lamp test, a step every four seconds, long names
 // scrolling) rendered at 30 frames a second to an MP4 through FFmpeg,
-// encoding and muxing included. videoSecondsPerSecond is the seconds of
-// video made in a second of wall time.
+// encoding and muxing included; and the same trip on the LCD board at
+// 1920 x 1080. videoSecondsPerSecond is the seconds of video made in a
+// second of wall time.
 #include "render/FfmpegSink.h"
 #include "render/FrameSink.h"
 #include "render/TripRenderer.h"
@@ -20,6 +21,8 @@ using namespace soratobi;
 namespace {
 
 constexpr double TripSeconds = 30.0;
+// The argument that renders the LCD board at 1920 x 1080 instead of a scale.
+constexpr int LcdBoard = 0;
 
 const QByteArray Trip = R"({"route": "120", "section": 1, "fps": 30,
   "actions": [{"at": 0, "do": "reset"}, {"at": 5, "do": "step-forward"},
@@ -33,7 +36,12 @@ std::unique_ptr<TripRenderer> preparedRenderer(benchmark::State &state) {
   auto parsed = TripScript::parse(Trip);
   TripRenderer::Setup setup;
   setup.script = std::get<TripScript>(parsed);
-  setup.script.scale = int(state.range(0));
+  if (state.range(0) == LcdBoard) {
+    setup.script.board = TripScript::Board::Lcd;
+    setup.script.size = QSize(1920, 1080);
+  } else {
+    setup.script.scale = int(state.range(0));
+  }
   setup.sampleData = QStringLiteral(SORATOBI_BUILD_DIR "/data");
   auto renderer = std::make_unique<TripRenderer>(std::move(setup));
   if (auto refused = renderer->prepare()) {
@@ -69,6 +77,7 @@ void BM_RenderTrip(benchmark::State &state) {
 BENCHMARK(BM_RenderTrip)
     ->Arg(1)
     ->Arg(2)
+    ->Arg(LcdBoard)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
@@ -82,17 +91,24 @@ public:
 };
 
 void BM_PaintTrip(benchmark::State &state) {
+  double wallSeconds = 0;
   for (auto _ : state) {
+    QElapsedTimer timer;
+    timer.start();
     const std::unique_ptr<TripRenderer> renderer = preparedRenderer(state);
     if (!renderer)
       return;
     NullSink sink;
     renderer->render(sink);
+    wallSeconds += double(timer.nsecsElapsed()) / 1e9;
   }
+  state.counters["videoSecondsPerSecond"] =
+      wallSeconds > 0 ? TripSeconds * double(state.iterations()) / wallSeconds : 0;
 }
 BENCHMARK(BM_PaintTrip)
     ->Arg(1)
     ->Arg(2)
+    ->Arg(LcdBoard)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

@@ -1,6 +1,8 @@
 // Costs behind a press of the panel: loading a route's announcements at
 // Reset, rendering a MIDI chime, starting a WAV sound (reading and decoding
-// the file before it sounds), and how soon a MIDI chime sounds.
+// the file before it sounds), and how soon a MIDI chime sounds. In-process
+// figures for regressions: the input and the device are left out
+// (scripts/latency measures a press as it is heard).
 #include "sound/AnnouncementData.h"
 #include "sound/MidiRenderer.h"
 #include "sound/SdlSoundPlayer.h"
@@ -54,7 +56,7 @@ void BM_StartWavSound(benchmark::State &state) {
   SdlSoundPlayer player(wait);
   const QString path = sample("sounds/chime1.wav");
   for (auto _ : state)
-    player.playSoundFile(path, QStringLiteral("S2"), 0, 0);
+    player.playSoundFile(path, QStringLiteral("S2"), SoundWait::NoWait, 0);
   if (!player.deviceOpen())
     state.SkipWithError("no audio device");
 }
@@ -74,13 +76,13 @@ void BM_MidiChimeFirstPlay(benchmark::State &state) {
   for (auto _ : state) {
     state.PauseTiming();
     auto player = std::make_unique<SdlSoundPlayer>(wait);
-    player->playSoundFile(click, QStringLiteral("S4"), 0, 0); // opens the device
+    player->playSoundFile(click, QStringLiteral("S4"), SoundWait::NoWait, 0); // opens the device
     if (!player->deviceOpen()) {
       state.SkipWithError("no audio device");
       break;
     }
     state.ResumeTiming();
-    player->playSoundFile(chime, s1, 0, 0);
+    player->playSoundFile(chime, s1, SoundWait::NoWait, 0);
     if (callOnly)
       state.PauseTiming();
     while (player->isRendering(s1))
@@ -102,7 +104,7 @@ void BM_MidiChimeKeptPlay(benchmark::State &state) {
   SdlSoundPlayer player(wait);
   const QString chime = sample("sounds/chime.mid");
   const QString s1 = QStringLiteral("S1");
-  player.playSoundFile(chime, s1, 0, 0);
+  player.playSoundFile(chime, s1, SoundWait::NoWait, 0);
   while (player.isRendering(s1))
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   if (!player.isLoaded(s1)) {
@@ -110,7 +112,7 @@ void BM_MidiChimeKeptPlay(benchmark::State &state) {
     return;
   }
   for (auto _ : state) {
-    player.playSoundFile(chime, s1, 0, 0);
+    player.playSoundFile(chime, s1, SoundWait::NoWait, 0);
     benchmark::DoNotOptimize(player.isPlaying(s1));
   }
 }

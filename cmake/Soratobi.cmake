@@ -46,7 +46,7 @@ file(RELATIVE_PATH SORATOBI_DATA_DIR_FROM_BIN ${CMAKE_INSTALL_FULL_BINDIR}
 # The libraries stand in a straight line; each links only libraries of its
 # own layer or of layers before it. soratobi_check_layers() (called once
 # every library exists) refuses a link that goes up the line.
-set(SORATOBI_LAYERS common route gtfs stopname board sound ticket options trip settings panel app
+set(SORATOBI_LAYERS common route gtfs stopname board lcd sound ticket options trip settings panel app
   render)
 
 # soratobi_add_library(NAME KIND LAYER SOURCES... [LIBS ...])
@@ -147,7 +147,8 @@ endfunction()
 
 # soratobi_add_test(NAME SOURCES... LIBS ...)
 #   One QtTest executable, registered with CTest, run offscreen with SDL's
-#   dummy audio driver so sounds really play without a device. Every test
+#   dummy audio driver so sounds really play without a device, with its
+#   caches (speech made ahead) in the build tree, not the user's. Every test
 #   links the shared doubles and fixtures (tests/support).
 function(soratobi_add_test name)
   cmake_parse_arguments(A "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
@@ -161,7 +162,7 @@ function(soratobi_add_test name)
     set(A_TIMEOUT 120)
   endif()
   set_tests_properties(${name} PROPERTIES TIMEOUT ${A_TIMEOUT}
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;SDL_AUDIODRIVER=dummy;SORATOBI_SOURCE_DIR=${PROJECT_SOURCE_DIR};SORATOBI_BUILD_DIR=${CMAKE_BINARY_DIR}")
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;SDL_AUDIODRIVER=dummy;SORATOBI_SOURCE_DIR=${PROJECT_SOURCE_DIR};SORATOBI_BUILD_DIR=${CMAKE_BINARY_DIR};XDG_CACHE_HOME=${CMAKE_BINARY_DIR}/test-cache")
 endfunction()
 
 # soratobi_add_fuzzer(NAME SOURCES... LIBS ...): a libFuzzer target (clang,

@@ -9,11 +9,11 @@ FareTable::FareTable(const std::vector<GtfsFareRule> &rules, const QString &rout
     if (r.hasContains)
       continue;
     if (r.routeId == routeId) {
-      route_[key(r.originId, r.destinationId)].add(r.price);
+      route_[key(r.originId, r.destinationId)].add(r.price, r.childPrice);
       if (r.originId.isEmpty() && r.destinationId.isEmpty())
-        flat_.add(r.price);
+        flat_.add(r.price, r.childPrice);
     } else if (r.routeId.isEmpty()) {
-      anyRoute_[key(r.originId, r.destinationId)].add(r.price);
+      anyRoute_[key(r.originId, r.destinationId)].add(r.price, r.childPrice);
     }
   }
 }

@@ -21,6 +21,8 @@ public:
   struct Fare {
     std::optional<int> price;
     bool ambiguous = false;
+    // The child fare of the rule that gave price, where the feed has one.
+    std::optional<int> child = {};
     bool operator==(const Fare &) const = default;
   };
 
@@ -31,12 +33,16 @@ public:
 private:
   struct Match {
     int price = 0;
+    std::optional<int> child;
     int rows = 0;
-    void add(int p) {
-      price = rows == 0 ? p : std::min(price, p);
+    void add(int p, std::optional<int> c) {
+      if (rows == 0 || p < price) {
+        price = p;
+        child = c;
+      }
       ++rows;
     }
-    Fare fare() const { return rows == 0 ? Fare{} : Fare{price, rows > 1}; }
+    Fare fare() const { return rows == 0 ? Fare{} : Fare{price, rows > 1, child}; }
   };
   static QString key(const QString &origin, const QString &destination) {
     return origin + QLatin1Char('\x1f') + destination;

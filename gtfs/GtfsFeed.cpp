@@ -1,4 +1,6 @@
 #include "gtfs/GtfsFeed.h"
+#include <QRegularExpression>
+#include <QSet>
 
 #include "gtfs/CsvReader.h"
 #include "gtfs/FeedSource.h"
@@ -42,6 +44,38 @@ QString GtfsFeed::reading(int stop) const {
     }
   }
   return s.name;
+}
+
+StopTranslations GtfsFeed::translations(int stop) const {
+  const GtfsStop &s = stops[size_t(stop)];
+  StopTranslations t;
+  const QString reading = this->reading(stop);
+  if (reading != s.name)
+    t.reading = reading;
+  // Each language from the first that gives it: the stop by id, by name,
+  // then its station by id, by name.
+  QList<const GtfsStop *> sources{&s};
+  if (!s.parent.isEmpty()) {
+    const auto p = stopIndex.constFind(s.parent);
+    if (p != stopIndex.cend())
+      sources << &stops[size_t(*p)];
+  }
+  for (const GtfsStop *from : sources) {
+    const auto byId = namesByStopId.constFind(from->id);
+    const auto byText = namesByText.constFind(from->name);
+    for (const StopTranslations *given : {byId != namesByStopId.cend() ? &*byId : nullptr,
+                                          byText != namesByText.cend() ? &*byText : nullptr}) {
+      if (!given)
+        continue;
+      for (auto [field, value] :
+           {std::pair{&t.english, &given->english}, std::pair{&t.simplified, &given->simplified},
+            std::pair{&t.traditional, &given->traditional}, std::pair{&t.korean, &given->korean}}) {
+        if (field->isEmpty())
+          *field = *value;
+      }
+    }
+  }
+  return t;
 }
 
 namespace {
@@ -124,8 +158,9 @@ Done readAgency(const FeedSource &source, const GtfsProgress &progress, GtfsFeed
 }
 
 Done readStops(const FeedSource &source, const GtfsProgress &progress, GtfsFeed &feed) {
-  Expected<CsvReader, GtfsError> t = openTable(
-      source, QStringLiteral("stops.txt"), {"stop_id", "stop_name", "zone_id", "parent_station"});
+  Expected<CsvReader, GtfsError> t =
+      openTable(source, QStringLiteral("stops.txt"),
+                {"stop_id", "stop_name", "zone_id", "parent_station", "stop_lat", "stop_lon"});
   if (!t)
     return Unexpected{t.error()};
   const auto cols = requireColumns(*t, {"stop_id", "stop_name"});
@@ -134,11 +169,21 @@ Done readStops(const FeedSource &source, const GtfsProgress &progress, GtfsFeed 
   const int id = (*cols)[0], name = (*cols)[1];
   const int zone = t->column(QStringLiteral("zone_id"));
   const int parent = t->column(QStringLiteral("parent_station"));
+  const int lat = t->column(QStringLiteral("stop_lat"));
+  const int lon = t->column(QStringLiteral("stop_lon"));
   return eachRow(*t, progress, [&]() -> Done {
     if (feed.stopIndex.contains(t->field(id)))
       return {}; // a stop listed again: the first row holds
     feed.stopIndex.insert(t->field(id), int(feed.stops.size()));
-    feed.stops.push_back(GtfsStop{t->field(id), t->field(name), t->field(zone), t->field(parent)});
+    GtfsStop stop{t->field(id), t->field(name), t->field(zone), t->field(parent), {}, {}};
+    bool okLat = false, okLon = false;
+    const double la = t->field(lat).trimmed().toDouble(&okLat);
+    const double lo = t->field(lon).trimmed().toDouble(&okLon);
+    if (okLat && okLon && la >= -90 && la <= 90 && lo >= -180 && lo <= 180) {
+      stop.latitude = la;
+      stop.longitude = lo;
+    }
+    feed.stops.push_back(std::move(stop));
     return {};
   });
 }
@@ -205,18 +250,22 @@ Done readTrips(const FeedSource &source, const GtfsProgress &progress, GtfsFeed 
 Done readStopTimes(const FeedSource &source, const GtfsProgress &progress, GtfsFeed &feed,
                    const QHash<QString, int> &tripIndex) {
   const QString fileName = QStringLiteral("stop_times.txt");
-  Expected<CsvReader, GtfsError> t =
-      openTable(source, fileName, {"trip_id", "stop_id", "stop_sequence"});
+  Expected<CsvReader, GtfsError> t = openTable(
+      source, fileName, {"trip_id", "stop_id", "stop_sequence", "arrival_time", "departure_time"});
   if (!t)
     return Unexpected{t.error()};
   const auto cols = requireColumns(*t, {"trip_id", "stop_id", "stop_sequence"});
   if (!cols)
     return Unexpected{cols.error()};
   const int trip = (*cols)[0], stop = (*cols)[1], seq = (*cols)[2];
+  const int arrivalCol = t->column(QStringLiteral("arrival_time"));
+  const int departureCol = t->column(QStringLiteral("departure_time"));
   struct Visit {
     int sequence;
     int stop;
     int line;
+    int arrival;
+    int departure;
   };
   std::vector<std::vector<Visit>> visits(feed.trips.size());
   Done read = eachRow(*t, progress, [&]() -> Done {
@@ -234,7 +283,10 @@ Done readStopTimes(const FeedSource &source, const GtfsProgress &progress, GtfsF
     auto &v = visits[size_t(ti)];
     if (!v.empty() && v.back().sequence == int(*s) && v.back().stop == si)
       return {};
-    v.push_back(Visit{int(*s), si, t->line()});
+    const std::optional<int> arrival = ServiceTime::parse(t->field(arrivalCol));
+    const std::optional<int> departure = ServiceTime::parse(t->field(departureCol));
+    v.push_back(Visit{int(*s), si, t->line(), arrival.value_or(departure.value_or(-1)),
+                      departure.value_or(arrival.value_or(-1))});
     return {};
   });
   if (!read)
@@ -257,8 +309,11 @@ Done readStopTimes(const FeedSource &source, const GtfsProgress &progress, GtfsF
             QStringLiteral("便「%1」で同じ stop_sequence が二度あります").arg(feed.trips[ti].id))};
     }
     feed.trips[ti].stops.reserve(v.size());
-    for (const Visit &x : v)
+    feed.trips[ti].times.reserve(v.size());
+    for (const Visit &x : v) {
       feed.trips[ti].stops.push_back(x.stop);
+      feed.trips[ti].times.push_back({x.arrival, x.departure});
+    }
     std::vector<Visit>().swap(v);
   }
   return {};
@@ -283,8 +338,66 @@ Done readFareAttributes(const FeedSource &source, const GtfsProgress &progress,
   });
 }
 
+// Whether a rider category is the children's: by its name or its id, or
+// GTFS+'s number 3 where the feed does not name its categories.
+bool isChildCategory(const QString &id, const QString &name, bool named) {
+  static const QRegularExpression child(QStringLiteral("小児|子供|こども|子ども|child"),
+                                        QRegularExpression::CaseInsensitiveOption);
+  return child.match(name).hasMatch() || child.match(id).hasMatch() ||
+         (!named && id.trimmed() == QLatin1String("3"));
+}
+
+// The child fares by fare_id (fare_rider_categories.txt, its categories in
+// rider_categories.txt); optional.
+Done readChildFares(const FeedSource &source, const GtfsProgress &progress,
+                    QHash<QString, int> &childPrices) {
+  if (!source.has(QStringLiteral("fare_rider_categories.txt")))
+    return {};
+  QSet<QString> named, children;
+  const bool hasCategories = source.has(QStringLiteral("rider_categories.txt"));
+  if (hasCategories) {
+    Expected<CsvReader, GtfsError> c =
+        openTable(source, QStringLiteral("rider_categories.txt"),
+                  {"rider_category_id", "rider_category_name", "rider_category_description"});
+    if (!c)
+      return Unexpected{c.error()};
+    const Expected<int, GtfsError> id = c->requireColumn(QStringLiteral("rider_category_id"));
+    if (!id)
+      return Unexpected{id.error()};
+    const int name = c->column(QStringLiteral("rider_category_name"));
+    const int description = c->column(QStringLiteral("rider_category_description"));
+    Done read = eachRow(*c, progress, [&]() -> Done {
+      const QString text = c->field(name) + QLatin1Char(' ') + c->field(description);
+      if (isChildCategory(c->field(*id), text, true))
+        children.insert(c->field(*id));
+      return {};
+    });
+    if (!read)
+      return read;
+  }
+  Expected<CsvReader, GtfsError> t = openTable(source, QStringLiteral("fare_rider_categories.txt"),
+                                               {"fare_id", "rider_category_id", "price"});
+  if (!t)
+    return Unexpected{t.error()};
+  const auto cols = requireColumns(*t, {"fare_id", "rider_category_id", "price"});
+  if (!cols)
+    return Unexpected{cols.error()};
+  const int fare = (*cols)[0], category = (*cols)[1], price = (*cols)[2];
+  return eachRow(*t, progress, [&]() -> Done {
+    const QString id = t->field(category);
+    if (hasCategories ? !children.contains(id) : !isChildCategory(id, QString(), false))
+      return {};
+    const Expected<qint64, GtfsError> p = readWhole(*t, price, 1000000000);
+    if (!p)
+      return Unexpected{p.error()};
+    childPrices.insert(t->field(fare), int(*p));
+    return {};
+  });
+}
+
 Done readFareRules(const FeedSource &source, const GtfsProgress &progress,
-                   const QHash<QString, int> &prices, GtfsFeed &feed) {
+                   const QHash<QString, int> &prices, const QHash<QString, int> &childPrices,
+                   GtfsFeed &feed) {
   Expected<CsvReader, GtfsError> t =
       openTable(source, QStringLiteral("fare_rules.txt"),
                 {"fare_id", "route_id", "origin_id", "destination_id", "contains_id"});
@@ -304,8 +417,10 @@ Done readFareRules(const FeedSource &source, const GtfsProgress &progress,
         feed.firstUnknownFareLine = t->line();
       return {};
     }
-    feed.fareRules.push_back(GtfsFareRule{*p, t->field(route), t->field(origin),
-                                          t->field(destination), !t->field(contains).isEmpty()});
+    const auto child = childPrices.constFind(t->field(*id));
+    feed.fareRules.push_back(GtfsFareRule{
+        *p, t->field(route), t->field(origin), t->field(destination), !t->field(contains).isEmpty(),
+        child == childPrices.cend() ? std::nullopt : std::optional<int>(*child)});
     return {};
   });
 }
@@ -320,15 +435,105 @@ Done readFares(const FeedSource &source, const GtfsProgress &progress, GtfsFeed 
   Done read = readFareAttributes(source, progress, prices);
   if (!read)
     return read;
+  QHash<QString, int> childPrices;
+  read = readChildFares(source, progress, childPrices);
+  if (!read)
+    return read;
   progress(55);
-  read = readFareRules(source, progress, prices, feed);
+  read = readFareRules(source, progress, prices, childPrices, feed);
   if (!read)
     return read;
   feed.hasFares = true;
   return {};
 }
 
-// The ja-Hrkt readings of stop names, in either published form; optional.
+// A date of the feed, YYYYMMDD.
+std::optional<QDate> feedDate(const QString &text) {
+  const QDate d = QDate::fromString(text.trimmed(), QStringLiteral("yyyyMMdd"));
+  return d.isValid() ? std::optional(d) : std::nullopt;
+}
+
+// The days of each service: calendar.txt's weekdays and range, then
+// calendar_dates.txt's exceptions (1 added, 2 removed); both optional.
+Done readCalendars(const FeedSource &source, const GtfsProgress &progress, GtfsFeed &feed) {
+  static const char *const days[] = {"monday", "tuesday",  "wednesday", "thursday",
+                                     "friday", "saturday", "sunday"};
+  if (source.has(QStringLiteral("calendar.txt"))) {
+    QStringList columns = {"service_id", "start_date", "end_date"};
+    for (const char *d : days)
+      columns << QLatin1String(d);
+    Expected<CsvReader, GtfsError> t = openTable(source, QStringLiteral("calendar.txt"), columns);
+    if (!t)
+      return Unexpected{t.error()};
+    const auto cols =
+        requireColumns(*t, {"service_id", "start_date", "end_date", "monday", "tuesday",
+                            "wednesday", "thursday", "friday", "saturday", "sunday"});
+    if (!cols)
+      return Unexpected{cols.error()};
+    const Done read = eachRow(*t, progress, [&]() -> Done {
+      ServiceDays &s = feed.services[t->field((*cols)[0])];
+      const std::optional<QDate> start = feedDate(t->field((*cols)[1]));
+      const std::optional<QDate> end = feedDate(t->field((*cols)[2]));
+      if (!start || !end)
+        return Unexpected{t->errorAt(QStringLiteral("start_date"),
+                                     QStringLiteral("日付が YYYYMMDD ではありません"))};
+      s.start = *start;
+      s.end = *end;
+      for (int d = 0; d < 7; ++d) {
+        const Expected<qint64, GtfsError> on = readWhole(*t, (*cols)[size_t(3 + d)], 1);
+        if (!on)
+          return Unexpected{on.error()};
+        s.weekdays[size_t(d)] = *on == 1;
+      }
+      return {};
+    });
+    if (!read)
+      return read;
+  }
+  if (!source.has(QStringLiteral("calendar_dates.txt")))
+    return {};
+  Expected<CsvReader, GtfsError> t = openTable(source, QStringLiteral("calendar_dates.txt"),
+                                               {"service_id", "date", "exception_type"});
+  if (!t)
+    return Unexpected{t.error()};
+  const auto cols = requireColumns(*t, {"service_id", "date", "exception_type"});
+  if (!cols)
+    return Unexpected{cols.error()};
+  return eachRow(*t, progress, [&]() -> Done {
+    const std::optional<QDate> date = feedDate(t->field((*cols)[1]));
+    if (!date)
+      return Unexpected{
+          t->errorAt(QStringLiteral("date"), QStringLiteral("日付が YYYYMMDD ではありません"))};
+    const Expected<qint64, GtfsError> type = readWhole(*t, (*cols)[2], 2);
+    if (!type)
+      return Unexpected{type.error()};
+    ServiceDays &s = feed.services[t->field((*cols)[0])];
+    (*type == 1 ? s.added : s.removed) << *date;
+    return {};
+  });
+}
+
+// The field of names for language, one of the LCD board's others; none for
+// any other language.
+QString *nameIn(StopTranslations &names, const QString &language) {
+  const std::pair<const char *, QString *> fields[] = {{"en", &names.english},
+                                                       {"zh-Hans", &names.simplified},
+                                                       {"zh-Hant", &names.traditional},
+                                                       {"ko", &names.korean}};
+  for (const auto &[tag, field] : fields) {
+    if (language.compare(QLatin1String(tag), Qt::CaseInsensitive) == 0)
+      return field;
+  }
+  return nullptr;
+}
+
+bool isShownLanguage(const QString &language) {
+  StopTranslations probe;
+  return nameIn(probe, language) != nullptr;
+}
+
+// The ja-Hrkt readings of stop names and their English, Chinese and Korean
+// names, in either published form; optional.
 Done readTranslations(const FeedSource &source, const GtfsProgress &progress, GtfsFeed &feed) {
   if (!source.has(QStringLiteral("translations.txt")))
     return {};
@@ -348,8 +553,11 @@ Done readTranslations(const FeedSource &source, const GtfsProgress &progress, Gt
     if (!lang)
       return Unexpected{lang.error()};
     return eachRow(*t, progress, [&]() -> Done {
-      if (t->field(*lang).trimmed().compare(hrkt, Qt::CaseInsensitive) == 0)
+      const QString language = t->field(*lang).trimmed();
+      if (language.compare(hrkt, Qt::CaseInsensitive) == 0)
         feed.readingByText.insert(t->field(transId), t->field(*translation));
+      else if (isShownLanguage(language))
+        *nameIn(feed.namesByText[t->field(transId)], language) = t->field(*translation);
       return {};
     });
   }
@@ -360,8 +568,18 @@ Done readTranslations(const FeedSource &source, const GtfsProgress &progress, Gt
   const int recordId = t->column(QStringLiteral("record_id"));
   const int fieldValue = t->column(QStringLiteral("field_value"));
   return eachRow(*t, progress, [&]() -> Done {
-    if (t->field(language).trimmed().compare(hrkt, Qt::CaseInsensitive) != 0)
+    const QString lang = t->field(language).trimmed();
+    if (lang.compare(hrkt, Qt::CaseInsensitive) != 0) {
+      // A stop name in another language the LCD board shows.
+      if (t->field(table) != QLatin1String("stops") ||
+          t->field(field) != QLatin1String("stop_name") || !isShownLanguage(lang))
+        return {};
+      if (!t->field(recordId).isEmpty())
+        *nameIn(feed.namesByStopId[t->field(recordId)], lang) = t->field(*translation);
+      if (!t->field(fieldValue).isEmpty())
+        *nameIn(feed.namesByText[t->field(fieldValue)], lang) = t->field(*translation);
       return {};
+    }
     // A headsign's reading, by its text, for the welcome of a loop.
     if (t->field(table) == QLatin1String("trips") &&
         t->field(field) == QLatin1String("trip_headsign")) {
@@ -394,6 +612,7 @@ Expected<GtfsFeed, GtfsError> GtfsFeed::load(const FeedSource &source, Parts par
       {[&] { return readStopTimes(source, progress, feed, tripIndex); },
        parts == Parts::Stops ? 100 : 50},
       {[&] { return readFares(source, progress, feed); }, 90},
+      {[&] { return readCalendars(source, progress, feed); }, 90},
       {[&] { return readTranslations(source, progress, feed); }, 100},
   };
   for (const auto &[step, reached] : steps) {

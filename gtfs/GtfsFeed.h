@@ -3,6 +3,8 @@
 #include "common/Expected.h"
 #include "gtfs/GtfsError.h"
 #include "gtfs/GtfsProgress.h"
+#include "route/RouteSideFile.h"
+#include "route/Timetable.h"
 
 #include <QHash>
 #include <QList>
@@ -20,6 +22,9 @@ struct GtfsStop {
   QString name;
   QString zone;
   QString parent;
+  // stop_lat and stop_lon, where both are given and in range.
+  std::optional<double> latitude;
+  std::optional<double> longitude;
 };
 
 struct GtfsRoute {
@@ -38,6 +43,9 @@ struct GtfsTrip {
   QString headsign;
   std::optional<int> directionId;
   std::vector<int> stops; // indices into GtfsFeed::stops, by stop_sequence
+  // Each stop's arrival and departure in seconds of the service day (past
+  // 24:00:00 as given), -1 where stop_times.txt leaves it empty.
+  std::vector<std::pair<int, int>> times;
 };
 
 struct GtfsFareRule {
@@ -46,6 +54,8 @@ struct GtfsFareRule {
   QString originId;
   QString destinationId;
   bool hasContains = false;
+  // The child fare of the rule's fare_id (fare_rider_categories.txt).
+  std::optional<int> childPrice = {};
 };
 
 // What a GTFS-JP feed holds that a route needs: agency, stops, routes,
@@ -65,6 +75,13 @@ struct GtfsFeed {
   // and by the Japanese text itself (stop names, and headsigns).
   QHash<QString, QString> readingByStopId;
   QHash<QString, QString> readingByText;
+  // The English, Chinese and Korean names of stops (en, zh-Hans, zh-Hant,
+  // ko), the same two ways.
+  QHash<QString, StopTranslations> namesByStopId;
+  QHash<QString, StopTranslations> namesByText;
+  // The days of each service_id, from calendar.txt and calendar_dates.txt
+  // (both optional; read with Parts::All).
+  QHash<QString, ServiceDays> services;
   // Whether the feed gives fares (fare_attributes.txt and fare_rules.txt);
   // a feed without them can be listed but makes no route.
   bool hasFares = false;
@@ -74,6 +91,10 @@ struct GtfsFeed {
   // The reading of stop i's name where the feed gives one (for the stop, by
   // its id or its name, else for its parent station), else the name.
   QString reading(int stop) const;
+  // Stop i's reading and translations where the feed gives them (for the
+  // stop, by its id or its name, else for its parent station); the reading
+  // empty where the feed has none.
+  StopTranslations translations(int stop) const;
 
   enum class Parts { Stops, All };
   // Reads the feed, one table after the other, each row by row: only what a

@@ -1,6 +1,9 @@
 #include "gtfs/GtfsImport.h"
 
+#include "route/RouteSideFile.h"
+
 #include "gtfs/FeedSource.h"
+#include "gtfs/GtfsTimetable.h"
 
 #include "common/SafeFile.h"
 
@@ -82,7 +85,8 @@ Targets targets(const QString &routeKey, const QString &fareDir, const QString &
   const QDir fare(fareDir);
   const QDir tape(tapeDir.isEmpty() ? fareDir : tapeDir);
   return Targets{fare.filePath(routeKey + QStringLiteral(".hy3")),
-                 tape.filePath(routeKey + QStringLiteral("tp.csv"))};
+                 tape.filePath(routeKey + QStringLiteral("tp.csv")),
+                 fare.filePath(RouteSideFile::fileName(routeKey))};
 }
 
 QStringList existing(const Targets &t) {
@@ -162,7 +166,9 @@ Expected<void, GtfsError> recover(const Targets &t) {
     return {};
   }
   // No journal: new files left behind were never committed.
-  for (const QString &f : {t.routeFile, t.tapeFile}) {
+  for (const QString &f : {t.routeFile, t.tapeFile, t.sideFile}) {
+    if (f.isEmpty())
+      continue;
     if (QFileInfo(newFile(f)).isFile())
       QFile::remove(newFile(f));
   }
@@ -170,7 +176,11 @@ Expected<void, GtfsError> recover(const Targets &t) {
 }
 
 Expected<void, GtfsError> write(const GtfsMadeRoute &route, const Targets &t) {
-  for (const QString &f : {t.routeFile, t.tapeFile}) {
+  std::vector<std::pair<QString, QByteArray>> files{{t.routeFile, route.routeFile()},
+                                                    {t.tapeFile, route.announcementFile()}};
+  if (!t.sideFile.isEmpty())
+    files.push_back({t.sideFile, route.sideFile()});
+  for (const auto &[f, bytes] : files) {
     const QFileInfo dir(QFileInfo(f).absolutePath());
     if (!dir.isDir())
       return Unexpected{GtfsError::plain(
@@ -181,12 +191,11 @@ Expected<void, GtfsError> write(const GtfsMadeRoute &route, const Targets &t) {
       return Unexpected{GtfsError::plain(
           QStringLiteral("「%1」は通常のファイルではないため書き込みません").arg(shown(f)))};
   }
-  const std::pair<QString, QByteArray> files[] = {{t.routeFile, route.routeFile()},
-                                                  {t.tapeFile, route.announcementFile()}};
   for (const auto &[target, bytes] : files) {
     Expected<void, GtfsError> w = writeOne(newFile(target), bytes);
     if (!w) {
-      QFile::remove(newFile(t.routeFile));
+      for (const auto &[written, unused] : files)
+        QFile::remove(newFile(written));
       return w;
     }
   }
@@ -319,6 +328,12 @@ Expected<GtfsMadeRoute, GtfsError> importPattern(const GtfsFeed &feed, const Gtf
     return Unexpected{declined};
   }
   step = write(made, t);
+  if (!step)
+    return Unexpected{step.error()};
+  // The pattern's trips and stop places beside the route.
+  const QFileInfo route(t.routeFile);
+  step = GtfsTimetable::write(GtfsTimetable::make(feed, pattern), route.absolutePath(),
+                              route.completeBaseName());
   if (!step)
     return Unexpected{step.error()};
   return made;

@@ -56,13 +56,15 @@ QString routeKey(const QString &routeNumber);
 struct Targets {
   QString routeFile; // <key>.hy3 in the fare folder
   QString tapeFile;  // <key>tp.csv in the announcement folder
+  QString sideFile;  // <key>lcd.csv beside the fare file; empty: none written
 };
 // The announcement folder defaults to the fare folder when empty.
 Targets targets(const QString &routeKey, const QString &fareDir, const QString &tapeDir);
 // The target files that already exist.
 QStringList existing(const Targets &t);
 
-// Writes the pair of files together or not at all: both are written whole
+// Writes the pair of files (with the side file, where the targets name one)
+// together or not at all: all are written whole
 // beside their targets ("<target>.new"), then a journal ("<key>.hy3.pair" in
 // the fare folder) that names them is written, then both are renamed over
 // their targets and the journal is removed. A target that is no regular file

@@ -18,6 +18,8 @@ QByteArray GtfsMadeRoute::announcementFile() const {
   return Cp932::encode(announcements.join(QStringLiteral("\r\n")));
 }
 
+QByteArray GtfsMadeRoute::sideFile() const { return RouteSideFile::write(extras); }
+
 namespace GtfsRouteMaker {
 
 namespace {
@@ -155,7 +157,8 @@ Expected<StopTexts, GtfsError> stopTexts(const GtfsFeed &feed, const GtfsPattern
 struct Fares {
   FareMatrix price;
   FareMatrix ambiguous; // 1 where several rules matched
-  explicit Fares(int n) : price(n), ambiguous(n) {}
+  FareMatrix child;     // the feed's child fare, where it has one
+  explicit Fares(int n) : price(n), ambiguous(n), child(n) {}
 };
 
 // The fares between every two stops of the pattern.
@@ -174,6 +177,7 @@ Fares fareMatrix(const GtfsFeed &feed, const GtfsPattern &pattern) {
       if (it == cache.cend())
         it = cache.insert(key, table.fare(zones[a - 1], zones[b - 1]));
       fares.price.set(a, b, it->price);
+      fares.child.set(a, b, it->child);
       if (it->ambiguous)
         fares.ambiguous.set(a, b, 1);
     }
@@ -198,8 +202,9 @@ Expected<std::vector<int>, GtfsError> ticketNumbers(const Fares &fares, const QS
                              .arg(MaxTicketNumbers + 1))};
   }
   if (out.ticketNumbers > BoardTicketNumbers)
-    out.warnings << QStringLiteral(
-                        "整理券番号が %1 まであります。運賃表示器に出るのは %2 番までです")
+    out.warnings << QStringLiteral("整理券番号が %1 まであります。LED の運賃表示器に出るのは "
+                                   "%2 番までです（それより上の運賃は液晶表示器の付属ファイルに"
+                                   "書きます）")
                         .arg(out.ticketNumbers)
                         .arg(BoardTicketNumbers);
   return numbers;
@@ -220,8 +225,9 @@ Expected<void, GtfsError> fareRows(const Fares &fares, const std::vector<int> &n
     RouteStop stop;
     stop.stopName = names[j - 1];
     stop.ticketNumber = int16_t(numbers[size_t(j - 1)]);
-    // Values above the board's forty stay 0, free for the operator's own data.
-    const int last = std::min(numbers[size_t(j - 1)], BoardTicketNumbers);
+    // Values above the board's forty stay 0, free for the operator's own
+    // data: the fares of those ticket numbers go to the side file.
+    const int last = numbers[size_t(j - 1)];
     for (int k = 1; k <= last; ++k) {
       const int s = firstOf[size_t(k)];
       const int from = s < j ? s : j;
@@ -247,7 +253,14 @@ Expected<void, GtfsError> fareRows(const Fares &fares, const std::vector<int> &n
                 .arg(*f)
                 .arg(std::numeric_limits<int16_t>::max()))};
       }
-      stop.setFare(k, int16_t(*f));
+      if (k <= BoardTicketNumbers)
+        stop.setFare(k, int16_t(*f));
+      else
+        out.extras.stops[j].faresAbove40[k] = *f;
+      // A child fare of the feed's own, where the common rule does not give it.
+      const std::optional<int> &child = fares.child.at(from, to);
+      if (child && *child <= RouteSideFile::MaxFare && *child != RouteSideFile::childFareByRule(*f))
+        out.extras.stops[j].childFares[k] = *child;
     }
     out.stops << stop;
   }
@@ -308,6 +321,19 @@ GtfsMadeRoute make(const GtfsFeed &feed, const GtfsPattern &pattern) {
                .arg(feed.unknownFareIds)
                .arg(feed.firstUnknownFareLine);
   out.announcements = announcements(*texts);
+  // The side file: the stops' readings and translations beside the fares
+  // above forty.
+  for (int j = 1; j <= int(pattern.stops.size()); ++j) {
+    StopTranslations names = feed.translations(pattern.stops[size_t(j - 1)]);
+    for (QString *t :
+         {&names.reading, &names.english, &names.simplified, &names.traditional, &names.korean})
+      *t = oneLine(*t);
+    if (names.isEmpty() && !out.extras.stop(j))
+      continue;
+    StopExtras &e = out.extras.stops[j];
+    e.name = texts->names[j - 1];
+    e.names = names;
+  }
   return out;
 }
 

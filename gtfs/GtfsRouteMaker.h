@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gtfs/GtfsError.h"
+#include "route/RouteSideFile.h"
 #include "route/RouteStop.h"
 
 #include <QByteArray>
@@ -19,11 +20,14 @@ struct GtfsPattern;
 struct GtfsMadeRoute {
   QList<RouteStop> stops;
   QStringList announcements; // one line each, without line ends
-  int ticketNumbers = 0;     // the highest ticket number
-  int missingFares = 0;      // values written as 0 for want of a fare
-  int ambiguousFares = 0;    // values where several fare rules matched
-  QStringList warnings;      // in Japanese
-  GtfsError error;           // set when the pattern cannot make a route
+  // The side file: each stop's reading and translations, and the fares of
+  // ticket numbers above the LED board's forty.
+  RouteExtras extras;
+  int ticketNumbers = 0;  // the highest ticket number
+  int missingFares = 0;   // values written as 0 for want of a fare
+  int ambiguousFares = 0; // values where several fare rules matched
+  QStringList warnings;   // in Japanese
+  GtfsError error;        // set when the pattern cannot make a route
 
   bool ok() const { return !error.isSet(); }
   // The route fare file (.hy3).
@@ -31,6 +35,8 @@ struct GtfsMadeRoute {
   // The announcement file (tp.csv): code page 932, CR LF between lines, no
   // line end after the last.
   QByteArray announcementFile() const;
+  // The side file beside the route fare file (UTF-8 CSV).
+  QByteArray sideFile() const;
 };
 
 namespace GtfsRouteMaker {

@@ -144,6 +144,18 @@ struct Options {
     bool operator==(const BoardWindow &) const = default;
   };
 
+  // The fare display's model and the LCD board's own options. Kept in the
+  // program's own preferences, never in the settings file.
+  struct Display {
+    enum class Model { Unset = -1, Led = 0, Lcd = 1 };
+    static constexpr int MaxLanguageSeconds = 30;
+    Model model = Model::Led;
+    bool childFares = true;
+    QString notice;
+    int languageSeconds = 5;
+    bool operator==(const Display &) const = default;
+  };
+
   Folders folders;
   LabelsAndPanels labels;
   Digits digits;
@@ -152,6 +164,7 @@ struct Options {
   TicketPreview ticketPreview;
   ControlPanel panel;
   BoardWindow board;
+  Display display;
   // The colour picker's custom colours, in the picker's own form.
   std::array<int32_t, CustomColorCount> customColors{};
 

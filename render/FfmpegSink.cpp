@@ -83,6 +83,14 @@ QString FfmpegSink::missingProgramText(const QString &program) {
       .arg(defaultProgram(program));
 }
 
+QString FfmpegSink::presetFor(QSize size) {
+  // Frames beyond 1280 x 720 (full HD and 4K) are encoded at a faster
+  // preset, keeping to its quality (the same -crf) at some bytes more, so
+  // that a trip still renders well ahead of real time.
+  return size.width() * size.height() > 1280 * 720 ? QStringLiteral("ultrafast")
+                                                   : QStringLiteral("medium");
+}
+
 bool FfmpegSink::pipesYuv420(const VideoContainer &container, const Encoding &encoding) {
   return container.codec == VideoContainer::Codec::H264 && !encoding.chroma444;
 }
@@ -113,8 +121,8 @@ QStringList FfmpegSink::encodeArguments(QSize size, int fps, const QString &vide
     if (!yuv)
       a << toYuv;
     a << QStringLiteral("-c:v") << QStringLiteral("libx264") << QStringLiteral("-preset")
-      << QStringLiteral("medium") << QStringLiteral("-crf")
-      << QString::number(encoding.quality.value_or(18)) << QStringLiteral("-pix_fmt")
+      << presetFor(size) << QStringLiteral("-crf") << QString::number(encoding.quality.value_or(18))
+      << QStringLiteral("-pix_fmt")
       << (yuv ? QStringLiteral("yuv420p") : QStringLiteral("yuv444p"));
     break;
   case Codec::ProRes4444:

@@ -46,6 +46,8 @@ public:
   // The encoder's threads: fixed, so the file does not depend on the
   // machine's number of cores.
   static constexpr int EncoderThreads = 12;
+  // The encoder's preset for frames of size.
+  static QString presetFor(QSize size);
 
   using Encoding = VideoEncoding;
 

@@ -28,6 +28,7 @@ const QString ChromaName = QStringLiteral("chroma");
 const QString SubtitlesName = QStringLiteral("subtitles");
 const QString FromName = QStringLiteral("from");
 const QString ToName = QStringLiteral("to");
+const QString BoardName = QStringLiteral("board");
 const QString HelpName = QStringLiteral("help");
 const QString VersionName = QStringLiteral("version");
 
@@ -76,8 +77,9 @@ void RenderCommandLine::setUp(QCommandLineParser &parser) {
                                       QStringLiteral("N")));
   parser.addOption(QCommandLineOption(
       SizeName,
-      RenderText::tr("The frame's size, e.g. 1920x1080: the board at the largest size that fits,\n"
-                     "centred (at --scale when it is given)."),
+      RenderText::tr("The frame's size, e.g. 1920x1080, over the script's: the LED board at the\n"
+                     "largest size that fits, centred (at --scale when it is given); the LCD\n"
+                     "board filling it."),
       QStringLiteral("WxH")));
   parser.addOption(QCommandLineOption(
       PlaceName, RenderText::tr("With --size: the board's top-left in the frame."),
@@ -108,6 +110,9 @@ void RenderCommandLine::setUp(QCommandLineParser &parser) {
   parser.addOption(
       QCommandLineOption(ToName, RenderText::tr("Ends the video at SECONDS or at action:INDEX."),
                          QStringLiteral("AT")));
+  parser.addOption(QCommandLineOption(
+      BoardName, RenderText::tr("The board shown: led or lcd, over the script's."),
+      QStringLiteral("MODEL")));
   parser.addOption(
       QCommandLineOption({QStringLiteral("q"), QuietName}, RenderText::tr("Shows no progress.")));
   parser.addOption(
@@ -157,11 +162,19 @@ RenderCommandLine::parse(const QStringList &arguments) {
                          .arg(MaxScale)
                          .arg(parser.value(ScaleName))};
   }
+  if (parser.isSet(BoardName)) {
+    r.board = TripScript::boardOf(parser.value(BoardName));
+    if (!r.board)
+      return Refusal{RenderText::tr("--board takes led or lcd: %1").arg(parser.value(BoardName))};
+  }
   if (parser.isSet(SizeName)) {
-    const Expected<QSize, QString> size = FrameChoice::parseSize(parser.value(SizeName));
-    if (!size)
-      return Refusal{size.error()};
-    r.frame.size = *size;
+    r.size = TripScript::sizeOf(parser.value(SizeName));
+    if (!r.size)
+      return Refusal{RenderText::tr("--size takes a size from 160x90 to 7680x4320: %1")
+                         .arg(parser.value(SizeName))};
+    // The LED board's frame, padded to an even size as the encoder takes it.
+    r.frame.size =
+        QSize(r.size->width() + r.size->width() % 2, r.size->height() + r.size->height() % 2);
   }
   if (parser.isSet(PlaceName)) {
     if (!r.frame.size)

@@ -2,6 +2,9 @@
 
 #include "render/FrameChoice.h"
 
+#include "trip/TripScript.h"
+
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -34,6 +37,8 @@ struct RenderRequest {
   // Where the video begins and ends (--from, --to).
   std::optional<CutPoint> from;
   std::optional<CutPoint> to;
+  std::optional<TripScript::Board> board;
+  std::optional<QSize> size;
 };
 
 class RenderCommandLine {

@@ -1,13 +1,16 @@
 #include "render/TripRenderer.h"
 
+#include "app/LcdBoardHost.h"
 #include "app/Simulator.h"
 #include "board/BoardWindow.h"
+#include "lcd/LcdBoardWidget.h"
 #include "panel/ControlPanel.h"
 #include "render/CollectingMessageSink.h"
 #include "render/FrameSink.h"
 #include "render/RenderLogging.h"
 #include "render/VirtualTimeline.h"
 #include "route/RouteTable.h"
+#include "route/Timetable.h"
 #include "settings/SettingsError.h"
 #include "settings/SettingsFile.h"
 #include "sound/AnnouncementData.h"
@@ -18,7 +21,10 @@
 #include "sound/SpeechEngine.h"
 #include "sound/WavData.h"
 #include "stopname/StopNameDisplay.h"
+#include "trip/PositionRules.h"
 #include "trip/RouteEntry.h"
+#include "trip/TimetableRun.h"
+#include "trip/TrackFile.h"
 #include "trip/TripController.h"
 
 #include <QAbstractButton>
@@ -90,6 +96,9 @@ struct TripRenderer::Run {
   CollectingMessageSink messages;
   VirtualTimeline timeline;
   OfflineSoundPlayer sound;
+  // The board clock on a timetable trip's time (kept past the simulator).
+  std::unique_ptr<TimetableRun> tripRun;
+  std::unique_ptr<TripTimeClock> tripClock;
   std::unique_ptr<Simulator> simulator;
   // The messages already turned into warnings.
   qsizetype messagesKept = 0;
@@ -122,7 +131,21 @@ QSize TripRenderer::frameSizeFor(int scale) {
   return {w + w % 2, h + h % 2};
 }
 
-QSize TripRenderer::frameSize() const { return layout().frame; }
+QSize TripRenderer::lcdFrameSizeFor(QSize size) {
+  return {size.width() + size.width() % 2, size.height() + size.height() % 2};
+}
+
+QSize TripRenderer::frameSize() const {
+  return script_.board == TripScript::Board::Lcd ? lcdFrameSizeFor(script_.size) : layout().frame;
+}
+
+QImage TripRenderer::paintLcdFrame(const LcdBoardWidget &board, QSize size) {
+  QImage image(lcdFrameSizeFor(size), QImage::Format_RGB32);
+  image.fill(Qt::black);
+  QPainter p(&image);
+  LcdScene::of(board.model(), QSizeF(size), board.fonts()).paint(p, board.fonts());
+  return image;
+}
 
 qint64 TripRenderer::frameCount() const {
   const qint64 all = VirtualTimeline(QDateTime(), script_.fps).framesBefore(script_.endMs());
@@ -341,7 +364,7 @@ std::optional<QString> TripRenderer::checkRoutes(Run &run) const {
                                       .arg(RouteEntry::loadFailureText(result))}
         .text();
   };
-  if (script_.autoDwellSeconds)
+  if (script_.driven())
     return check(-1, script_.route, script_.section);
   for (size_t i = 0; i < script_.actions.size(); ++i) {
     const TripAction &a = script_.actions[i];
@@ -413,6 +436,111 @@ std::optional<QString> TripRenderer::expandAuto(Run &run, const Progress &progre
   return std::nullopt;
 }
 
+std::optional<QString> TripRenderer::expandDriven(Run &run, const Progress &progress) {
+  const QString key = RouteTable::routeKeyOf(script_.route);
+  const Expected<RouteTimetable> timetable =
+      TimetableFile::read(run.simulator->options().folders.fares, key);
+  if (!timetable)
+    return RenderText::tr("cannot read the timetable of route %1: %2")
+        .arg(script_.route, timetable.error().description);
+  std::vector<TripAction> actions;
+  RouteTable &route = run.simulator->route();
+  const Announcements &tape = run.simulator->tape();
+  auto press = [&](TripAction::Kind kind) {
+    TripAction a;
+    a.kind = kind;
+    a.atMs = run.timeline.elapsedMs();
+    perform(run, a);
+    actions.push_back(a);
+  };
+  const auto linked = [&] { return tape.linkFlag(tape.position() + 1) == 1; };
+  qint64 lastMs = 0;
+  press(TripAction::Kind::Reset);
+  if (script_.autoTimetable) {
+    const TripScript::AutoTimetable &t = *script_.autoTimetable;
+    const TimetableTrip *trip = timetable->trip(t.trip);
+    if (!trip)
+      return RenderText::tr("route %1 has no trip %2 in its timetable").arg(script_.route, t.trip);
+    TimetableRun timetableRun(*trip, {t.speed, t.announce, t.delaySeconds});
+    timetableRun.startNow(0);
+    const qint64 events =
+        qint64(TimetableRun::events(*trip, {t.speed, t.announce, t.delaySeconds}).size());
+    for (qint64 n = 0; !stopRequested(); ++n) {
+      const std::optional<qint64> due = timetableRun.nextDueMs();
+      if (!due)
+        break;
+      if (progress)
+        progress(RenderProgress::Stage::Preparing, std::min(n, events),
+                 std::max<qint64>(events, 1));
+      if (*due > TripScript::MaxSeconds * 1000)
+        return RenderText::tr("the trip goes past %1 seconds").arg(TripScript::MaxSeconds);
+      run.timeline.advanceTo(*due);
+      while (const std::optional<TimetableRun::Press> p =
+                 timetableRun.due(*due, route.currentStop, linked()))
+        press(*p == TimetableRun::Press::StepForward ? TripAction::Kind::StepForward
+                                                     : TripAction::Kind::AnnounceNext);
+    }
+    lastMs = timetableRun.elapsedAt(qint64(trip->lastArrival()) * 1000);
+    clockTrip_ = std::pair(*trip, TimetableRun::Settings{t.speed, t.announce, t.delaySeconds});
+  } else {
+    const TripScript::AutoTrack &t = *script_.autoTrack;
+    const QString path = QDir::cleanPath(QDir(setup_.scriptFolder).absoluteFilePath(t.file));
+    Expected<Track> track = TrackFile::read(path);
+    if (!track)
+      return RenderText::tr("cannot read track %1: %2").arg(path, track.error().description);
+    std::vector<std::optional<GeoPoint>> places;
+    for (const StopPlace &s : timetable->stops)
+      places.push_back(s.placed ? std::optional(GeoPoint{s.latitude, s.longitude}) : std::nullopt);
+    PositionFollower::Settings settings;
+    settings.stepMetres = t.radiusMetres;
+    settings.announceMetres = t.distanceMetres;
+    settings.jumpMetres = t.jumpMetres;
+    settings.announce = t.announce;
+    PositionFollower follower(std::move(places), settings);
+    const qint64 fixes = qint64(track->fixes.size());
+    TrackPlayback playback(std::move(*track), t.speed);
+    for (qint64 n = 0; !playback.finished() && !stopRequested(); ++n) {
+      if (progress && n % 64 == 0)
+        progress(RenderProgress::Stage::Preparing, n, fixes);
+      // The first fix as long after the Reset as a trip's first departure.
+      const qint64 at = TimetableRun::LeadMs + *playback.nextDueMs();
+      if (at > TripScript::MaxSeconds * 1000)
+        return RenderText::tr("the track goes past %1 seconds").arg(TripScript::MaxSeconds);
+      run.timeline.advanceTo(at);
+      for (const Fix &f : playback.due(at - TimetableRun::LeadMs)) {
+        follower.feed(Fix{at, f.at});
+        for (int guard = 0; guard < 8; ++guard) {
+          const std::optional<PositionFollower::Press> p = follower.due(route.currentStop);
+          if (!p)
+            break;
+          const int16_t stop = route.currentStop;
+          const int32_t announcement = tape.position();
+          press(*p == PositionFollower::Press::StepForward ? TripAction::Kind::StepForward
+                : *p == PositionFollower::Press::StepBack  ? TripAction::Kind::StepBack
+                                                           : TripAction::Kind::AnnounceNext);
+          // A press that moved nothing is not taken: the next fix carries on.
+          if (route.currentStop == stop && tape.position() == announcement) {
+            actions.pop_back();
+            break;
+          }
+        }
+      }
+      lastMs = at;
+    }
+  }
+  if (stopRequested())
+    return std::nullopt;
+  TripAction end;
+  end.kind = TripAction::Kind::End;
+  end.atMs = std::max({lastMs, run.timeline.elapsedMs(), run.sound.lastSoundEndMs()}) +
+             TimetableRun::LeadMs;
+  actions.push_back(end);
+  script_.actions = std::move(actions);
+  script_.autoTimetable.reset();
+  script_.autoTrack.reset();
+  return std::nullopt;
+}
+
 void TripRenderer::keepMessages(Run &run) {
   const QList<Message> &messages = run.messages.messages();
   for (; run.messagesKept < messages.size(); ++run.messagesKept) {
@@ -473,6 +601,12 @@ std::optional<QString> TripRenderer::prepare(const Progress &progress) {
     if (stopRequested())
       return stoppedText();
   }
+  if (script_.autoTimetable || script_.autoTrack) {
+    if (auto refused = expandDriven(*run, progress))
+      return refused;
+    if (stopRequested())
+      return stoppedText();
+  }
   if (progress)
     progress(RenderProgress::Stage::Preparing, 1, 1);
   if (auto refused = resolveCut())
@@ -508,11 +642,21 @@ std::optional<QString> TripRenderer::render(FrameSink &sink, const Progress &pro
                                             ? std::optional(setup_.frame.colour)
                                             : std::nullopt;
   ControlPanel *shownPanel = setup_.frame.panel ? &run.simulator->panel() : nullptr;
-  if (auto failed = sink.begin(frameLayout.frame, script_.fps))
+  if (auto failed = sink.begin(frameSize(), script_.fps))
     return failed;
 
   BoardWindow &board = run.simulator->board();
+  if (clockTrip_) {
+    // The trip's time on the board clock, as the live program shows it.
+    run.tripRun = std::make_unique<TimetableRun>(clockTrip_->first, clockTrip_->second);
+    run.tripRun->startNow(0);
+    run.tripClock =
+        std::make_unique<TripTimeClock>(run.timeline, setup_.start.date(), *run.tripRun);
+    board.setClock(*run.tripClock);
+  }
   StopNameDisplay &stopName = *board.stopNameDisplay();
+  const LcdBoardWidget *lcd =
+      script_.board == TripScript::Board::Lcd ? &run.simulator->lcd().window() : nullptr;
   std::optional<QString> failure;
   run.timeline.setTickHandler([&] { stopName.advanceScroll(); });
   const qint64 first = firstFrame_;
@@ -526,7 +670,9 @@ std::optional<QString> TripRenderer::render(FrameSink &sink, const Progress &pro
     // The board's timers, at this moment.
     stopName.advanceScroll();
     board.showClock();
-    if (plain) {
+    if (lcd) {
+      failure = sink.addFrame(paintLcdFrame(*lcd, script_.size));
+    } else if (plain) {
       failure = sink.addFrame(paintFrame(board, scale));
     } else {
       // The keys pressed a moment ago, shown down.

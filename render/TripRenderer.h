@@ -4,6 +4,7 @@
 #include "render/FrameLayout.h"
 #include "render/RenderProgress.h"
 #include "render/TimedText.h"
+#include "trip/TimetableRun.h"
 #include "trip/TripScript.h"
 
 #include <QDateTime>
@@ -23,6 +24,7 @@ namespace soratobi {
 class BoardWindow;
 class ControlPanel;
 class FrameSink;
+class LcdBoardWidget;
 class OfflineSoundPlayer;
 class Simulator;
 struct WavData;
@@ -130,6 +132,10 @@ public:
   // The height at the foot of a frame of the user's size kept free for the
   // subtitles drawn in it.
   static int subtitleRoom(QSize frame);
+  // The LCD board as a frame of size (padded to an even size): its picture
+  // drawn at that size, as vectors.
+  static QImage paintLcdFrame(const LcdBoardWidget &board, QSize size);
+  static QSize lcdFrameSizeFor(QSize size);
 
 private:
   struct Run;
@@ -142,6 +148,9 @@ private:
   // Plays the "auto" trip through on run and fills script_'s actions; the
   // refusal of a trip that goes beyond TripScript::MaxSeconds.
   std::optional<QString> expandAuto(Run &run, const Progress &progress);
+  // A trip of the timetable or a recorded track made into the presses it
+  // gives, played on the run as the live program plays them.
+  std::optional<QString> expandDriven(Run &run, const Progress &progress);
   std::optional<QString> checkSettings() const;
   bool stopRequested() const { return setup_.stop && setup_.stop->load() != 0; }
   void keepMessages(Run &run);
@@ -149,6 +158,9 @@ private:
 
   Setup setup_;
   TripScript script_;
+  // The trip whose time the board clock shows in the video (a timetable
+  // run), with the run's settings.
+  std::optional<std::pair<TimetableTrip, TimetableRun::Settings>> clockTrip_;
   QTemporaryDir scratch_;
   std::unique_ptr<Run> run_;
   QStringList warnings_;

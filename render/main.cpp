@@ -103,6 +103,10 @@ int renderTrip(const RenderRequest &request, SignalCleanup &cleanup) {
     script->fps = *request.fps;
   if (request.scale)
     script->scale = *request.scale;
+  if (request.board)
+    script->board = *request.board;
+  if (request.size)
+    script->size = *request.size;
   // The frame the script asks for, where the command line says nothing.
   RenderRequest chosen = request;
   if (!request.frame.size && !script->frameSize.isEmpty()) {
@@ -169,9 +173,8 @@ int renderChosen(const RenderRequest &request, TripScript chosenScript, SignalCl
   }
 
   const bool terminal = isatty(fileno(stderr));
-  RenderProgress progress(
-      0, terminal,
-      RenderProgress::sharesFor(!request.video.isEmpty(), script->autoDwellSeconds.has_value()));
+  RenderProgress progress(0, terminal,
+                          RenderProgress::sharesFor(!request.video.isEmpty(), script->driven()));
   QElapsedTimer elapsed;
   elapsed.start();
   qint64 frames = 0;
@@ -180,9 +183,8 @@ int renderChosen(const RenderRequest &request, TripScript chosenScript, SignalCl
     report = [&](RenderProgress::Stage stage, qint64 done, qint64 total) {
       if (stage == RenderProgress::Stage::Frames && frames != total) {
         frames = total;
-        progress = RenderProgress(total, terminal,
-                                  RenderProgress::sharesFor(!request.video.isEmpty(),
-                                                            script->autoDwellSeconds.has_value()));
+        progress = RenderProgress(
+            total, terminal, RenderProgress::sharesFor(!request.video.isEmpty(), script->driven()));
       }
       const QString text = progress.update(stage, done, total, elapsed.elapsed());
       if (!text.isEmpty()) {

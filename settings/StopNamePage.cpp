@@ -8,7 +8,9 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 
 namespace soratobi {
 
@@ -48,6 +50,54 @@ StopNamePage::StopNamePage(OptionsDialog &dialog)
                    QRect(20, 150, 400, 20));
   bindCheck(
       boldBox_, [](auto &o) -> auto & { return o.stopName.bold; });
+
+  // The fare display's model and the LCD board's options.
+  QGroupBox *display = group(page, "運賃表示器の種類", QRect(10, 184, 510, 140));
+  using Model = Options::Display::Model;
+  modelButtons_[0] = place(new QRadioButton(QStringLiteral("LED"), display), QRect(14, 22, 80, 20));
+  modelButtons_[1] =
+      place(new QRadioButton(QStringLiteral("液晶"), display), QRect(100, 22, 80, 20));
+  nameControl(modelButtons_[0], QStringLiteral("運賃表示器の種類 LED"), "displayModelLed");
+  nameControl(modelButtons_[1], QStringLiteral("運賃表示器の種類 液晶"), "displayModelLcd");
+  bindChoice([](auto &o) -> auto & { return o.display.model; },
+             {{modelButtons_[0], Model::Led}, {modelButtons_[1], Model::Lcd}});
+  childFaresBox_ = place(new QCheckBox(QStringLiteral("小児運賃を表示する（液晶）"), display),
+                         QRect(14, 50, 240, 20));
+  nameControl(childFaresBox_, QStringLiteral("小児運賃を表示する"), "childFaresBox");
+  bindCheck(
+      childFaresBox_, [](auto &o) -> auto & { return o.display.childFares; });
+  QLabel *secondsCaption = label(display, "言語の切り替え（秒）：", QRect(270, 52, 140, 18));
+  languageSecondsList_ =
+      numberList(display, QRect(414, 50, 60, 22), Options::Display::MaxLanguageSeconds,
+                 QStringLiteral("言語の切り替え（秒）"));
+  languageSecondsList_->setObjectName(QStringLiteral("languageSecondsList"));
+  secondsCaption->setBuddy(languageSecondsList_);
+  QObject::connect(languageSecondsList_, &QComboBox::currentIndexChanged, page,
+                   [this] { OptionsPage::edited(); });
+  QLabel *noticeCaption = label(display, "お知らせ：", QRect(14, 84, 80, 18));
+  noticeBox_ = place(new QLineEdit(display), QRect(96, 82, 400, 22));
+  noticeCaption->setBuddy(noticeBox_);
+  nameControl(noticeBox_, QStringLiteral("お知らせ"), "noticeBox");
+  bindText(
+      noticeBox_, [](auto &o) -> auto & { return o.display.notice; });
+}
+
+void StopNamePage::showModel(const Options &options) {
+  OptionsPage::showModel(options);
+  languageSecondsList_->setCurrentIndex(options.display.languageSeconds - 1);
+}
+
+void StopNamePage::storeControls(Options &options) const {
+  OptionsPage::storeControls(options);
+  if (languageSecondsList_->currentIndex() >= 0)
+    options.display.languageSeconds = languageSecondsList_->currentIndex() + 1;
+}
+
+void StopNamePage::applyRules(const Options &options) {
+  const bool lcd = options.display.model == Options::Display::Model::Lcd;
+  childFaresBox_->setEnabled(lcd);
+  languageSecondsList_->setEnabled(lcd);
+  noticeBox_->setEnabled(lcd);
 }
 
 } // namespace soratobi

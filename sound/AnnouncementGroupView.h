@@ -16,6 +16,8 @@ struct AnnouncementGroupView {
   std::function<void(const QString &)> setGroupCaption;
   // The four buttons inside: 送り, 戻し, ■, 調整.
   std::function<void(bool)> setButtonsEnabled;
+  // A note shown in the group (empty: none).
+  std::function<void(const QString &)> setNote;
   // The window the speech dialog opens over.
   QWidget *owner = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QGroupBox>
+#include <QLabel>
 #include <QPointer>
 
 namespace soratobi {
@@ -25,6 +26,32 @@ AnnouncementGroupView tapeGroupViewFor(QGroupBox *group, const QList<QAbstractBu
     for (const QPointer<QAbstractButton> &b : bs)
       if (b)
         b->setEnabled(on);
+  };
+  v.setNote = [g](const QString &note) {
+    if (!g)
+      return;
+    // Laid over the buttons, which do nothing while it shows.
+    auto *label = g->findChild<QLabel *>(QStringLiteral("announcementNote"));
+    if (!label && !note.isEmpty()) {
+      label = new QLabel(g);
+      label->setObjectName(QStringLiteral("announcementNote"));
+      label->setWordWrap(true);
+      label->setAlignment(Qt::AlignCenter);
+      label->setAutoFillBackground(true);
+      QPalette p = label->palette();
+      p.setColor(QPalette::Window, QColor(0, 0, 0, 200));
+      p.setColor(QPalette::WindowText, Qt::white);
+      p.setColor(QPalette::Disabled, QPalette::WindowText, Qt::white);
+      label->setPalette(p);
+      label->setGeometry(g->contentsRect().adjusted(2, 14, -2, -2));
+    }
+    if (label) {
+      label->setText(note);
+      label->setVisible(!note.isEmpty());
+      label->raise();
+    }
+    g->setToolTip(note);
+    g->setAccessibleDescription(note);
   };
   v.owner = owner;
   return v;

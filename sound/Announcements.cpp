@@ -1,5 +1,6 @@
 #include "sound/Announcements.h"
 
+#include "common/Logging.h"
 #include "common/OsInfo.h"
 #include "sound/SoundPlayer.h"
 
@@ -23,9 +24,29 @@ Announcements::Announcements(AnnouncementData &data, SoundPlayer &player, Option
       createEngine_(std::move(createEngine)), osName_(std::move(osName)) {
   if (!osName_)
     osName_ = operatingSystemName;
+  player_.setUnavailableHandler([this] { noteNoSound(); });
 }
 
-Announcements::~Announcements() = default;
+Announcements::~Announcements() { player_.setUnavailableHandler({}); }
+
+void Announcements::setGroupView(AnnouncementGroupView view) {
+  view_ = std::move(view);
+  if (noSound_)
+    noteNoSound();
+}
+
+void Announcements::noteNoSound() {
+  noSound_ = true;
+  if (!warned_)
+    qCWarning(lcSound).noquote() << NoSoundNote;
+  warned_ = true;
+  data_.speechAvailable = false;
+  if (view_.setGroupCaption)
+    view_.setGroupCaption(CaptionUnavailable);
+  setGroupEnabled(false);
+  if (view_.setNote)
+    view_.setNote(NoSoundNote);
+}
 
 bool Announcements::isVista() const { return osName_() == QLatin1String("Windows Vista"); }
 
@@ -43,6 +64,8 @@ void Announcements::initSpeech() {
   if (view_.setGroupCaption)
     view_.setGroupCaption(data_.speechAvailable ? CaptionAvailable : CaptionUnavailable);
   setGroupEnabled(data_.speechAvailable);
+  if (noSound_ || player_.unavailable())
+    noteNoSound();
 }
 
 void Announcements::releaseSpeech() { engine_.reset(); }
@@ -71,13 +94,14 @@ AnnouncementLoadResult Announcements::loadForRoute(const QString &folder, const 
       view_.setButtonsEnabled(true);
   }
   // Made while the lamp test runs.
-  prepareNeighbours();
+  prepareAhead();
   return r;
 }
 
 void Announcements::playChime(const QString &file, const char *alias,
                               const AnnouncementOptions &o) {
-  player_.playSoundFile(file, QString::fromLatin1(alias), o.chimeSynchronous ? -1 : 0, 0);
+  player_.playSoundFile(file, QString::fromLatin1(alias),
+                        o.chimeSynchronous ? SoundWait::UntilEnd : SoundWait::NoWait, 0);
 }
 
 void Announcements::announceNext() {
@@ -90,7 +114,7 @@ void Announcements::announceNext() {
   if (chime)
     playChime(*chime, "S3", o);
   speakEntry(data_.current);
-  prepareNeighbours();
+  prepareAhead();
 }
 
 void Announcements::announceBack() {
@@ -99,7 +123,7 @@ void Announcements::announceBack() {
     const bool moved = data_.current < 0;
     data_.current = 1;
     if (moved)
-      prepareNeighbours();
+      prepareAhead();
     return;
   }
   const AnnouncementOptions o = options_ ? options_() : AnnouncementOptions{};
@@ -108,16 +132,22 @@ void Announcements::announceBack() {
   if (const QString *chime = flagChime(o, soundFlag(data_.current)))
     playChime(*chime, "S2", o);
   speakEntry(data_.current);
-  prepareNeighbours();
+  prepareAhead();
 }
 
-void Announcements::prepareNeighbours() {
+void Announcements::prepareAhead() {
   if (!engine_)
     return;
+  // 送り speaks the entry after the position, 戻し the one before it; two
+  // presses go one further, and so on. The entry at the position comes last.
   QStringList texts;
-  for (const int32_t index : {data_.current + 1, data_.current - 1})
-    if (const AnnouncementEntry *e = data_.entry(index))
-      texts.append(e->text);
+  const int32_t here = data_.current;
+  for (int32_t d = 1; d <= data_.entryCount; ++d)
+    for (const int32_t index : {here + d, here - d})
+      if (const AnnouncementEntry *e = data_.entry(index))
+        texts.append(e->text);
+  if (const AnnouncementEntry *e = data_.entry(here))
+    texts.append(e->text);
   engine_->prepareTexts(texts);
 }
 
@@ -127,10 +157,7 @@ bool Announcements::speakEntry(int32_t index) {
     return false;
   if (!engine_->stopSpeech() || !engine_->speakText(e->text))
     return false;
-  int32_t state = 0;
-  if (!engine_->speechState(state))
-    return false;
-  if (state == SpeechEngine::Failed)
+  if (engine_->speechState() == SpeechEngine::State::Failed)
     return engine_->stopSpeech();
   return true;
 }

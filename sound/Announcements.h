@@ -27,6 +27,10 @@ public:
   static inline const QString CaptionAvailable = QStringLiteral("音合使用可");
   static inline const QString CaptionUnavailable = QStringLiteral("音合使用不可");
   static inline const QString AdjustTitle = QStringLiteral("音声の調節");
+  // Shown in the group, and written once to standard error, when no audio
+  // output can be had.
+  static inline const QString NoSoundNote =
+      QStringLiteral("音声出力装置を開けないため、音は鳴りません。");
 
   // options is read at every announcement step; osName defaults to
   // operatingSystemName().
@@ -35,11 +39,15 @@ public:
   ~Announcements();
 
   // The panel hands in its announcement group once it has built it.
-  void setGroupView(AnnouncementGroupView view) { view_ = std::move(view); }
+  void setGroupView(AnnouncementGroupView view);
 
   // Creates the speech engine; the group then reads "音合使用可" and is
-  // enabled, otherwise "音合使用不可" and disabled.
+  // enabled, otherwise "音合使用不可" and disabled. Without audio output
+  // (the player says so, now or later) the group reads "音合使用不可", is
+  // disabled and shows NoSoundNote.
   void initSpeech();
+  // No audio output could be had.
+  bool soundUnavailable() const { return noSound_; }
   // Drops the speech engine.
   void releaseSpeech();
 
@@ -76,8 +84,10 @@ private:
   bool isVista() const;
   void playChime(const QString &file, const char *alias, const AnnouncementOptions &o);
   void setGroupEnabled(bool on);
-  // Has the engine make ready what 送り and 戻し speak from here.
-  void prepareNeighbours();
+  void noteNoSound();
+  // Has the engine make every entry ready, those 送り and 戻し speak from
+  // here first.
+  void prepareAhead();
 
   AnnouncementData &data_;
   SoundPlayer &player_;
@@ -86,6 +96,8 @@ private:
   OsNameSource osName_;
   std::unique_ptr<SpeechEngine> engine_;
   AnnouncementGroupView view_;
+  bool noSound_ = false;
+  bool warned_ = false;
 };
 
 } // namespace soratobi

@@ -25,6 +25,17 @@ QStringList DeferredSoundPlayer::defaultModules(const QString &programDir) {
 void DeferredSoundPlayer::giveUp(const QString &why) {
   module_.fail(why);
   qCWarning(lcSound).noquote() << QStringLiteral("sounds are silent:") << why;
+  if (unavailable_)
+    unavailable_();
+}
+
+bool DeferredSoundPlayer::unavailable() const {
+  return module_.state() == ModuleLibrary::State::Failed || (player_ && player_->unavailable());
+}
+
+void DeferredSoundPlayer::setUnavailableHandler(std::function<void()> handler) {
+  // The module's player reports through the handler set when it was made.
+  unavailable_ = std::move(handler);
 }
 
 SoundPlayer *DeferredSoundPlayer::load() {
@@ -40,23 +51,27 @@ SoundPlayer *DeferredSoundPlayer::load() {
     giveUp(QStringLiteral("%1 is not a sound module of this program").arg(module_.file()));
     return nullptr;
   }
+  player_->setUnavailableHandler([this] {
+    if (unavailable_)
+      unavailable_();
+  });
   return player_.get();
 }
 
-void DeferredSoundPlayer::playSoundFile(const QString &path, const QString &alias,
-                                        int16_t synchronous, int16_t pauseMs) {
+void DeferredSoundPlayer::playSoundFile(const QString &path, const QString &alias, SoundWait wait,
+                                        int pauseMs) {
   // No file: the channel plays on, and there is nothing to load for.
   if (path.isEmpty() || !QFileInfo(path).isFile())
     return;
   if (SoundPlayer *player = load()) {
-    player->playSoundFile(path, alias, synchronous, pauseMs);
+    player->playSoundFile(path, alias, wait, pauseMs);
     return;
   }
   // Without the module, as without an audio device: nothing plays, but a
   // synchronous sound of a channel and kind keeps its pause.
   if (SoundRules::channelOf(alias) < 0 || SoundRules::kindOf(path) == SoundRules::Kind::None)
     return;
-  if (synchronous != 0 && pauseMs > 0)
+  if (wait == SoundWait::UntilEnd && pauseMs > 0)
     wait_.wait(pauseMs);
 }
 

@@ -40,8 +40,8 @@ public:
   DeferredSoundPlayer(const DeferredSoundPlayer &) = delete;
   DeferredSoundPlayer &operator=(const DeferredSoundPlayer &) = delete;
 
-  void playSoundFile(const QString &path, const QString &alias, int16_t synchronous,
-                     int16_t pauseMs) override;
+  void playSoundFile(const QString &path, const QString &alias, SoundWait wait,
+                     int pauseMs) override;
   void closeSounds() override;
   // Loads the module when one of paths is a sound file to prepare.
   void prepareSounds(const QStringList &paths) override;
@@ -50,6 +50,9 @@ public:
   void prepareSpeech(const QByteArray &wav) override;
   void stopSpeech() override;
   bool speechPlaying() const override;
+  // The module could not be had, or its player found no device.
+  bool unavailable() const override;
+  void setUnavailableHandler(std::function<void()> handler) override;
 
   State state() const { return State(module_.state()); }
   // The module file loaded; empty before loading and when none could be.
@@ -62,6 +65,7 @@ private:
   void giveUp(const QString &why);
 
   UiWait &wait_;
+  std::function<void()> unavailable_;
   // The module stays loaded to the end of the process; the player goes
   // first.
   ModuleLibrary module_;

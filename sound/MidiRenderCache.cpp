@@ -6,6 +6,7 @@
 #include <QObject>
 
 #include <algorithm>
+#include <cstring>
 
 namespace soratobi {
 
@@ -76,6 +77,62 @@ MidiRenderCache::Sound MidiRenderCache::renderFile(const QString &path) {
                                             pcm.samples.size() * qsizetype(sizeof(int16_t)));
 }
 
+MidiRenderCache::StreamSound MidiRenderCache::streaming(const Key &key) const {
+  const std::lock_guard lock(mutex_);
+  if (streamKey_ != key || !stream_ || stream_->ready.load() == 0)
+    return {};
+  return stream_;
+}
+
+void MidiRenderCache::announce(const Key &key) {
+  QMetaObject::invokeMethod(
+      context_.get(),
+      [this, key] {
+        if (ready_)
+          ready_(key);
+      },
+      Qt::QueuedConnection);
+}
+
+// On the render thread: the samples go straight into the stream, which the
+// owner may already play; the kept sound is a copy of just what was made.
+MidiRenderCache::Sound MidiRenderCache::streamFile(const Key &key) {
+  const int rate = renderer_->sampleRate();
+  constexpr qsizetype frameBytes = 2 * qsizetype(sizeof(int16_t));
+  auto stream = std::make_shared<Stream>(qsizetype(MidiRenderer::MaxSeconds) * rate * frameBytes);
+  {
+    const std::lock_guard lock(mutex_);
+    streamKey_ = key;
+    stream_ = stream;
+  }
+  qsizetype written = 0;
+  char *to = stream->bytes.data();
+  const bool sounded = renderer_->renderBlocks(
+      SoundFile::read(key.path, MaxFileBytes),
+      [&](const int16_t *samples, qsizetype frames) {
+        const qsizetype bytes = frames * frameBytes;
+        if (written + bytes > stream->bytes.size())
+          return false;
+        std::memcpy(to + written, samples, size_t(bytes));
+        const bool first = written == 0;
+        written += bytes;
+        stream->ready.store(written, std::memory_order_release);
+        if (first)
+          announce(key);
+        return !cancel_.load(std::memory_order_relaxed);
+      },
+      &cancel_);
+  stream->complete.store(true, std::memory_order_release);
+  {
+    const std::lock_guard lock(mutex_);
+    streamKey_.reset();
+    stream_.reset();
+  }
+  if (!sounded)
+    return std::make_shared<const QByteArray>();
+  return std::make_shared<const QByteArray>(stream->bytes.constData(), written);
+}
+
 void MidiRenderCache::keep(const Key &key, Sound sound) {
   // Under the lock. The newest sound stays even when it alone is too big.
   keptBytes_ += sound->size();
@@ -94,19 +151,13 @@ void MidiRenderCache::run() {
       return;
     const Key key = queue_.front();
     lock.unlock();
-    Sound sound = renderFile(key.path);
+    Sound sound = streaming_ ? streamFile(key) : renderFile(key.path);
     lock.lock();
     if (stopping_)
       return;
     queue_.pop_front();
     keep(key, std::move(sound));
-    QMetaObject::invokeMethod(
-        context_.get(),
-        [this, key] {
-          if (ready_)
-            ready_(key);
-        },
-        Qt::QueuedConnection);
+    announce(key);
     // Counted once the ready call is on its way.
     ++renderCount_;
   }

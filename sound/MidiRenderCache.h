@@ -36,6 +36,18 @@ public:
   // thread.
   using Convert = std::function<QByteArray(const WavData &)>;
 
+  // A sound still being rendered, growing from its start: the first ready
+  // bytes are written and stay as they are. Room is made for the longest
+  // rendering; the system gives memory only to what is written.
+  struct Stream {
+    explicit Stream(qsizetype capacity) : bytes(capacity, Qt::Uninitialized) {}
+    QByteArray bytes;
+    std::atomic<qsizetype> ready{0};
+    // The rendering is over: ready is the whole sound.
+    std::atomic<bool> complete{false};
+  };
+  using StreamSound = std::shared_ptr<const Stream>;
+
   struct Key {
     QString path;
     qint64 size = -1;
@@ -63,8 +75,15 @@ public:
   std::optional<Sound> find(const Key &key);
   // Renders key on the render thread unless it is rendered or on its way.
   void request(const Key &key);
-  // Called on the owner's thread each time a requested key is ready.
+  // Called on the owner's thread each time a requested key is ready, and
+  // before that when its start is ready to stream.
   void setReadyHandler(std::function<void(const Key &)> ready) { ready_ = std::move(ready); }
+  // Sounds are rendered as streams that can play while they are made. Only
+  // for a player whose format is the renderer's own: stereo 16-bit at its
+  // rate (the converter is then not used). Set before the first request.
+  void setStreaming(bool on) { streaming_ = on; }
+  // The sound of key while it is being rendered, once its start is ready.
+  StreamSound streaming(const Key &key) const;
 
   // Renderings finished so far, whatever their result.
   int renderCount() const { return renderCount_.load(); }
@@ -79,6 +98,8 @@ private:
 
   void run();
   Sound renderFile(const QString &path);
+  Sound streamFile(const Key &key);
+  void announce(const Key &key);
   void keep(const Key &key, Sound sound);
 
   std::unique_ptr<MidiRenderer> renderer_;
@@ -94,6 +115,10 @@ private:
   std::list<Entry> kept_; // most recently used first
   qint64 keptBytes_ = 0;
   bool stopping_ = false;
+  bool streaming_ = false;
+  // The stream being rendered now, under the lock.
+  std::optional<Key> streamKey_;
+  std::shared_ptr<Stream> stream_;
   std::atomic<bool> cancel_{false};
   std::atomic<int> renderCount_{0};
   std::thread thread_;

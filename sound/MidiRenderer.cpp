@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <vector>
 
 namespace soratobi {
@@ -40,9 +41,14 @@ private:
   fluid_player_t *player_;
 };
 
-void silenceFluidLog() {
+// FluidSynth's messages go to the program's log, not to standard error.
+void fluidMessage(int, const char *message, void *) {
+  qCDebug(lcSound).noquote() << "FluidSynth:" << message;
+}
+
+void routeFluidLog() {
   for (int level = FLUID_PANIC; level < LAST_LOG_LEVEL; ++level)
-    fluid_set_log_function(level, nullptr, nullptr);
+    fluid_set_log_function(level, &fluidMessage, nullptr);
 }
 
 } // namespace
@@ -77,7 +83,7 @@ MidiRenderer::Synth *MidiRenderer::ensureSynth() {
                                         .arg(soundFonts_.join(QStringLiteral(", ")));
     return nullptr;
   }
-  silenceFluidLog();
+  routeFluidLog();
   auto s = std::make_unique<Synth>();
   s->settings = new_fluid_settings();
   if (!s->settings)
@@ -104,27 +110,75 @@ WavData MidiRenderer::render(const QByteArray &midi, const std::atomic<bool> *ca
   WavData out;
   out.sampleRate = sampleRate_;
   out.channels = 2;
+  QList<int16_t> samples;
+  const bool sounded = renderBlocks(
+      midi,
+      [&samples](const int16_t *s, qsizetype frames) {
+        const qsizetype at = samples.size();
+        samples.resize(at + frames * 2);
+        std::copy_n(s, frames * 2, samples.begin() + at);
+        return true;
+      },
+      cancel);
+  if (sounded)
+    out.samples = std::move(samples);
+  return out;
+}
+
+namespace {
+
+// A rendered block waiting to be handed on, with the gain it gets: from
+// gainFrom at its first frame to gainTo at its last.
+struct PendingBlock {
+  std::vector<float> pcm; // interleaved stereo
+  float gainFrom = 1.0f;
+  float gainTo = 1.0f;
+};
+
+} // namespace
+
+bool MidiRenderer::renderBlocks(const QByteArray &midi, const Sink &sink,
+                                const std::atomic<bool> *cancel) {
   Synth *s = midi.startsWith("MThd") ? ensureSynth() : nullptr;
   if (!s)
-    return out;
+    return false;
   fluid_synth_t *synth = s->synth;
 
   PlayerGuard player(synth);
   if (!player.get() ||
       fluid_player_add_mem(player.get(), midi.constData(), size_t(midi.size())) != FLUID_OK ||
       fluid_player_play(player.get()) != FLUID_OK)
-    return out;
+    return false;
 
   const qint64 maxFrames = qint64(MaxSeconds) * sampleRate_;
   const float quietRatio = float(std::pow(10.0, TailQuietDb / 20.0));
   const qint64 tailFrames = qint64(TailQuietMs) * sampleRate_ / 1000;
-  std::vector<float> left(BlockFrames), right(BlockFrames), pcm;
+  // The last 20 ms fade out, so a cut tail does not click: that many blocks
+  // stay behind the synthesiser.
+  const size_t endFadeFrames = size_t(sampleRate_ / 50);
+  const size_t held = (endFadeFrames + BlockFrames - 1) / BlockFrames + 1;
+  std::vector<float> left(BlockFrames), right(BlockFrames);
+  std::deque<PendingBlock> pending;
+  std::vector<int16_t> out(size_t(BlockFrames) * 2);
   float peak = 0.0f;
+  float gain = MaxBoost;
+  bool stopped = false;
+  const auto handOn = [&](const PendingBlock &b) {
+    const size_t frames = b.pcm.size() / 2;
+    for (size_t f = 0; f < frames; ++f) {
+      const float g = b.gainFrom + (b.gainTo - b.gainFrom) * float(f + 1) / float(frames);
+      for (size_t c = 0; c < 2; ++c)
+        out[f * 2 + c] =
+            int16_t(std::lround(std::clamp(b.pcm[f * 2 + c] * g, -1.0f, 1.0f) * 32767.0f));
+    }
+    if (!stopped && !sink(out.data(), qsizetype(frames)))
+      stopped = true;
+  };
   // Frames since the level last rose above the quiet line.
   qint64 quietFrames = 0;
-  for (qint64 frames = 0; frames < maxFrames; frames += BlockFrames) {
+  for (qint64 frames = 0; frames < maxFrames && !stopped; frames += BlockFrames) {
     if (cancel && cancel->load(std::memory_order_relaxed))
-      return out;
+      return false;
     // The player reports playing while notes still ring: the piece is over
     // once it has passed its last tick.
     const int total = fluid_player_get_total_ticks(player.get());
@@ -135,13 +189,34 @@ WavData MidiRenderer::render(const QByteArray &midi, const std::atomic<bool> *ca
     if (fluid_synth_write_float(synth, BlockFrames, left.data(), 0, 1, right.data(), 0, 1) !=
         FLUID_OK)
       break;
+    // A file the player could not read has no ticks; what sounds then is
+    // only the reverb of the piece before.
+    if (fluid_player_get_total_ticks(player.get()) <= 0)
+      return false;
+    PendingBlock block;
+    block.pcm.resize(size_t(BlockFrames) * 2);
     float blockPeak = 0.0f;
     for (int i = 0; i < BlockFrames; ++i) {
-      pcm.push_back(left[size_t(i)]);
-      pcm.push_back(right[size_t(i)]);
+      block.pcm[size_t(i) * 2] = left[size_t(i)];
+      block.pcm[size_t(i) * 2 + 1] = right[size_t(i)];
       blockPeak = std::max({blockPeak, std::fabs(left[size_t(i)]), std::fabs(right[size_t(i)])});
     }
+    if (!std::isfinite(blockPeak))
+      return false;
     peak = std::max(peak, blockPeak);
+    // A louder block lowers the gain; the block before it leads down to it.
+    if (blockPeak >= SilentPeak && gain * blockPeak > TargetPeak) {
+      const float lower = TargetPeak / blockPeak;
+      if (!pending.empty())
+        pending.back().gainTo = lower;
+      gain = lower;
+    }
+    block.gainFrom = block.gainTo = gain;
+    pending.push_back(std::move(block));
+    while (pending.size() > held) {
+      handOn(pending.front());
+      pending.pop_front();
+    }
     // Some instruments keep their voices for many seconds far below
     // hearing: once the piece is over, a tail that has stayed quiet long
     // enough is the end.
@@ -150,23 +225,27 @@ WavData MidiRenderer::render(const QByteArray &midi, const std::atomic<bool> *ca
     if (done && quietFrames >= tailFrames)
       break;
   }
-
-  // A file the player could not read has no ticks; what sounded then is
-  // only the reverb of the piece before.
-  if (fluid_player_get_total_ticks(player.get()) <= 0 || peak < SilentPeak || !std::isfinite(peak))
-    return out;
-  // Fade out the last few milliseconds so a cut tail does not click.
-  const size_t fadeFrames = std::min(pcm.size() / 2, size_t(sampleRate_ / 50));
-  for (size_t i = 0; i < fadeFrames * 2; ++i) {
-    const size_t frameFromEnd = i / 2;
-    pcm[pcm.size() - 1 - i] *= float(frameFromEnd) / float(fadeFrames);
+  if (peak < SilentPeak)
+    return false;
+  // The end fades out over the blocks still held.
+  size_t heldFrames = 0;
+  for (const PendingBlock &b : pending)
+    heldFrames += b.pcm.size() / 2;
+  const size_t fade = std::min(heldFrames, endFadeFrames);
+  size_t fromEnd = heldFrames;
+  for (PendingBlock &b : pending) {
+    const size_t frames = b.pcm.size() / 2;
+    for (size_t f = 0; f < frames; ++f) {
+      const size_t left = fromEnd - f - 1; // frames after this one
+      if (left < fade)
+        for (size_t c = 0; c < 2; ++c)
+          b.pcm[f * 2 + c] *= float(left) / float(fade);
+    }
+    fromEnd -= frames;
   }
-  const float gain = std::min(TargetPeak / peak, MaxBoost);
-  out.samples.resize(qsizetype(pcm.size()));
-  for (size_t i = 0; i < pcm.size(); ++i)
-    out.samples[qsizetype(i)] =
-        int16_t(std::lround(std::clamp(pcm[i] * gain, -1.0f, 1.0f) * 32767.0f));
-  return out;
+  for (const PendingBlock &b : pending)
+    handOn(b);
+  return !stopped;
 }
 
 } // namespace soratobi

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 
 namespace soratobi {
@@ -36,11 +37,25 @@ public:
   // that SORATOBI_SOUNDFONT names (SystemPaths).
   static QStringList defaultSoundFonts();
 
+  // Takes the rendered sound block by block as it comes: frames of stereo
+  // 16-bit samples, interleaved. Returns false to stop the rendering.
+  using Sink = std::function<bool(const int16_t *samples, qsizetype frames)>;
+
   // Stereo 16-bit PCM of the whole piece until its last note has died away,
   // brought to the level of an ordinary WAV sound. Empty samples when the
   // file is not a playable MIDI file, holds no sound, or there is no
   // soundfont, and when cancel (if given) becomes true during the rendering.
   WavData render(const QByteArray &midi, const std::atomic<bool> *cancel = nullptr);
+  // The same samples handed to sink as they are rendered, a few blocks
+  // behind the synthesiser, so that the start can play while the rest is
+  // made. The level follows the loudest moment so far: it starts at what
+  // the opening needs and is only ever lowered, smoothly over the block
+  // before a louder one, so nothing is cut off or clipped. True when the
+  // piece held sound; sink has then had all of it.
+  bool renderBlocks(const QByteArray &midi, const Sink &sink,
+                    const std::atomic<bool> *cancel = nullptr);
+
+  int sampleRate() const { return sampleRate_; }
 
 private:
   struct Synth;

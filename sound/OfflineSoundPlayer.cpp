@@ -103,8 +103,8 @@ OfflineSoundPlayer::Samples OfflineSoundPlayer::decodedFile(const QString &path)
   return samples;
 }
 
-void OfflineSoundPlayer::playSoundFile(const QString &path, const QString &alias,
-                                       int16_t synchronous, int16_t pauseMs) {
+void OfflineSoundPlayer::playSoundFile(const QString &path, const QString &alias, SoundWait wait,
+                                       int pauseMs) {
   // No file: the channel plays on.
   if (path.isEmpty() || !QFileInfo(path).isFile())
     return;
@@ -121,7 +121,7 @@ void OfflineSoundPlayer::playSoundFile(const QString &path, const QString &alias
   // of its options ahead, right after loading the settings, so by the
   // time a trip plays them they are ready.
   place(channel, path, decodedFile(path), FullVolume);
-  if (synchronous == 0)
+  if (wait == SoundWait::NoWait)
     return;
   // Synchronous: until the end, measured as the live player measures a
   // sound (its length in whole milliseconds), then the pause. The wait ends

@@ -63,8 +63,8 @@ public:
   OfflineSoundPlayer(const OfflineSoundPlayer &) = delete;
   OfflineSoundPlayer &operator=(const OfflineSoundPlayer &) = delete;
 
-  void playSoundFile(const QString &path, const QString &alias, int16_t synchronous,
-                     int16_t pauseMs) override;
+  void playSoundFile(const QString &path, const QString &alias, SoundWait wait,
+                     int pauseMs) override;
   void closeSounds() override;
   // Decodes the WAV files and renders the MIDI files now, so that the
   // trip's first sounds do not stop to make them.

@@ -98,14 +98,10 @@ bool OfflineSpeechEngine::stopSpeech() {
   return true;
 }
 
-bool OfflineSpeechEngine::speechState(int32_t &state) {
+SpeechEngine::State OfflineSpeechEngine::speechState() {
   if (failed_)
-    state = Failed;
-  else if (player_.speechPlaying())
-    state = Speaking;
-  else
-    state = Idle;
-  return true;
+    return State::Failed;
+  return player_.speechPlaying() ? State::Speaking : State::Idle;
 }
 
 bool OfflineSpeechEngine::showSettingsDialog(QWidget *, const QString &) { return false; }

@@ -50,7 +50,7 @@ public:
 
   bool speakText(const QString &text) override;
   bool stopSpeech() override;
-  bool speechState(int32_t &state) override;
+  State speechState() override;
   void prepareTexts(const QStringList &texts) override;
   // There is no one to show a dialog to.
   bool showSettingsDialog(QWidget *owner, const QString &title) override;

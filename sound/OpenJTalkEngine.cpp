@@ -4,23 +4,34 @@
 #include "sound/SoundPlayer.h"
 #include "sound/SpeechAdjustDialog.h"
 
+#include "common/Logging.h"
+#include "sound/SoundTrim.h"
+
 #include <QDir>
 #include <QFileInfo>
 
 namespace soratobi {
 
 OpenJTalkEngine::OpenJTalkEngine(SoundPlayer &player, OpenJTalkVoice voice, QString settingsFile,
-                                 QObject *parent)
+                                 QString cacheFolder, QObject *parent)
     : QObject(parent), player_(player), voice_(std::move(voice)),
       settingsFile_(std::move(settingsFile)), settings_(SpeechSettings::load(settingsFile_)),
-      preparer_([this](const SpeechPreparer::Key &key, SpeechPreparer::Done done) {
-        return synthesise(key, std::move(done));
-      }) {
+      preparer_(
+          [this](const SpeechPreparer::Key &key, SpeechPreparer::Urgency urgency,
+                 SpeechPreparer::Done done) { return synthesise(key, urgency, std::move(done)); }) {
+  if (!cacheFolder.isEmpty())
+    disk_.emplace(std::move(cacheFolder));
   preparer_.setPlayHandler(
       [this](const SpeechPreparer::Key &, const QByteArray &wav) { play(wav); });
-  // Decoded for the device as soon as it is made.
-  preparer_.setMadeHandler(
-      [this](const SpeechPreparer::Key &, const QByteArray &wav) { player_.prepareSpeech(wav); });
+  // Decoded for the device as soon as it is made, and kept on disk.
+  preparer_.setMadeHandler([this](const SpeechPreparer::Key &key, const QByteArray &wav) {
+    player_.prepareSpeech(wav);
+    if (disk_) {
+      const Expected<void> stored = disk_->store(identity(key), wav);
+      if (!stored)
+        qCDebug(lcSound) << "speech not kept on disk:" << stored.error().description;
+    }
+  });
   preparer_.setFailHandler([this](const SpeechPreparer::Key &) {
     failed_ = true;
     emit failed();
@@ -32,14 +43,16 @@ OpenJTalkEngine::OpenJTalkEngine(SoundPlayer &player, OpenJTalkVoice voice, QStr
 OpenJTalkEngine::~OpenJTalkEngine() { player_.stopSpeech(); }
 
 std::unique_ptr<OpenJTalkEngine> OpenJTalkEngine::create(SoundPlayer &player, OpenJTalkVoice voice,
-                                                         QString settingsFile) {
+                                                         QString settingsFile,
+                                                         QString cacheFolder) {
   if (!voice.installed())
     return nullptr;
   // The syntheses' folder is made in the temporary folder at the first one.
   const QFileInfo temp(QDir::tempPath());
   if (!temp.isDir() || !temp.isWritable())
     return nullptr;
-  return std::make_unique<OpenJTalkEngine>(player, std::move(voice), std::move(settingsFile));
+  return std::make_unique<OpenJTalkEngine>(player, std::move(voice), std::move(settingsFile),
+                                           std::move(cacheFolder));
 }
 
 const QTemporaryDir *OpenJTalkEngine::workDir() {
@@ -48,14 +61,47 @@ const QTemporaryDir *OpenJTalkEngine::workDir() {
   return tmp_->isValid() ? &*tmp_ : nullptr;
 }
 
+QString OpenJTalkEngine::identity(const SpeechPreparer::Key &key) const {
+  // The voice files by path, size and time, so a new voice makes new sounds;
+  // the format tag changes whenever the sounds are trimmed otherwise.
+  const auto file = [](const QString &path) {
+    const QFileInfo f(path);
+    return QStringLiteral("%1 %2 %3")
+        .arg(f.absoluteFilePath())
+        .arg(f.size())
+        .arg(f.lastModified().toMSecsSinceEpoch());
+  };
+  return QStringLiteral("open_jtalk head%1ms tail%2ms\n%3\n%4\n%5\nspeed %6 pitch %7\n%8")
+      .arg(SoundTrim::DefaultHeadMs)
+      .arg(SoundTrim::DefaultTailMs)
+      .arg(voice_.programPath(), file(voice_.dictionary), file(voice_.voice))
+      .arg(key.settings.speed, 0, 'f', 2)
+      .arg(key.settings.pitch, 0, 'f', 2)
+      .arg(key.text);
+}
+
 std::unique_ptr<QObject> OpenJTalkEngine::synthesise(const SpeechPreparer::Key &key,
+                                                     SpeechPreparer::Urgency urgency,
                                                      SpeechPreparer::Done done) {
+  if (disk_) {
+    if (std::optional<QByteArray> wav = disk_->find(identity(key))) {
+      ++diskHits_;
+      // Reported from the event loop like a synthesis; dropped with the job.
+      auto job = std::make_unique<QObject>();
+      QMetaObject::invokeMethod(
+          job.get(), [done = std::move(done), wav = std::move(*wav)] { done(wav); },
+          Qt::QueuedConnection);
+      return job;
+    }
+  }
   const QTemporaryDir *dir = workDir();
   if (!dir)
     return nullptr;
   const QString out = dir->filePath(QStringLiteral("speech%1.wav").arg(++serial_));
-  return std::make_unique<OpenJTalkProcess>(voice_, key.text, key.settings, out, timeoutMs_,
-                                            std::move(done));
+  return std::make_unique<OpenJTalkProcess>(
+      voice_, key.text, key.settings, out, timeoutMs_, std::move(done),
+      urgency == SpeechPreparer::Urgency::Ahead ? OpenJTalkProcess::Priority::Background
+                                                : OpenJTalkProcess::Priority::Normal);
 }
 
 void OpenJTalkEngine::play(const QByteArray &wav) {
@@ -85,12 +131,20 @@ bool OpenJTalkEngine::speakWith(const QString &text, const SpeechSettings &setti
 }
 
 void OpenJTalkEngine::prepareTexts(const QStringList &texts) {
-  QList<SpeechPreparer::Key> keys;
+  QStringList spoken;
   for (const QString &text : texts) {
-    const QString spoken = OpenJTalkVoice::speakableText(text);
-    if (!spoken.isEmpty())
-      keys.append({spoken, settings_});
+    const QString s = OpenJTalkVoice::speakableText(text);
+    if (!s.isEmpty() && !spoken.contains(s))
+      spoken.append(s);
   }
+  prepareSpoken(spoken);
+}
+
+void OpenJTalkEngine::prepareSpoken(const QStringList &spoken) {
+  ahead_ = spoken;
+  QList<SpeechPreparer::Key> keys;
+  for (const QString &s : spoken)
+    keys.append({s, settings_});
   preparer_.prepare(keys);
 }
 
@@ -101,24 +155,24 @@ bool OpenJTalkEngine::stopSpeech() {
   return true;
 }
 
-bool OpenJTalkEngine::speechState(int32_t &state) {
+SpeechEngine::State OpenJTalkEngine::speechState() {
   if (failed_)
-    state = Failed;
-  else if (preparer_.waiting())
-    state = Synthesising;
-  else if (player_.speechPlaying())
-    state = Speaking;
-  else
-    state = Idle;
-  return true;
+    return State::Failed;
+  if (preparer_.waiting())
+    return State::Synthesising;
+  return player_.speechPlaying() ? State::Speaking : State::Idle;
 }
 
 bool OpenJTalkEngine::setSettings(const SpeechSettings &settings) {
   const SpeechSettings voice = settings.clamped();
-  // What was made with the old voice is of no more use.
-  if (voice != settings_)
+  // What was made with the old voice is of no more use: the same texts are
+  // made again with the new one.
+  const bool changed = voice != settings_;
+  if (changed)
     preparer_.clear();
   settings_ = voice;
+  if (changed)
+    prepareSpoken(ahead_);
   return settings_.save(settingsFile_);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "sound/OpenJTalkVoice.h"
+#include "sound/SpeechDiskCache.h"
 #include "sound/SpeechEngine.h"
 #include "sound/SpeechPreparer.h"
 #include "sound/SpeechSettings.h"
@@ -21,8 +22,10 @@ class SoundPlayer;
 // input, a time limit) into a WAV that the sound player plays on its speech
 // channel. Texts handed to prepareTexts are synthesised before they are
 // spoken and kept (SpeechPreparer), so speaking them starts at once; a
-// change of the voice settings drops what was kept. The voice settings live
-// in an INI file.
+// change of the voice settings drops what was kept and makes the same texts
+// again. What was made is also kept on disk (SpeechDiskCache), so a route
+// spoken before is ready at once, also after a restart. The voice settings
+// live in an INI file.
 class OpenJTalkEngine : public QObject, public SpeechEngine {
   Q_OBJECT
 public:
@@ -30,19 +33,21 @@ public:
   static constexpr int DefaultTimeoutMs = 15000;
   static inline const QString SampleText = QStringLiteral("次は、市役所前です。");
 
+  // cacheFolder: where speech is kept between runs; empty keeps none.
   OpenJTalkEngine(SoundPlayer &player, OpenJTalkVoice voice, QString settingsFile,
-                  QObject *parent = nullptr);
+                  QString cacheFolder = {}, QObject *parent = nullptr);
   ~OpenJTalkEngine() override;
 
   // The engine, or nullptr when Open JTalk, its dictionary or voice is
   // missing or the temporary folder is not writable.
   static std::unique_ptr<OpenJTalkEngine>
   create(SoundPlayer &player, OpenJTalkVoice voice = {},
-         QString settingsFile = SpeechSettings::defaultFile());
+         QString settingsFile = SpeechSettings::defaultFile(),
+         QString cacheFolder = SpeechDiskCache::defaultFolder());
 
   bool speakText(const QString &text) override;
   bool stopSpeech() override;
-  bool speechState(int32_t &state) override;
+  State speechState() override;
   void prepareTexts(const QStringList &texts) override;
   bool showSettingsDialog(QWidget *owner, const QString &title) override;
 
@@ -60,6 +65,12 @@ public:
   const QString &lastText() const { return lastText_; }
   // The syntheses made ahead and kept.
   const SpeechPreparer &preparer() const { return preparer_; }
+  // Speech kept between runs, or nullptr.
+  const SpeechDiskCache *diskCache() const { return disk_ ? &*disk_ : nullptr; }
+  // What a sound on disk is known by: the text, the voice and how it speaks.
+  QString identity(const SpeechPreparer::Key &key) const;
+  // Sounds read back from disk instead of synthesised.
+  int diskHits() const { return diskHits_; }
 
 signals:
   // A synthesis that was asked for finished; wav is what is being played.
@@ -68,7 +79,9 @@ signals:
   void failed();
 
 private:
-  std::unique_ptr<QObject> synthesise(const SpeechPreparer::Key &key, SpeechPreparer::Done done);
+  std::unique_ptr<QObject> synthesise(const SpeechPreparer::Key &key,
+                                      SpeechPreparer::Urgency urgency, SpeechPreparer::Done done);
+  void prepareSpoken(const QStringList &spoken);
   void play(const QByteArray &wav);
   // The folder the syntheses are written to, made at the first synthesis
   // (a start that speaks nothing makes and removes none); nullptr when it
@@ -85,6 +98,10 @@ private:
   int volume_ = 100;
   bool failed_ = false;
   int serial_ = 0;
+  int diskHits_ = 0;
+  std::optional<SpeechDiskCache> disk_;
+  // The texts last handed to prepareTexts, as they are spoken.
+  QStringList ahead_;
   SpeechPreparer preparer_;
 };
 

@@ -5,6 +5,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <utility>
 
@@ -12,8 +14,13 @@ namespace soratobi {
 
 OpenJTalkProcess::OpenJTalkProcess(const OpenJTalkVoice &voice, const QString &text,
                                    const SpeechSettings &settings, const QString &outWav,
-                                   int timeoutMs, Done done)
+                                   int timeoutMs, Done done, Priority priority)
     : outWav_(outWav), done_(std::move(done)) {
+  if (priority == Priority::Background)
+    // In the child, before exec: a system call only. Below the program and
+    // whatever the user runs at the normal priority, yet not starved on a
+    // busy machine, so the route is still made ready.
+    process_.setChildProcessModifier([] { setpriority(PRIO_PROCESS, 0, 10); });
   QFile::remove(outWav_);
   timeout_.setSingleShot(true);
   connect(&timeout_, &QTimer::timeout, this, [this] { finish({}); });

@@ -24,9 +24,14 @@ public:
   // nothing or ran out of time.
   using Done = std::function<void(const QByteArray &wav)>;
 
+  // How the process is scheduled: Background runs at a lower priority
+  // (nice 10) than the program.
+  enum class Priority { Normal, Background };
+
   // Starts at once; outWav is the file the program writes (removed after).
   OpenJTalkProcess(const OpenJTalkVoice &voice, const QString &text, const SpeechSettings &settings,
-                   const QString &outWav, int timeoutMs, Done done);
+                   const QString &outWav, int timeoutMs, Done done,
+                   Priority priority = Priority::Normal);
   ~OpenJTalkProcess() override;
 
   // The same synthesis run to its end before returning, with no event loop

@@ -1,5 +1,6 @@
 #include "sound/SdlSoundPlayer.h"
 
+#include "common/Logging.h"
 #include "common/UiWait.h"
 #include "sound/SdlPcm.h"
 #include "sound/SoundFile.h"
@@ -9,8 +10,14 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <climits>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <utility>
 
 namespace soratobi {
 
@@ -27,18 +34,54 @@ QByteArray readSoundFile(const QString &path) {
   return SoundFile::read(path, SdlSoundPlayer::MaxFileBytes);
 }
 
+// SDL's own messages (the disk driver's notice, a driver's complaints) go
+// to the program's log rather than straight to standard error.
+void sdlMessage(void *, int, SDL_LogPriority, const char *message) {
+  qCDebug(lcSound).noquote() << "SDL:" << message;
+}
+
+// ALSA's library reports through a handler of its own. SDL loads it at run
+// time; opened here first, it is the same library, and stays loaded.
+void alsaMessage(const char *file, int line, const char *function, int, const char *format, ...) {
+  char text[512];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(text, sizeof text, format, args);
+  va_end(args);
+  qCDebug(lcSound).noquote() << QStringLiteral("ALSA: %1:%2 %3: %4")
+                                    .arg(QString::fromLocal8Bit(file))
+                                    .arg(line)
+                                    .arg(QString::fromLocal8Bit(function),
+                                         QString::fromLocal8Bit(text));
+}
+
+void routeLibraryMessages() {
+  static bool routed = false;
+  if (std::exchange(routed, true))
+    return;
+  SDL_LogSetOutputFunction(&sdlMessage, nullptr);
+  using AlsaHandler = void (*)(const char *, int, const char *, int, const char *, ...);
+  using SetAlsaHandler = int (*)(AlsaHandler);
+  if (void *alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL))
+    if (auto set = reinterpret_cast<SetAlsaHandler>(dlsym(alsa, "snd_lib_error_set_handler")))
+      set(&alsaMessage);
+}
+
 } // namespace
 
 SdlSoundPlayer::SdlSoundPlayer(UiWait &wait, const Clock *clock, std::unique_ptr<MidiRenderer> midi)
     : wait_(wait), clock_(clock ? *clock : systemClock_), midi_(std::move(midi)) {
+  // At the rate asked of the device, so that a MIDI sound can stream.
   if (!midi_)
-    midi_ = std::make_unique<MidiRenderer>();
+    midi_ = std::make_unique<MidiRenderer>(MidiRenderer::defaultSoundFonts(), DeviceFrequency);
+  for (Slot &s : slots_)
+    s.player = this;
 }
 
 SdlSoundPlayer::~SdlSoundPlayer() {
   midiCache_.reset();
-  for (int c = 0; c < ChannelCount; ++c)
-    close(c);
+  for (int s = 0; s < SlotCount; ++s)
+    release(s);
   if (device_ == Device::Open) {
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -48,7 +91,18 @@ SdlSoundPlayer::~SdlSoundPlayer() {
 bool SdlSoundPlayer::openDevice() {
   if (device_ != Device::NotTried)
     return device_ == Device::Open;
+  if (tryOpenDevice())
+    return true;
   device_ = Device::Failed;
+  qCDebug(lcSound).noquote() << "no audio device:" << SDL_GetError();
+  if (unavailable_)
+    unavailable_();
+  return false;
+}
+
+bool SdlSoundPlayer::tryOpenDevice() {
+  device_ = Device::Failed;
+  routeLibraryMessages();
   // Ctrl+C and the window system's end requests belong to Qt, not to SDL.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "soratobi");
@@ -66,7 +120,8 @@ bool SdlSoundPlayer::openDevice() {
   Mix_QuerySpec(&frequency_, &format, &outChannels_);
   format_ = format;
   bytesPerSample_ = std::max(1, int(SDL_AUDIO_BITSIZE(format)) / 8);
-  Mix_AllocateChannels(ChannelCount);
+  Mix_AllocateChannels(SlotCount);
+  fadeFrames_ = std::max(1, frequency_ * FadeOutMs / 1000);
   Mix_Volume(-1, MIX_MAX_VOLUME);
   device_ = Device::Open;
   return true;
@@ -75,8 +130,12 @@ bool SdlSoundPlayer::openDevice() {
 // Made at the first MIDI sound, once the device's format is known.
 MidiRenderCache &SdlSoundPlayer::midiCache() {
   if (!midiCache_) {
+    const bool native =
+        midi_->sampleRate() == frequency_ && outChannels_ == 2 && format_ == AUDIO_S16SYS;
     midiCache_ = std::make_unique<MidiRenderCache>(
         std::move(midi_), [this](const WavData &pcm) { return toDeviceFormat(pcm); });
+    // In the device's own format a sound plays while it renders.
+    midiCache_->setStreaming(native);
     midiCache_->setReadyHandler([this](const MidiRenderCache::Key &key) {
       for (int c = 0; c < ChannelCount; ++c)
         if (pending_[size_t(c)] == key)
@@ -92,19 +151,84 @@ QByteArray SdlSoundPlayer::toDeviceFormat(const WavData &pcm) const {
   return SdlPcm::convert(pcm, SdlPcm::Format{format_, outChannels_, frequency_});
 }
 
+// On the audio thread, under the mixer's lock, before the channel is mixed:
+// the samples fall linearly to silence over the fade, then stay silent.
+void SdlSoundPlayer::fadeOut(int, void *stream, int len, void *slot) {
+  auto &s = *static_cast<Slot *>(slot);
+  if (s.stream) {
+    // What is not rendered yet plays as silence.
+    const qsizetype ready = s.stream->ready.load(std::memory_order_acquire);
+    const bool complete = s.stream->complete.load(std::memory_order_acquire);
+    if (s.streamed + len > ready) {
+      const qsizetype from = std::max<qsizetype>(0, ready - s.streamed);
+      std::memset(static_cast<char *>(stream) + from, 0, size_t(len - from));
+    }
+    s.streamed += len;
+    if (complete && s.streamed >= ready)
+      s.streamEnded.store(true);
+  }
+  int left = s.fadeLeft.load(std::memory_order_relaxed);
+  if (left < 0)
+    return;
+  const SdlSoundPlayer *player = s.player;
+  const int channels = player->outChannels_;
+  const int total = player->fadeFrames_;
+  auto *samples = static_cast<int16_t *>(stream);
+  const int frames = len / int(sizeof(int16_t)) / channels;
+  for (int f = 0; f < frames; ++f) {
+    for (int c = 0; c < channels; ++c) {
+      int16_t &v = samples[f * channels + c];
+      v = int16_t(int(v) * left / total);
+    }
+    if (left > 0)
+      --left;
+  }
+  s.fadeLeft.store(left, std::memory_order_relaxed);
+}
+
+void SdlSoundPlayer::release(int slot) {
+  Slot &s = slots_[size_t(slot)];
+  s.retiring = false;
+  if (!s.chunk)
+    return;
+  // Halting takes the mixer's lock, so the chunk is no longer read after it.
+  Mix_HaltChannel(slot);
+  Mix_FreeChunk(s.chunk);
+  s.chunk = nullptr;
+  s.rendered.reset();
+  s.stream.reset();
+}
+
+void SdlSoundPlayer::reap() {
+  for (int slot = 0; slot < SlotCount; ++slot) {
+    const Slot &s = slots_[size_t(slot)];
+    if (s.retiring && (s.fadeLeft.load() == 0 || Mix_Playing(slot) == 0))
+      release(slot);
+    // A stream played out keeps its channel, as a finished sound does.
+    else if (s.stream && s.streamEnded.load() && Mix_Playing(slot) != 0)
+      Mix_HaltChannel(slot);
+  }
+}
+
 void SdlSoundPlayer::close(int channel) {
   if (channel < 0 || channel >= ChannelCount)
     return;
   const auto c = size_t(channel);
   ++generation_[c];
   pending_[c].reset();
-  if (!chunks_[c])
+  const int slot = slotOf(channel);
+  Slot &s = slots_[size_t(slot)];
+  if (!s.chunk || s.retiring)
     return;
-  // Halting takes the mixer's lock, so the chunk is no longer read after it.
-  Mix_HaltChannel(channel);
-  Mix_FreeChunk(chunks_[c]);
-  chunks_[c] = nullptr;
-  rendered_[c].reset();
+  if (!sounding(slot)) {
+    release(slot);
+    return;
+  }
+  // It fades out where it is; the channel's next sound takes the other
+  // mixer channel.
+  s.fadeLeft.store(fadeFrames_);
+  s.retiring = true;
+  active_[c] ^= 1;
 }
 
 Mix_Chunk *SdlSoundPlayer::decodeWav(const QByteArray &bytes) {
@@ -124,15 +248,65 @@ qint64 SdlSoundPlayer::chunkMs(const Mix_Chunk *chunk) const {
   return bytesPerSecond > 0 ? qint64(chunk->alen) * 1000 / bytesPerSecond : 0;
 }
 
-bool SdlSoundPlayer::start(int channel, Mix_Chunk *chunk) {
+bool SdlSoundPlayer::start(int channel, Mix_Chunk *chunk, MidiRenderCache::StreamSound stream) {
   if (!chunk)
     return false;
-  chunks_[size_t(channel)] = chunk;
-  if (Mix_PlayChannel(channel, chunk, 0) != channel) {
-    close(channel);
+  const int slot = slotOf(channel);
+  // A sound stopped twice in a fade's time is cut after all.
+  release(slot);
+  Slot &s = slots_[size_t(slot)];
+  // Set while the mixer channel is halted, so never while its effect runs.
+  s.chunk = chunk;
+  s.stream = std::move(stream);
+  s.fadeLeft.store(-1);
+  s.streamed = 0;
+  s.streamEnded.store(false);
+  // In place before the first samples are mixed; the mixer drops a
+  // channel's effects whenever its sound ends.
+  Mix_UnregisterAllEffects(slot);
+  Mix_RegisterEffect(slot, &SdlSoundPlayer::fadeOut, nullptr, &s);
+  if (Mix_PlayChannel(slot, chunk, 0) != slot) {
+    release(slot);
     return false;
   }
   return true;
+}
+
+bool SdlSoundPlayer::startStreaming(int channel, const MidiRenderCache::StreamSound &stream) {
+  const qsizetype frame = qsizetype(outChannels_) * bytesPerSample_;
+  const qsizetype bytes = stream ? stream->bytes.size() / frame * frame : 0;
+  if (bytes <= 0 || bytes > qsizetype(UINT32_MAX))
+    return false;
+  Mix_Chunk *chunk = Mix_QuickLoad_RAW(
+      reinterpret_cast<Uint8 *>(const_cast<char *>(stream->bytes.constData())), Uint32(bytes));
+  if (!chunk)
+    return false;
+  return start(channel, chunk, stream);
+}
+
+bool SdlSoundPlayer::startMidi(int channel, const MidiRenderCache::Key &key) {
+  if (const std::optional<MidiRenderCache::Sound> sound = midiCache().find(key)) {
+    startRendered(channel, *sound);
+    return true;
+  }
+  if (const MidiRenderCache::StreamSound stream = midiCache().streaming(key)) {
+    startStreaming(channel, stream);
+    return true;
+  }
+  return false;
+}
+
+bool SdlSoundPlayer::sounding(int slot) const {
+  const Slot &s = slots_[size_t(slot)];
+  return s.chunk && Mix_Playing(slot) != 0 && !(s.stream && s.streamEnded.load());
+}
+
+qint64 SdlSoundPlayer::slotMs(int slot) const {
+  const Slot &s = slots_[size_t(slot)];
+  if (!s.stream)
+    return chunkMs(s.chunk);
+  const qint64 bytesPerSecond = qint64(frequency_) * outChannels_ * bytesPerSample_;
+  return bytesPerSecond > 0 ? qint64(s.stream->ready.load()) * 1000 / bytesPerSecond : 0;
 }
 
 bool SdlSoundPlayer::startRendered(int channel, const MidiRenderCache::Sound &sound) {
@@ -147,23 +321,23 @@ bool SdlSoundPlayer::startRendered(int channel, const MidiRenderCache::Sound &so
       reinterpret_cast<Uint8 *>(const_cast<char *>(sound->constData())), Uint32(bytes));
   if (!chunk)
     return false;
-  rendered_[size_t(channel)] = sound;
-  return start(channel, chunk);
+  if (!start(channel, chunk))
+    return false;
+  slots_[size_t(slotOf(channel))].rendered = sound;
+  return true;
 }
 
 void SdlSoundPlayer::startWhenRendered(int channel) {
   auto &pending = pending_[size_t(channel)];
   if (!pending || !midiCache_)
     return;
-  const std::optional<MidiRenderCache::Sound> sound = midiCache_->find(*pending);
-  if (!sound)
-    return;
-  pending.reset();
-  startRendered(channel, *sound);
+  const MidiRenderCache::Key key = *pending;
+  if (startMidi(channel, key))
+    pending.reset();
 }
 
-void SdlSoundPlayer::playSoundFile(const QString &path, const QString &alias, int16_t synchronous,
-                                   int16_t pauseMs) {
+void SdlSoundPlayer::playSoundFile(const QString &path, const QString &alias, SoundWait wait,
+                                   int pauseMs) {
   // No file: the channel plays on.
   if (path.isEmpty() || !QFileInfo(path).isFile())
     return;
@@ -171,6 +345,7 @@ void SdlSoundPlayer::playSoundFile(const QString &path, const QString &alias, in
   if (channel < 0)
     return;
   // The channel's sound ends here.
+  reap();
   close(channel);
   const auto c = size_t(channel);
   const quint64 mine = generation_[c];
@@ -188,15 +363,13 @@ void SdlSoundPlayer::playSoundFile(const QString &path, const QString &alias, in
         start(channel, decodeWav(readSoundFile(path)));
     } else {
       const MidiRenderCache::Key key = MidiRenderCache::Key::of(path);
-      if (const std::optional<MidiRenderCache::Sound> sound = midiCache().find(key)) {
-        startRendered(channel, *sound);
-      } else {
+      if (!startMidi(channel, key)) {
         pending_[c] = key;
         midiCache().request(key);
       }
     }
   }
-  if (synchronous == 0)
+  if (wait == SoundWait::NoWait)
     return;
   // Synchronous: through the rendering, until the end, then the pause.
   // Each wait ends early when another sound takes the channel.
@@ -205,15 +378,17 @@ void SdlSoundPlayer::playSoundFile(const QString &path, const QString &alias, in
       startWhenRendered(channel);
       return generation_[size_t(channel)] != mine || !pending_[size_t(channel)];
     });
-  if (generation_[c] == mine && chunks_[c]) {
+  const int slot = slotOf(channel);
+  if (generation_[c] == mine && chunkOf(channel)) {
     // The mixer is done with a sound a buffer before the device has played
-    // it out: the sound's own length counts too.
-    const qint64 length = chunkMs(chunks_[c]);
+    // it out: the sound's own length counts too (a stream's, once known).
+    const bool stream = slots_[size_t(slot)].stream != nullptr;
+    const qint64 limit = stream ? qint64(MidiRenderer::MaxSeconds) * 1000 : slotMs(slot);
     const qint64 started = clock_.elapsedMs();
-    wait_.wait(int(std::min<qint64>(length + WaitSlackMs, INT_MAX)),
-               [this, channel, mine, length, started] {
+    wait_.wait(int(std::min<qint64>(limit + WaitSlackMs, INT_MAX)),
+               [this, channel, slot, mine, started] {
                  return generation_[size_t(channel)] != mine ||
-                        (Mix_Playing(channel) == 0 && clock_.elapsedMs() - started >= length);
+                        (!sounding(slot) && clock_.elapsedMs() - started >= slotMs(slot));
                });
   }
   if (pauseMs > 0)
@@ -280,15 +455,17 @@ MidiRenderCache::Sound SdlSoundPlayer::preparedWav(const QString &path) const {
 }
 
 void SdlSoundPlayer::closeSounds() {
+  reap();
   for (int c = 0; c < 4; ++c)
     close(c);
 }
 
 bool SdlSoundPlayer::playSpeech(const QByteArray &wav, int volumePercent) {
+  reap();
   close(SpeechChannel);
   if (!openDevice())
     return false;
-  Mix_Volume(SpeechChannel, std::clamp(volumePercent, 0, 100) * MIX_MAX_VOLUME / 100);
+  Mix_Volume(slotOf(SpeechChannel), std::clamp(volumePercent, 0, 100) * MIX_MAX_VOLUME / 100);
   for (const PreparedSpeech &p : preparedSpeech_)
     if (p.wav.constData() == wav.constData() && p.wav.size() == wav.size())
       return startRendered(SpeechChannel, p.sound);
@@ -298,12 +475,12 @@ bool SdlSoundPlayer::playSpeech(const QByteArray &wav, int volumePercent) {
 void SdlSoundPlayer::stopSpeech() { close(SpeechChannel); }
 
 bool SdlSoundPlayer::speechPlaying() const {
-  return chunks_[SpeechChannel] && Mix_Playing(SpeechChannel) != 0;
+  return chunkOf(SpeechChannel) && Mix_Playing(slotOf(SpeechChannel)) != 0;
 }
 
 bool SdlSoundPlayer::isLoaded(const QString &alias) const {
   const int c = SoundRules::channelOf(alias);
-  return c >= 0 && chunks_[size_t(c)] != nullptr;
+  return c >= 0 && chunkOf(c) != nullptr;
 }
 
 bool SdlSoundPlayer::isRendering(const QString &alias) const {
@@ -312,12 +489,12 @@ bool SdlSoundPlayer::isRendering(const QString &alias) const {
 }
 
 bool SdlSoundPlayer::isPlaying(const QString &alias) const {
-  return isLoaded(alias) && Mix_Playing(SoundRules::channelOf(alias)) != 0;
+  return isLoaded(alias) && sounding(slotOf(SoundRules::channelOf(alias)));
 }
 
 qint64 SdlSoundPlayer::lengthMs(const QString &alias) const {
   const int c = SoundRules::channelOf(alias);
-  return c >= 0 ? chunkMs(chunks_[size_t(c)]) : 0;
+  return c >= 0 && chunkOf(c) ? slotMs(slotOf(c)) : 0;
 }
 
 } // namespace soratobi

@@ -4,9 +4,12 @@
 #include <QString>
 #include <QStringList>
 
-#include <cstdint>
+#include <functional>
 
 namespace soratobi {
+
+// Whether a play returns at once or once the sound is over.
+enum class SoundWait { NoWait, UntilEnd };
 
 // Plays sound files on the four named channels "S1".."S4", one sound per
 // channel, and speech on a channel of its own.
@@ -20,14 +23,14 @@ public:
   // - Otherwise the channel's sound stops. The last three characters of the
   //   path, upper-cased and trimmed, choose the kind: "WAV" or "MID"; any
   //   other ending plays nothing.
-  // - synchronous != 0 returns when the sound has ended and pauseMs more have
+  // - SoundWait::UntilEnd returns when the sound has ended and pauseMs more have
   //   passed (the windows keep painting, input is held back); otherwise it
   //   returns at once while the sound plays on. A MIDI sound may take a
   //   moment to prepare: it then starts when it is ready, unless another
   //   sound has taken the channel meanwhile.
   // A file that cannot be decoded plays nothing; nothing is ever reported.
-  virtual void playSoundFile(const QString &path, const QString &alias, int16_t synchronous,
-                             int16_t pauseMs) = 0;
+  virtual void playSoundFile(const QString &path, const QString &alias, SoundWait wait,
+                             int pauseMs) = 0;
   // Stops and releases the sounds of all four channels.
   virtual void closeSounds() = 0;
   // Gets the sound files at paths ready to play (read and decoded, or
@@ -44,6 +47,12 @@ public:
   virtual void prepareSpeech(const QByteArray &) {}
   virtual void stopSpeech() = 0;
   virtual bool speechPlaying() const = 0;
+
+  // Sounds turned out to play nothing: no audio output could be had.
+  virtual bool unavailable() const { return false; }
+  // Called once, on the program's thread, when the player finds that no
+  // audio output can be had (the handler given last).
+  virtual void setUnavailableHandler(std::function<void()>) {}
 };
 
 } // namespace soratobi

@@ -3,8 +3,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <cstdint>
-
 class QWidget;
 
 namespace soratobi {
@@ -13,15 +11,15 @@ namespace soratobi {
 // announcement module then ends the operation silently.
 class SpeechEngine {
 public:
-  // SpeechState values. Failed (-1) makes the caller stop the speech again.
-  enum State : int32_t { Failed = -1, Idle = 0, Synthesising = 1, Speaking = 2 };
+  // Where the speech is. Failed makes the caller stop the speech again.
+  enum class State { Failed, Idle, Synthesising, Speaking };
 
   virtual ~SpeechEngine() = default;
   // Starts speaking text; returns at once while the words are spoken.
   virtual bool speakText(const QString &text) = 0;
   // Stops any speech in progress.
   virtual bool stopSpeech() = 0;
-  virtual bool speechState(int32_t &state) = 0;
+  virtual State speechState() = 0;
   // The texts likely to be spoken next, made ready in the background by an
   // engine that can; the others forget what they prepared before.
   virtual void prepareTexts(const QStringList &) {}

@@ -14,8 +14,8 @@ void dispose(std::unique_ptr<QObject> job) {
 
 } // namespace
 
-SpeechPreparer::SpeechPreparer(Synthesise synthesise, int kept)
-    : synthesise_(std::move(synthesise)), keptMax_(std::max(kept, 1)) {}
+SpeechPreparer::SpeechPreparer(Synthesise synthesise, int kept, int ahead)
+    : synthesise_(std::move(synthesise)), keptMax_(std::max(kept, 1)), ahead_(std::max(ahead, 1)) {}
 
 // The jobs end here and now: what they write to may go right after.
 SpeechPreparer::~SpeechPreparer() { jobs_.clear(); }
@@ -28,17 +28,19 @@ bool SpeechPreparer::isRunning(const Key &key) const {
   return std::any_of(jobs_.cbegin(), jobs_.cend(), [&key](const Job &j) { return j.key == key; });
 }
 
-void SpeechPreparer::start(const Key &key) {
+void SpeechPreparer::start(const Key &key, Urgency urgency) {
   if (isKept(key) || isRunning(key) || !synthesise_)
     return;
+  queue_.remove(key);
   const int serial = ++started_;
   const std::weak_ptr<int> alive = alive_;
   jobs_.push_back(Job{key, serial, nullptr});
   auto at = std::prev(jobs_.end());
-  std::unique_ptr<QObject> job = synthesise_(key, [this, alive, serial](const QByteArray &wav) {
-    if (!alive.expired())
-      finished(serial, wav);
-  });
+  std::unique_ptr<QObject> job =
+      synthesise_(key, urgency, [this, alive, serial](const QByteArray &wav) {
+        if (!alive.expired())
+          finished(serial, wav);
+      });
   if (!job) {
     jobs_.erase(at);
     return;
@@ -55,8 +57,25 @@ void SpeechPreparer::prepare(const QList<Key> &keys) {
     dispose(std::move(it->job));
     it = jobs_.erase(it);
   }
+  prepared_ = keys;
+  queue_.clear();
   for (const Key &key : keys)
-    start(key);
+    if (!isKept(key) && !isRunning(key) &&
+        std::find(queue_.cbegin(), queue_.cend(), key) == queue_.cend())
+      queue_.push_back(key);
+  startAhead();
+}
+
+void SpeechPreparer::startAhead() {
+  const auto ahead = [this] {
+    return std::count_if(jobs_.cbegin(), jobs_.cend(),
+                         [this](const Job &j) { return !requested_ || j.key != *requested_; });
+  };
+  while (!queue_.empty() && ahead() < ahead_) {
+    const Key key = queue_.front();
+    queue_.pop_front();
+    start(key, Urgency::Ahead);
+  }
 }
 
 void SpeechPreparer::request(const Key &key) {
@@ -72,7 +91,7 @@ void SpeechPreparer::request(const Key &key) {
     return;
   }
   requested_ = key;
-  start(key);
+  start(key, Urgency::Asked);
   // A job that could not even start fails the request at once.
   if (requested_ && !isRunning(key)) {
     requested_.reset();
@@ -96,15 +115,28 @@ void SpeechPreparer::finished(int serial, const QByteArray &wav) {
   if (wav.isEmpty()) {
     if (wanted && fail_)
       fail_(key);
+    startAhead();
     return;
   }
-  kept_.push_front(Kept{key, wav});
-  while (int(kept_.size()) > keptMax_)
-    kept_.pop_back();
+  keep(key, wav);
   if (made_)
     made_(key, wav);
   if (wanted && play_)
     play_(key, wav);
+  startAhead();
+}
+
+void SpeechPreparer::keep(const Key &key, const QByteArray &wav) {
+  kept_.push_front(Kept{key, wav});
+  // The last preparation's sounds stay; another one stays while it is
+  // among the kept most recently used.
+  int place = 0;
+  for (auto it = kept_.begin(); it != kept_.end();) {
+    if (++place <= keptMax_ || prepared_.contains(it->key))
+      ++it;
+    else
+      it = kept_.erase(it);
+  }
 }
 
 void SpeechPreparer::clear() {
@@ -113,6 +145,8 @@ void SpeechPreparer::clear() {
     dispose(std::move(j.job));
   jobs_.clear();
   kept_.clear();
+  queue_.clear();
+  prepared_.clear();
   alive_ = std::make_shared<int>(0);
 }
 

@@ -17,11 +17,13 @@ namespace soratobi {
 // Synthesises announcements before they are asked for and keeps what it
 // made, so that a press of 送り or 戻し plays a sound that is ready.
 //
-// Each text is synthesised by a job of its own (a child process for Open
-// JTalk), several at once: a sound that is asked for while it is still
-// being made plays as soon as its own job ends, whatever the others do.
-// Sounds are known by their text and the voice settings they were made
-// with; the most recently used few are kept.
+// The sounds to make ahead are given in order, the most wanted first, and
+// made a few at a time (Ahead jobs at once) in that order, so they never
+// crowd out the machine. A sound that is asked for gets a job of its own at
+// once (a child process for Open JTalk), whatever runs ahead: it plays as
+// soon as that job ends. Sounds are known by their text and the voice
+// settings they were made with; every sound of the last preparation is
+// kept, and any other while it is among the kept most recently used.
 //
 // Made, asked and destroyed on one thread; the jobs report there.
 class SpeechPreparer {
@@ -34,9 +36,12 @@ public:
   // Reports the end of a synthesis: the WAVE file's bytes, empty when it
   // failed.
   using Done = std::function<void(const QByteArray &wav)>;
+  // Why a sound is made: ahead of need, or for a request waiting on it.
+  enum class Urgency { Ahead, Asked };
   // Starts synthesising key and returns the job; done is called once, later,
   // from the event loop. Destroying the job abandons it without a call.
-  using Synthesise = std::function<std::unique_ptr<QObject>(const Key &key, Done done)>;
+  using Synthesise =
+      std::function<std::unique_ptr<QObject>(const Key &key, Urgency urgency, Done done)>;
   // The sound that was asked for is ready.
   using Play = std::function<void(const Key &key, const QByteArray &wav)>;
   // The sound that was asked for could not be made.
@@ -45,8 +50,11 @@ public:
   using Made = std::function<void(const Key &key, const QByteArray &wav)>;
 
   static constexpr int DefaultKept = 8;
+  // Jobs run ahead at once: two keep a route's sounds coming faster than a
+  // driver presses while leaving the other cores to the program.
+  static constexpr int DefaultAhead = 2;
 
-  explicit SpeechPreparer(Synthesise synthesise, int kept = DefaultKept);
+  explicit SpeechPreparer(Synthesise synthesise, int kept = DefaultKept, int ahead = DefaultAhead);
   ~SpeechPreparer();
   SpeechPreparer(const SpeechPreparer &) = delete;
   SpeechPreparer &operator=(const SpeechPreparer &) = delete;
@@ -55,8 +63,9 @@ public:
   void setFailHandler(Fail fail) { fail_ = std::move(fail); }
   void setMadeHandler(Made made) { made_ = std::move(made); }
 
-  // Makes the sounds of keys unless they are kept or being made. Jobs for
-  // other sounds are abandoned unless their sound is the one asked for.
+  // Makes the sounds of keys, in that order, unless they are kept or being
+  // made. Jobs for other sounds are abandoned unless their sound is the one
+  // asked for; what waited from an earlier call waits no more.
   void prepare(const QList<Key> &keys);
   // Asks for key's sound: played at once when it is kept, otherwise as soon
   // as its job ends (one is started if none runs). Replaces an earlier
@@ -73,6 +82,8 @@ public:
   bool isRunning(const Key &key) const;
   // Jobs running now.
   int running() const { return int(jobs_.size()); }
+  // Sounds waiting for a job ahead.
+  int queued() const { return int(queue_.size()); }
   // Jobs started so far.
   int started() const { return started_; }
 
@@ -88,11 +99,18 @@ private:
     QByteArray wav;
   };
 
-  void start(const Key &key);
+  void start(const Key &key, Urgency urgency);
+  // Starts queued sounds while fewer than ahead jobs run for them.
+  void startAhead();
   void finished(int serial, const QByteArray &wav);
+  void keep(const Key &key, const QByteArray &wav);
 
   Synthesise synthesise_;
   int keptMax_;
+  int ahead_;
+  // The sounds of the last preparation, kept whatever else is used.
+  QList<Key> prepared_;
+  std::list<Key> queue_;
   Play play_;
   Fail fail_;
   Made made_;

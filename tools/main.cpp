@@ -2,6 +2,7 @@
 #include "tools/CliCommand.h"
 #include "tools/CliVerb.h"
 #include "tools/GtfsCommand.h"
+#include "tools/LcdCommand.h"
 #include "tools/RouteCommand.h"
 #include "tools/SettingsCommand.h"
 #include "tools/SpeechCommand.h"
@@ -19,8 +20,8 @@ namespace {
 
 const std::vector<const CliCommandSet *> &commands() {
   static const std::vector<const CliCommandSet *> table{
-      &routeCommands(),        &settingsCommands(), &tapeCommands(),
-      &announcementCommands(), &gtfsCommands(),     &speechCommands(),
+      &routeCommands(), &settingsCommands(), &tapeCommands(), &announcementCommands(),
+      &gtfsCommands(),  &speechCommands(),   &lcdCommands(),
   };
   return table;
 }

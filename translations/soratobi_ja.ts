@@ -471,6 +471,75 @@ that cannot be read.</source>
 とおりに比べます (ウ と ー で書いた長音は同じ)。違いがあるかエンジンが
 ないときは終了コード 1、読めない入力は 2。</translation>
     </message>
+    <message>
+        <source>LCD side file</source>
+        <translation>液晶の付属ファイル</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>%1: the fare file does not load (%2)</source>
+        <translation>%1: 運賃ファイルを読み込めません (%2)</translation>
+    </message>
+    <message>
+        <source>entry %1: the fare file has only %2 entries</source>
+        <translation>項目 %1: 運賃ファイルには %2 項目しかありません</translation>
+    </message>
+    <message>
+        <source>entry %1: the sheet names it &quot;%2&quot;, the fare file &quot;%3&quot;</source>
+        <translation>項目 %1: 表では「%2」、運賃ファイルでは「%3」です</translation>
+    </message>
+    <message>
+        <source>%1 entries: %2 with a reading, %3 translated, %4 fares above ticket number 40, %5 child fares
+</source>
+        <translation>%1 項目: 読みあり %2、翻訳あり %3、整理券番号 40 を超える運賃 %4、小児運賃 %5
+</translation>
+    </message>
+    <message>
+        <source>the route&apos;s fare file, whose entries the rows must name</source>
+        <translation>路線の運賃ファイル (各行の項目はこのファイルにあるものに限ります)</translation>
+    </message>
+    <message>
+        <source>The LCD board&apos;s side file beside a fare file (120lcd.csv): the stops&apos;
+readings and translations, fares above ticket number 40, child fares.</source>
+        <translation>運賃ファイルの横に置く液晶表示器の付属ファイル (120lcd.csv):
+停留所の読みと翻訳、整理券番号 40 を超える運賃、小児運賃。</translation>
+    </message>
+    <message>
+        <source>the side file from a spreadsheet&apos;s CSV</source>
+        <translation>表の CSV から作る</translation>
+    </message>
+    <message>
+        <source>Writes the side file from a spreadsheet saved as CSV UTF-8: a header row
+naming the columns (entry, name, ja-Hrkt, en, zh-Hans, zh-Hant, ko,
+fare41 ... fare150, child1 ... child150, in any order), then one row per
+entry of the fare file. Only the columns in use are written, in that
+order. The first fault is reported with its line and column and nothing
+is written (exit status 1). With --route, every entry must be one the
+fare file has; a name that differs from it is said. IN &quot;-&quot; is standard
+input.</source>
+        <translation>CSV UTF-8 で保存した表から付属ファイルを書きます: 列名の見出し行 (entry, name,
+ja-Hrkt, en, zh-Hans, zh-Hant, ko, fare41 … fare150, child1 … child150、順不同)
+に続けて、運賃ファイルの項目ごとに 1 行。使われている列だけをこの順に
+書きます。最初の誤りを行と列で知らせ、何も書きません (終了ステータス 1)。
+--route を付けると、どの項目も運賃ファイルにあるものでなければならず、
+名前の違いを知らせます。IN が &quot;-&quot; なら標準入力です。</translation>
+    </message>
+    <message>
+        <source>check a side file; what it holds</source>
+        <translation>付属ファイルを調べ、中身を示す</translation>
+    </message>
+    <message>
+        <source>Reads the side file as the LCD board does and prints how many entries it
+has, with readings, translations, fares above 40 and child fares. A fault
+is reported with its line and column (exit status 1). With --route, every
+entry must be one the fare file has.</source>
+        <translation>付属ファイルを液晶表示器と同じように読み、項目の数と、読み・翻訳・40 を超える
+運賃・小児運賃の数を表示します。誤りは行と列で知らせます (終了ステータス 1)。
+--route を付けると、どの項目も運賃ファイルにあるものでなければなりません。</translation>
+    </message>
 </context>
 <context>
     <name>InputText</name>
@@ -807,12 +876,6 @@ FIFO、%1 バイトより大きい)。シグナルで止めた描画は、始め
 最初のもの) が日本語のロケールなら日本語です。</translation>
     </message>
     <message>
-        <source>The frame&apos;s size, e.g. 1920x1080: the board at the largest size that fits,
-centred (at --scale when it is given).</source>
-        <translation>フレームの大きさ (例 1920x1080)。表示器は収まる最大の大きさで
-中央に (--scale を指定すればその拡大率で)。</translation>
-    </message>
-    <message>
         <source>With --size: the board&apos;s top-left in the frame.</source>
         <translation>--size とともに: フレームの中の表示器の左上。</translation>
     </message>
@@ -889,6 +952,45 @@ NAME.vtt (the default); burn: drawn at the foot of the picture.</source>
 下に描き込む。</translation>
     </message>
     <message>
+        <source>The board shown: led or lcd, over the script&apos;s.</source>
+        <translation>映す表示器: led か lcd (スクリプトの指定に代えて)。</translation>
+    </message>
+    <message>
+        <source>--board takes led or lcd: %1</source>
+        <translation>--board は led か lcd です: %1</translation>
+    </message>
+    <message>
+        <source>--size takes a size from 160x90 to 7680x4320: %1</source>
+        <translation>--size は 160x90 から 7680x4320 までの大きさです: %1</translation>
+    </message>
+    <message>
+        <source>cannot read the timetable of route %1: %2</source>
+        <translation>系統 %1 の時刻表を読めません: %2</translation>
+    </message>
+    <message>
+        <source>route %1 has no trip %2 in its timetable</source>
+        <translation>系統 %1 の時刻表に便 %2 はありません</translation>
+    </message>
+    <message>
+        <source>the trip goes past %1 seconds</source>
+        <translation>便の運行が %1 秒を超えます</translation>
+    </message>
+    <message>
+        <source>cannot read track %1: %2</source>
+        <translation>走行記録 %1 を読めません: %2</translation>
+    </message>
+    <message>
+        <source>the track goes past %1 seconds</source>
+        <translation>走行記録が %1 秒を超えます</translation>
+    </message>
+    <message>
+        <source>The frame&apos;s size, e.g. 1920x1080, over the script&apos;s: the LED board at the
+largest size that fits, centred (at --scale when it is given); the LCD
+board filling it.</source>
+        <translation>フレームの大きさ (例 1920x1080): スクリプトより優先。LED の表示器は収まる最大の
+大きさで中央に (--scale を指定すればその拡大率で)、LCD の表示器はいっぱいに。</translation>
+    </message>
+    <message>
         <source>--subtitles takes track or burn: %1</source>
         <translation>--subtitles は track か burn です: %1</translation>
     </message>
@@ -926,6 +1028,65 @@ NAME.vtt (the default); burn: drawn at the foot of the picture.</source>
     <message>
         <source>not UTF-8: save the sheet as CSV UTF-8</source>
         <translation>UTF-8 ではありません: 表を CSV UTF-8 で保存してください</translation>
+    </message>
+</context>
+<context>
+    <name>RouteSideFile</name>
+    <message>
+        <source>line %1: %2</source>
+        <translation>%1 行: %2</translation>
+    </message>
+    <message>
+        <source>line %1, column %2: %3</source>
+        <translation>%1 行 %2 列: %3</translation>
+    </message>
+    <message>
+        <source>not UTF-8: save the sheet as CSV UTF-8</source>
+        <translation>UTF-8 ではありません: 表を CSV UTF-8 で保存してください</translation>
+    </message>
+    <message>
+        <source>unterminated quote: the quoted field opened here never ends</source>
+        <translation>引用符が閉じていません: ここで始まる引用符の欄が終わりません</translation>
+    </message>
+    <message>
+        <source>unknown language column &quot;%1&quot; (the languages are %2)</source>
+        <translation>知らない言語の列「%1」です (言語は %2)</translation>
+    </message>
+    <message>
+        <source>unknown column &quot;%1&quot; (entry, name, a language, fare41 … fare150 or child1 … child150)</source>
+        <translation>知らない列「%1」です (entry, name, 言語, fare41 … fare150, child1 … child150 のいずれか)</translation>
+    </message>
+    <message>
+        <source>fare &quot;%1&quot; is not a whole number from 0 to %2</source>
+        <translation>運賃「%1」が 0 から %2 の整数ではありません</translation>
+    </message>
+    <message>
+        <source>column &quot;%1&quot; is named twice</source>
+        <translation>列「%1」が 2 回あります</translation>
+    </message>
+    <message>
+        <source>the header has no &quot;entry&quot; column</source>
+        <translation>見出しに「entry」の列がありません</translation>
+    </message>
+    <message>
+        <source>more cells than the header names</source>
+        <translation>見出しより多くの欄があります</translation>
+    </message>
+    <message>
+        <source>entry &quot;%1&quot; is not a whole number from 1 to %2</source>
+        <translation>項目「%1」が 1 から %2 の整数ではありません</translation>
+    </message>
+    <message>
+        <source>the row has no entry number</source>
+        <translation>行に項目番号がありません</translation>
+    </message>
+    <message>
+        <source>entry %1 has a row already</source>
+        <translation>項目 %1 の行はすでにあります</translation>
+    </message>
+    <message>
+        <source>route side file</source>
+        <translation>路線の付属ファイル</translation>
     </message>
 </context>
 <context>

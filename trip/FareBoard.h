@@ -1,5 +1,7 @@
 #pragma once
 
+#include "route/RouteSideFile.h"
+
 #include <QString>
 #include <QVariant>
 
@@ -27,6 +29,31 @@ public:
   // cleared; afterwards it runs again where the board shows it.
   virtual void stopClock() = 0;
   virtual void resumeClock() = 0;
+
+  // What a board shows beyond cells and a strip (the LCD board); the LED
+  // board has no use for it and ignores it.
+  //
+  // The route of a Reset whose fare file loaded, before its lamp test: the
+  // route number, the destination (the last stop's name) and the side
+  // file's readings, translations and fares (empty without one).
+  virtual void setRoute(const QString &routeNumber, const QString &destination,
+                        const RouteExtras &extras) {
+    Q_UNUSED(routeNumber);
+    Q_UNUSED(destination);
+    Q_UNUSED(extras);
+  }
+  // The stop the cells and the strip now show, after them: its entry, the
+  // ticket numbers in use (firstTicket, the section's, to lastTicket, the
+  // stop's own; 0 when the route has none) and whether the fares are the
+  // late-night ones.
+  struct StopDetails {
+    int entry = 0;
+    int firstTicket = 1;
+    int lastTicket = 0;
+    bool lateNight = false;
+    bool operator==(const StopDetails &) const = default;
+  };
+  virtual void setStopDetails(const StopDetails &details) { Q_UNUSED(details); }
 };
 
 } // namespace soratobi

@@ -2,6 +2,7 @@
 
 #include "common/Clock.h"
 #include "common/Cp932.h"
+#include "common/Logging.h"
 #include "common/MessageSink.h"
 #include "common/UiWait.h"
 #include "options/Options.h"
@@ -13,6 +14,8 @@
 #include "trip/RouteEntry.h"
 #include "trip/StopStep.h"
 #include "trip/TripPanel.h"
+
+#include <algorithm>
 
 namespace soratobi {
 
@@ -72,7 +75,7 @@ void TripController::tell(const QString &text) {
 
 void TripController::playOnEntryChannel(const QString &path) {
   if (svc_.sound)
-    svc_.sound->playSoundFile(path, QStringLiteral("S1"), 0, 0);
+    svc_.sound->playSoundFile(path, QStringLiteral("S1"), SoundWait::NoWait, 0);
 }
 
 void TripController::playResetSound() { playOnEntryChannel(svc_.options.sounds.reset); }
@@ -121,6 +124,17 @@ void TripController::reset(const QString &routeNo, const QString &sectionDigits)
              .arg(farePath)
              .arg(result.claimedRecords)
              .arg(result.wholeRecords));
+
+  // The route's side file, for a board that shows more than the fare file
+  // has; one with a fault is left out and said on the terminal.
+  const QString sidePath = RouteSideFile::pathBeside(farePath);
+  Expected<RouteExtras, SideFileError> extras = RouteSideFile::load(sidePath);
+  if (!extras)
+    qCWarning(lcRoute).noquote().nospace() << sidePath << ": " << extras.error().text();
+  extras_ = extras ? std::move(*extras) : RouteExtras{};
+  svc_.board.setRoute(
+      route.routeNumber,
+      route.storedCount() > 0 ? route.entry(route.storedCount()).stopName : QString(), extras_);
 
   // The lamp test: every segment of every fare cell lit for three seconds
   // while the windows keep painting and input is held back; then every
@@ -181,7 +195,13 @@ std::optional<QString> TripController::showEntry(int16_t n) {
 
   // The stop's name in the strip.
   svc_.board.setStopName(e.stopName);
+  svc_.board.setStopDetails(stopDetails(n));
   return std::nullopt;
+}
+
+FareBoard::StopDetails TripController::stopDetails(int n) const {
+  const RouteTable &route = svc_.route;
+  return {n, std::max<int>(1, route.sectionNumber), route.entry(n).ticketNumber, lateNight_};
 }
 
 void TripController::showCurrentStop() {
@@ -219,7 +239,9 @@ void TripController::step(Direction direction) {
             ? sounds.step
             : sounds.stepByColumn[size_t(int(sound) - int(StopStep::Sound::Value1))];
     svc_.sound->playSoundFile(file, QStringLiteral("S2"),
-                              int16_t(sounds.stepTiming == Options::Sounds::Timing::Wait ? -1 : 0),
+                              sounds.stepTiming == Options::Sounds::Timing::Wait
+                                  ? SoundWait::UntilEnd
+                                  : SoundWait::NoWait,
                               0);
   }
 
@@ -275,8 +297,11 @@ void TripController::setDisplayCleared(bool cleared) {
 
 void TripController::restartStopName() {
   svc_.board.setStopName(QString());
-  if (!displayCleared_)
-    svc_.board.setStopName(svc_.route.entry(svc_.route.currentStop + 1).stopName);
+  if (!displayCleared_) {
+    const int n = svc_.route.currentStop + 1;
+    svc_.board.setStopName(svc_.route.entry(n).stopName);
+    svc_.board.setStopDetails(stopDetails(n));
+  }
 }
 
 } // namespace soratobi

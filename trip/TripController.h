@@ -1,5 +1,8 @@
 #pragma once
 
+#include "route/RouteSideFile.h"
+#include "trip/FareBoard.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -99,6 +102,7 @@ private:
   enum class Direction { Back, Forward };
   void step(Direction direction);
   void showCurrentStop();
+  FareBoard::StopDetails stopDetails(int n) const;
   void tell(const QString &text);
   void playOnEntryChannel(const QString &path);
 
@@ -108,6 +112,8 @@ private:
   bool displayCleared_ = false;
   bool lateNight_ = false;
   QString routeSetDate_;
+  // The side file of the route loaded last.
+  RouteExtras extras_;
 };
 
 } // namespace soratobi

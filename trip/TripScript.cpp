@@ -7,9 +7,12 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
+#include <QRegularExpression>
 #include <QStringList>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace soratobi {
 
@@ -75,6 +78,12 @@ public:
 private:
   std::optional<TripScriptError> readHeader(const QJsonObject &root);
   std::optional<TripScriptError> readAuto(const QJsonValue &value);
+  std::optional<TripScriptError> readTimetable(const QJsonValue &value);
+  std::optional<TripScriptError> readTrack(const QJsonValue &value);
+  static std::optional<TripScriptError>
+  readFields(const QJsonValue &value, const QString &what,
+             const std::vector<std::pair<QString, std::function<bool(const QJsonValue &)>>> &fields,
+             const QString &required);
   std::optional<TripScriptError> readActions(const QJsonValue &value);
   std::optional<QString> readAction(const QJsonValue &value, TripAction &action);
   std::optional<QString> readReset(const QJsonObject &object, TripAction &action);
@@ -106,11 +115,11 @@ std::variant<TripScript, TripScriptError> Reader::read(const QByteArray &json) {
 }
 
 std::optional<TripScriptError> Reader::readHeader(const QJsonObject &root) {
-  static const QStringList Known{QStringLiteral("settings"), QStringLiteral("route"),
-                                 QStringLiteral("section"),  QStringLiteral("fps"),
-                                 QStringLiteral("scale"),    QStringLiteral("actions"),
-                                 QStringLiteral("auto"),     QStringLiteral("frame"),
-                                 QStringLiteral("panel"),    QStringLiteral("subtitles")};
+  static const QStringList Known{
+      QStringLiteral("settings"), QStringLiteral("route"), QStringLiteral("section"),
+      QStringLiteral("fps"),      QStringLiteral("scale"), QStringLiteral("actions"),
+      QStringLiteral("auto"),     QStringLiteral("board"), QStringLiteral("size"),
+      QStringLiteral("frame"),    QStringLiteral("panel"), QStringLiteral("subtitles")};
   for (const QString &key : root.keys())
     if (!Known.contains(key))
       return TripScriptError{-1, unknownField(key)};
@@ -175,28 +184,135 @@ std::optional<TripScriptError> Reader::readHeader(const QJsonObject &root) {
       return TripScriptError{-1, QStringLiteral("\"subtitles\" は \"track\" か \"burn\" です")};
     script_.subtitles = v.toString();
   }
+  if (const QJsonValue v = root.value(QLatin1String("board")); !v.isUndefined()) {
+    const std::optional<TripScript::Board> board = TripScript::boardOf(v.toString());
+    if (!v.isString() || !board)
+      return TripScriptError{-1, QStringLiteral("\"board\" は \"led\" か \"lcd\" です")};
+    script_.board = *board;
+  }
+  if (const QJsonValue v = root.value(QLatin1String("size")); !v.isUndefined()) {
+    const std::optional<QSize> size = TripScript::sizeOf(v.toString());
+    if (!v.isString() || !size)
+      return TripScriptError{
+          -1,
+          QStringLiteral("\"size\" は \"1920x1080\" の形の大きさ (160x90 から 7680x4320) です")};
+    script_.size = *size;
+  }
   return std::nullopt;
 }
 
 std::optional<TripScriptError> Reader::readAuto(const QJsonValue &value) {
-  const QString shape = QStringLiteral("\"auto\" は {\"dwell\": 秒数} のオブジェクトです");
+  const QString shape = QStringLiteral("\"auto\" は {\"dwell\": 秒数}、{\"timetable\": {...}} か "
+                                       "{\"track\": {...}} のオブジェクトです");
   if (!value.isObject())
     return TripScriptError{-1, shape};
   const QJsonObject object = value.toObject();
   for (const QString &key : object.keys())
-    if (key != QLatin1String("dwell"))
+    if (key != QLatin1String("dwell") && key != QLatin1String("timetable") &&
+        key != QLatin1String("track"))
       return TripScriptError{-1, unknownField(key)};
-  const QJsonValue dwell = object.value(QLatin1String("dwell"));
-  if (dwell.isUndefined())
+  if (object.size() != 1)
     return TripScriptError{-1, shape};
+  if (script_.route.isEmpty())
+    return TripScriptError{-1, QStringLiteral("\"auto\" で走る系統 \"route\" がありません")};
+  if (object.contains(QLatin1String("timetable")))
+    return readTimetable(object.value(QLatin1String("timetable")));
+  if (object.contains(QLatin1String("track")))
+    return readTrack(object.value(QLatin1String("track")));
+  const QJsonValue dwell = object.value(QLatin1String("dwell"));
   const double d = dwell.toDouble(-1);
   if (!dwell.isDouble() || !std::isfinite(d) || d <= 0 || d > double(TripScript::MaxSeconds))
     return TripScriptError{-1, QStringLiteral("\"dwell\" は 0 より大きく %1 以下の秒数です (%2)")
                                    .arg(TripScript::MaxSeconds)
                                    .arg(MaxSecondsText)};
-  if (script_.route.isEmpty())
-    return TripScriptError{-1, QStringLiteral("\"auto\" で走る系統 \"route\" がありません")};
   script_.autoDwellSeconds = d;
+  return std::nullopt;
+}
+
+// The fields of an automatic run's object: each known one read by its
+// reader, which answers a refusal or nothing.
+std::optional<TripScriptError> Reader::readFields(
+    const QJsonValue &value, const QString &what,
+    const std::vector<std::pair<QString, std::function<bool(const QJsonValue &)>>> &fields,
+    const QString &required) {
+  if (!value.isObject())
+    return TripScriptError{-1, QStringLiteral("\"%1\" はオブジェクト {...} です").arg(what)};
+  const QJsonObject object = value.toObject();
+  for (const QString &key : object.keys()) {
+    const auto f = std::find_if(fields.begin(), fields.end(),
+                                [&](const auto &field) { return field.first == key; });
+    if (f == fields.end())
+      return TripScriptError{-1, unknownField(key)};
+    if (!f->second(object.value(key)))
+      return TripScriptError{-1,
+                             QStringLiteral("\"%1\" の \"%2\" が正しくありません").arg(what, key)};
+  }
+  if (!object.contains(required))
+    return TripScriptError{-1, QStringLiteral("\"%1\" に \"%2\" がありません").arg(what, required)};
+  return std::nullopt;
+}
+
+std::optional<TripScriptError> Reader::readTimetable(const QJsonValue &value) {
+  TripScript::AutoTimetable t;
+  const auto whole = [](int &into, int lo, int hi) {
+    return [&into, lo, hi](const QJsonValue &v) {
+      const std::optional<int> n = wholeIn(v, lo, hi);
+      if (n)
+        into = *n;
+      return n.has_value();
+    };
+  };
+  const std::optional<TripScriptError> error =
+      readFields(value, QStringLiteral("timetable"),
+                 {{QStringLiteral("trip"),
+                   [&](const QJsonValue &v) {
+                     t.trip = v.toString();
+                     return v.isString() && !t.trip.isEmpty();
+                   }},
+                  {QStringLiteral("speed"), whole(t.speed, 1, 60)},
+                  {QStringLiteral("delay"), whole(t.delaySeconds, 0, 600)},
+                  {QStringLiteral("announce"),
+                   [&](const QJsonValue &v) {
+                     t.announce = v.toBool();
+                     return v.isBool();
+                   }}},
+                 QStringLiteral("trip"));
+  if (error)
+    return error;
+  script_.autoTimetable = t;
+  return std::nullopt;
+}
+
+std::optional<TripScriptError> Reader::readTrack(const QJsonValue &value) {
+  TripScript::AutoTrack t;
+  const auto whole = [](int &into, int lo, int hi) {
+    return [&into, lo, hi](const QJsonValue &v) {
+      const std::optional<int> n = wholeIn(v, lo, hi);
+      if (n)
+        into = *n;
+      return n.has_value();
+    };
+  };
+  const std::optional<TripScriptError> error =
+      readFields(value, QStringLiteral("track"),
+                 {{QStringLiteral("file"),
+                   [&](const QJsonValue &v) {
+                     t.file = v.toString();
+                     return v.isString() && !t.file.isEmpty();
+                   }},
+                  {QStringLiteral("speed"), whole(t.speed, 1, 60)},
+                  {QStringLiteral("radius"), whole(t.radiusMetres, 5, 500)},
+                  {QStringLiteral("distance"), whole(t.distanceMetres, 0, 5000)},
+                  {QStringLiteral("jump"), whole(t.jumpMetres, 20, 10000)},
+                  {QStringLiteral("announce"),
+                   [&](const QJsonValue &v) {
+                     t.announce = v.toBool();
+                     return v.isBool();
+                   }}},
+                 QStringLiteral("file"));
+  if (error)
+    return error;
+  script_.autoTrack = t;
   return std::nullopt;
 }
 
@@ -318,6 +434,26 @@ std::variant<TripScript, TripScriptError> TripScript::parse(const QByteArray &js
   return Reader().read(json);
 }
 
+std::optional<QSize> TripScript::sizeOf(const QString &text) {
+  static const QRegularExpression form(QStringLiteral("^([1-9][0-9]{0,4})x([1-9][0-9]{0,4})$"));
+  const QRegularExpressionMatch m = form.match(text);
+  if (!m.hasMatch())
+    return std::nullopt;
+  const QSize size(m.captured(1).toInt(), m.captured(2).toInt());
+  if (size.width() < MinLcdSize.width() || size.height() < MinLcdSize.height() ||
+      size.width() > MaxLcdSize.width() || size.height() > MaxLcdSize.height())
+    return std::nullopt;
+  return size;
+}
+
+std::optional<TripScript::Board> TripScript::boardOf(const QString &text) {
+  if (text == QLatin1String("led"))
+    return Board::Led;
+  if (text == QLatin1String("lcd"))
+    return Board::Lcd;
+  return std::nullopt;
+}
+
 QByteArray TripScript::toJson() const {
   QByteArray out = "{\n";
   if (!settings.isEmpty())
@@ -327,6 +463,11 @@ QByteArray TripScript::toJson() const {
   out += "  \"section\": " + QByteArray::number(section) + ",\n";
   out += "  \"fps\": " + QByteArray::number(fps) + ",\n";
   out += "  \"scale\": " + QByteArray::number(scale) + ",\n";
+  if (board == Board::Lcd) {
+    out += "  \"board\": \"lcd\",\n";
+    out += "  \"size\": \"" + QByteArray::number(size.width()) + "x" +
+           QByteArray::number(size.height()) + "\",\n";
+  }
   if (!frameSize.isEmpty() || !frameBackground.isEmpty()) {
     QByteArrayList fields;
     if (!frameSize.isEmpty())
@@ -343,6 +484,24 @@ QByteArray TripScript::toJson() const {
     out += "  \"auto\": {\"dwell\": " + jsonNumber(*autoDwellSeconds) + "}\n}\n";
     return out;
   }
+  if (autoTimetable) {
+    const AutoTimetable &t = *autoTimetable;
+    out += "  \"auto\": {\"timetable\": {\"trip\": " + jsonString(t.trip) +
+           ", \"speed\": " + QByteArray::number(t.speed) +
+           ", \"announce\": " + (t.announce ? "true" : "false") +
+           ", \"delay\": " + QByteArray::number(t.delaySeconds) + "}}\n}\n";
+    return out;
+  }
+  if (autoTrack) {
+    const AutoTrack &t = *autoTrack;
+    out += "  \"auto\": {\"track\": {\"file\": " + jsonString(t.file) +
+           ", \"speed\": " + QByteArray::number(t.speed) +
+           ", \"announce\": " + (t.announce ? "true" : "false") +
+           ", \"radius\": " + QByteArray::number(t.radiusMetres) +
+           ", \"distance\": " + QByteArray::number(t.distanceMetres) +
+           ", \"jump\": " + QByteArray::number(t.jumpMetres) + "}}\n}\n";
+    return out;
+  }
   out += "  \"actions\": [";
   for (size_t i = 0; i < actions.size(); ++i)
     out += (i == 0 ? "\n    " : ",\n    ") + actionLine(actions[i]);
@@ -351,7 +510,7 @@ QByteArray TripScript::toJson() const {
 }
 
 qint64 TripScript::endMs() const {
-  if (autoDwellSeconds)
+  if (driven())
     return -1;
   return actions.empty() ? 0 : actions.back().atMs;
 }

@@ -3,6 +3,7 @@
 #include "trip/TripAction.h"
 
 #include <QByteArray>
+#include <QSize>
 #include <QString>
 
 #include <optional>
@@ -31,10 +32,21 @@ struct TripScriptError {
 //    "actions": [{"at": 0, "do": "reset"}, {"at": 6, "do": "announce-next"},
 //                {"at": 24, "do": "step-forward"}, {"at": 30, "do": "end"}]}
 //
+// "board": "lcd" renders the LCD board instead of the LED board, at "size"
+// ("1920x1080"; 1280x720 when not given).
+//
 // "at" is in seconds from the start (fractions allowed, kept to the
 // millisecond, at most MaxSeconds), never earlier than the action before it. Instead of the
 // actions, "auto": {"dwell": 8} drives the whole route: Reset, then 送り
-// each dwell seconds after the previous announcement ended.
+// each dwell seconds after the previous announcement ended;
+// "auto": {"timetable": {"trip": "t2", "speed": 10}} runs a trip of the
+// route's timetable (Reset at 0 s, its first departure at 5 s, each later
+// one at 5 s + its time after the first / speed; "announce": false and
+// "delay": seconds as the timetable run takes them); and
+// "auto": {"track": {"file": "ride.gpx", "speed": 1}} follows a recorded
+// track (relative to the script's folder; its first fix at 5 s) over the
+// route's stop places ("radius", "distance", "jump" in metres and
+// "announce" as the position run takes them).
 struct TripScript {
   static constexpr int DefaultFps = 30;
   static constexpr int MaxFps = 60;
@@ -54,6 +66,13 @@ struct TripScript {
   int section = 1;
   int fps = DefaultFps;
   int scale = 1;
+  // The board model the video shows, and the LCD board's frame size.
+  enum class Board { Led, Lcd };
+  Board board = Board::Led;
+  static constexpr QSize DefaultLcdSize{1280, 720};
+  static constexpr QSize MinLcdSize{160, 90};
+  static constexpr QSize MaxLcdSize{7680, 4320};
+  QSize size = DefaultLcdSize;
   std::vector<TripAction> actions;
   std::optional<double> autoDwellSeconds;
   // The video's frame as the renderer reads it: "frame": {"size":
@@ -63,6 +82,26 @@ struct TripScript {
   QString frameBackground;
   bool panel = false;
   QString subtitles;
+  struct AutoTimetable {
+    QString trip;
+    int speed = 1;
+    bool announce = true;
+    int delaySeconds = 10;
+    friend bool operator==(const AutoTimetable &, const AutoTimetable &) = default;
+  };
+  std::optional<AutoTimetable> autoTimetable;
+  struct AutoTrack {
+    QString file;
+    int speed = 1;
+    bool announce = true;
+    int radiusMetres = 30;
+    int distanceMetres = 300;
+    int jumpMetres = 200;
+    friend bool operator==(const AutoTrack &, const AutoTrack &) = default;
+  };
+  std::optional<AutoTrack> autoTrack;
+  // Driven by itself: by a dwell, a timetable or a track.
+  bool driven() const { return autoDwellSeconds || autoTimetable || autoTrack; }
 
   friend bool operator==(const TripScript &, const TripScript &) = default;
 
@@ -71,6 +110,10 @@ struct TripScript {
   // a time earlier than the one before, an action after "end", a Reset with
   // no route anywhere.
   static std::variant<TripScript, TripScriptError> parse(const QByteArray &json);
+  // "1920x1080" as a size from MinLcdSize to MaxLcdSize; none otherwise.
+  static std::optional<QSize> sizeOf(const QString &text);
+  // "led" or "lcd"; none otherwise.
+  static std::optional<Board> boardOf(const QString &text);
   // The script as parse() reads it back: the fields in the order above, one
   // action a line; fields at their defaults are written too, an empty
   // settings file and route are left out.

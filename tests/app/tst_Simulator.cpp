@@ -194,11 +194,10 @@ class RecordingSoundPlayer : public SoundPlayer {
 public:
   struct Play {
     QString path, alias;
-    int16_t synchronous;
+    SoundWait wait;
   };
-  void playSoundFile(const QString &path, const QString &alias, int16_t synchronous,
-                     int16_t) override {
-    plays << Play{path, alias, synchronous};
+  void playSoundFile(const QString &path, const QString &alias, SoundWait wait, int) override {
+    plays << Play{path, alias, wait};
   }
   void closeSounds() override {}
   bool playSpeech(const QByteArray &, int) override { return false; }
@@ -279,7 +278,7 @@ void tst_Simulator::firstRunSoundsOfKeysAndReset() {
   const RecordingSoundPlayer::Play reset = sound.plays[keys];
   for (const RecordingSoundPlayer::Play &p : std::as_const(sound.plays)) {
     QCOMPARE(p.alias, QStringLiteral("S1"));
-    QCOMPARE(p.synchronous, int16_t(0));
+    QVERIFY(p.wait == SoundWait::NoWait);
   }
   const QString click = sound.plays.front().path;
   for (qsizetype i = 0; i < keys; ++i)

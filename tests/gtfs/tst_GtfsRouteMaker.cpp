@@ -18,6 +18,8 @@ class tst_GtfsRouteMaker : public QObject {
 private slots:
   void rowsCarryTheFirstStopsFares();
   void boardShowsForty();
+  void childFaresOfTheFeed_data();
+  void childFaresOfTheFeed();
   void refusals_data();
   void refusals();
   void missingFaresCountedAndZero();
@@ -107,6 +109,52 @@ void tst_GtfsRouteMaker::boardShowsForty() {
   for (int k = 41; k <= RouteStop::FareCount; ++k)
     QCOMPARE(int(last.fare(k)), 0);
   QCOMPARE(r.missingFares, 0);
+  // The fares of ticket numbers 41..44 go to the side file, for the LCD board.
+  const StopExtras *beyond = r.extras.stop(45);
+  QVERIFY(beyond);
+  QCOMPARE(beyond->faresAbove40,
+           (std::map<int, int>{
+               {41, 100 + 10 * 4}, {42, 100 + 10 * 3}, {43, 100 + 10 * 2}, {44, 100 + 10 * 1}}));
+  QVERIFY(!r.extras.stop(40));
+  QVERIFY(r.sideFile().contains("fare41,fare42,fare43,fare44"));
+}
+
+void tst_GtfsRouteMaker::childFaresOfTheFeed_data() {
+  QTest::addColumn<FeedFixture>("feed");
+  QTest::addColumn<QString>("children"); // entry:ticket=fare, in order
+  // The minimal feed: 甲 -> 乙 150, 甲 -> 丙 200, 乙 -> 丙 150 (fares f150, f200).
+  const QString everyF150 = "1:1=70 2:1=70 2:2=70 3:2=70";
+  QTest::newRow("named categories")
+      << FeedFixture::minimal()
+             .set("rider_categories.txt",
+                  "rider_category_id,rider_category_name\nadult,大人\nkid,小児\n")
+             .set("fare_rider_categories.txt",
+                  "fare_id,rider_category_id,price\nf150,kid,70\nf200,kid,100\nf150,adult,150\n")
+      << everyF150; // 100 for 200 is the rule's: not written
+  QTest::newRow("GTFS+ number 3, no category file")
+      << FeedFixture::minimal().set("fare_rider_categories.txt",
+                                    "fare_id,rider_category_id,price\nf150,3,70\nf200,2,90\n")
+      << everyF150;
+  QTest::newRow("the rule's own fares")
+      << FeedFixture::minimal().set("fare_rider_categories.txt",
+                                    "fare_id,rider_category_id,price\nf150,child,80\n")
+      << "";
+  QTest::newRow("none") << FeedFixture::minimal() << "";
+}
+
+void tst_GtfsRouteMaker::childFaresOfTheFeed() {
+  QFETCH(FeedFixture, feed);
+  QFETCH(QString, children);
+  const GtfsMadeRoute r = make(feed);
+  QVERIFY2(r.ok(), qPrintable(r.error.text()));
+  QStringList got;
+  for (const auto &[entry, stop] : r.extras.stops) {
+    for (const auto &[k, fare] : stop.childFares)
+      got << QStringLiteral("%1:%2=%3").arg(entry).arg(k).arg(fare);
+  }
+  QCOMPARE(got.join(QLatin1Char(' ')), children);
+  // The adult fares stay in the fare file.
+  QCOMPARE(int(r.stops[1].fare(1)), 150);
 }
 
 void tst_GtfsRouteMaker::refusals_data() {

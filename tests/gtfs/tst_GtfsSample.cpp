@@ -74,6 +74,7 @@ void tst_GtfsSample::importsTheExpectedFiles() {
     QVERIFY2(r.ok(), qPrintable(r.error.text()));
     QCOMPARE(r.routeFile(), bytes(source("expected/" + expected + ".hy3")));
     QCOMPARE(r.announcementFile(), bytes(source("expected/" + expected + "tp.csv")));
+    QCOMPARE(r.sideFile(), bytes(source("expected/" + expected + "lcd.csv")));
     QCOMPARE(r.missingFares, missing);
     QCOMPARE(r.ambiguousFares, ambiguous);
     QCOMPARE(r.ticketNumbers, 4);
@@ -123,6 +124,9 @@ void tst_GtfsSample::writesBothFiles() {
   QCOMPARE(same.tapeFile, dir.filePath(QStringLiteral("120tp.csv")));
   QCOMPARE(GtfsImport::existing(same).size(), 2);
   QCOMPARE(bytes(same.routeFile), bytes(source("expected/1.hy3")));
+  // The side file beside the fare file, written with the pair.
+  QCOMPARE(same.sideFile, dir.filePath(QStringLiteral("120lcd.csv")));
+  QCOMPARE(bytes(same.sideFile), bytes(source("expected/1lcd.csv")));
 
   // A folder where the announcement file should go is left alone.
   QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("121tp.csv")));

@@ -33,7 +33,7 @@ int main(int argc, char *argv[]) {
   DeferredSoundPlayer player(wait, DeferredSoundPlayer::defaultModules(args[1]));
   QElapsedTimer t;
   t.start();
-  player.playSoundFile(args[2], QStringLiteral("S1"), -1, 0);
+  player.playSoundFile(args[2], QStringLiteral("S1"), SoundWait::UntilEnd, 0);
   const qint64 elapsed = t.elapsed();
   if (player.state() != DeferredSoundPlayer::State::Loaded) {
     std::fprintf(stderr, "sound_module_probe: no sound module loaded\n");

@@ -42,6 +42,41 @@ private slots:
         << QStringList{"t.json", "-o", "dir.v/T.MOV"} << "dir.v/T.MOV"
         << "" << false << 0 << 0 << false;
   }
+  void boardAndSize_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<QString>("said"); // the refusal's words, or the size taken
+    QTest::newRow("lcd at 4K") << QStringList{"--board", "lcd", "--size", "3840x2160"} << true
+                               << "3840x2160";
+    QTest::newRow("led, no size") << QStringList{"--board=led"} << true << "";
+    QTest::newRow("smallest") << QStringList{"--size", "160x90"} << true << "160x90";
+    QTest::newRow("unknown board") << QStringList{"--board", "oled"} << false << "oled";
+    QTest::newRow("size too small") << QStringList{"--size", "100x50"} << false << "100x50";
+    QTest::newRow("size not WxH") << QStringList{"--size", "1080p"} << false << "1080p";
+  }
+  void boardAndSize() {
+    QFETCH(QStringList, args);
+    QFETCH(bool, accepted);
+    QFETCH(QString, said);
+    args = QStringList{"soratobi-render", "t.json", "-o", "t.mp4"} + args;
+    const auto parsed = RenderCommandLine::parse(args);
+    if (!accepted) {
+      const auto *refusal = std::get_if<RenderCommandLine::Refusal>(&parsed);
+      QVERIFY(refusal);
+      QVERIFY2(refusal->text.contains(said), qPrintable(refusal->text));
+      return;
+    }
+    const auto *r = std::get_if<RenderRequest>(&parsed);
+    QVERIFY(r);
+    if (said.isEmpty()) {
+      QVERIFY(!r->size);
+    } else {
+      QVERIFY(r->size);
+      QCOMPARE(QStringLiteral("%1x%2").arg(r->size->width()).arg(r->size->height()), said);
+    }
+    if (args.contains(QStringLiteral("lcd")))
+      QCOMPARE(r->board, std::optional(TripScript::Board::Lcd));
+  }
   void accepted() {
     QFETCH(QStringList, args);
     QFETCH(QString, video);
@@ -91,8 +126,8 @@ private slots:
     QTest::newRow("no extension")
         << QStringList{"t.json", "-o", "video"}
         << "video: 動画の拡張子は .mp4、.m4v、.mov、.webm、.mkv のどれかです";
-    QTest::newRow("odd size") << QStringList{"t.json", "-o", "t.mp4", "--size", "1921x1080"}
-                              << "1921x1080";
+    QTest::newRow("size too small")
+        << QStringList{"t.json", "-o", "t.mp4", "--size", "100x50"} << "100x50";
     QTest::newRow("size without x")
         << QStringList{"t.json", "-o", "t.mp4", "--size", "1080p"} << "1080p";
     QTest::newRow("size too large")

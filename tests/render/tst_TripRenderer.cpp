@@ -7,11 +7,13 @@
 // is read and never written, an action due inside a wait runs after it.
 #include "render/TripRenderer.h"
 
+#include "app/AutoDrive.h"
 #include "app/Simulator.h"
 #include "board/BoardWindow.h"
 #include "board/DigitCell.h"
 #include "common/ProgramLanguage.h"
 #include "panel/ControlPanel.h"
+#include "panel/PanelActions.h"
 #include "route/RouteTable.h"
 #include "sound/AnnouncementData.h"
 #include "sound/AnnouncementEntry.h"
@@ -301,6 +303,12 @@ private slots:
     QTest::addColumn<QByteArray>("json");
     QTest::addColumn<QByteArray>("settings"); // null: no settings file written
     QTest::addColumn<QString>("says");
+    QTest::newRow("a trip the timetable lacks")
+        << QByteArray(R"({"route": "3", "auto": {"timetable": {"trip": "2500"}}})") << QByteArray()
+        << QStringLiteral("系統 3 の時刻表に便 2500 はありません");
+    QTest::newRow("a track that is not there")
+        << QByteArray(R"({"route": "3", "auto": {"track": {"file": "none.gpx"}}})") << QByteArray()
+        << QStringLiteral("走行記録");
     QTest::newRow("route without a fare file")
         << QByteArray(R"({"route": "999", "actions": [{"at": 0, "do": "reset"},
              {"at": 2, "do": "end"}]})")
@@ -643,6 +651,71 @@ private slots:
     };
     QCOMPARE(whiteAtTheFoot(4000), 0);
     QVERIFY(whiteAtTheFoot((subtitles.front().startMs + subtitles.front().endMs) / 2) > 500);
+  }
+
+  // A trip of the timetable: Reset at 0 s, the first departure at 5 s and
+  // each later one at 5 s + its time after the first / speed, each a step;
+  // the same presses at the same moments as the live program's timetable
+  // run, and the same board (its clock on the trip's time) in the frames.
+  void timetableTripIsTheLiveRun() {
+    const auto r = render(R"({"route": "3", "fps": 10,
+        "auto": {"timetable": {"trip": "0815", "speed": 60, "announce": false}}})");
+    const TripScript &script = r->renderer->script();
+    QVERIFY(!script.autoTimetable);
+    using K = TripAction::Kind;
+    // 08:15, 08:18, 08:21, 08:25 (a minute's wait at 中央公園), 08:27; the
+    // last arrival 08:30 at 20 s, the end 5 s after it.
+    const std::vector<std::pair<qint64, K>> expected = {
+        {0, K::Reset},           {5000, K::StepForward},  {8000, K::StepForward},
+        {11000, K::StepForward}, {15000, K::StepForward}, {17000, K::StepForward},
+        {25000, K::End}};
+    std::vector<std::pair<qint64, K>> got;
+    for (const TripAction &a : script.actions)
+      got.emplace_back(a.atMs, a.kind);
+    QCOMPARE(got, expected);
+
+    LiveBoard live;
+    ControlPanel &panel = live.simulator->panel();
+    std::vector<std::pair<qint64, K>> pressed;
+    connect(&panel.actions(), &PanelActions::pressed, this,
+            [&](const TripAction &a) { pressed.emplace_back(live.clock.elapsedMs(), a.kind); });
+    const Expected<RouteTimetable> tt =
+        TimetableFile::read(live.simulator->options().folders.fares, QStringLiteral("3"));
+    QVERIFY(tt);
+    AutoDrive &drive = live.simulator->autoDrive();
+    drive.runTimetable(*tt->trip(QStringLiteral("0815")), {60, false, 10}, AutoDrive::Start::Now,
+                       QStringLiteral("3"), 1);
+    pressed.front().first = 0; // the Reset is told as it is made, before its lamp test
+    for (qint64 ms = 4000; ms <= 24000; ms += 100) {
+      live.moveTo(ms);
+      drive.poll();
+      if (ms % 2000 == 500 || ms == 5000 || ms == 17000)
+        QVERIFY2(boardPart(r->sink.frames.at(size_t(ms / 100))) == live.grab(),
+                 qPrintable(QStringLiteral("at %1 ms").arg(ms)));
+      // The board clock on the trip's time to its last arrival.
+      if (ms == 19000)
+        QCOMPARE(live.simulator->board().clock().now().time(), QTime(8, 29));
+      QCOMPARE(drive.running(), ms < 20000);
+    }
+    got.pop_back();
+    QCOMPARE(pressed, got);
+  }
+
+  // A recorded track along route 3 (noise, a wait at 県庁前, a jump of the
+  // receiver): each stop comes up in turn, never a step back.
+  void trackBringsEachStop() {
+    const QString folder = buildSampleData() + QStringLiteral("/sample");
+    const auto r = render(R"({"route": "3", "fps": 10,
+        "auto": {"track": {"file": "3ride.gpx", "speed": 10, "announce": false}}})",
+                          folder);
+    const TripScript &script = r->renderer->script();
+    QStringList kinds;
+    for (const TripAction &a : script.actions)
+      kinds << TripAction::nameOf(a.kind);
+    QCOMPARE(kinds, QStringList({"reset", "step-forward", "step-forward", "step-forward",
+                                 "step-forward", "step-forward", "end"}));
+    QCOMPARE(r->renderer->simulator().route().currentStop, int16_t(5));
+    QVERIFY(script.actions[1].atMs >= TimetableRun::LeadMs);
   }
 
   void cleanupTestCase() { rendered_.reset(); }

@@ -13,6 +13,7 @@
 #include "settings/PluginPage.h"
 #include "settings/SettingsFields.h"
 #include "settings/SettingsFile.h"
+#include "settings/StopNamePage.h"
 #include "stopname/StopNameDisplay.h"
 
 #include <QAbstractSlider>
@@ -413,6 +414,35 @@ private slots:
     d.show();
     QCOMPARE(d.folderBox(0)->text(), QStringLiteral("/elsewhere"));
     QVERIFY(d.ticketNumberGroup()->isEnabled());
+  }
+
+  // The fare display's model and the LCD board's options: shown, edited
+  // into the model, and the LCD's own controls enabled with 液晶 alone.
+  void displayModel() {
+    RecordingMessageSink messages;
+    Options model;
+    model.display.model = Options::Display::Model::Lcd;
+    model.display.childFares = false;
+    model.display.notice = QStringLiteral("次は終点です");
+    model.display.languageSeconds = 7;
+    OptionsDialog d(model, messages);
+    d.showModel();
+    StopNamePage &page = d.stopNamePage();
+    QVERIFY(page.displayModelButton(1)->isChecked());
+    QVERIFY(!page.displayModelButton(0)->isChecked());
+    QVERIFY(!page.childFaresBox()->isChecked());
+    QCOMPARE(page.noticeBox()->text(), QStringLiteral("次は終点です"));
+    QCOMPARE(page.languageSecondsList()->currentText(), QStringLiteral("7"));
+    QVERIFY(page.noticeBox()->isEnabled());
+
+    page.languageSecondsList()->setCurrentIndex(11);
+    page.childFaresBox()->setChecked(true);
+    page.displayModelButton(0)->setChecked(true);
+    QCOMPARE(model.display.languageSeconds, 12);
+    QVERIFY(model.display.childFares);
+    QCOMPARE(model.display.model, Options::Display::Model::Led);
+    QVERIFY(!page.noticeBox()->isEnabled());
+    QVERIFY(!page.languageSecondsList()->isEnabled());
   }
 
   // Each box and list says what it holds, by its caption.

@@ -7,9 +7,11 @@
 #include "sound/OpenJTalkEngine.h"
 #include "sound/SdlSoundPlayer.h"
 #include "sound/SoundTrim.h"
+#include "tests/support/LogCapture.h"
 
 #include <QElapsedTimer>
 #include <QGroupBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -27,9 +29,12 @@ private slots:
   void cleanup();
   void threeLineWalk();
   void backRightAfterLoad();
-  void neighboursArePreparedAfterEveryMove();
+  void everyEntryIsPreparedNearestFirst();
   void walkSpeaksPreparedEntries();
+  void routeIsReadFromDiskTheNextTime();
   void voiceChangeDropsPreparedSpeech();
+  void withoutAudioOutputTheGroupSaysSo_data();
+  void withoutAudioOutputTheGroupSaysSo();
   void chimesForward();
   void chimesBackUseTheStepChannel();
   void flagChimes_data();
@@ -46,10 +51,12 @@ private:
   QString writeTape(const QString &key, const char *utf8);
   void makeTape(Announcements::EngineFactory factory = {}, Announcements::OsNameSource os = {});
   QString spoken() const;
-  int32_t state() const;
+  std::optional<SpeechEngine::State> state() const;
   QStringList buttonStates() const;
 
   QTemporaryDir dir_;
+  QString cache_;
+  int caches_ = 0;
   EventLoopWait wait_;
   std::unique_ptr<SdlSoundPlayer> player_;
   AnnouncementData data_;
@@ -79,7 +86,8 @@ void tst_Announcements::makeTape(Announcements::EngineFactory factory,
                                  Announcements::OsNameSource os) {
   if (!factory)
     factory = [this]() -> std::unique_ptr<SpeechEngine> {
-      return OpenJTalkEngine::create(*player_, {}, dir_.filePath(QStringLiteral("speech.ini")));
+      return OpenJTalkEngine::create(*player_, {}, dir_.filePath(QStringLiteral("speech.ini")),
+                                     cache_);
     };
   tape_ = std::make_unique<Announcements>(
       data_, *player_, [this] { return options_; }, factory, std::move(os));
@@ -88,6 +96,8 @@ void tst_Announcements::makeTape(Announcements::EngineFactory factory,
 }
 
 void tst_Announcements::init() {
+  // Each test starts with nothing kept on disk.
+  cache_ = dir_.filePath(QStringLiteral("cache%1").arg(++caches_));
   player_ = std::make_unique<SdlSoundPlayer>(wait_);
   data_ = AnnouncementData{};
   options_ = AnnouncementOptions{};
@@ -119,11 +129,10 @@ QString tst_Announcements::spoken() const {
   return engine ? engine->lastText() : QString();
 }
 
-int32_t tst_Announcements::state() const {
-  int32_t s = -2;
-  if (tape_->engine())
-    tape_->engine()->speechState(s);
-  return s;
+std::optional<SpeechEngine::State> tst_Announcements::state() const {
+  if (!tape_->engine())
+    return std::nullopt;
+  return tape_->engine()->speechState();
 }
 
 QStringList tst_Announcements::buttonStates() const {
@@ -149,7 +158,7 @@ void tst_Announcements::threeLineWalk() {
     tape_->announceNext();
     QCOMPARE(tape_->position(), i);
     QCOMPARE(spoken(), texts[i - 1]);
-    QCOMPARE(state(), int32_t(SpeechEngine::Synthesising));
+    QCOMPARE(state(), std::optional(SpeechEngine::State::Synthesising));
   }
   QCOMPARE(tape_->linkFlag(2), int16_t(1));
 
@@ -157,7 +166,7 @@ void tst_Announcements::threeLineWalk() {
   tape_->stopSpeaking();
   tape_->announceNext();
   QCOMPARE(tape_->position(), 3);
-  QCOMPARE(state(), int32_t(SpeechEngine::Idle));
+  QCOMPARE(state(), std::optional(SpeechEngine::State::Idle));
 
   tape_->announceBack();
   QCOMPARE(tape_->position(), 2);
@@ -168,7 +177,7 @@ void tst_Announcements::backRightAfterLoad() {
   QVERIFY(tape_->loadForRoute(dir_.path(), QStringLiteral("3")).ok);
   tape_->announceBack();
   QCOMPARE(tape_->position(), 1);
-  QCOMPARE(state(), int32_t(SpeechEngine::Idle));
+  QCOMPARE(state(), std::optional(SpeechEngine::State::Idle));
   QVERIFY(spoken().isEmpty());
   tape_->announceNext();
   QCOMPARE(tape_->position(), 2);
@@ -183,10 +192,7 @@ public:
   explicit PreparingEngine(QList<QStringList> &asked) : asked_(asked) {}
   bool speakText(const QString &) override { return true; }
   bool stopSpeech() override { return true; }
-  bool speechState(int32_t &state) override {
-    state = Idle;
-    return true;
-  }
+  State speechState() override { return State::Idle; }
   void prepareTexts(const QStringList &texts) override { asked_ << texts; }
   bool showSettingsDialog(QWidget *, const QString &) override { return true; }
 
@@ -196,29 +202,33 @@ private:
 
 } // namespace
 
-// The load and every move ask for the entries 送り and 戻し speak next: the
-// one after the position, then the one before it. A press that does not
-// move asks for nothing.
-void tst_Announcements::neighboursArePreparedAfterEveryMove() {
+// The load and every move ask for every entry: the one after the position,
+// the one before it, then further out, the entry at the position last. A
+// press that does not move asks for nothing.
+void tst_Announcements::everyEntryIsPreparedNearestFirst() {
   QList<QStringList> asked;
   makeTape([&asked] { return std::make_unique<PreparingEngine>(asked); });
   const QString one = QStringLiteral("一番目です。"), two = QStringLiteral("二番目です。"),
                 three = QStringLiteral("三番目です。");
   QVERIFY(tape_->loadForRoute(dir_.path(), QStringLiteral("3")).ok);
-  QCOMPARE(asked, (QList<QStringList>{{one}}));
+  QCOMPARE(asked, (QList<QStringList>{{one, two, three}}));
   tape_->announceBack(); // onto the first entry without speaking it
   tape_->announceBack(); // no move
   tape_->announceNext();
   tape_->announceNext();
   tape_->announceNext(); // no move
   tape_->announceBack();
-  const QList<QStringList> want{{one}, {two}, {three, one}, {two}, {three, one}};
+  const QList<QStringList> want{{one, two, three},
+                                {two, three, one},
+                                {three, one, two},
+                                {two, one, three},
+                                {three, one, two}};
   QCOMPARE(tape_->position(), 2);
   QCOMPARE(asked, want);
 }
 
-// After the load and after every step the next and the previous entry are
-// synthesised in the background; a step to one of them speaks at once.
+// After the load every entry is synthesised in the background; any press,
+// also one right after another, speaks at once.
 void tst_Announcements::walkSpeaksPreparedEntries() {
   auto *engine = dynamic_cast<OpenJTalkEngine *>(tape_->engine());
   QVERIFY(engine);
@@ -227,28 +237,53 @@ void tst_Announcements::walkSpeaksPreparedEntries() {
     return engine->preparer().isKept({QString::fromUtf8(text), engine->settings()});
   };
   QVERIFY(tape_->loadForRoute(dir_.path(), QStringLiteral("3")).ok);
-  QTRY_VERIFY_WITH_TIMEOUT(kept("一番目です。"), 15000);
-  QCOMPARE(engine->preparer().started(), 1);
+  QTRY_VERIFY_WITH_TIMEOUT(kept("一番目です。") && kept("二番目です。") && kept("三番目です。"),
+                           30000);
+  QCOMPARE(engine->preparer().started(), 3);
 
   tape_->announceNext();
   // Played from the call, not after a synthesis.
   QCOMPARE(spoken.count(), 1);
-  QCOMPARE(state(), int32_t(SpeechEngine::Speaking));
+  QCOMPARE(state(), std::optional(SpeechEngine::State::Speaking));
   // The voice starts within the kept margin of its quiet head.
   const std::optional<WavData> wav = WavData::fromWav(spoken.first().first().toByteArray());
   QVERIFY(wav);
   QVERIFY(SoundTrim::firstSoundFrame(*wav) <=
-          qint64(wav->sampleRate) * SoundTrim::DefaultKeepMs / 1000);
+          qint64(wav->sampleRate) * SoundTrim::DefaultHeadMs / 1000);
 
-  QTRY_VERIFY_WITH_TIMEOUT(kept("二番目です。"), 15000);
+  // A burst: each press is heard, the later cutting the earlier.
   tape_->announceNext();
-  QCOMPARE(spoken.count(), 2);
-  QTRY_VERIFY_WITH_TIMEOUT(kept("三番目です。"), 15000);
+  tape_->announceNext();
   tape_->announceBack();
-  QCOMPARE(spoken.count(), 3);
-  QCOMPARE(state(), int32_t(SpeechEngine::Speaking));
+  tape_->announceBack();
+  QCOMPARE(spoken.count(), 5);
+  QCOMPARE(tape_->position(), 1);
+  QCOMPARE(state(), std::optional(SpeechEngine::State::Speaking));
   // Each entry was synthesised once.
   QCOMPARE(engine->preparer().started(), 3);
+}
+
+// What was made once is read back from the user's cache by a new engine:
+// no synthesis runs.
+void tst_Announcements::routeIsReadFromDiskTheNextTime() {
+  auto *first = dynamic_cast<OpenJTalkEngine *>(tape_->engine());
+  QVERIFY(first && first->diskCache());
+  QVERIFY(tape_->loadForRoute(dir_.path(), QStringLiteral("3")).ok);
+  QTRY_COMPARE_WITH_TIMEOUT(first->diskCache()->usedBytes() > 0 &&
+                                first->preparer().running() == 0 && first->preparer().queued() == 0,
+                            true, 30000);
+  QCOMPARE(first->diskHits(), 0);
+  // The next start.
+  tape_->initSpeech();
+  auto *next = dynamic_cast<OpenJTalkEngine *>(tape_->engine());
+  QVERIFY(next && next != first);
+  QVERIFY(tape_->loadForRoute(dir_.path(), QStringLiteral("3")).ok);
+  QTRY_COMPARE_WITH_TIMEOUT(next->diskHits(), 3, 5000);
+  QCOMPARE(next->preparer().started(), 3);
+  QTRY_VERIFY(next->preparer().running() == 0);
+  QSignalSpy spoken(next, &OpenJTalkEngine::synthesised);
+  tape_->announceNext();
+  QCOMPARE(spoken.count(), 1);
 }
 
 void tst_Announcements::voiceChangeDropsPreparedSpeech() {
@@ -260,10 +295,12 @@ void tst_Announcements::voiceChangeDropsPreparedSpeech() {
   const SpeechSettings old = engine->settings();
   QVERIFY(engine->setSettings(SpeechSettings{1.5, 0.0, 100}));
   QVERIFY(!engine->preparer().isKept({first, old}));
-  QCOMPARE(engine->preparer().running(), 0);
+  // The route is made again with the new voice.
+  QVERIFY(!engine->preparer().isRunning({first, old}));
+  QCOMPARE(engine->preparer().running(), SpeechPreparer::DefaultAhead);
   // The next step synthesises with the new voice.
   tape_->announceNext();
-  QCOMPARE(state(), int32_t(SpeechEngine::Synthesising));
+  QCOMPARE(state(), std::optional(SpeechEngine::State::Synthesising));
   QVERIFY(engine->setSettings(old));
 }
 
@@ -424,6 +461,41 @@ void tst_Announcements::announcementPath() {
   QFETCH(QString, folder);
   QFETCH(QString, path);
   QCOMPARE(Announcements::announcementPath(folder, QStringLiteral("120")), path);
+}
+
+void tst_Announcements::withoutAudioOutputTheGroupSaysSo_data() {
+  QTest::addColumn<bool>("beforeTheEngine");
+  QTest::newRow("found at the first sound") << false;
+  QTest::newRow("known when speech starts") << true;
+}
+
+// No audio device: the group reads "音合使用不可", is disabled and carries
+// the note, which standard error gets once.
+void tst_Announcements::withoutAudioOutputTheGroupSaysSo() {
+  QFETCH(bool, beforeTheEngine);
+  tape_.reset();
+  player_.reset();
+  const QByteArray driver = qgetenv("SDL_AUDIODRIVER");
+  qputenv("SDL_AUDIODRIVER", "no-such-driver");
+  player_ = std::make_unique<SdlSoundPlayer>(wait_);
+  LogCapture log("soratobi.sound");
+  if (beforeTheEngine)
+    player_->prepareSounds({options_.alwaysChime});
+  makeTape();
+  QVERIFY(tape_->loadForRoute(dir_.path(), QStringLiteral("3")).ok);
+  tape_->announceNext();
+  tape_->announceNext();
+  tape_->initSpeech();
+  qputenv("SDL_AUDIODRIVER", driver);
+  QVERIFY(tape_->soundUnavailable());
+  QCOMPARE(group_->title(), Announcements::CaptionUnavailable);
+  QVERIFY(!group_->isEnabled());
+  const auto *note = group_->findChild<QLabel *>(QStringLiteral("announcementNote"));
+  QVERIFY(note);
+  QCOMPARE(note->text(), Announcements::NoSoundNote);
+  QVERIFY(!note->isHidden());
+  QCOMPARE(group_->toolTip(), Announcements::NoSoundNote);
+  QCOMPARE(log.warnings(), QStringList{Announcements::NoSoundNote});
 }
 
 QTEST_MAIN(tst_Announcements)

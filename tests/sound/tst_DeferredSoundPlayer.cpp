@@ -34,6 +34,7 @@ private slots:
   void defaultModules();
   void moduleChecksTheAbi();
   void missingModulePlaysNothing();
+  void noDeviceIsToldOnce();
   void brokenModulePlaysNothing();
 
 private:
@@ -79,7 +80,7 @@ void tst_DeferredSoundPlayer::nothingLoadsBeforeASound() {
   // No plain file: returns at once without the module, even synchronously.
   for (const QString &path : {QString(), dir_.filePath(QStringLiteral("missing.wav")),
                               dir_.filePath(QStringLiteral("folder.wav"))})
-    player.playSoundFile(path, QStringLiteral("S1"), -1, 300);
+    player.playSoundFile(path, QStringLiteral("S1"), SoundWait::UntilEnd, 300);
   // Nor does preparing what is no sound file.
   player.prepareSounds({QString(), dir_.filePath(QStringLiteral("missing.wav")),
                         dir_.filePath(QStringLiteral("folder.wav")), module_});
@@ -109,7 +110,7 @@ void tst_DeferredSoundPlayer::bundledWavsPlay() {
   DeferredSoundPlayer player(wait_, {dir_.filePath(QStringLiteral("none.so")), module_});
   QElapsedTimer t;
   t.start();
-  player.playSoundFile(path, QStringLiteral("S1"), -1, 0);
+  player.playSoundFile(path, QStringLiteral("S1"), SoundWait::UntilEnd, 0);
   // A synchronous sound that really plays lasts its length on the dummy
   // driver; a silent one returns at once.
   QVERIFY2(t.elapsed() >= lengthMs - 5, qPrintable(QString::number(t.elapsed())));
@@ -122,7 +123,7 @@ void tst_DeferredSoundPlayer::speechPlays() {
   DeferredSoundPlayer player(wait_, {module_});
   QVERIFY(player.playSpeech(toneWav(2000), 80));
   QCOMPARE(player.state(), DeferredSoundPlayer::State::Loaded);
-  player.playSoundFile(tone_, QStringLiteral("S2"), 0, 0);
+  player.playSoundFile(tone_, QStringLiteral("S2"), SoundWait::NoWait, 0);
   player.closeSounds();
   QVERIFY(player.speechPlaying());
   player.stopSpeech();
@@ -172,18 +173,24 @@ void tst_DeferredSoundPlayer::missingModulePlaysNothing() {
   {
     InstantWait wait;
     DeferredSoundPlayer player(wait, {dir_.filePath(QStringLiteral("none.so"))});
-    player.playSoundFile(tone_, QStringLiteral("S1"), -1, 0);
+    int told = 0;
+    player.setUnavailableHandler([&told] { ++told; });
+    QVERIFY(!player.unavailable());
+    player.playSoundFile(tone_, QStringLiteral("S1"), SoundWait::UntilEnd, 0);
+    QCOMPARE(told, 1);
+    QVERIFY(player.unavailable());
     QCOMPARE(wait.calls, 0);
     QCOMPARE(player.state(), DeferredSoundPlayer::State::Failed);
     QVERIFY(player.moduleFile().isEmpty());
     // As without an audio device: a synchronous sound still keeps its
     // pause; an unknown channel or kind returns at once.
-    player.playSoundFile(tone_, QStringLiteral("S2"), 1, 300);
+    player.playSoundFile(tone_, QStringLiteral("S2"), SoundWait::UntilEnd, 300);
     QCOMPARE(wait.calls, 1);
     QCOMPARE(wait.totalMs, 300);
-    player.playSoundFile(tone_, QStringLiteral("S9"), 1, 300);
+    player.playSoundFile(tone_, QStringLiteral("S9"), SoundWait::UntilEnd, 300);
     write(dir_.path(), QStringLiteral("tone.mp3"), toneWav(100));
-    player.playSoundFile(dir_.filePath(QStringLiteral("tone.mp3")), QStringLiteral("S1"), 1, 300);
+    player.playSoundFile(dir_.filePath(QStringLiteral("tone.mp3")), QStringLiteral("S1"),
+                         SoundWait::UntilEnd, 300);
     QCOMPARE(wait.calls, 1);
     QVERIFY(!player.playSpeech(toneWav(300), 100));
     QVERIFY(!player.speechPlaying());
@@ -196,13 +203,31 @@ void tst_DeferredSoundPlayer::missingModulePlaysNothing() {
   QVERIFY2(text.contains(u"sounds are silent") && text.contains(u"none.so"), qPrintable(text));
 }
 
+// The module's player finds no device: the program's player says so once.
+void tst_DeferredSoundPlayer::noDeviceIsToldOnce() {
+  const QByteArray driver = qgetenv("SDL_AUDIODRIVER");
+  qputenv("SDL_AUDIODRIVER", "no-such-driver");
+  {
+    DeferredSoundPlayer player(wait_, {QStringLiteral(SORATOBI_SOUND_MODULE_FILE)});
+    int told = 0;
+    player.setUnavailableHandler([&told] { ++told; });
+    player.playSoundFile(tone_, QStringLiteral("S1"), SoundWait::NoWait, 0);
+    QCOMPARE(player.state(), DeferredSoundPlayer::State::Loaded);
+    QVERIFY(!player.playSpeech(toneWav(300), 100));
+    player.playSoundFile(tone_, QStringLiteral("S2"), SoundWait::NoWait, 0);
+    QCOMPARE(told, 1);
+    QVERIFY(player.unavailable());
+  }
+  qputenv("SDL_AUDIODRIVER", driver);
+}
+
 void tst_DeferredSoundPlayer::brokenModulePlaysNothing() {
   const QString junk = write(dir_.path(), QStringLiteral("junk.so"), QByteArray("not a library"));
   const LogCapture log("soratobi.sound");
   {
     DeferredSoundPlayer player(wait_, {junk});
     QVERIFY(!player.playSpeech(toneWav(300), 100));
-    player.playSoundFile(tone_, QStringLiteral("S1"), 0, 0);
+    player.playSoundFile(tone_, QStringLiteral("S1"), SoundWait::NoWait, 0);
     QCOMPARE(player.state(), DeferredSoundPlayer::State::Failed);
     QVERIFY(!player.speechPlaying());
   }

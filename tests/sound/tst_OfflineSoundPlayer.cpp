@@ -138,7 +138,7 @@ void tst_OfflineSoundPlayer::run(OfflineSoundPlayer &player, const QString &scri
       QVERIFY(f.open(QIODevice::ReadOnly));
       QVERIFY(player.playSpeech(f.readAll(), w.size() > 3 ? w[3].toInt() : 100));
     } else
-      player.playSoundFile(file, w[1], 0, 0);
+      player.playSoundFile(file, w[1], SoundWait::NoWait, 0);
   }
 }
 
@@ -261,8 +261,8 @@ void tst_OfflineSoundPlayer::synchronousWaits() {
   QFETCH(qint64, waitedMs);
   write(QDir(dir_.path()), QStringLiteral("tone.wav"), toneWav(300));
   clock_.advance(1000);
-  player_->playSoundFile(dir_.filePath(file), QStringLiteral("S2"), int16_t(synchronous),
-                         int16_t(pauseMs));
+  player_->playSoundFile(dir_.filePath(file), QStringLiteral("S2"),
+                         synchronous != 0 ? SoundWait::UntilEnd : SoundWait::NoWait, pauseMs);
   QCOMPARE(clock_.elapsedMs() - 1000, waitedMs);
 }
 
@@ -272,11 +272,12 @@ void tst_OfflineSoundPlayer::waitEndsWhenTheChannelIsTaken() {
   const QString dc = dir_.filePath(QStringLiteral("dc.wav"));
   wait_->during = [&](qint64 now) {
     if (now == 30)
-      player_->playSoundFile(dc, QStringLiteral("S3"), 0, 0);
+      player_->playSoundFile(dc, QStringLiteral("S3"), SoundWait::NoWait, 0);
     if (now == 40)
-      player_->playSoundFile(dc, QStringLiteral("S1"), 0, 0);
+      player_->playSoundFile(dc, QStringLiteral("S1"), SoundWait::NoWait, 0);
   };
-  player_->playSoundFile(dir_.filePath(QStringLiteral("dc2.wav")), QStringLiteral("S1"), 1, 20);
+  player_->playSoundFile(dir_.filePath(QStringLiteral("dc2.wav")), QStringLiteral("S1"),
+                         SoundWait::UntilEnd, 20);
   QCOMPARE(clock_.elapsedMs(), qint64(60));
   QCOMPARE(describe(*player_), QStringLiteral("0 dc2 0 1920; 2 dc 1440 4800; 0 dc 1920 4800"));
 }
@@ -323,7 +324,7 @@ void tst_OfflineSoundPlayer::wavConvertedAsTheMixerLoadsIt_data() {
 void tst_OfflineSoundPlayer::wavConvertedAsTheMixerLoadsIt() {
   QFETCH(QByteArray, wav);
   const QString path = write(QDir(dir_.path()), QStringLiteral("convert.wav"), wav);
-  player_->playSoundFile(path, QStringLiteral("S1"), 0, 0);
+  player_->playSoundFile(path, QStringLiteral("S1"), SoundWait::NoWait, 0);
   const std::vector<OfflineSoundPlayer::Placed> placed = player_->placedSounds();
   QCOMPARE(placed.size(), size_t(1));
   const WavData track = player_->mix(placed[0].frames / 48 + 1);
@@ -349,7 +350,8 @@ void tst_OfflineSoundPlayer::midiRendered() {
                    [](const QString &f) { return QFileInfo(f).isFile(); }))
     QSKIP("no General MIDI soundfont installed");
   clock_.advance(500);
-  player_->playSoundFile(dir_.filePath(QStringLiteral("chime.mid")), QStringLiteral("S2"), 1, 0);
+  player_->playSoundFile(dir_.filePath(QStringLiteral("chime.mid")), QStringLiteral("S2"),
+                         SoundWait::UntilEnd, 0);
   const std::vector<OfflineSoundPlayer::Placed> placed = player_->placedSounds();
   QCOMPARE(placed.size(), size_t(1));
   QCOMPARE(placed[0].startFrame, qint64(500 * 48));
@@ -398,9 +400,7 @@ void tst_OfflineSoundPlayer::engineSpeaksAtTheVirtualMoment() {
   QCOMPARE(placed[0].startFrame, qint64(1234 * 48));
   QCOMPARE(placed[0].volume, 64);
   QVERIFY2(placed[0].frames > 48000, qPrintable(QString::number(placed[0].frames)));
-  int32_t state = -2;
-  QVERIFY(engine->speechState(state));
-  QCOMPARE(state, int32_t(SpeechEngine::Speaking));
+  QCOMPARE(engine->speechState(), SpeechEngine::State::Speaking);
 
   engine->prepareTexts({QStringLiteral("終点です。"), QStringLiteral("  ")});
   QCOMPARE(engine->started(), 2);
@@ -412,8 +412,7 @@ void tst_OfflineSoundPlayer::engineSpeaksAtTheVirtualMoment() {
   QCOMPARE(placed[0].frames, qint64(500 * 48));
   QCOMPARE(placed[1].startFrame, qint64(1734 * 48));
   clock_.advance(placed[1].frames / 48 + 1);
-  QVERIFY(engine->speechState(state));
-  QCOMPARE(state, int32_t(SpeechEngine::Idle));
+  QCOMPARE(engine->speechState(), SpeechEngine::State::Idle);
   QVERIFY(!engine->showSettingsDialog(nullptr, QString()));
 }
 
@@ -423,16 +422,13 @@ void tst_OfflineSoundPlayer::engineFailureIsReported() {
   voice.program = QStringLiteral("false");
   OfflineSpeechEngine engine(*player_, voice, dir_.filePath(QStringLiteral("none.ini")));
   QVERIFY(!engine.speakText(QStringLiteral("次は、終点です。")));
-  int32_t state = -2;
-  QVERIFY(engine.speechState(state));
-  QCOMPARE(state, int32_t(SpeechEngine::Failed));
+  QCOMPARE(engine.speechState(), SpeechEngine::State::Failed);
   QVERIFY(player_->placedSounds().empty());
   // Not kept: the next try synthesises again.
   QVERIFY(!engine.speakText(QStringLiteral("次は、終点です。")));
   QCOMPARE(engine.started(), 2);
   QVERIFY(engine.stopSpeech());
-  QVERIFY(engine.speechState(state));
-  QCOMPARE(state, int32_t(SpeechEngine::Idle));
+  QCOMPARE(engine.speechState(), SpeechEngine::State::Idle);
   // Nothing to speak is no failure.
   QVERIFY(engine.speakText(QStringLiteral("\n")));
 }

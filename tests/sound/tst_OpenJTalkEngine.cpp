@@ -38,13 +38,10 @@ private slots:
 
 private:
   std::unique_ptr<OpenJTalkEngine> makeEngine(OpenJTalkVoice voice = {});
-  int32_t state(SpeechEngine &e) {
-    int32_t s = -2;
-    e.speechState(s);
-    return s;
-  }
+  SpeechEngine::State state(SpeechEngine &e) { return e.speechState(); }
 
   QTemporaryDir dir_;
+  int caches_ = 0;
   EventLoopWait wait_;
   std::unique_ptr<SdlSoundPlayer> player_;
 };
@@ -58,8 +55,10 @@ void tst_OpenJTalkEngine::init() { player_ = std::make_unique<SdlSoundPlayer>(wa
 void tst_OpenJTalkEngine::cleanup() { player_.reset(); }
 
 std::unique_ptr<OpenJTalkEngine> tst_OpenJTalkEngine::makeEngine(OpenJTalkVoice voice) {
+  // A cache of its own: what another test made is not read back.
   return OpenJTalkEngine::create(*player_, std::move(voice),
-                                 dir_.filePath(QStringLiteral("speech.ini")));
+                                 dir_.filePath(QStringLiteral("speech.ini")),
+                                 dir_.filePath(QStringLiteral("cache%1").arg(++caches_)));
 }
 
 void tst_OpenJTalkEngine::speaksJapanese() {
@@ -67,14 +66,14 @@ void tst_OpenJTalkEngine::speaksJapanese() {
   QVERIFY(engine);
   QSignalSpy done(engine.get(), &OpenJTalkEngine::synthesised);
   QVERIFY(engine->speakText(QStringLiteral("次は、市役所前です。")));
-  QCOMPARE(state(*engine), int32_t(SpeechEngine::Synthesising));
+  QCOMPARE(state(*engine), SpeechEngine::State::Synthesising);
   QVERIFY(done.wait(15000));
 
   const std::optional<WavData> wav = WavData::fromWav(done.first().first().toByteArray());
   QVERIFY(wav);
   QVERIFY2(wav->audibleSeconds() > 1.0, qPrintable(QString::number(wav->audibleSeconds())));
   QVERIFY(player_->speechPlaying());
-  QCOMPARE(state(*engine), int32_t(SpeechEngine::Speaking));
+  QCOMPARE(state(*engine), SpeechEngine::State::Speaking);
 }
 
 void tst_OpenJTalkEngine::stopEndsSynthesisAndSound() {
@@ -82,16 +81,20 @@ void tst_OpenJTalkEngine::stopEndsSynthesisAndSound() {
   QSignalSpy done(engine.get(), &OpenJTalkEngine::synthesised);
   QVERIFY(engine->speakText(QStringLiteral("次は、バスセンター東口です。")));
   QVERIFY(engine->stopSpeech());
-  QCOMPARE(state(*engine), int32_t(SpeechEngine::Idle));
-  QTest::qWait(800);
+  QCOMPARE(state(*engine), SpeechEngine::State::Idle);
+  // The synthesis runs to its end and is kept, but nothing is played.
+  QTRY_VERIFY_WITH_TIMEOUT(engine->preparer().running() == 0, 15000);
+  QVERIFY(engine->preparer().isKept(
+      {QStringLiteral("次は、バスセンター東口です。"), engine->settings()}));
   QCOMPARE(done.count(), 0);
+  QVERIFY(!player_->speechPlaying());
 
   QVERIFY(engine->speakText(QStringLiteral("次は、県庁前です。")));
   QVERIFY(done.wait(15000));
   QVERIFY(player_->speechPlaying());
   QVERIFY(engine->stopSpeech());
   QVERIFY(!player_->speechPlaying());
-  QCOMPARE(state(*engine), int32_t(SpeechEngine::Idle));
+  QCOMPARE(state(*engine), SpeechEngine::State::Idle);
 }
 
 void tst_OpenJTalkEngine::failuresReportFailedState() {
@@ -103,9 +106,9 @@ void tst_OpenJTalkEngine::failuresReportFailedState() {
   QSignalSpy failed(engine.get(), &OpenJTalkEngine::failed);
   QVERIFY(engine->speakText(QStringLiteral("駅前")));
   QVERIFY(failed.wait(5000));
-  QCOMPARE(state(*engine), int32_t(SpeechEngine::Failed));
+  QCOMPARE(state(*engine), SpeechEngine::State::Failed);
   QVERIFY(engine->stopSpeech());
-  QCOMPARE(state(*engine), int32_t(SpeechEngine::Idle));
+  QCOMPARE(state(*engine), SpeechEngine::State::Idle);
 
   OpenJTalkVoice hanging;
   hanging.program = QStringLiteral("yes");
@@ -114,7 +117,7 @@ void tst_OpenJTalkEngine::failuresReportFailedState() {
   QSignalSpy timedOut(engine.get(), &OpenJTalkEngine::failed);
   QVERIFY(engine->speakText(QStringLiteral("駅前")));
   QVERIFY(timedOut.wait(5000));
-  QCOMPARE(state(*engine), int32_t(SpeechEngine::Failed));
+  QCOMPARE(state(*engine), SpeechEngine::State::Failed);
 }
 
 void tst_OpenJTalkEngine::speakableText_data() {
@@ -226,7 +229,7 @@ void tst_OpenJTalkEngine::dialogKeepsSettings() {
   QCOMPARE(SpeechSettings::load(engine->settingsFile()), want);
   QCOMPARE(makeEngine()->settings(), want);
   // Closing the dialog stopped the sample.
-  QCOMPARE(state(*engine), int32_t(SpeechEngine::Idle));
+  QCOMPARE(state(*engine), SpeechEngine::State::Idle);
 }
 
 void tst_OpenJTalkEngine::settingsReachTheProgram() {
@@ -252,7 +255,7 @@ void tst_OpenJTalkEngine::preparedSpeechUsedWithDamagedSettings() {
   const int started = engine->preparer().started();
   QVERIFY(engine->speakText(text));
   QCOMPARE(engine->preparer().started(), started);
-  QCOMPARE(state(*engine), int32_t(SpeechEngine::Speaking));
+  QCOMPARE(state(*engine), SpeechEngine::State::Speaking);
 }
 
 QTEST_MAIN(tst_OpenJTalkEngine)

@@ -12,9 +12,69 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <SDL_mixer.h>
+
 #include <cmath>
+#include <mutex>
 
 using namespace soratobi;
+
+namespace {
+
+// Keeps what the mixer sends to the device (16-bit, interleaved).
+class MixCapture {
+public:
+  MixCapture() { Mix_SetPostMix(&MixCapture::mixed, this); }
+  ~MixCapture() { Mix_SetPostMix(nullptr, nullptr); }
+  MixCapture(const MixCapture &) = delete;
+  MixCapture &operator=(const MixCapture &) = delete;
+
+  std::vector<int16_t> samples() const {
+    const std::lock_guard lock(mutex_);
+    return samples_;
+  }
+  qsizetype size() const {
+    const std::lock_guard lock(mutex_);
+    return qsizetype(samples_.size());
+  }
+  // The first sample at or after from that starts a run of at least count
+  // silent samples, or -1.
+  qsizetype silenceFrom(qsizetype from, qsizetype count) const {
+    const std::vector<int16_t> s = samples();
+    qsizetype run = 0;
+    for (qsizetype i = from; i < qsizetype(s.size()); ++i) {
+      run = s[size_t(i)] == 0 ? run + 1 : 0;
+      if (run >= count)
+        return i - count + 1;
+    }
+    return -1;
+  }
+  bool loud() const {
+    const std::vector<int16_t> s = samples();
+    return std::any_of(s.cbegin(), s.cend(), [](int16_t v) { return std::abs(int(v)) > 1000; });
+  }
+  // The largest difference between neighbouring samples of one channel,
+  // over [from, to).
+  static int largestStep(const std::vector<int16_t> &s, size_t from, size_t to, int channels) {
+    int step = 0;
+    for (size_t i = from + size_t(channels); i < std::min(to, s.size()); ++i)
+      step = std::max(step, std::abs(int(s[i]) - int(s[i - size_t(channels)])));
+    return step;
+  }
+
+private:
+  static void mixed(void *self, Uint8 *stream, int len) {
+    auto *c = static_cast<MixCapture *>(self);
+    const auto *s = reinterpret_cast<const int16_t *>(stream);
+    const std::lock_guard lock(c->mutex_);
+    c->samples_.insert(c->samples_.end(), s, s + len / 2);
+  }
+
+  mutable std::mutex mutex_;
+  std::vector<int16_t> samples_;
+};
+
+} // namespace
 
 // Real playback through SDL's dummy driver, which consumes audio in real
 // time without a device.
@@ -28,6 +88,8 @@ private slots:
   void asynchronousReturnsAtOnce_data();
   void asynchronousReturnsAtOnce();
   void newSoundCutsTheChannel();
+  void stopFadesOut_data();
+  void stopFadesOut();
   void channelsOverlap();
   void names_data();
   void names();
@@ -45,6 +107,7 @@ private slots:
   void synchronousMidiWaitsThroughItsRendering();
   void renderedSoundsLeaveTheCacheOldestFirst();
   void midiPlaysOnAChannel();
+  void longMidiPlaysWhileItRenders();
   void closeSoundsLeavesSpeech();
   void preparedSpeechPlaysFromItsBytes();
   void withoutDeviceNothingPlays();
@@ -75,7 +138,7 @@ void tst_SdlSoundPlayer::initTestCase() {
 void tst_SdlSoundPlayer::init() {
   player_ = std::make_unique<SdlSoundPlayer>(wait_);
   // Open the device up front so timings below do not include it.
-  player_->playSoundFile(short_, QStringLiteral("S4"), 0, 0);
+  player_->playSoundFile(short_, QStringLiteral("S4"), SoundWait::NoWait, 0);
   QVERIFY(player_->deviceOpen());
   player_->closeSounds();
 }
@@ -85,14 +148,14 @@ void tst_SdlSoundPlayer::cleanup() { player_.reset(); }
 void tst_SdlSoundPlayer::synchronousWaitsForTheEnd() {
   QElapsedTimer t;
   t.start();
-  player_->playSoundFile(short_, QStringLiteral("S2"), -1, 0);
+  player_->playSoundFile(short_, QStringLiteral("S2"), SoundWait::UntilEnd, 0);
   QVERIFY2(t.elapsed() >= 290, qPrintable(QString::number(t.elapsed())));
   QVERIFY(!player_->isPlaying(QStringLiteral("S2")));
   // A finished sound keeps its channel until the next sound or the end.
   QVERIFY(player_->isLoaded(QStringLiteral("S2")));
 
   t.restart();
-  player_->playSoundFile(short_, QStringLiteral("S2"), 1, 200);
+  player_->playSoundFile(short_, QStringLiteral("S2"), SoundWait::UntilEnd, 200);
   QVERIFY2(t.elapsed() >= 490, qPrintable(QString::number(t.elapsed())));
 }
 
@@ -111,7 +174,7 @@ void tst_SdlSoundPlayer::asynchronousReturnsAtOnce() {
   SdlSoundPlayer player(wait);
   const QString path =
       midi ? write(dir_.path(), QStringLiteral("async.mid"), oneNoteMidi()) : long_;
-  player.playSoundFile(path, QStringLiteral("S2"), 0, 0);
+  player.playSoundFile(path, QStringLiteral("S2"), SoundWait::NoWait, 0);
   QCOMPARE(wait.calls, 0);
   if (midi) {
     // It renders while the program goes on, and starts when it is ready.
@@ -127,21 +190,72 @@ void tst_SdlSoundPlayer::asynchronousReturnsAtOnce() {
 }
 
 void tst_SdlSoundPlayer::newSoundCutsTheChannel() {
-  player_->playSoundFile(long_, QStringLiteral("S2"), 0, 0);
-  player_->playSoundFile(short_, QStringLiteral("S2"), 0, 0);
+  player_->playSoundFile(long_, QStringLiteral("S2"), SoundWait::NoWait, 0);
+  player_->playSoundFile(short_, QStringLiteral("S2"), SoundWait::NoWait, 0);
   QCOMPARE(player_->lengthMs(QStringLiteral("S2")), 300);
-  // The long sound would still be playing had it not been cut.
-  QTest::qWait(600);
-  QVERIFY(!player_->isPlaying(QStringLiteral("S2")));
+  MixCapture capture;
+  // Once the short sound is over, the mix falls silent: the long one, which
+  // would still be playing, was cut.
+  QTRY_VERIFY_WITH_TIMEOUT(!player_->isPlaying(QStringLiteral("S2")), 10000);
+  const qsizetype over = capture.size();
+  QTRY_VERIFY_WITH_TIMEOUT(capture.silenceFrom(over, 2 * SdlSoundPlayer::BufferFrames) >= 0, 10000);
+}
+
+void tst_SdlSoundPlayer::stopFadesOut_data() {
+  QTest::addColumn<QString>("how");
+  QTest::newRow("stopSpeech") << "stopSpeech";
+  QTest::newRow("closeSounds") << "closeSounds";
+  QTest::newRow("the channel's next sound") << "next";
+}
+
+// A stopped sound falls to silence within a fade and a buffer or two of
+// mixed frames, and never by a step larger than its own largest one.
+void tst_SdlSoundPlayer::stopFadesOut() {
+  QFETCH(QString, how);
+  const QString silent = write(dir_.path(), QStringLiteral("silent.wav"), silentWav(300));
+  MixCapture capture;
+  if (how == QLatin1String("stopSpeech"))
+    QVERIFY(player_->playSpeech(toneWav(8000, 440), 100));
+  else
+    player_->playSoundFile(long_, QStringLiteral("S2"), SoundWait::NoWait, 0);
+  QTRY_VERIFY_WITH_TIMEOUT(capture.loud() && capture.size() > 8 * SdlSoundPlayer::BufferFrames,
+                           10000);
+  const std::vector<int16_t> before = capture.samples();
+  if (how == QLatin1String("stopSpeech"))
+    player_->stopSpeech();
+  else if (how == QLatin1String("closeSounds"))
+    player_->closeSounds();
+  else
+    player_->playSoundFile(silent, QStringLiteral("S2"), SoundWait::NoWait, 0);
+  QVERIFY(!player_->speechPlaying());
+  const qsizetype stopped = qsizetype(before.size());
+  QTRY_VERIFY_WITH_TIMEOUT(capture.silenceFrom(stopped, 4 * SdlSoundPlayer::BufferFrames) >= 0,
+                           10000);
+  const qsizetype silentAt = capture.silenceFrom(stopped, 4 * SdlSoundPlayer::BufferFrames);
+  const int fadeFrames = SdlSoundPlayer::DeviceFrequency * SdlSoundPlayer::FadeOutMs / 1000;
+  const qsizetype channels = 2;
+  QVERIFY2(silentAt - stopped <= (2 * SdlSoundPlayer::BufferFrames + fadeFrames) * channels,
+           qPrintable(QString::number((silentAt - stopped) / channels)));
+  // The tone's own steps, from what was mixed before the stop.
+  const std::vector<int16_t> all = capture.samples();
+  int own = 0;
+  for (int c = 0; c < channels; ++c)
+    own = std::max(own, MixCapture::largestStep(before, size_t(c), before.size(), 2));
+  QVERIFY(own > 0);
+  int around = 0;
+  for (int c = 0; c < channels; ++c)
+    around = std::max(around, MixCapture::largestStep(all, size_t(stopped - 2 * channels + c),
+                                                      size_t(silentAt + channels), 2));
+  QVERIFY2(around <= own, qPrintable(QStringLiteral("%1 > %2").arg(around).arg(own)));
 }
 
 void tst_SdlSoundPlayer::channelsOverlap() {
-  player_->playSoundFile(long_, QStringLiteral("S2"), 0, 0);
-  player_->playSoundFile(long_, QStringLiteral("S3"), 0, 0);
+  player_->playSoundFile(long_, QStringLiteral("S2"), SoundWait::NoWait, 0);
+  player_->playSoundFile(long_, QStringLiteral("S3"), SoundWait::NoWait, 0);
   QTest::qWait(100);
   QVERIFY(player_->isPlaying(QStringLiteral("S2")));
   QVERIFY(player_->isPlaying(QStringLiteral("S3")));
-  player_->playSoundFile(short_, QStringLiteral("S1"), 0, 0);
+  player_->playSoundFile(short_, QStringLiteral("S1"), SoundWait::NoWait, 0);
   QVERIFY(player_->isPlaying(QStringLiteral("S2")));
 }
 
@@ -168,8 +282,8 @@ void tst_SdlSoundPlayer::names() {
   QFETCH(bool, oldGoesOn);
   QFETCH(qint64, newLengthMs);
   const QString path = name.isEmpty() ? name : dir_.filePath(name);
-  player_->playSoundFile(long_, QStringLiteral("S2"), 0, 0);
-  player_->playSoundFile(path, QStringLiteral("S2"), 0, 0);
+  player_->playSoundFile(long_, QStringLiteral("S2"), SoundWait::NoWait, 0);
+  player_->playSoundFile(path, QStringLiteral("S2"), SoundWait::NoWait, 0);
   // A MIDI sound plays once it is rendered.
   QTRY_VERIFY_WITH_TIMEOUT(!player_->isRendering(QStringLiteral("S2")), 60000);
   const qint64 length = player_->lengthMs(QStringLiteral("S2"));
@@ -206,7 +320,7 @@ void tst_SdlSoundPlayer::badFilesPlayNothing() {
   QFETCH(QString, name);
   QFETCH(QByteArray, bytes);
   const QString path = write(dir_.path(), name, bytes);
-  player_->playSoundFile(path, QStringLiteral("S3"), -1, 0);
+  player_->playSoundFile(path, QStringLiteral("S3"), SoundWait::UntilEnd, 0);
   // Back with nothing on the channel: there was no sound to wait for.
   QVERIFY(!player_->isRendering(QStringLiteral("S3")));
   QVERIFY(!player_->isLoaded(QStringLiteral("S3")));
@@ -311,7 +425,7 @@ void tst_SdlSoundPlayer::midiRendersOncePerFile() {
   QFETCH(QString, change);
   QFETCH(int, renders);
   const QString path = write(dir_.path(), QStringLiteral("once.mid"), oneNoteMidi());
-  player_->playSoundFile(path, QStringLiteral("S1"), -1, 0);
+  player_->playSoundFile(path, QStringLiteral("S1"), SoundWait::UntilEnd, 0);
   QCOMPARE(player_->midiRenders(), 1);
   QVERIFY(player_->isLoaded(QStringLiteral("S1")));
 
@@ -328,7 +442,7 @@ void tst_SdlSoundPlayer::midiRendersOncePerFile() {
     QFile::remove(again);
     QVERIFY(QFile::copy(path, again));
   }
-  player_->playSoundFile(again, QStringLiteral("S1"), 0, 0);
+  player_->playSoundFile(again, QStringLiteral("S1"), SoundWait::NoWait, 0);
   if (renders == 1) {
     // Kept from the first play: it sounds at once.
     QVERIFY(!player_->isRendering(QStringLiteral("S1")));
@@ -336,6 +450,8 @@ void tst_SdlSoundPlayer::midiRendersOncePerFile() {
   } else {
     QVERIFY(player_->isRendering(QStringLiteral("S1")));
     QTRY_VERIFY_WITH_TIMEOUT(player_->isLoaded(QStringLiteral("S1")), 60000);
+    // A streamed piece is playing before its render is done and counted.
+    QTRY_COMPARE_WITH_TIMEOUT(player_->midiRenders(), renders, 60000);
   }
   QCOMPARE(player_->midiRenders(), renders);
   QFile::remove(dir_.filePath(QStringLiteral("once-copy.mid")));
@@ -352,10 +468,10 @@ void tst_SdlSoundPlayer::preparedSoundsStartAtOnce() {
   QTRY_COMPARE_WITH_TIMEOUT(player_->midiRenders(), 1, 60000);
   QVERIFY(!player_->isLoaded(QStringLiteral("S1")));
 
-  player_->playSoundFile(midi, QStringLiteral("S1"), 0, 0);
+  player_->playSoundFile(midi, QStringLiteral("S1"), SoundWait::NoWait, 0);
   QVERIFY(!player_->isRendering(QStringLiteral("S1")));
   QVERIFY(player_->isPlaying(QStringLiteral("S1")));
-  player_->playSoundFile(short_, QStringLiteral("S2"), 0, 0);
+  player_->playSoundFile(short_, QStringLiteral("S2"), SoundWait::NoWait, 0);
   QVERIFY(player_->isPlaying(QStringLiteral("S2")));
   QCOMPARE(player_->lengthMs(QStringLiteral("S2")), qint64(300));
   QCOMPARE(player_->midiRenders(), 1);
@@ -370,7 +486,7 @@ void tst_SdlSoundPlayer::preparedWavFollowsItsFile() {
   player_->prepareSounds({path});
   QCOMPARE(player_->preparedWavs(), 1);
   write(dir_.path(), QStringLiteral("changing.wav"), toneWav(600));
-  player_->playSoundFile(path, QStringLiteral("S3"), 0, 0);
+  player_->playSoundFile(path, QStringLiteral("S3"), SoundWait::NoWait, 0);
   QCOMPARE(player_->lengthMs(QStringLiteral("S3")), qint64(600));
 }
 
@@ -387,14 +503,14 @@ void tst_SdlSoundPlayer::midiRenderingGivesWayToTheNextSound() {
   QFETCH(QString, next);
   QFETCH(qint64, lengthAfter);
   const QString mid = write(dir_.path(), QStringLiteral("later.mid"), oneNoteMidi());
-  player_->playSoundFile(mid, QStringLiteral("S2"), 0, 0);
+  player_->playSoundFile(mid, QStringLiteral("S2"), SoundWait::NoWait, 0);
   QVERIFY(player_->isRendering(QStringLiteral("S2")));
   if (next == QLatin1String("close"))
     player_->closeSounds();
   else if (next == QLatin1String("S3"))
-    player_->playSoundFile(long_, QStringLiteral("S3"), 0, 0);
+    player_->playSoundFile(long_, QStringLiteral("S3"), SoundWait::NoWait, 0);
   else
-    player_->playSoundFile(dir_.filePath(next), QStringLiteral("S2"), 0, 0);
+    player_->playSoundFile(dir_.filePath(next), QStringLiteral("S2"), SoundWait::NoWait, 0);
   QCOMPARE(player_->isRendering(QStringLiteral("S2")), lengthAfter == 0);
 
   // The rendering finishes and its news arrives all the same.
@@ -410,7 +526,7 @@ void tst_SdlSoundPlayer::midiRenderingGivesWayToTheNextSound() {
     QVERIFY(player_->lengthMs(QStringLiteral("S2")) < 8000);
   }
   // Kept all the same: the next play sounds at once.
-  player_->playSoundFile(mid, QStringLiteral("S2"), 0, 0);
+  player_->playSoundFile(mid, QStringLiteral("S2"), SoundWait::NoWait, 0);
   QVERIFY(player_->isPlaying(QStringLiteral("S2")));
   QCOMPARE(player_->midiRenders(), 1);
 }
@@ -434,7 +550,7 @@ void tst_SdlSoundPlayer::synchronousMidiWaitsThroughItsRendering() {
   QList<bool> renderingAtEachWait;
   wait.watch = [&] { renderingAtEachWait << player.isRendering(QStringLiteral("S3")); };
   const QString mid = write(dir_.path(), QStringLiteral("sync.mid"), oneNoteMidi());
-  player.playSoundFile(mid, QStringLiteral("S3"), -1, 0);
+  player.playSoundFile(mid, QStringLiteral("S3"), SoundWait::UntilEnd, 0);
   // First through the rendering, then through the sound.
   QCOMPARE(renderingAtEachWait, QList<bool>({true, false}));
   QVERIFY(player.isLoaded(QStringLiteral("S3")));
@@ -484,12 +600,33 @@ void tst_SdlSoundPlayer::renderedSoundsLeaveTheCacheOldestFirst() {
   QVERIFY(!first->isEmpty());
 }
 
+// A piece of three minutes is heard from its start while the rest renders;
+// once rendered, later plays take the kept sound, no bigger than the piece.
+void tst_SdlSoundPlayer::longMidiPlaysWhileItRenders() {
+  QList<MidiNote> notes;
+  for (int i = 0; i < 340; ++i)
+    notes << MidiNote{60 + i % 12, 96, 96}; // half a second each
+  const QString path = write(dir_.path(), QStringLiteral("long.mid"), midiNotes(0, notes));
+  MixCapture capture;
+  player_->playSoundFile(path, QStringLiteral("S3"), SoundWait::NoWait, 0);
+  QTRY_VERIFY_WITH_TIMEOUT(player_->isPlaying(QStringLiteral("S3")), 10000);
+  QCOMPARE(player_->midiRenders(), 0);
+  QTRY_VERIFY_WITH_TIMEOUT(capture.loud(), 10000);
+  QVERIFY(player_->isPlaying(QStringLiteral("S3")));
+  player_->closeSounds();
+  QTRY_COMPARE_WITH_TIMEOUT(player_->midiRenders(), 1, 120000);
+  player_->playSoundFile(path, QStringLiteral("S3"), SoundWait::NoWait, 0);
+  QVERIFY(player_->isPlaying(QStringLiteral("S3")));
+  const qint64 ms = player_->lengthMs(QStringLiteral("S3"));
+  QVERIFY2(ms > 169000 && ms <= 180000, qPrintable(QString::number(ms)));
+}
+
 void tst_SdlSoundPlayer::midiPlaysOnAChannel() {
   const QString mid = dir_.filePath(QStringLiteral("song.mid"));
-  player_->playSoundFile(long_, QStringLiteral("S2"), 0, 0);
+  player_->playSoundFile(long_, QStringLiteral("S2"), SoundWait::NoWait, 0);
   QElapsedTimer t;
   t.start();
-  player_->playSoundFile(mid, QStringLiteral("S3"), -1, 0);
+  player_->playSoundFile(mid, QStringLiteral("S3"), SoundWait::UntilEnd, 0);
   QVERIFY(t.elapsed() >= player_->lengthMs(QStringLiteral("S3")) - 10);
   QVERIFY(player_->isPlaying(QStringLiteral("S2")));
 }
@@ -516,7 +653,7 @@ void tst_SdlSoundPlayer::preparedSpeechPlaysFromItsBytes() {
 
 void tst_SdlSoundPlayer::closeSoundsLeavesSpeech() {
   for (const char *c : {"S1", "S2", "S3", "S4"})
-    player_->playSoundFile(long_, QString::fromLatin1(c), 0, 0);
+    player_->playSoundFile(long_, QString::fromLatin1(c), SoundWait::NoWait, 0);
   QVERIFY(player_->playSpeech(toneWav(2000), 100));
   player_->closeSounds();
   for (const char *c : {"S1", "S2", "S3", "S4"})
@@ -534,8 +671,9 @@ void tst_SdlSoundPlayer::withoutDeviceNothingPlays() {
   {
     InstantWait wait;
     SdlSoundPlayer player(wait);
-    player.playSoundFile(long_, QStringLiteral("S2"), -1, 0);
-    player.playSoundFile(dir_.filePath(QStringLiteral("song.mid")), QStringLiteral("S3"), -1, 0);
+    player.playSoundFile(long_, QStringLiteral("S2"), SoundWait::UntilEnd, 0);
+    player.playSoundFile(dir_.filePath(QStringLiteral("song.mid")), QStringLiteral("S3"),
+                         SoundWait::UntilEnd, 0);
     // Nothing to wait for.
     QCOMPARE(wait.calls, 0);
     QVERIFY(!player.deviceOpen());
@@ -559,7 +697,7 @@ void tst_SdlSoundPlayer::bundledSoundsPlay() {
   const QString path =
       qEnvironmentVariable("SORATOBI_SOURCE_DIR") + QStringLiteral("/data/sample/sounds/") + name;
   QVERIFY(QFileInfo(path).isFile());
-  player_->playSoundFile(path, QStringLiteral("S1"), 0, 0);
+  player_->playSoundFile(path, QStringLiteral("S1"), SoundWait::NoWait, 0);
   // Decoded onto the channel (the click may be over already).
   QTRY_VERIFY_WITH_TIMEOUT(player_->isLoaded(QStringLiteral("S1")), 60000);
   // Short enough for a synchronous step or chime.

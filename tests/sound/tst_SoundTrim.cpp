@@ -47,18 +47,22 @@ void tst_SoundTrim::trimsHeadAndTail_data() {
   QTest::addColumn<WavData>("pcm");
   QTest::addColumn<int>("frames");
   QTest::addColumn<int>("firstSound");
-  QTest::newRow("long quiet head and tail") << shaped(300, 100, 200) << 140 << 20;
-  QTest::newRow("head shorter than the margin") << shaped(5, 100, 200) << 125 << 5;
-  QTest::newRow("no quiet at all") << shaped(0, 50, 0) << 50 << 0;
-  QTest::newRow("right channel alone sounds") << shaped(300, 100, 200, 2) << 140 << 20;
-  QTest::newRow("nothing but noise") << shaped(500, 0, 0) << 0 << -1;
-  QTest::newRow("empty") << WavData{} << 0 << -1;
+  QTest::addColumn<int>("firstSample");
+  // A head of 2 frames and a tail of 20 are kept; a cut head starts silent.
+  QTest::newRow("long quiet head and tail") << shaped(300, 100, 200) << 122 << 2 << 0;
+  QTest::newRow("head as long as the margin") << shaped(2, 100, 200) << 122 << 2 << -250;
+  QTest::newRow("head shorter than the margin") << shaped(1, 100, 200) << 121 << 1 << -250;
+  QTest::newRow("no quiet at all") << shaped(0, 50, 0) << 50 << 0 << -20000;
+  QTest::newRow("right channel alone sounds") << shaped(300, 100, 200, 2) << 122 << 2 << 0;
+  QTest::newRow("nothing but noise") << shaped(500, 0, 0) << 0 << -1 << 0;
+  QTest::newRow("empty") << WavData{} << 0 << -1 << 0;
 }
 
 void tst_SoundTrim::trimsHeadAndTail() {
   QFETCH(WavData, pcm);
   QFETCH(int, frames);
   QFETCH(int, firstSound);
+  QFETCH(int, firstSample);
   const WavData out = SoundTrim::trimmed(pcm);
   QCOMPARE(out.frames(), qint64(frames));
   QCOMPARE(out.channels, pcm.channels);
@@ -66,13 +70,15 @@ void tst_SoundTrim::trimsHeadAndTail() {
   QCOMPARE(SoundTrim::firstSoundFrame(out), qint64(firstSound));
   // The sound itself is all there.
   QCOMPARE(loudFrames(out), loudFrames(pcm));
+  if (out.frames() > 0)
+    QCOMPARE(int(out.samples[out.channels - 1]), firstSample);
 }
 
 void tst_SoundTrim::wavBytes() {
   const WavData pcm = shaped(300, 100, 200);
   const std::optional<WavData> back = WavData::fromWav(SoundTrim::trimmedWav(pcm.toWav()));
   QVERIFY(back);
-  QCOMPARE(back->frames(), qint64(140));
+  QCOMPARE(back->frames(), qint64(122));
   // What is not a 16-bit PCM WAVE file is left as it is.
   const QByteArray other("RIFF....WAVEfmt nonsense");
   QCOMPARE(SoundTrim::trimmedWav(other), other);

@@ -9,7 +9,7 @@ namespace {
 // Records what it is asked to prepare.
 class PreparingPlayer : public SoundPlayer {
 public:
-  void playSoundFile(const QString &, const QString &, int16_t, int16_t) override {}
+  void playSoundFile(const QString &, const QString &, SoundWait, int) override {}
   void closeSounds() override {}
   bool playSpeech(const QByteArray &, int) override { return false; }
   void stopSpeech() override {}
@@ -39,8 +39,8 @@ void tst_SoundWarmer::preparesOnceAfterTheDelay() {
   warmer.schedule();
   // The names as they are when the delay has passed.
   names << "c.wav";
+  // The timer is over once it has prepared: nothing more can come.
   QTRY_VERIFY(!warmer.scheduled());
-  QTest::qWait(50);
   QCOMPARE(player.calls, (QList<QStringList>{{"a.mid", "b.wav", "c.wav"}}));
 }
 

@@ -1,5 +1,6 @@
 #include "sound/SpeechPreparer.h"
 
+#include <QMap>
 #include <QPointer>
 #include <QTest>
 
@@ -21,6 +22,8 @@ private slots:
   void clearDropsEverything();
   void fewestRecentlyUsedAreKept();
   void cancelledRequestStillKeepsTheSound();
+  void aheadRunsAFewAtATimeInOrder();
+  void everyPreparedSoundIsKept();
 
 private:
   struct Job {
@@ -38,6 +41,7 @@ private:
   QList<Job> jobs_;
   QStringList played_;
   QStringList failed_;
+  QMap<QString, SpeechPreparer::Urgency> urgencies_;
   std::unique_ptr<SpeechPreparer> preparer_;
 };
 
@@ -46,7 +50,8 @@ void tst_SpeechPreparer::make(int kept) {
   played_.clear();
   failed_.clear();
   preparer_ = std::make_unique<SpeechPreparer>(
-      [this](const Key &k, SpeechPreparer::Done done) {
+      [this](const Key &k, SpeechPreparer::Urgency urgency, SpeechPreparer::Done done) {
+        urgencies_[k.text] = urgency;
         auto handle = std::make_unique<QObject>();
         jobs_.append({k, std::move(done), handle.get()});
         return handle;
@@ -207,6 +212,50 @@ void tst_SpeechPreparer::cancelledRequestStillKeepsTheSound() {
   finish("a", "A");
   QVERIFY(played_.isEmpty());
   QVERIFY(preparer_->isKept(key("a")));
+}
+
+// What is made ahead runs two jobs at a time, in the order given; a request
+// does not wait its turn.
+void tst_SpeechPreparer::aheadRunsAFewAtATimeInOrder() {
+  preparer_->prepare({key("a"), key("b"), key("c"), key("d"), key("e")});
+  QCOMPARE(preparer_->running(), SpeechPreparer::DefaultAhead);
+  QCOMPARE(preparer_->queued(), 3);
+  preparer_->request(key("e"));
+  QCOMPARE(preparer_->running(), 3);
+  QCOMPARE(urgencies_.value("e"), SpeechPreparer::Urgency::Asked);
+  finish("a", "A");
+  finish("e", "E");
+  QCOMPARE(played_, QStringList{"e=E"});
+  finish("b", "B");
+  QStringList order;
+  for (const Job &j : jobs_)
+    order << j.key.text;
+  QCOMPARE(order, (QStringList{"a", "b", "e", "c", "d"}));
+  for (const char *t : {"a", "b", "c", "d"})
+    QCOMPARE(urgencies_.value(QString::fromLatin1(t)), SpeechPreparer::Urgency::Ahead);
+  QCOMPARE(preparer_->queued(), 0);
+}
+
+// A route longer than the kept few is kept whole; what it no longer names
+// goes once other sounds are made.
+void tst_SpeechPreparer::everyPreparedSoundIsKept() {
+  make(2);
+  const QStringList route{"1", "2", "3", "4", "5"};
+  QList<Key> keys;
+  for (const QString &t : route)
+    keys << key(t);
+  preparer_->prepare(keys);
+  for (const QString &t : route)
+    finish(t, t.toLatin1());
+  for (const QString &t : route)
+    QVERIFY2(preparer_->isKept(key(t)), qPrintable(t));
+  preparer_->prepare({key("x")});
+  finish("x", "X");
+  QVERIFY(preparer_->isKept(key("x")));
+  int left = 0;
+  for (const QString &t : route)
+    left += preparer_->isKept(key(t));
+  QCOMPARE(left, 1);
 }
 
 QTEST_GUILESS_MAIN(tst_SpeechPreparer)

@@ -4,11 +4,11 @@
 
 namespace soratobi {
 
-void RecordingSoundPlayer::playSoundFile(const QString &path, const QString &alias,
-                                         int16_t synchronous, int16_t pauseMs) {
+void RecordingSoundPlayer::playSoundFile(const QString &path, const QString &alias, SoundWait wait,
+                                         int pauseMs) {
   QString call = alias + QLatin1Char(' ') +
                  (path.isEmpty() ? QStringLiteral("-") : QFileInfo(path).fileName());
-  if (synchronous != 0)
+  if (wait == SoundWait::UntilEnd)
     call += QStringLiteral(" wait");
   if (pauseMs != 0)
     call += QStringLiteral(" +%1ms").arg(pauseMs);

@@ -11,8 +11,8 @@ namespace soratobi {
 // (the file name only; an empty path reads "-").
 class RecordingSoundPlayer : public SoundPlayer {
 public:
-  void playSoundFile(const QString &path, const QString &alias, int16_t synchronous,
-                     int16_t pauseMs) override;
+  void playSoundFile(const QString &path, const QString &alias, SoundWait wait,
+                     int pauseMs) override;
   void closeSounds() override { ++closes; }
   bool playSpeech(const QByteArray &wav, int volumePercent) override;
   void stopSpeech() override { speaking_ = false; }

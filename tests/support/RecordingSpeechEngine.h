@@ -15,10 +15,7 @@ public:
     return true;
   }
   bool stopSpeech() override { return true; }
-  bool speechState(int32_t &state) override {
-    state = Speaking;
-    return true;
-  }
+  State speechState() override { return State::Speaking; }
   bool showSettingsDialog(QWidget *, const QString &) override {
     ++settingsDialogs;
     return true;

@@ -80,6 +80,22 @@ void tst_TripScript::reads_data() {
       {"at": 24, "do": "step-forward"}, {"at": 30, "do": "end"}]})")
                                       << full;
 
+  TripScript lcd = script(QStringLiteral("120"), {reset(0)});
+  lcd.board = TripScript::Board::Lcd;
+  lcd.size = QSize(1920, 1080);
+  QTest::newRow("the LCD board at a size")
+      << QByteArray(R"({"route": "120", "board": "lcd", "size": "1920x1080",
+      "actions": [{"at": 0, "do": "reset"}]})")
+      << lcd;
+  TripScript lcdDefault = script(QStringLiteral("120"), {reset(0)});
+  lcdDefault.board = TripScript::Board::Lcd;
+  QTest::newRow("the LCD board at 1280x720")
+      << QByteArray(R"({"route": "120", "board": "lcd", "actions": [{"at": 0, "do": "reset"}]})")
+      << lcdDefault;
+  QTest::newRow("the LED board named")
+      << QByteArray(R"({"route": "120", "board": "led", "actions": [{"at": 0, "do": "reset"}]})")
+      << script(QStringLiteral("120"), {reset(0)});
+
   QTest::newRow("defaults: section 1, 30 fps, scale 1, no settings file")
       << withActions(R"({"at": 0, "do": "reset"})") << script(QStringLiteral("120"), {reset(0)});
 
@@ -128,6 +144,23 @@ void tst_TripScript::reads_data() {
   driven.scale = 4;
   QTest::newRow("a driven route")
       << QByteArray(R"({"route": "3", "fps": 60, "scale": 4, "auto": {"dwell": 8.5}})") << driven;
+
+  TripScript byTimetable = script(QStringLiteral("3"), {});
+  byTimetable.autoTimetable = TripScript::AutoTimetable{QStringLiteral("t2"), 10, true, 10};
+  QTest::newRow("a trip of the timetable")
+      << QByteArray(R"({"route": "3", "auto": {"timetable": {"trip": "t2", "speed": 10}}})")
+      << byTimetable;
+  byTimetable.autoTimetable = TripScript::AutoTimetable{QStringLiteral("t2"), 1, false, 30};
+  QTest::newRow("a trip of the timetable, without announcements")
+      << QByteArray(R"({"route": "3", "auto": {"timetable": {"trip": "t2", "announce": false,
+                                                              "delay": 30}}})")
+      << byTimetable;
+  TripScript byTrack = script(QStringLiteral("3"), {});
+  byTrack.autoTrack = TripScript::AutoTrack{QStringLiteral("ride.gpx"), 1, true, 25, 200, 300};
+  QTest::newRow("a recorded track")
+      << QByteArray(R"({"route": "3", "auto": {"track": {"file": "ride.gpx", "speed": 1,
+                       "radius": 25, "distance": 200, "jump": 300}}})")
+      << byTrack;
 }
 
 void tst_TripScript::reads() {
@@ -180,6 +213,14 @@ void tst_TripScript::refuses_data() {
     QTest::newRow(qPrintable(QStringLiteral("section %1").arg(QString::fromLatin1(section))))
         << QByteArray(R"({"route": "1", "section": )") + section + R"(, "auto": {"dwell": 1}})"
         << "\"section\" は 1 から 300 までの整数です";
+  for (const char *board : {"\"oled\"", "\"LCD\"", "1"})
+    QTest::newRow(qPrintable(QStringLiteral("board %1").arg(QString::fromLatin1(board))))
+        << QByteArray(R"({"route": "1", "board": )") + board + R"(, "auto": {"dwell": 1}})"
+        << "\"board\" は \"led\" か \"lcd\" です";
+  for (const char *size : {"\"1920\"", "\"159x90\"", "\"7681x4320\"", "\"1920X1080\"", "1920"})
+    QTest::newRow(qPrintable(QStringLiteral("size %1").arg(QString::fromLatin1(size))))
+        << QByteArray(R"({"route": "1", "size": )") + size + R"(, "auto": {"dwell": 1}})"
+        << "\"size\" は \"1920x1080\" の形の大きさ (160x90 から 7680x4320) です";
   for (const char *fps : {"0", "61", "29.97"})
     QTest::newRow(qPrintable(QStringLiteral("fps %1").arg(QString::fromLatin1(fps))))
         << QByteArray(R"({"route": "1", "fps": )") + fps + R"(, "auto": {"dwell": 1}})"
@@ -198,7 +239,27 @@ void tst_TripScript::refuses_data() {
       << QByteArray(R"({"route": "120", "actions": {}})") << "\"actions\" は操作の配列 [...] です";
   QTest::newRow("no actions") << withActions("") << "\"actions\" に操作がありません";
   QTest::newRow("auto without dwell") << QByteArray(R"({"route": "120", "auto": {}})")
-                                      << "\"auto\" は {\"dwell\": 秒数} のオブジェクトです";
+                                      << "\"auto\" は {\"dwell\": 秒数}、{\"timetable\": {...}} か "
+                                         "{\"track\": {...}} のオブジェクトです";
+  QTest::newRow("auto both by dwell and timetable")
+      << QByteArray(R"({"route": "120", "auto": {"dwell": 8, "timetable": {"trip": "a"}}})")
+      << "\"auto\" は {\"dwell\": 秒数}、{\"timetable\": {...}} か {\"track\": {...}} "
+         "のオブジェクトです";
+  QTest::newRow("timetable without a trip")
+      << QByteArray(R"({"route": "120", "auto": {"timetable": {"speed": 2}}})")
+      << "\"timetable\" に \"trip\" がありません";
+  QTest::newRow("timetable at x61")
+      << QByteArray(R"({"route": "120", "auto": {"timetable": {"trip": "a", "speed": 61}}})")
+      << "\"timetable\" の \"speed\" が正しくありません";
+  QTest::newRow("timetable with another field")
+      << QByteArray(R"({"route": "120", "auto": {"timetable": {"trip": "a", "at": 1}}})")
+      << "知らない項目 \"at\" があります";
+  QTest::newRow("track without a file")
+      << QByteArray(R"({"route": "120", "auto": {"track": {"speed": 1}}})")
+      << "\"track\" に \"file\" がありません";
+  QTest::newRow("track file empty")
+      << QByteArray(R"({"route": "120", "auto": {"track": {"file": ""}}})")
+      << "\"track\" の \"file\" が正しくありません";
   QTest::newRow("auto with another field")
       << QByteArray(R"({"route": "120", "auto": {"dwell": 8, "wait": 1}})")
       << "知らない項目 \"wait\" があります";
@@ -326,6 +387,13 @@ void tst_TripScript::readsBackWhatItWrites_data() {
   TripScript driven = script(QStringLiteral("3"), {});
   driven.autoDwellSeconds = 0.1;
   QTest::newRow("a driven route with a fraction") << driven;
+  TripScript byTimetable = script(QStringLiteral("3"), {});
+  byTimetable.autoTimetable = TripScript::AutoTimetable{QStringLiteral("t \"2\""), 60, false, 0};
+  QTest::newRow("a trip of the timetable") << byTimetable;
+  TripScript byTrack = script(QStringLiteral("3"), {});
+  byTrack.autoTrack =
+      TripScript::AutoTrack{QStringLiteral("rides/ride 1.nmea"), 5, false, 40, 0, 20};
+  QTest::newRow("a recorded track") << byTrack;
 }
 
 void tst_TripScript::readsBackWhatItWrites() {
@@ -348,6 +416,10 @@ void tst_TripScript::endAndResolvedReset() {
   QCOMPARE(s.endMs(), 0);
   s.autoDwellSeconds = 8;
   QCOMPARE(s.endMs(), -1);
+  s.autoDwellSeconds.reset();
+  s.autoTrack = TripScript::AutoTrack{};
+  QCOMPARE(s.endMs(), -1);
+  s.autoTrack.reset();
 
   // A Reset takes the script's route and section where it has none.
   QVERIFY(s.resolved(reset(5)) == reset(5, QStringLiteral("120"), 3));

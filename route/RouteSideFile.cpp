@@ -1,0 +1,431 @@
+#include "route/RouteSideFile.h"
+
+#include "common/InputFile.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <set>
+#include <vector>
+
+namespace soratobi {
+
+const StopExtras *RouteExtras::stop(int entry) const {
+  const auto it = stops.find(entry);
+  return it == stops.end() ? nullptr : &it->second;
+}
+
+QString SideFileError::text() const {
+  if (line <= 0)
+    return message;
+  if (column <= 0)
+    return QCoreApplication::translate("RouteSideFile", "line %1: %2").arg(line).arg(message);
+  return QCoreApplication::translate("RouteSideFile", "line %1, column %2: %3")
+      .arg(line)
+      .arg(column)
+      .arg(message);
+}
+
+namespace RouteSideFile {
+
+namespace {
+
+// The texts of the file's faults, in the program's language.
+class SideFileText {
+  Q_DECLARE_TR_FUNCTIONS(RouteSideFile)
+};
+
+// The length of the longest prefix of bytes that is well-formed UTF-8.
+qsizetype validUtf8Prefix(QByteArrayView bytes) {
+  const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
+  const qsizetype n = bytes.size();
+  qsizetype i = 0;
+  while (i < n) {
+    const unsigned char c = p[i];
+    int more = 0;
+    unsigned int lowest = 0;
+    unsigned int code = 0;
+    if (c < 0x80) {
+      ++i;
+      continue;
+    } else if (c >= 0xC2 && c <= 0xDF) {
+      more = 1, lowest = 0x80, code = c & 0x1F;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+      more = 2, lowest = 0x800, code = c & 0x0F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      more = 3, lowest = 0x10000, code = c & 0x07;
+    } else {
+      return i;
+    }
+    for (int k = 1; k <= more; ++k) {
+      if (i + k >= n || (p[i + k] & 0xC0) != 0x80)
+        return i;
+      code = (code << 6) | (p[i + k] & 0x3F);
+    }
+    if (code < lowest || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+      return i;
+    i += more + 1;
+  }
+  return n;
+}
+
+struct Field {
+  QString text;
+  int column = 0;
+};
+
+struct Record {
+  int line = 0;
+  std::vector<Field> fields;
+};
+
+struct Split {
+  std::vector<Record> records;
+  std::optional<SideFileError> error;
+};
+
+// Splits text into records; badAt is the index of the first character that
+// came from bytes that are not UTF-8 (-1: none), a fault of the field it
+// falls in. A quoted field that never ends is a fault of its opening line.
+Split splitRecords(const QString &text, qsizetype badAt) {
+  Split out;
+  Record record;
+  QString field;
+  bool inQuotes = false, atRecordStart = true, comment = false;
+  int line = 1, quoteLine = 0, quoteColumn = 0;
+  record.line = 1;
+
+  auto endField = [&] {
+    record.fields.push_back({field, int(record.fields.size()) + 1});
+    field.clear();
+  };
+  auto endRecord = [&] {
+    if (!comment) {
+      endField();
+      out.records.push_back(std::move(record));
+    }
+    record = Record{};
+    field.clear();
+    comment = false;
+    atRecordStart = true;
+  };
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const QChar c = text[i];
+    if (i == badAt) {
+      out.error = SideFileError{line, comment ? 0 : int(record.fields.size()) + 1,
+                                SideFileText::tr("not UTF-8: save the sheet as CSV UTF-8")};
+      return out;
+    }
+    if (atRecordStart) {
+      atRecordStart = false;
+      record.line = line;
+      if (c == QLatin1Char('#'))
+        comment = true;
+    }
+    if (comment) {
+      if (c == QLatin1Char('\n')) {
+        ++line;
+        endRecord();
+      }
+      continue;
+    }
+    if (inQuotes) {
+      if (c == QLatin1Char('"')) {
+        if (i + 1 < text.size() && text[i + 1] == QLatin1Char('"')) {
+          field += c;
+          ++i;
+        } else {
+          inQuotes = false;
+        }
+      } else {
+        if (c == QLatin1Char('\n'))
+          ++line;
+        field += c;
+      }
+      continue;
+    }
+    if (c == QLatin1Char('"') && field.isEmpty()) {
+      inQuotes = true;
+      quoteLine = line;
+      quoteColumn = int(record.fields.size()) + 1;
+    } else if (c == QLatin1Char(',')) {
+      endField();
+    } else if (c == QLatin1Char('\r')) {
+      // CRLF: the line ends at the LF.
+    } else if (c == QLatin1Char('\n')) {
+      ++line;
+      endRecord();
+    } else {
+      field += c;
+    }
+  }
+  if (inQuotes) {
+    out.error = SideFileError{
+        quoteLine, quoteColumn,
+        SideFileText::tr("unterminated quote: the quoted field opened here never ends")};
+    return out;
+  }
+  if (!atRecordStart)
+    endRecord();
+  return out;
+}
+
+enum class ColumnKind { Entry, Name, Language, Fare, Child };
+
+struct Column {
+  ColumnKind kind = ColumnKind::Name;
+  int index = 0; // the language's place, or the ticket number
+};
+
+std::optional<int> numberAfter(const QString &name, QLatin1String prefix, int low, int high) {
+  if (!name.startsWith(prefix))
+    return std::nullopt;
+  const QString digits = name.mid(prefix.size());
+  static const QRegularExpression number(QStringLiteral("^[1-9][0-9]{0,2}$"));
+  if (!number.match(digits).hasMatch())
+    return std::nullopt;
+  const int v = digits.toInt();
+  if (v < low || v > high)
+    return std::nullopt;
+  return v;
+}
+
+QString *languageField(StopTranslations &t, int index) {
+  switch (index) {
+  case 0: return &t.reading;
+  case 1: return &t.english;
+  case 2: return &t.simplified;
+  case 3: return &t.traditional;
+  default: return &t.korean;
+  }
+}
+
+const QString &languageField(const StopTranslations &t, int index) {
+  return *languageField(const_cast<StopTranslations &>(t), index);
+}
+
+Expected<Column, SideFileError> columnOf(const Field &f, int line) {
+  const QString name = f.text.trimmed();
+  if (name == QLatin1String("entry"))
+    return Column{ColumnKind::Entry, 0};
+  if (name == QLatin1String("name"))
+    return Column{ColumnKind::Name, 0};
+  const int language = int(languageColumns().indexOf(name));
+  if (language >= 0)
+    return Column{ColumnKind::Language, language};
+  if (const auto k = numberAfter(name, QLatin1String("fare"), 41, MaxTicketNumber))
+    return Column{ColumnKind::Fare, *k};
+  if (const auto k = numberAfter(name, QLatin1String("child"), 1, MaxTicketNumber))
+    return Column{ColumnKind::Child, *k};
+  static const QRegularExpression tag(QStringLiteral("^[A-Za-z]{2,3}(-[A-Za-z0-9]{2,8})*$"));
+  if (tag.match(name).hasMatch())
+    return Unexpected{
+        SideFileError{line, f.column,
+                      SideFileText::tr("unknown language column \"%1\" (the languages are %2)")
+                          .arg(name, languageColumns().join(QStringLiteral(", ")))}};
+  return Unexpected{SideFileError{
+      line, f.column,
+      SideFileText::tr(
+          "unknown column \"%1\" (entry, name, a language, fare41 … fare150 or child1 … child150)")
+          .arg(name)}};
+}
+
+Expected<int, SideFileError> fareOf(const Field &f, int line) {
+  bool ok = false;
+  const QString t = f.text.trimmed();
+  const long long v = t.toLongLong(&ok);
+  if (!ok || v < 0 || v > MaxFare)
+    return Unexpected{SideFileError{
+        line, f.column,
+        SideFileText::tr("fare \"%1\" is not a whole number from 0 to %2").arg(t).arg(MaxFare)}};
+  return int(v);
+}
+
+QString quoted(const QString &field) {
+  const bool needs = field.contains(QLatin1Char(',')) || field.contains(QLatin1Char('"')) ||
+                     field.contains(QLatin1Char('\n')) || field.contains(QLatin1Char('\r')) ||
+                     field.startsWith(QLatin1Char('#')) || field != field.trimmed();
+  if (!needs)
+    return field;
+  QString f = field;
+  f.replace(QLatin1String("\""), QLatin1String("\"\""));
+  return QLatin1Char('"') + f + QLatin1Char('"');
+}
+
+} // namespace
+
+int childFareByRule(int adult) {
+  if (adult <= 0)
+    return adult;
+  // Half, rounded up to the next multiple of ten: ceil(adult / 20) * 10.
+  return (adult + 19) / 20 * 10;
+}
+
+QString fileName(const QString &routeKey) { return routeKey + QStringLiteral("lcd.csv"); }
+
+QString pathBeside(const QString &fareFilePath) {
+  const QFileInfo info(fareFilePath);
+  const QString name = fileName(info.completeBaseName());
+  const QString dir = info.path();
+  return dir == QLatin1String(".") && !fareFilePath.startsWith(QLatin1String("./"))
+             ? name
+             : dir + QLatin1Char('/') + name;
+}
+
+QStringList languageColumns() {
+  return {QStringLiteral("ja-Hrkt"), QStringLiteral("en"), QStringLiteral("zh-Hans"),
+          QStringLiteral("zh-Hant"), QStringLiteral("ko")};
+}
+
+Expected<RouteExtras, SideFileError> parse(const QByteArray &utf8) {
+  QByteArrayView data(utf8);
+  if (data.startsWith("\xEF\xBB\xBF"))
+    data = data.sliced(3);
+  const qsizetype valid = validUtf8Prefix(data);
+  QString text = QString::fromUtf8(data.first(valid));
+  qsizetype badAt = -1;
+  if (valid < data.size()) {
+    badAt = text.size();
+    text += QChar(0xFFFD);
+  }
+  Split split = splitRecords(text, badAt);
+  if (split.error)
+    return Unexpected{*split.error};
+
+  RouteExtras extras;
+  if (split.records.empty())
+    return extras;
+  const Record &header = split.records.front();
+  std::vector<Column> columns;
+  std::set<QString> seen;
+  bool hasEntry = false;
+  for (const Field &f : header.fields) {
+    Expected<Column, SideFileError> c = columnOf(f, header.line);
+    if (!c)
+      return Unexpected{c.error()};
+    if (!seen.insert(f.text.trimmed()).second)
+      return Unexpected{
+          SideFileError{header.line, f.column,
+                        SideFileText::tr("column \"%1\" is named twice").arg(f.text.trimmed())}};
+    hasEntry = hasEntry || c->kind == ColumnKind::Entry;
+    columns.push_back(*c);
+  }
+  if (!hasEntry)
+    return Unexpected{
+        SideFileError{header.line, 0, SideFileText::tr("the header has no \"entry\" column")}};
+
+  for (size_t r = 1; r < split.records.size(); ++r) {
+    const Record &row = split.records[r];
+    if (row.fields.size() == 1 && row.fields.front().text.trimmed().isEmpty())
+      continue; // a blank line
+    if (row.fields.size() > columns.size())
+      return Unexpected{SideFileError{row.line, int(columns.size()) + 1,
+                                      SideFileText::tr("more cells than the header names")}};
+    StopExtras stop;
+    int entry = 0;
+    for (size_t i = 0; i < row.fields.size(); ++i) {
+      const Field &f = row.fields[i];
+      const Column &c = columns[i];
+      if (c.kind == ColumnKind::Entry) {
+        bool ok = false;
+        entry = f.text.trimmed().toInt(&ok);
+        if (!ok || entry < 1 || entry > MaxEntries)
+          return Unexpected{
+              SideFileError{row.line, f.column,
+                            SideFileText::tr("entry \"%1\" is not a whole number from 1 to %2")
+                                .arg(f.text)
+                                .arg(MaxEntries)}};
+        continue;
+      }
+      if (f.text.isEmpty())
+        continue;
+      switch (c.kind) {
+      case ColumnKind::Entry: break;
+      case ColumnKind::Name: stop.name = f.text; break;
+      case ColumnKind::Language: *languageField(stop.names, c.index) = f.text; break;
+      case ColumnKind::Fare:
+      case ColumnKind::Child: {
+        if (f.text.trimmed().isEmpty())
+          break;
+        const Expected<int, SideFileError> v = fareOf(f, row.line);
+        if (!v)
+          return Unexpected{v.error()};
+        (c.kind == ColumnKind::Fare ? stop.faresAbove40 : stop.childFares)[c.index] = *v;
+        break;
+      }
+      }
+    }
+    if (entry == 0)
+      return Unexpected{
+          SideFileError{row.line, 0, SideFileText::tr("the row has no entry number")}};
+    if (extras.stops.count(entry))
+      return Unexpected{
+          SideFileError{row.line, 0, SideFileText::tr("entry %1 has a row already").arg(entry)}};
+    extras.stops.emplace(entry, std::move(stop));
+  }
+  return extras;
+}
+
+QByteArray write(const RouteExtras &extras) {
+  std::set<int> languages, fares, children;
+  bool names = false;
+  for (const auto &[entry, stop] : extras.stops) {
+    names = names || !stop.name.isEmpty();
+    for (int i = 0; i < int(languageColumns().size()); ++i) {
+      if (!languageField(stop.names, i).isEmpty())
+        languages.insert(i);
+    }
+    for (const auto &[k, v] : stop.faresAbove40)
+      fares.insert(k);
+    for (const auto &[k, v] : stop.childFares)
+      children.insert(k);
+  }
+  QStringList header{QStringLiteral("entry")};
+  if (names)
+    header << QStringLiteral("name");
+  for (int i : languages)
+    header << languageColumns()[i];
+  for (int k : fares)
+    header << QStringLiteral("fare%1").arg(k);
+  for (int k : children)
+    header << QStringLiteral("child%1").arg(k);
+
+  QString out = QStringLiteral(
+      "# soratobi: the stops' readings and translations, fares above ticket number 40 "
+      "and child fares\r\n");
+  out += header.join(QLatin1Char(',')) + QStringLiteral("\r\n");
+  for (const auto &[entry, stop] : extras.stops) {
+    QStringList row{QString::number(entry)};
+    if (names)
+      row << quoted(stop.name);
+    for (int i : languages)
+      row << quoted(languageField(stop.names, i));
+    for (int k : fares) {
+      const auto it = stop.faresAbove40.find(k);
+      row << (it == stop.faresAbove40.end() ? QString() : QString::number(it->second));
+    }
+    for (int k : children) {
+      const auto it = stop.childFares.find(k);
+      row << (it == stop.childFares.end() ? QString() : QString::number(it->second));
+    }
+    out += row.join(QLatin1Char(',')) + QStringLiteral("\r\n");
+  }
+  return out.toUtf8();
+}
+
+Expected<RouteExtras, SideFileError> load(const QString &path) {
+  if (!QFileInfo::exists(path))
+    return RouteExtras{};
+  // A full file: 301 rows of every column stays well below this.
+  constexpr qint64 MaxBytes = 16 * 1024 * 1024;
+  Expected<QByteArray, InputError> bytes =
+      InputFile::readAll(path, MaxBytes, SideFileText::tr("route side file"));
+  if (!bytes)
+    return Unexpected{SideFileError{0, 0, bytes.error().text()}};
+  return parse(*bytes);
+}
+
+} // namespace RouteSideFile
+
+} // namespace soratobi

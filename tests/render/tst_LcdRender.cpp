@@ -1,0 +1,120 @@
+// Trips rendered on the LCD board: frames of the size asked for, and a
+// frame the same, pixel for pixel, as the LCD board of a live simulator
+// driven by the same presses to the same moment on a manual clock.
+#include "render/TripRenderer.h"
+
+#include "app/LcdBoardHost.h"
+#include "app/Simulator.h"
+#include "lcd/LcdBoardModel.h"
+#include "lcd/LcdBoardWidget.h"
+#include "panel/ControlPanel.h"
+#include "sound/OfflineSoundPlayer.h"
+#include "sound/SpeechEngine.h"
+#include "tests/render/RenderFixtures.h"
+#include "tests/support/InstantWait.h"
+#include "tests/support/ManualClock.h"
+#include "tests/support/RecordingMessageSink.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using namespace soratobi;
+
+namespace {
+
+const QDateTime Start(QDate(2026, 4, 1), QTime(9, 0));
+
+std::unique_ptr<TripRenderer> rendered(const QByteArray &json, MemoryFrameSink &sink) {
+  TripRenderer::Setup setup;
+  setup.script = parsedScript(json);
+  setup.sampleData = buildSampleData();
+  setup.start = Start;
+  auto r = std::make_unique<TripRenderer>(std::move(setup));
+  if (auto refused = r->prepare())
+    qFatal("refused: %s", qPrintable(*refused));
+  if (auto failed = r->render(sink))
+    qFatal("failed: %s", qPrintable(*failed));
+  return r;
+}
+
+} // namespace
+
+class TstLcdRender : public QObject {
+  Q_OBJECT
+private slots:
+  void framesOfTheSizeAsked_data();
+  void framesOfTheSizeAsked();
+  void frameIsTheLiveBoard();
+};
+
+void TstLcdRender::framesOfTheSizeAsked_data() {
+  QTest::addColumn<QByteArray>("size");
+  QTest::addColumn<QSize>("frame");
+  QTest::newRow("default") << QByteArray() << QSize(1280, 720);
+  QTest::newRow("1920x1080") << QByteArray("1920x1080") << QSize(1920, 1080);
+  QTest::newRow("3840x2160") << QByteArray("3840x2160") << QSize(3840, 2160);
+  QTest::newRow("odd, padded") << QByteArray("641x361") << QSize(642, 362);
+}
+
+void TstLcdRender::framesOfTheSizeAsked() {
+  QFETCH(QByteArray, size);
+  QFETCH(QSize, frame);
+  const QByteArray sizeField = size.isEmpty() ? QByteArray() : ", \"size\": \"" + size + "\"";
+  MemoryFrameSink sink;
+  auto r = rendered(R"({"route": "3", "fps": 1, "board": "lcd")" + sizeField + R"(,
+    "actions": [{"at": 0, "do": "reset"}, {"at": 4, "do": "end"}]})",
+                    sink);
+  QCOMPARE(sink.size, frame);
+  QCOMPARE(sink.frames.size(), size_t(4));
+  for (const QImage &f : sink.frames)
+    QCOMPARE(f.size(), frame);
+  // During the lamp test the start screen, then the first stop.
+  QVERIFY(sink.frames[1] != sink.frames[3]);
+  const LcdBoardModel &lcd = r->simulator().lcd().model();
+  QCOMPARE(lcd.routeNumber(), QStringLiteral("3"));
+  QCOMPARE(lcd.names().japanese, QStringLiteral("駅前"));
+  QCOMPARE(lcd.names().english, QStringLiteral("Station"));
+}
+
+void TstLcdRender::frameIsTheLiveBoard() {
+  MemoryFrameSink sink;
+  rendered(R"({"route": "3", "fps": 2, "board": "lcd", "size": "1280x720",
+    "actions": [{"at": 0, "do": "reset"}, {"at": 5, "do": "step-forward"},
+                {"at": 17, "do": "end"}]})",
+           sink);
+
+  RecordingMessageSink messages;
+  ManualClock clock(Start);
+  InstantWait wait(&clock);
+  OfflineSoundPlayer sound(wait, clock);
+  QTemporaryDir dir;
+  Simulator::Services s;
+  s.messages = &messages;
+  s.clock = &clock;
+  s.wait = &wait;
+  s.sound = &sound;
+  s.speech = [](SoundPlayer &) -> std::unique_ptr<SpeechEngine> { return nullptr; };
+  s.files = Simulator::Files{dir.filePath(QStringLiteral("none/472.in4")), buildSampleData()};
+  Simulator live(QStringLiteral("472"), std::move(s));
+  live.start();
+  TripAction reset;
+  reset.kind = TripAction::Kind::Reset;
+  reset.route = QStringLiteral("3");
+  reset.section = 1;
+  live.panel().perform(reset);
+  clock.advance(5000 - clock.elapsedMs());
+  TripAction step;
+  step.kind = TripAction::Kind::StepForward;
+  live.panel().perform(step);
+  // 6.5 s after the step: the English name's turn, the same on both.
+  clock.advance(11500 - clock.elapsedMs());
+  QCOMPARE(live.lcd().model().language(), LcdLanguage::English);
+  const QImage frame = sink.frames.at(23);
+  QCOMPARE(TripRenderer::paintLcdFrame(live.lcd().window(), QSize(1280, 720)), frame);
+  QVERIFY(frame != sink.frames.at(19)); // Japanese, 2 s earlier
+}
+
+QTEST_MAIN(TstLcdRender)
+#include "tst_LcdRender.moc"
