@@ -286,11 +286,23 @@ std::optional<QString> FfmpegSink::finish(const WavData &sound) {
   if (!encoder_->finish())
     return encoderFailureText();
   finishStepDone(1);
-
   const QString soundPath = work_->filePath(QStringLiteral("trip.wav"));
   if (auto failed = writeWavFile(soundPath, sound))
     return failed;
   finishStepDone(2);
+  return muxed(soundPath, sound.frames() * 1000 / std::max(1, sound.sampleRate));
+}
+
+std::optional<QString> FfmpegSink::finishWithTrack(const QString &wavPath) {
+  if (!encoder_->finish())
+    return encoderFailureText();
+  finishStepDone(1);
+  finishStepDone(2);
+  // 44 bytes of header, then 4 bytes a frame at 48 kHz.
+  return muxed(wavPath, (QFileInfo(wavPath).size() - 44) / 4 / 48);
+}
+
+std::optional<QString> FfmpegSink::muxed(const QString &soundPath, qint64 soundMs) {
 
   // The subtitles beside the video, and in it where it takes them.
   const QString base =
@@ -308,9 +320,7 @@ std::optional<QString> FfmpegSink::finish(const WavData &sound) {
   }
   if (!chapters_.empty()) {
     chaptersPath = work_->filePath(QStringLiteral("chapters.txt"));
-    if (auto failed = writeTextFile(
-            chaptersPath, TimedText::ffmetadata(chapters_, sound.frames() * 1000 /
-                                                               std::max(1, sound.sampleRate))))
+    if (auto failed = writeTextFile(chaptersPath, TimedText::ffmetadata(chapters_, soundMs)))
       return failed;
   }
 

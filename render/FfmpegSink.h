@@ -79,6 +79,7 @@ public:
   std::optional<QString> begin(QSize size, int fps) override;
   std::optional<QString> addFrame(const QImage &frame) override;
   std::optional<QString> finish(const WavData &sound) override;
+  std::optional<QString> finishWithTrack(const QString &wavPath) override;
 
 private:
   // What FFmpeg said, for a failure's text.
@@ -86,6 +87,9 @@ private:
   QString failureText(QProcess &process, const QString &failed) const;
   QString encoderFailureText() const;
   void abandon();
+  // The sound (soundMs long), subtitles and chapters muxed in; the output
+  // in place.
+  std::optional<QString> muxed(const QString &soundPath, qint64 soundMs);
 
   QString output_;
   QString program_;

@@ -27,6 +27,10 @@ public:
   virtual std::optional<QString> addFrame(const QImage &frame) = 0;
   // The sound track, as long as the frames; the output is complete after it.
   virtual std::optional<QString> finish(const WavData &sound) = 0;
+  // The same, with the track in a WAVE file (48 kHz, stereo, 16-bit) that
+  // the sink may take over: a long track is never held in memory whole.
+  // By default it is read and handed to finish().
+  virtual std::optional<QString> finishWithTrack(const QString &wavPath);
 
   // The steps of finish() before the output is complete, told as each is
   // done (1..FinishSteps) by a sink that has them: the encoder's last

@@ -9,6 +9,7 @@
 #include "render/FrameSink.h"
 #include "render/RenderLogging.h"
 #include "render/VirtualTimeline.h"
+#include "render/WavFile.h"
 #include "route/RouteTable.h"
 #include "route/Timetable.h"
 #include "settings/SettingsError.h"
@@ -301,6 +302,8 @@ std::unique_ptr<TripRenderer::Run> TripRenderer::startRun() {
   if (script_.settings.isEmpty())
     files.sampleData = setup_.sampleData;
   services.files = files;
+  // A stop asked for also ends a long MIDI rendering.
+  run->sound.setStop(setup_.stop);
   run->simulator = std::make_unique<Simulator>(ProgramBaseName, std::move(services));
   // Shown on the offscreen platform; never shut down, so the settings file
   // is never written.
@@ -660,6 +663,31 @@ std::optional<QString> TripRenderer::render(FrameSink &sink, const Progress &pro
   std::optional<QString> failure;
   run.timeline.setTickHandler([&] { stopName.advanceScroll(); });
   const qint64 first = firstFrame_;
+  // The sound track from the first frame's moment, exactly as long as the
+  // frames, mixed into its file as the trip goes (what has sounded no
+  // longer changes) and the samples of the sounds that ended let go, so
+  // that memory stays the same however long the trip.
+  const qint64 trackStart = first * TrackRate / script_.fps;
+  const qint64 trackEnd = (first + total) * TrackRate / script_.fps;
+  WavFileWriter trackFile;
+  if (auto failed = trackFile.open(QDir(scratch_.path()).filePath(QStringLiteral("track.wav")),
+                                   TrackRate, OfflineSoundPlayer::OutputChannels))
+    return failed;
+  qint64 mixedTo = trackStart;
+  std::vector<int16_t> window;
+  auto mixTrack = [&](qint64 to) -> std::optional<QString> {
+    to = std::min(to, trackEnd);
+    while (mixedTo < to) {
+      const qint64 n = std::min<qint64>(to - mixedTo, TrackRate);
+      window.resize(size_t(n * OfflineSoundPlayer::OutputChannels));
+      run.sound.mixWindow(mixedTo, n, window.data());
+      if (auto failed = trackFile.append(window.data(), qint64(window.size())))
+        return failed;
+      mixedTo += n;
+    }
+    run.sound.releaseBefore(std::max(mixedTo, std::min(to, trackStart)));
+    return std::nullopt;
+  };
   run.timeline.setFrameHandler([&](qint64 frame) {
     if (frame < first || frame >= first + total || failure)
       return;
@@ -691,6 +719,9 @@ std::optional<QString> TripRenderer::render(FrameSink &sink, const Progress &pro
       for (QAbstractButton *key : down)
         key->setDown(false);
     }
+    // Every ten seconds, the track up to now.
+    if (frame % (qint64(script_.fps) * 10) == 0 && !failure)
+      failure = mixTrack(run.timeline.elapsedMs() * OfflineSoundPlayer::FramesPerMs);
     // Presses long shown are let go.
     std::erase_if(run.presses, [&](const Run::Press &p) {
       return p.atMs + PressShownMs < run.timeline.elapsedMs();
@@ -766,18 +797,15 @@ std::optional<QString> TripRenderer::render(FrameSink &sink, const Progress &pro
                finishSteps);
   };
   finishing(0);
-  WavData track = run.sound.mix(endMs + 1000);
-  // From the first frame's moment, exactly as long as the frames.
-  const qint64 trackStart = first * TrackRate / script_.fps;
-  const qint64 trackFrames = (first + total) * TrackRate / script_.fps - trackStart;
-  if (trackStart > 0)
-    track.samples.remove(0, std::min<qsizetype>(track.samples.size(), trackStart * track.channels));
-  track.samples.resize(trackFrames * track.channels);
+  if (auto failed = mixTrack(trackEnd))
+    return failed;
+  if (auto failed = trackFile.close())
+    return failed;
   if (stopRequested())
     return stoppedText();
   finishing(1);
   sink.setFinishProgress([&](int done) { finishing(1 + done); });
-  std::optional<QString> finished = sink.finish(track);
+  std::optional<QString> finished = sink.finishWithTrack(trackFile.path());
   sink.setFinishProgress({});
   if (!finished)
     finishing(int(std::size(Weights)));

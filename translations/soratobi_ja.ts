@@ -994,6 +994,10 @@ board filling it.</source>
         <source>--subtitles takes track or burn: %1</source>
         <translation>--subtitles は track か burn です: %1</translation>
     </message>
+    <message>
+        <source>cannot read %1: %2</source>
+        <translation>%1 を読めません: %2</translation>
+    </message>
 </context>
 <context>
     <name>RouteCsv</name>
