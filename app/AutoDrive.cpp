@@ -65,6 +65,7 @@ void AutoDrive::runTimetable(const TimetableTrip &trip, const TimetableRun::Sett
 void AutoDrive::startFollowing(const PositionFollower::Settings &settings,
                                const std::vector<StopPlace> &stops) {
   std::vector<std::optional<GeoPoint>> places;
+  places.reserve(stops.size());
   for (const StopPlace &s : stops)
     places.push_back(s.placed ? std::optional(GeoPoint{s.latitude, s.longitude}) : std::nullopt);
   follower_ = std::make_unique<PositionFollower>(std::move(places), settings);

@@ -28,11 +28,16 @@
 #include "settings/SettingsLocation.h"
 #include "settings/SettingsPatch.h"
 #include "sound/AnnouncementData.h"
+#include "sound/AnnouncementEditor.h"
 #include "sound/AnnouncementOptions.h"
 #include "sound/Announcements.h"
 #include "sound/DeferredSoundPlayer.h"
 #include "sound/OpenJTalkEngine.h"
+#include "sound/OpenJTalkVoice.h"
+#include "sound/ReadingDictionary.h"
+#include "sound/SpeechAnalysis.h"
 #include "stopname/StopNameDisplay.h"
+#include "trip/RouteEntry.h"
 #include "trip/TripController.h"
 
 #include <QAbstractButton>
@@ -181,6 +186,10 @@ Simulator::Simulator(QString baseName, Services services)
   lcd_->apply(options_.display);
   attachPanel(std::move(services.drawTicket));
   buildAutoDrive();
+  board_->addMenuPart([this](QMenu &menu) {
+    QObject::connect(menu.addAction(ControlPanel::EditAnnouncementsCaption), &QAction::triggered,
+                     [this] { panel_->editAnnouncements(); });
+  });
   recording_ = std::make_unique<TripRecording>(
       TripRecording::Services{*board_, *panel_, clock_, messages_, pickers_, *trip_,
                               [this] { return settingsFile().capturedBytes(); }});
@@ -338,6 +347,46 @@ IniIo &Simulator::settingsFile() {
   return *iniIo_;
 }
 
+void Simulator::editAnnouncements(const QString &routeNumber) {
+  const QString key =
+      RouteTable::routeKeyOf(routeNumber.trimmed().isEmpty() ? route_.routeNumber : routeNumber);
+  const QString folder = RouteEntry::folderWithSeparator(options_.folders.announcements);
+  const QString path = Announcements::announcementPath(folder, key);
+  if (announcementEditor_ && announcementEditor_->isVisible()) {
+    if (announcementEditor_->path() == path) {
+      announcementEditor_->raise();
+      announcementEditor_->activateWindow();
+      return;
+    }
+    // Another route's: closed first, asking to save what was changed.
+    if (!announcementEditor_->close())
+      return;
+  }
+  AnnouncementEditor::Services services{
+      messages_, [this](const AnnouncementEntry &entry) { tape_->playEntry(entry); },
+      [](const QString &text) { return SpeechAnalysis::analyse(OpenJTalkVoice(), text); },
+      ReadingDictionary::userFile()};
+  services.prepare = [this](const QStringList &texts) { tape_->prepareTexts(texts); };
+  // ▶ says the names as that folder's readings dictionary has them.
+  tape_->setReadingsFolder(folder);
+  announcementEditor_ = std::make_unique<AnnouncementEditor>(std::move(services));
+  QObject::connect(announcementEditor_.get(), &AnnouncementEditor::saved,
+                   [this, key] { announcementsSaved(key); });
+  if (!announcementEditor_->openFile(path)) {
+    announcementEditor_.reset();
+    return;
+  }
+  announcementEditor_->show();
+  announcementEditor_->raise();
+  announcementEditor_->activateWindow();
+}
+
+void Simulator::announcementsSaved(const QString &key) {
+  if (trip_->routesLoaded() == 0 || route_.routeKey() != key)
+    return;
+  tape_->reloadForRoute(RouteEntry::folderWithSeparator(options_.folders.announcements), key);
+}
+
 // What the control panel works on. Its load handler (the board's title,
 // the keypad shapes, the speech component) runs when it is first shown.
 void Simulator::attachPanel(TicketDrawer drawTicket) {
@@ -346,6 +395,7 @@ void Simulator::attachPanel(TicketDrawer drawTicket) {
   s.clock = &clock_;
   s.board = board_.get();
   s.editOptions = [this] { editOptions(); };
+  s.editAnnouncements = [this](const QString &routeNumber) { editAnnouncements(routeNumber); };
   s.tape = tape_.get();
   s.baseName = baseName_;
   s.version = QCoreApplication::applicationVersion();

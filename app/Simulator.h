@@ -44,6 +44,7 @@ class TripController;
 class TripRecording;
 class QtPickers;
 class AutoDrive;
+class AnnouncementEditor;
 
 // The running simulator, and the one place that puts the program together:
 // it owns the process-wide state (route table, announcement data, options)
@@ -146,6 +147,16 @@ public:
   static inline const QString ResumeCaption = QStringLiteral("自動運行を再開");
   static inline const QString StopCaption = QStringLiteral("自動運行を終了");
   static inline const QString LostFixText = QStringLiteral("GPS 位置不明");
+  // アナウンス編集... of the panel's and the board's menus: the announcement
+  // editor (modeless) on the announcement file of routeNumber in the
+  // announcement folder, or, for an empty number, of the route loaded. ▶
+  // plays an entry through the announcements as 送り does. What is saved
+  // is loaded at once when it is the route loaded and no speech is playing
+  // (keeping the position), else at the next Reset, which always reads the
+  // file anew.
+  void editAnnouncements(const QString &routeNumber);
+  // The editor opened last, or nullptr.
+  AnnouncementEditor *announcementEditor() const { return announcementEditor_.get(); }
 
 private:
   void placeWindows();
@@ -155,6 +166,7 @@ private:
   void attachPanel(TicketDrawer drawTicket);
   AnnouncementOptions tapeOptions() const;
   void applyFirstRun();
+  void announcementsSaved(const QString &key);
 
   QString baseName_;
   Files files_;
@@ -193,6 +205,7 @@ private:
   // The route last reset with its timetable, or a message and none.
   std::optional<std::pair<QString, RouteTimetable>> routeTimetable();
   void tell(const QString &text, bool warning = true);
+  std::unique_ptr<AnnouncementEditor> announcementEditor_;
   // Readies the sounds the options name after loading and after OK.
   std::unique_ptr<SoundWarmer> soundWarmer_;
   // Places the panel by its real frame once it is on the screen.

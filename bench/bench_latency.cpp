@@ -10,18 +10,28 @@
 //                                about three seconds
 //   BM_ChimeLatency/first        the first play of the sample MIDI chime
 //                                after the settings named it
+//   BM_PlayLatency/selected      ▶ of the announcement editor on an entry
+//                                made ready as it was selected: a sentence
+//                                of about three seconds with a name of the
+//                                readings dictionary, nothing kept before
+//   BM_PlayLatency/unprepared    the same ▶ with nothing made ready: the
+//                                engine's analysis and the synthesis on the
+//                                press
 #include "sound/AnnouncementData.h"
 #include "sound/AnnouncementOptions.h"
 #include "sound/Announcements.h"
 #include "sound/OpenJTalkEngine.h"
+#include "sound/ReadingDictionary.h"
 #include "sound/SdlSoundPlayer.h"
 #include "sound/SoundTrim.h"
 #include "sound/SoundWarmer.h"
+#include "sound/SpeechAnalysis.h"
 #include "tests/support/InstantWait.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <SDL.h>
@@ -197,6 +207,81 @@ BENCHMARK_CAPTURE(BM_AnnounceLatency, cold, true)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(12);
+
+void BM_PlayLatency(benchmark::State &state, bool selected) {
+  InstantWait wait;
+  FirstSoundProbe probe;
+  auto player = openPlayer(wait, probe);
+  if (!player) {
+    state.SkipWithError("no audio device");
+    return;
+  }
+  // The sample route in a folder of its own with a readings dictionary.
+  QTemporaryDir dir;
+  QFile::copy(sample("120tp.csv"), dir.filePath(QStringLiteral("120tp.csv")));
+  QFile readings(dir.filePath(ReadingDictionary::fileName()));
+  if (!readings.open(QIODevice::WriteOnly) ||
+      readings.write("written,reading\n東口,ひがしぐち\n") < 0) {
+    state.SkipWithError("no dictionary written");
+    return;
+  }
+  readings.close();
+  int engines = 0;
+  AnnouncementData data;
+  Announcements announcements(
+      data, *player, [] { return AnnouncementOptions{}; },
+      [&]() -> std::unique_ptr<SpeechEngine> {
+        // A cache of its own each time: nothing is read back.
+        return OpenJTalkEngine::create(*player, {}, dir.filePath(QStringLiteral("v.ini")),
+                                       dir.filePath(QStringLiteral("cache%1").arg(++engines)));
+      });
+  announcements.initSpeech();
+  if (!announcements.engine()) {
+    state.SkipWithError("no Open JTalk");
+    return;
+  }
+  announcements.loadForRoute(dir.path() + QLatin1Char('/'), QStringLiteral("120"));
+  const AnnouncementEntry entry = *data.entry(3);
+  const auto dictionary = ReadingDictionary::load(readings.fileName());
+  const QString spoken = SpeechAnalysis::withReadings(OpenJTalkVoice(), *dictionary,
+                                                      OpenJTalkVoice::speakableText(entry.text));
+  for (auto _ : state) {
+    announcements.initSpeech();
+    auto *engine = dynamic_cast<OpenJTalkEngine *>(announcements.engine());
+    if (selected) {
+      announcements.prepareTexts({entry.text});
+      QElapsedTimer t;
+      t.start();
+      while (!engine->preparer().isKept({spoken, engine->settings()}) && t.elapsed() < 30000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    announcements.stopSpeaking();
+    probe.waitForQuiet();
+    probe.arm();
+    const Clock::time_point start = Clock::now();
+    announcements.playEntry(entry);
+    const std::optional<Clock::time_point> heard = probe.wait(30000);
+    if (!heard) {
+      state.SkipWithError("nothing was heard");
+      break;
+    }
+    if (engine->lastText() != spoken) {
+      state.SkipWithError("the dictionary was not applied");
+      break;
+    }
+    state.SetIterationTime(std::chrono::duration<double>(*heard - start).count());
+  }
+  announcements.stopSpeaking();
+  FirstSoundProbe::detach();
+}
+BENCHMARK_CAPTURE(BM_PlayLatency, selected, true)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(8);
+BENCHMARK_CAPTURE(BM_PlayLatency, unprepared, false)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(8);
 
 void BM_ChimeLatency(benchmark::State &state) {
   const QString chime = sample("sounds/chime.mid");

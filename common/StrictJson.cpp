@@ -1,5 +1,6 @@
 #include "common/StrictJson.h"
 
+#include <QCoreApplication>
 #include <QJsonDocument>
 #include <QJsonParseError>
 #include <QRegularExpression>
@@ -10,11 +11,20 @@
 
 namespace soratobi {
 
+namespace {
+
+// The reader's faults, in the program's language (translations/).
+class JsonText {
+  Q_DECLARE_TR_FUNCTIONS(JsonText)
+};
+
+} // namespace
+
 QString JsonError::text() const {
   if (line > 0 && !path.isEmpty())
-    return QStringLiteral("%1 行 %2 列 (%3): %4").arg(line).arg(column).arg(path, reason);
+    return JsonText::tr("line %1 column %2 (%3): %4").arg(line).arg(column).arg(path, reason);
   if (line > 0)
-    return QStringLiteral("%1 行 %2 列: %3").arg(line).arg(column).arg(reason);
+    return JsonText::tr("line %1 column %2: %3").arg(line).arg(column).arg(reason);
   if (!path.isEmpty())
     return path + QStringLiteral(": ") + reason;
   return reason;
@@ -90,27 +100,24 @@ qsizetype firstBadUtf8(const QByteArray &text) {
 QString parseReason(QJsonParseError::ParseError error) {
   switch (error) {
   case QJsonParseError::NoError: break;
-  case QJsonParseError::UnterminatedObject:
-    return QStringLiteral("オブジェクト {...} が閉じていません");
-  case QJsonParseError::MissingNameSeparator:
-    return QStringLiteral("キーの後に \":\" がありません");
-  case QJsonParseError::UnterminatedArray: return QStringLiteral("配列 [...] が閉じていません");
-  case QJsonParseError::MissingValueSeparator: return QStringLiteral("値の間に \",\" がありません");
-  case QJsonParseError::IllegalValue: return QStringLiteral("JSON の値として読めません");
-  case QJsonParseError::TerminationByNumber:
-    return QStringLiteral("数の途中でテキストが終わっています");
-  case QJsonParseError::IllegalNumber: return QStringLiteral("数として読めません");
+  case QJsonParseError::UnterminatedObject: return JsonText::tr("an object {...} is not closed");
+  case QJsonParseError::MissingNameSeparator: return JsonText::tr("no \":\" after a key");
+  case QJsonParseError::UnterminatedArray: return JsonText::tr("an array [...] is not closed");
+  case QJsonParseError::MissingValueSeparator: return JsonText::tr("no \",\" between values");
+  case QJsonParseError::IllegalValue: return JsonText::tr("not a JSON value");
+  case QJsonParseError::TerminationByNumber: return JsonText::tr("the text ends inside a number");
+  case QJsonParseError::IllegalNumber: return JsonText::tr("not a number");
   case QJsonParseError::IllegalEscapeSequence:
-    return QStringLiteral("文字列の \\ の後が正しくありません");
+    return JsonText::tr("a wrong escape after \\ in a string");
   case QJsonParseError::IllegalUTF8String:
-    return QStringLiteral("文字列に UTF-8 でないバイトがあります");
-  case QJsonParseError::UnterminatedString: return QStringLiteral("文字列が閉じていません");
-  case QJsonParseError::MissingObject: return QStringLiteral("オブジェクト {...} がありません");
-  case QJsonParseError::DeepNesting: return QStringLiteral("入れ子が深すぎます");
-  case QJsonParseError::DocumentTooLarge: return QStringLiteral("大きすぎて読めません");
-  case QJsonParseError::GarbageAtEnd: return QStringLiteral("JSON の後に余分なものがあります");
+    return JsonText::tr("a string holds bytes that are not UTF-8");
+  case QJsonParseError::UnterminatedString: return JsonText::tr("a string is not closed");
+  case QJsonParseError::MissingObject: return JsonText::tr("no object {...}");
+  case QJsonParseError::DeepNesting: return JsonText::tr("nested too deep");
+  case QJsonParseError::DocumentTooLarge: return JsonText::tr("too large to read");
+  case QJsonParseError::GarbageAtEnd: return JsonText::tr("more after the JSON");
   }
-  return QStringLiteral("JSON として読めません");
+  return JsonText::tr("not JSON");
 }
 
 // The text of a JSON string literal (with its quotes) as it reads.
@@ -154,7 +161,7 @@ std::optional<JsonError> duplicateKey(const QByteArray &text) {
                                    : StrictJson::entryPath(path, stack[k].index);
           const auto [line, column] = lineAndColumn(text, i);
           return JsonError{line, column, StrictJson::memberPath(path, key),
-                           QStringLiteral("キー %1 が二度あります").arg(quoted(key))};
+                           JsonText::tr("the key %1 twice").arg(quoted(key))};
         }
         top.keys.insert(key);
       }
@@ -190,8 +197,7 @@ Expected<QJsonObject, JsonError> StrictJson::parseObject(const QByteArray &bytes
     text.remove(0, 3);
   if (const qsizetype bad = firstBadUtf8(text); bad >= 0) {
     const auto [line, column] = lineAndColumn(text, bad);
-    return Unexpected{
-        JsonError{line, column, {}, QStringLiteral("UTF-8 のテキストではありません")}};
+    return Unexpected{JsonError{line, column, {}, JsonText::tr("not UTF-8 text")}};
   }
   QJsonParseError error;
   const QJsonDocument doc = QJsonDocument::fromJson(text, &error);
@@ -200,8 +206,7 @@ Expected<QJsonObject, JsonError> StrictJson::parseObject(const QByteArray &bytes
     return Unexpected{JsonError{line, column, {}, parseReason(error.error)}};
   }
   if (!doc.isObject())
-    return Unexpected{
-        JsonError{0, 0, {}, QStringLiteral("全体が JSON のオブジェクト {...} ではありません")}};
+    return Unexpected{JsonError{0, 0, {}, JsonText::tr("the whole is not a JSON object {...}")}};
   if (std::optional<JsonError> twice = duplicateKey(text))
     return Unexpected{*twice};
   return doc.object();
@@ -248,7 +253,7 @@ void JsonObjectReader::fail(const QString &key, const QString &reason) {
 
 void JsonObjectReader::only(const QStringList &allowed) {
   if (const std::optional<QString> key = StrictJson::unknownKey(object_, allowed))
-    fail(*key, QStringLiteral("知らない項目 %1 があります").arg(quoted(*key)));
+    fail(*key, JsonText::tr("unknown item %1").arg(quoted(*key)));
 }
 
 QJsonValue JsonObjectReader::value(const QString &key, bool optional) {
@@ -256,7 +261,7 @@ QJsonValue JsonObjectReader::value(const QString &key, bool optional) {
     return QJsonValue(QJsonValue::Undefined);
   if (!object_.contains(key)) {
     if (!optional)
-      fail(key, QStringLiteral("%1 がありません").arg(quoted(key)));
+      fail(key, JsonText::tr("no %1").arg(quoted(key)));
     return QJsonValue(QJsonValue::Undefined);
   }
   return object_.value(key);
@@ -269,7 +274,7 @@ int JsonObjectReader::integer(const QString &key, int lowest, int highest,
     return fallback.value_or(0);
   const std::optional<qint64> whole = StrictJson::wholeNumber(v, lowest, highest);
   if (!whole) {
-    fail(key, QStringLiteral("%1 は %2 から %3 までの整数です")
+    fail(key, JsonText::tr("%1 is a whole number from %2 to %3")
                   .arg(quoted(key))
                   .arg(lowest)
                   .arg(highest));
@@ -286,7 +291,7 @@ double JsonObjectReader::number(const QString &key, double lowest, double highes
   const double d = v.toDouble();
   if (!v.isDouble() || !std::isfinite(d) || !(d >= lowest && d <= highest)) {
     fail(key,
-         QStringLiteral("%1 は %2 から %3 までの数です").arg(quoted(key)).arg(lowest).arg(highest));
+         JsonText::tr("%1 is a number from %2 to %3").arg(quoted(key)).arg(lowest).arg(highest));
     return fallback.value_or(0);
   }
   return d;
@@ -297,7 +302,7 @@ bool JsonObjectReader::boolean(const QString &key, std::optional<bool> fallback)
   if (!ok() || v.isUndefined())
     return fallback.value_or(false);
   if (!v.isBool()) {
-    fail(key, QStringLiteral("%1 は true か false です").arg(quoted(key)));
+    fail(key, JsonText::tr("%1 is true or false").arg(quoted(key)));
     return fallback.value_or(false);
   }
   return v.toBool();
@@ -309,7 +314,7 @@ QString JsonObjectReader::string(const QString &key, int maxLength,
   if (!ok() || v.isUndefined())
     return fallback.value_or(QString());
   if (!v.isString() || v.toString().size() > maxLength) {
-    fail(key, QStringLiteral("%1 は %2 文字までの文字列です").arg(quoted(key)).arg(maxLength));
+    fail(key, JsonText::tr("%1 is a text of up to %2 characters").arg(quoted(key)).arg(maxLength));
     return fallback.value_or(QString());
   }
   return v.toString();
@@ -325,7 +330,7 @@ int JsonObjectReader::choice(const QString &key, const QStringList &choices,
     QStringList names;
     for (const QString &c : choices)
       names << quoted(c);
-    fail(key, QStringLiteral("%1 は %2 のどれかです").arg(quoted(key), names.join(u'、')));
+    fail(key, JsonText::tr("%1 is one of %2").arg(quoted(key), names.join(JsonText::tr(", "))));
     return fallback.value_or(0);
   }
   return int(i);
@@ -337,7 +342,7 @@ uint32_t JsonObjectReader::colour(const QString &key, uint32_t fallback) {
   if (!ok() || v.isUndefined())
     return fallback;
   if (!v.isString() || !re.match(v.toString()).hasMatch()) {
-    fail(key, QStringLiteral("%1 は \"#RRGGBB\" の形の色です").arg(quoted(key)));
+    fail(key, JsonText::tr("%1 is a colour written \"#RRGGBB\"").arg(quoted(key)));
     return fallback;
   }
   return v.toString().mid(1).toUInt(nullptr, 16);
@@ -346,7 +351,7 @@ uint32_t JsonObjectReader::colour(const QString &key, uint32_t fallback) {
 QJsonObject JsonObjectReader::object(const QString &key) {
   const QJsonValue v = value(key, false);
   if (ok() && !v.isObject())
-    fail(key, QStringLiteral("%1 はオブジェクト {...} です").arg(quoted(key)));
+    fail(key, JsonText::tr("%1 is an object {...}").arg(quoted(key)));
   return v.toObject();
 }
 
@@ -355,7 +360,7 @@ QJsonArray JsonObjectReader::array(const QString &key, int maxSize, bool optiona
   if (!ok() || v.isUndefined())
     return {};
   if (!v.isArray() || v.toArray().size() > maxSize) {
-    fail(key, QStringLiteral("%1 は %2 個までの配列 [...] です").arg(quoted(key)).arg(maxSize));
+    fail(key, JsonText::tr("%1 is an array [...] of up to %2").arg(quoted(key)).arg(maxSize));
     return {};
   }
   return v.toArray();

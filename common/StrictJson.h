@@ -13,7 +13,7 @@
 
 namespace soratobi {
 
-// Why a JSON text was refused, in Japanese: where in the text (line and
+// Why a JSON text was refused, in the program's language: where in the text (line and
 // column, counted from 1 in characters; 0 when the fault is not at one
 // place of the text), the key path of the member concerned ("items[2].x";
 // empty: the text as a whole) and the reason.
@@ -54,7 +54,7 @@ std::optional<QString> unknownKey(const QJsonObject &object, const QStringList &
 
 // Reads typed members of one JSON object, whose key path is path. The
 // first fault is kept (with the member's key path and a reason in
-// Japanese) and every later read then gives its fallback.
+// the program's language) and every later read then gives its fallback.
 class JsonObjectReader {
 public:
   JsonObjectReader(QJsonObject object, QString path);

@@ -1,4 +1,5 @@
 #include "gtfs/CsvReader.h"
+#include "gtfs/GtfsText.h"
 
 #include <algorithm>
 
@@ -72,7 +73,8 @@ CsvReader::CsvReader(QString fileName, ByteSource source, QStringList columns)
 Expected<int, GtfsError> CsvReader::requireColumn(const QString &name) const {
   const int c = column(name);
   if (c < 0)
-    return Unexpected{GtfsError::at(fileName_, 1, name, QStringLiteral("必要な列がありません"))};
+    return Unexpected{
+        GtfsError::at(fileName_, 1, name, GtfsText::tr("a required column is missing"))};
   return c;
 }
 
@@ -116,7 +118,7 @@ Expected<bool, GtfsError> CsvReader::readRecord(Record &record) {
   const auto tooLong = [&] {
     return Unexpected{
         GtfsError::at(fileName_, record.line, {},
-                      QStringLiteral("1 行が %1 MiB を超えます（引用符の閉じ忘れではありませんか）")
+                      GtfsText::tr("a line is longer than %1 MiB (is a closing quote missing?)")
                           .arg(MaxRecordBytes / (1024 * 1024)))};
   };
   for (;;) {
@@ -143,8 +145,8 @@ Expected<bool, GtfsError> CsvReader::readRecord(Record &record) {
         if (c < 0) {
           if (readError_.isSet())
             return Unexpected{readError_};
-          return Unexpected{GtfsError::at(
-              fileName_, fieldLine, {}, QStringLiteral("引用符で始まる項目が閉じられていません"))};
+          return Unexpected{GtfsError::at(fileName_, fieldLine, {},
+                                          GtfsText::tr("a quoted field is not closed"))};
         }
         advance();
         if (c == '"') {
@@ -208,14 +210,13 @@ Expected<void, GtfsError> CsvReader::checkField(const QByteArray &bytes, int fie
     return {};
   const qsizetype bad = firstNonUtf8(bytes);
   if (bad >= 0)
-    return Unexpected{
-        GtfsError::at(fileName_, fieldLine + breaksBefore(bytes, bad), column,
-                      QStringLiteral("UTF-8 として読めない文字があります（Shift_JIS などで"
-                                     "保存されたファイルは UTF-8 にしてください）"))};
+    return Unexpected{GtfsError::at(fileName_, fieldLine + breaksBefore(bytes, bad), column,
+                                    GtfsText::tr("a character cannot be read as UTF-8 (save a file "
+                                                 "written in Shift_JIS or the like as UTF-8)"))};
   const qsizetype nul = bytes.indexOf('\0');
   if (nul >= 0)
     return Unexpected{GtfsError::at(fileName_, fieldLine + breaksBefore(bytes, nul), column,
-                                    QStringLiteral("NUL 文字（0x00）があります"))};
+                                    GtfsText::tr("there is a NUL character (0x00)"))};
   return {};
 }
 
@@ -293,12 +294,12 @@ Expected<bool, GtfsError> CsvReader::next() {
       continue;
     for (size_t i = keep_.size(); i < n; ++i) {
       if (!isEmptyValue(record_.fields[i]))
-        return Unexpected{GtfsError::at(
-            fileName_, record_.line, {},
-            QStringLiteral("見出しの列は %1 ですが、この行には値が %2 あります（列の数が"
-                           "見出しと合いません）")
-                .arg(names_.size())
-                .arg(n))};
+        return Unexpected{
+            GtfsError::at(fileName_, record_.line, {},
+                          GtfsText::tr("the header has %1 columns but this line has %2 values (the "
+                                       "number of columns does not match the header)")
+                              .arg(names_.size())
+                              .arg(n))};
     }
     rowLine_ = record_.line;
     return true;

@@ -1,4 +1,5 @@
 #include "gtfs/CsvTable.h"
+#include "gtfs/GtfsText.h"
 
 #include "gtfs/CsvReader.h"
 
@@ -9,7 +10,7 @@ namespace soratobi {
 int CsvTable::requireColumn(const QString &name, GtfsError &error) const {
   const int c = column(name);
   if (c < 0 && !error.isSet())
-    error = GtfsError::at(fileName_, 1, name, QStringLiteral("必要な列がありません"));
+    error = GtfsError::at(fileName_, 1, name, GtfsText::tr("a required column is missing"));
   return c;
 }
 

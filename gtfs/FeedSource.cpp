@@ -1,6 +1,8 @@
 #include "gtfs/FeedSource.h"
 
 #include "common/Cp932.h"
+#include "common/InputFile.h"
+#include "gtfs/GtfsText.h"
 
 #include <QDir>
 #include <QFile>
@@ -36,7 +38,41 @@ bool FeedSource::isOpen() const { return open_; }
 
 namespace {
 
-QString zipErrorText(zip_error_t *e) { return QString::fromLocal8Bit(zip_error_strerror(e)); }
+// What libzip says went wrong, in the program's language (libzip's own
+// texts are English); a failure of the system adds the system's reason.
+QString zipErrorText(zip_error_t *e) {
+  QString text;
+  switch (zip_error_code_zip(e)) {
+  case ZIP_ER_MULTIDISK:
+    text = GtfsText::tr("archives split over several disks are not supported");
+    break;
+  case ZIP_ER_RENAME: text = GtfsText::tr("renaming the temporary file failed"); break;
+  case ZIP_ER_CLOSE: text = GtfsText::tr("closing the archive failed"); break;
+  case ZIP_ER_SEEK: text = GtfsText::tr("seek error"); break;
+  case ZIP_ER_READ: text = GtfsText::tr("read error"); break;
+  case ZIP_ER_WRITE: text = GtfsText::tr("write error"); break;
+  case ZIP_ER_CRC: text = GtfsText::tr("the contents do not match their check value (CRC)"); break;
+  case ZIP_ER_NOENT: text = GtfsText::tr("no such file"); break;
+  case ZIP_ER_EXISTS: text = GtfsText::tr("the file already exists"); break;
+  case ZIP_ER_OPEN: text = GtfsText::tr("cannot open the file"); break;
+  case ZIP_ER_TMPOPEN: text = GtfsText::tr("cannot make a temporary file"); break;
+  case ZIP_ER_ZLIB: text = GtfsText::tr("the compressed data cannot be unpacked"); break;
+  case ZIP_ER_MEMORY: text = GtfsText::tr("out of memory"); break;
+  case ZIP_ER_COMPNOTSUPP: text = GtfsText::tr("the compression method is not supported"); break;
+  case ZIP_ER_EOF: text = GtfsText::tr("the file ends too early"); break;
+  case ZIP_ER_NOZIP: text = GtfsText::tr("not a ZIP archive"); break;
+  case ZIP_ER_INCONS: text = GtfsText::tr("the archive is inconsistent"); break;
+  case ZIP_ER_ENCRNOTSUPP: text = GtfsText::tr("the encryption method is not supported"); break;
+  case ZIP_ER_NOPASSWD:
+  case ZIP_ER_WRONGPASSWD: text = GtfsText::tr("the entry is encrypted"); break;
+  case ZIP_ER_COMPRESSED_DATA: text = GtfsText::tr("the compressed data is invalid"); break;
+  case ZIP_ER_TELL: text = GtfsText::tr("tell error"); break;
+  default: text = GtfsText::tr("libzip error %1").arg(zip_error_code_zip(e)); break;
+  }
+  if (zip_error_system_type(e) == ZIP_ET_SYS && zip_error_code_system(e) != 0)
+    text += QStringLiteral(": ") + systemErrorText(zip_error_code_system(e));
+  return text;
+}
 
 // An entry's name: UTF-8 where it reads as such, else code page 932, which
 // Windows' own archiver writes without marking it.
@@ -71,13 +107,12 @@ template <typename Names> QString feedFolder(const Names &lowerNames) {
 // archives to unpack first, or several folders that each hold a feed.
 QString whereTheFeedIsNot(const QStringList &feedFolders, const QStringList &archives) {
   if (feedFolders.size() > 1)
-    return QStringLiteral("フィードが「%1」の %2 つのフォルダーにあります。"
-                          "使うフォルダーを選んでください")
-        .arg(feedFolders.join(QStringLiteral("」「")))
+    return GtfsText::tr("there are feeds in %2 folders, \"%1\"; choose the folder to use")
+        .arg(feedFolders.join(GtfsText::tr("\", \"")))
         .arg(feedFolders.size());
   if (!archives.isEmpty())
-    return QStringLiteral("中の ZIP ファイル「%1」を取り出して、それを選んでください")
-        .arg(archives.join(QStringLiteral("」「")));
+    return GtfsText::tr("take the ZIP file \"%1\" out of it and choose that")
+        .arg(archives.join(GtfsText::tr("\", \"")));
   return {};
 }
 
@@ -89,19 +124,24 @@ bool isArchiveName(const QString &name) {
 // FIFO or a socket is refused at once, without waiting for a writer. name is
 // what the error names: the feed's file, else the path.
 Expected<int, GtfsError> openRegular(const QString &path, const QString &name = {}) {
-  const auto refuse = [&](const QString &why) {
-    return Unexpected{name.isEmpty() ? GtfsError::input(QStringLiteral("「%1」%2").arg(path, why))
-                                     : GtfsError::input(why, name)};
+  // The message names the path where no feed's file is named.
+  const auto refuse = [&](const QString &ofPath, const QString &ofName) {
+    return Unexpected{name.isEmpty() ? GtfsError::input(ofPath) : GtfsError::input(ofName, name)};
   };
   const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0)
-    return refuse(
-        QStringLiteral("を開けません: %1").arg(QString::fromLocal8Bit(std::strerror(errno))));
+  if (fd < 0) {
+    const QString why = systemErrorText(errno);
+    return refuse(GtfsText::tr("cannot open \"%1\": %2").arg(path, why),
+                  GtfsText::tr("cannot open it: %1").arg(why));
+  }
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
-    return refuse(QStringLiteral("は通常のファイルではないため読み込みません（デバイスや名前付き"
-                                 "パイプは使えません）"));
+    return refuse(GtfsText::tr("\"%1\" is not a regular file and is not read (a device or a "
+                               "named pipe cannot be used)")
+                      .arg(path),
+                  GtfsText::tr("not a regular file, not read (a device or a named pipe cannot "
+                               "be used)"));
   }
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   return fd;
@@ -112,9 +152,7 @@ Expected<int, GtfsError> openRegular(const QString &path, const QString &name = 
 // descriptor, at the start.
 Expected<int, GtfsError> standardInputCopy() {
   const auto failed = [](const QString &what) {
-    return Unexpected{
-        GtfsError::input(QStringLiteral("標準入力を%1: %2")
-                             .arg(what, QString::fromLocal8Bit(std::strerror(errno))))};
+    return Unexpected{GtfsError::input(what.arg(systemErrorText(errno)))};
   };
   const QByteArray tmp = QFile::encodeName(QDir::tempPath());
   int fd = ::open(tmp.constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
@@ -125,7 +163,7 @@ Expected<int, GtfsError> standardInputCopy() {
       ::unlink(name.constData());
   }
   if (fd < 0)
-    return failed(QStringLiteral("受ける一時ファイルを作れません"));
+    return failed(GtfsText::tr("cannot make the temporary file that takes standard input: %1"));
   std::vector<char> chunk(64 * 1024);
   qint64 total = 0;
   for (;;) {
@@ -133,7 +171,7 @@ Expected<int, GtfsError> standardInputCopy() {
     if (n < 0 && errno == EINTR)
       continue;
     if (n < 0) {
-      const Unexpected<GtfsError> e = failed(QStringLiteral("読めません"));
+      const Unexpected<GtfsError> e = failed(GtfsText::tr("cannot read standard input: %1"));
       ::close(fd);
       return e;
     }
@@ -143,7 +181,7 @@ Expected<int, GtfsError> standardInputCopy() {
     if (total > FeedSource::MaxArchiveBytes) {
       ::close(fd);
       return Unexpected{GtfsError::input(
-          QStringLiteral("標準入力の書庫が %1 MiB を超えます。大きすぎるため読み込みません")
+          GtfsText::tr("the archive on standard input is larger than %1 MiB; too large to read")
               .arg(FeedSource::MaxArchiveBytes / (1024 * 1024)))};
     }
     for (ssize_t done = 0; done < n;) {
@@ -151,7 +189,8 @@ Expected<int, GtfsError> standardInputCopy() {
       if (w < 0 && errno == EINTR)
         continue;
       if (w < 0) {
-        const Unexpected<GtfsError> e = failed(QStringLiteral("一時ファイルに書けません"));
+        const Unexpected<GtfsError> e =
+            failed(GtfsText::tr("cannot write standard input to the temporary file: %1"));
         ::close(fd);
         return e;
       }
@@ -168,10 +207,11 @@ QString FeedSource::entryNameProblem(const QString &name) {
   QString n = name;
   n.replace(QLatin1Char('\\'), QLatin1Char('/'));
   if (n.startsWith(QLatin1Char('/')) || (n.size() >= 2 && n.at(1) == QLatin1Char(':')))
-    return QStringLiteral("書庫の項目「%1」は絶対パスです").arg(name);
+    return GtfsText::tr("the archive's entry \"%1\" is an absolute path").arg(name);
   for (const QString &part : n.split(QLatin1Char('/'))) {
     if (part == QLatin1String(".."))
-      return QStringLiteral("書庫の項目「%1」は書庫のフォルダーの外を指しています").arg(name);
+      return GtfsText::tr("the archive's entry \"%1\" points outside the archive's folder")
+          .arg(name);
   }
   return {};
 }
@@ -219,7 +259,7 @@ FeedSource FeedSource::open(const QString &path, GtfsError &error) {
   }
   const bool standardInput = path == QLatin1String("-");
   if (!standardInput && !info.exists()) {
-    error = GtfsError::input(QStringLiteral("「%1」が見つかりません").arg(path));
+    error = GtfsError::input(GtfsText::tr("\"%1\" is not found").arg(path));
     return s;
   }
   const Expected<int, GtfsError> fd = standardInput ? standardInputCopy() : openRegular(path);
@@ -235,7 +275,8 @@ FeedSource FeedSource::open(const QString &path, GtfsError &error) {
   if (!z->archive) {
     ::close(*fd);
     zip_error_init_with_code(&ze, zerr);
-    error = GtfsError::input(QStringLiteral("ZIP 書庫として読めません: %1").arg(zipErrorText(&ze)));
+    error = GtfsError::input(
+        GtfsText::tr("cannot read it as a ZIP archive: %1").arg(zipErrorText(&ze)));
     zip_error_fini(&ze);
     return s;
   }
@@ -252,14 +293,15 @@ FeedSource FeedSource::openZipData(const QByteArray &bytes, GtfsError &error) {
   zip_source_t *src =
       zip_source_buffer_create(z->data.constData(), zip_uint64_t(z->data.size()), 0, &ze);
   if (!src) {
-    error = GtfsError::input(QStringLiteral("書庫を読めません: %1").arg(zipErrorText(&ze)));
+    error = GtfsError::input(GtfsText::tr("cannot read the archive: %1").arg(zipErrorText(&ze)));
     zip_error_fini(&ze);
     return s;
   }
   z->archive = zip_open_from_source(src, ZIP_RDONLY, &ze);
   if (!z->archive) {
     zip_source_free(src);
-    error = GtfsError::input(QStringLiteral("ZIP 書庫として読めません: %1").arg(zipErrorText(&ze)));
+    error = GtfsError::input(
+        GtfsText::tr("cannot read it as a ZIP archive: %1").arg(zipErrorText(&ze)));
     zip_error_fini(&ze);
     return s;
   }
@@ -288,7 +330,7 @@ FeedSource FeedSource::fromArchive(std::unique_ptr<Zip> z, GtfsError &error) {
       total += st.size;
     if (total > quint64(MaxUnpackedBytes)) {
       error = GtfsError::input(
-          QStringLiteral("書庫を展開すると 512 MiB を超えます。大きすぎるため読み込みません"));
+          GtfsText::tr("the archive unpacks to more than 512 MiB; too large to read"));
       return FeedSource{};
     }
     // Some Windows archivers separate folders with backslashes.
@@ -369,8 +411,8 @@ Expected<ByteSource, GtfsError> FeedSource::stream(const QString &name) const {
   if (!has(key))
     return Unexpected{GtfsError::at(
         name, 0, {},
-        whereNot_.isEmpty() ? QStringLiteral("必要なファイルがありません")
-                            : QStringLiteral("必要なファイルがありません（%1）").arg(whereNot_))};
+        whereNot_.isEmpty() ? GtfsText::tr("a required file is missing")
+                            : GtfsText::tr("a required file is missing (%1)").arg(whereNot_))};
   if (!zip_ && folder_.isEmpty()) {
     auto at = std::make_shared<qsizetype>(0);
     const QByteArray bytes = memoryFiles_.value(key);
@@ -400,13 +442,11 @@ Expected<ByteSource, GtfsError> FeedSource::stream(const QString &name) const {
         n = ::read(file->fd, buffer, size_t(size));
       while (n < 0 && errno == EINTR);
       if (n < 0)
-        return Unexpected{GtfsError::input(
-            QStringLiteral("読めません: %1").arg(QString::fromLocal8Bit(std::strerror(errno))),
-            name)};
+        return Unexpected{
+            GtfsError::input(GtfsText::tr("cannot read it: %1").arg(systemErrorText(errno)), name)};
       file->total += n;
       if (file->total > MaxUnpackedBytes)
-        return Unexpected{
-            GtfsError::input(QStringLiteral("512 MiB を超えるため読み込みません"), name)};
+        return Unexpected{GtfsError::input(GtfsText::tr("larger than 512 MiB, not read"), name)};
       return qint64(n);
     });
   }
@@ -414,12 +454,12 @@ Expected<ByteSource, GtfsError> FeedSource::stream(const QString &name) const {
   zip_stat_t st;
   zip_stat_init(&st);
   if (zip_stat_index(zip_->archive, index, 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
-    return Unexpected{GtfsError::input(QStringLiteral("書庫の中で読めません"), name)};
+    return Unexpected{GtfsError::input(GtfsText::tr("cannot read it inside the archive"), name)};
   zip_file_t *zf = zip_fopen_index(zip_->archive, index, 0);
   if (!zf)
-    return Unexpected{GtfsError::input(
-        QStringLiteral("書庫の中で読めません: %1").arg(zipErrorText(zip_get_error(zip_->archive))),
-        name)};
+    return Unexpected{GtfsError::input(GtfsText::tr("cannot read it inside the archive: %1")
+                                           .arg(zipErrorText(zip_get_error(zip_->archive))),
+                                       name)};
   struct Entry {
     Entry(zip_file_t *f, qint64 size) : file(f), declared(size) {}
     Entry(const Entry &) = delete;
@@ -439,22 +479,23 @@ Expected<ByteSource, GtfsError> FeedSource::stream(const QString &name) const {
       zip_error_t *e = zip_file_get_error(entry->file);
       const QString why =
           zip_error_code_zip(e) == ZIP_ER_CRC
-              ? QStringLiteral("中身が検査値（CRC）と合いません。書庫が壊れています")
+              ? GtfsText::tr(
+                    "the contents do not match their check value (CRC); the archive is broken")
               : zipErrorText(e);
       return Unexpected{
-          GtfsError::input(QStringLiteral("書庫の中で読めません: %1").arg(why), name)};
+          GtfsError::input(GtfsText::tr("cannot read it inside the archive: %1").arg(why), name)};
     }
     entry->got += n;
     if (entry->got > entry->declared)
       return Unexpected{GtfsError::input(
-          QStringLiteral("書庫の見出しでは %1 バイトのはずが、それより長く続いています。"
-                         "書庫が壊れています")
+          GtfsText::tr(
+              "the archive's header says %1 bytes but it goes on longer; the archive is broken")
               .arg(entry->declared),
           name)};
     if (n == 0 && entry->got < entry->declared)
       return Unexpected{GtfsError::input(
-          QStringLiteral("書庫の見出しでは %1 バイトのはずが、%2 バイトで終わっています。"
-                         "書庫が壊れています")
+          GtfsText::tr(
+              "the archive's header says %1 bytes but it ends after %2; the archive is broken")
               .arg(entry->declared)
               .arg(entry->got),
           name)};

@@ -1,13 +1,14 @@
 #include "gtfs/GtfsError.h"
+#include "gtfs/GtfsText.h"
 
 namespace soratobi {
 
 QString GtfsError::text() const {
   QString where = file;
   if (line > 0)
-    where += QStringLiteral(" %1行目").arg(line);
+    where += GtfsText::tr(" line %1").arg(line);
   if (!column.isEmpty())
-    where += QStringLiteral(" %1列").arg(column);
+    where += GtfsText::tr(" column %1").arg(column);
   if (where.isEmpty())
     return message;
   return where.trimmed() + QStringLiteral(": ") + message;

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "gtfs/GtfsText.h"
+
 #include <QString>
 
 namespace soratobi {
 
 // What stopped a feed from being read or a route from being made: a message
-// in Japanese and, where it comes from a file, the file, the 1-based line and
+// in the program's language and, where it comes from a file, the file, the 1-based line and
 // the column's header name.
 struct GtfsError {
   // What kind of failure: the feed's content (a file or value it lacks or
@@ -37,7 +39,7 @@ struct GtfsError {
     return GtfsError{message, file, 0, {}, Kind::Input};
   }
   static GtfsError stopped() {
-    return GtfsError{QStringLiteral("読み込みを中止しました"), {}, 0, {}, Kind::Cancelled};
+    return GtfsError{GtfsText::tr("reading was stopped"), {}, 0, {}, Kind::Cancelled};
   }
 };
 

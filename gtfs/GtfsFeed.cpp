@@ -1,4 +1,6 @@
 #include "gtfs/GtfsFeed.h"
+#include "gtfs/GtfsText.h"
+
 #include <QRegularExpression>
 #include <QSet>
 
@@ -135,8 +137,8 @@ Expected<qint64, GtfsError> readWhole(const CsvReader &t, int col, qint64 limit)
   bool ok = false;
   const double v = f.toDouble(&ok);
   if (!ok || !std::isfinite(v) || v < 0 || v > double(limit) || v != std::floor(v))
-    return Unexpected{t.errorAt(t.header().at(col),
-                                QStringLiteral("数値ではありません: 「%1」").arg(t.field(col)))};
+    return Unexpected{
+        t.errorAt(t.header().at(col), GtfsText::tr("not a number: \"%1\"").arg(t.field(col)))};
   return qint64(v);
 }
 
@@ -279,7 +281,7 @@ Done readStopTimes(const FeedSource &source, const GtfsProgress &progress, GtfsF
     if (si < 0)
       return Unexpected{
           t->errorAt(QStringLiteral("stop_id"),
-                     QStringLiteral("stops.txt にない停留所です: 「%1」").arg(t->field(stop)))};
+                     GtfsText::tr("a stop that is not in stops.txt: \"%1\"").arg(t->field(stop)))};
     auto &v = visits[size_t(ti)];
     if (!v.empty() && v.back().sequence == int(*s) && v.back().stop == si)
       return {};
@@ -306,7 +308,7 @@ Done readStopTimes(const FeedSource &source, const GtfsProgress &progress, GtfsF
       if (v[k].sequence == v[k - 1].sequence)
         return Unexpected{GtfsError::at(
             fileName, std::max(v[k].line, v[k - 1].line), QStringLiteral("stop_sequence"),
-            QStringLiteral("便「%1」で同じ stop_sequence が二度あります").arg(feed.trips[ti].id))};
+            GtfsText::tr("the same stop_sequence twice in trip \"%1\"").arg(feed.trips[ti].id))};
     }
     feed.trips[ti].stops.reserve(v.size());
     feed.trips[ti].times.reserve(v.size());
@@ -470,17 +472,17 @@ Done readCalendars(const FeedSource &source, const GtfsProgress &progress, GtfsF
                             "wednesday", "thursday", "friday", "saturday", "sunday"});
     if (!cols)
       return Unexpected{cols.error()};
-    const Done read = eachRow(*t, progress, [&]() -> Done {
+    Done read = eachRow(*t, progress, [&]() -> Done {
       ServiceDays &s = feed.services[t->field((*cols)[0])];
       const std::optional<QDate> start = feedDate(t->field((*cols)[1]));
       const std::optional<QDate> end = feedDate(t->field((*cols)[2]));
       if (!start || !end)
-        return Unexpected{t->errorAt(QStringLiteral("start_date"),
-                                     QStringLiteral("日付が YYYYMMDD ではありません"))};
+        return Unexpected{
+            t->errorAt(QStringLiteral("start_date"), GtfsText::tr("a date is not YYYYMMDD"))};
       s.start = *start;
       s.end = *end;
       for (int d = 0; d < 7; ++d) {
-        const Expected<qint64, GtfsError> on = readWhole(*t, (*cols)[size_t(3 + d)], 1);
+        const Expected<qint64, GtfsError> on = readWhole(*t, (*cols)[size_t(3) + size_t(d)], 1);
         if (!on)
           return Unexpected{on.error()};
         s.weekdays[size_t(d)] = *on == 1;
@@ -502,8 +504,7 @@ Done readCalendars(const FeedSource &source, const GtfsProgress &progress, GtfsF
   return eachRow(*t, progress, [&]() -> Done {
     const std::optional<QDate> date = feedDate(t->field((*cols)[1]));
     if (!date)
-      return Unexpected{
-          t->errorAt(QStringLiteral("date"), QStringLiteral("日付が YYYYMMDD ではありません"))};
+      return Unexpected{t->errorAt(QStringLiteral("date"), GtfsText::tr("a date is not YYYYMMDD"))};
     const Expected<qint64, GtfsError> type = readWhole(*t, (*cols)[2], 2);
     if (!type)
       return Unexpected{type.error()};

@@ -1,4 +1,6 @@
 #include "gtfs/GtfsImport.h"
+#include "common/InputFile.h"
+#include "gtfs/GtfsText.h"
 
 #include "route/RouteSideFile.h"
 
@@ -86,7 +88,8 @@ Targets targets(const QString &routeKey, const QString &fareDir, const QString &
   const QDir tape(tapeDir.isEmpty() ? fareDir : tapeDir);
   return Targets{fare.filePath(routeKey + QStringLiteral(".hy3")),
                  tape.filePath(routeKey + QStringLiteral("tp.csv")),
-                 fare.filePath(RouteSideFile::fileName(routeKey))};
+                 fare.filePath(RouteSideFile::fileName(routeKey)),
+                 tape.filePath(QStringLiteral("readings.csv"))};
 }
 
 QStringList existing(const Targets &t) {
@@ -110,16 +113,15 @@ Expected<void, GtfsError> writeOne(const QString &path, const QByteArray &bytes)
   case SafeFile::Failure::None: return {};
   case SafeFile::Failure::DiskFull:
     return Unexpected{GtfsError::plain(
-        QStringLiteral(
-            "ディスクに空きがないため「%1」を書き込めません（元のファイルはそのままです）")
+        GtfsText::tr("cannot write \"%1\": the disk is full (the old file is unchanged)")
             .arg(shown(path)))};
   case SafeFile::Failure::NotRegularFile:
     return Unexpected{GtfsError::plain(
-        QStringLiteral("「%1」は通常のファイルではないため書き込みません").arg(shown(path)))};
+        GtfsText::tr("\"%1\" is not a regular file and is not written").arg(shown(path)))};
   case SafeFile::Failure::WriteFailed: break;
   }
   return Unexpected{
-      GtfsError::plain(QStringLiteral("「%1」を書き込めません: %2（元のファイルはそのままです）")
+      GtfsError::plain(GtfsText::tr("cannot write \"%1\": %2 (the old file is unchanged)")
                            .arg(shown(path), r.reason))};
 }
 
@@ -127,9 +129,8 @@ Expected<void, GtfsError> writeOne(const QString &path, const QByteArray &bytes)
 Expected<void, GtfsError> replace(const QString &from, const QString &to) {
   if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)
     return {};
-  return Unexpected{GtfsError::plain(
-      QStringLiteral("「%1」を「%2」にできません: %3")
-          .arg(shown(from), shown(to), QString::fromLocal8Bit(std::strerror(errno))))};
+  return Unexpected{GtfsError::plain(GtfsText::tr("cannot rename \"%1\" to \"%2\": %3")
+                                         .arg(shown(from), shown(to), systemErrorText(errno)))};
 }
 
 // The pairs (new file, target) a journal names.
@@ -162,11 +163,11 @@ Expected<void, GtfsError> recover(const Targets &t) {
     }
     if (!j.remove())
       return Unexpected{GtfsError::plain(
-          QStringLiteral("「%1」を消せません: %2").arg(shown(journal), j.errorString()))};
+          GtfsText::tr("cannot remove \"%1\": %2").arg(shown(journal), fileErrorText(j)))};
     return {};
   }
   // No journal: new files left behind were never committed.
-  for (const QString &f : {t.routeFile, t.tapeFile, t.sideFile}) {
+  for (const QString &f : {t.routeFile, t.tapeFile, t.sideFile, t.readingsFile}) {
     if (f.isEmpty())
       continue;
     if (QFileInfo(newFile(f)).isFile())
@@ -175,21 +176,24 @@ Expected<void, GtfsError> recover(const Targets &t) {
   return {};
 }
 
-Expected<void, GtfsError> write(const GtfsMadeRoute &route, const Targets &t) {
+Expected<void, GtfsError> write(const GtfsMadeRoute &route, const Targets &t,
+                                const std::optional<QByteArray> &readings) {
   std::vector<std::pair<QString, QByteArray>> files{{t.routeFile, route.routeFile()},
                                                     {t.tapeFile, route.announcementFile()}};
   if (!t.sideFile.isEmpty())
-    files.push_back({t.sideFile, route.sideFile()});
+    files.emplace_back(t.sideFile, route.sideFile());
+  if (readings && !t.readingsFile.isEmpty())
+    files.emplace_back(t.readingsFile, *readings);
   for (const auto &[f, bytes] : files) {
     const QFileInfo dir(QFileInfo(f).absolutePath());
     if (!dir.isDir())
-      return Unexpected{GtfsError::plain(
-          QStringLiteral("フォルダー「%1」がありません").arg(shown(dir.filePath())))};
+      return Unexpected{
+          GtfsError::plain(GtfsText::tr("there is no folder \"%1\"").arg(shown(dir.filePath())))};
     // Checked for both before either is written.
     const QFileInfo target(f);
     if (target.exists() && !target.isFile())
       return Unexpected{GtfsError::plain(
-          QStringLiteral("「%1」は通常のファイルではないため書き込みません").arg(shown(f)))};
+          GtfsText::tr("\"%1\" is not a regular file and is not written").arg(shown(f)))};
   }
   for (const auto &[target, bytes] : files) {
     Expected<void, GtfsError> w = writeOne(newFile(target), bytes);
@@ -237,8 +241,8 @@ public:
       const int fd = ::open(path_.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
       if (fd < 0)
         return Unexpected{GtfsError::plain(
-            QStringLiteral("フォルダー「%1」に書き込めません（錠のファイルを作れません: %2）")
-                .arg(shown(dir), QString::fromLocal8Bit(std::strerror(errno))))};
+            GtfsText::tr("cannot write in the folder \"%1\" (cannot make the lock file: %2)")
+                .arg(shown(dir), systemErrorText(errno)))};
       if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
         struct stat held {
         }, named{};
@@ -253,8 +257,8 @@ public:
       ::close(fd);
       if (deadline.hasExpired())
         return Unexpected{GtfsError::plain(
-            QStringLiteral("別の取り込みがフォルダー「%1」に書き込んでいます。終わってからもう一度"
-                           "取り込んでください")
+            GtfsText::tr(
+                "another import is writing in the folder \"%1\"; import again when it has finished")
                 .arg(shown(dir)))};
       QThread::msleep(20);
     }
@@ -295,19 +299,20 @@ private:
 } // namespace
 
 Expected<GtfsMadeRoute, GtfsError> importPattern(const GtfsFeed &feed, const GtfsPattern &pattern,
-                                                 const Targets &t, const MayReplace &mayReplace) {
+                                                 const Targets &t, const MayReplace &mayReplace,
+                                                 const MergeReadings &mergeReadings) {
   if (!feed.hasFares)
-    return Unexpected{GtfsError::plain(
-        QStringLiteral("このフィードには運賃（fare_attributes.txt と fare_rules.txt）がないため、"
-                       "系統にできません"))};
+    return Unexpected{
+        GtfsError::plain(GtfsText::tr("this feed has no fares (fare_attributes.txt and "
+                                      "fare_rules.txt), so it cannot make a route"))};
   GtfsMadeRoute made = GtfsRouteMaker::make(feed, pattern);
   if (!made.ok())
     return Unexpected{made.error};
   for (const QString &f : {t.routeFile, t.tapeFile}) {
     const QFileInfo dir(QFileInfo(f).absolutePath());
     if (!dir.isDir())
-      return Unexpected{GtfsError::plain(
-          QStringLiteral("フォルダー「%1」がありません").arg(shown(dir.filePath())))};
+      return Unexpected{
+          GtfsError::plain(GtfsText::tr("there is no folder \"%1\"").arg(shown(dir.filePath())))};
   }
   FolderLocks locks;
   Expected<void, GtfsError> step = locks.take(t);
@@ -322,12 +327,31 @@ Expected<GtfsMadeRoute, GtfsError> importPattern(const GtfsFeed &feed, const Gtf
     for (const QString &f : inTheWay)
       names << shown(f);
     GtfsError declined =
-        GtfsError::plain(QStringLiteral("「%1」がすでにあるため書き込みませんでした")
-                             .arg(names.join(QStringLiteral("」「"))));
+        GtfsError::plain(GtfsText::tr("nothing was written, for these are there already: \"%1\"")
+                             .arg(names.join(GtfsText::tr("\", \""))));
     declined.kind = GtfsError::Kind::Cancelled;
     return Unexpected{declined};
   }
-  step = write(made, t);
+  std::optional<QByteArray> readings;
+  if (mergeReadings && !t.readingsFile.isEmpty()) {
+    QByteArray file;
+    const QFileInfo info(t.readingsFile);
+    if (info.exists()) {
+      QFile f(t.readingsFile);
+      if (!info.isFile() || !f.open(QIODevice::ReadOnly))
+        return Unexpected{
+            GtfsError::plain(QStringLiteral("読みの辞書「%1」を読めないため取り込みませんでした")
+                                 .arg(shown(t.readingsFile)))};
+      file = f.readAll();
+    }
+    Expected<QByteArray, QString> merged = mergeReadings(file, made.readings);
+    if (!merged)
+      return Unexpected{GtfsError::plain(
+          QStringLiteral("読みの辞書に停留所の読みを入れられないため取り込みませんでした: %1")
+              .arg(merged.error()))};
+    readings = std::move(*merged);
+  }
+  step = write(made, t, readings);
   if (!step)
     return Unexpected{step.error()};
   // The pattern's trips and stop places beside the route.

@@ -1,4 +1,5 @@
 #include "gtfs/GtfsRouteMaker.h"
+#include "gtfs/GtfsText.h"
 
 #include "common/Cp932.h"
 #include "gtfs/FareTable.h"
@@ -62,7 +63,7 @@ QString firstUnencodable(const QString &text) {
 }
 
 QString stopLabel(const QString &name, int j) {
-  return QStringLiteral("%1 番目の停留所「%2」").arg(j).arg(name);
+  return GtfsText::tr("stop %1, \"%2\"").arg(j).arg(name);
 }
 
 } // namespace
@@ -81,17 +82,18 @@ namespace {
 struct StopTexts {
   QStringList names, readings;
   QString destination; // the reading the welcome names the trip bound for
+  QString headsign;    // a loop's headsign that destination reads, else empty
 };
 
 GtfsError stopCountProblem(const GtfsFeed &feed, const GtfsPattern &pattern) {
   const int n = int(pattern.stops.size());
   if (n < 2)
-    return GtfsError::plain(QStringLiteral("パターン %1 は停留所が %2 つしかなく、系統にできません")
+    return GtfsError::plain(GtfsText::tr("pattern %1 has only %2 stops and cannot make a route")
                                 .arg(pattern.id)
                                 .arg(n));
   if (n > MaxStops)
     return GtfsError::plain(
-        QStringLiteral("パターン %1 は停留所が %2 あり、%3 を超えます（%4 で打ち切り）")
+        GtfsText::tr("pattern %1 has %2 stops, more than %3 (cut off at %4)")
             .arg(pattern.id)
             .arg(n)
             .arg(MaxStops)
@@ -105,7 +107,8 @@ GtfsError unencodable(const QString &text, const QString &whose, const QString &
   if (bad.isEmpty())
     return {};
   return GtfsError::plain(
-      QStringLiteral("%1の%2に Shift_JIS（コードページ 932）で表せない文字「%3」があります")
+      GtfsText::tr(
+          "the %2 of %1 has a character that Shift_JIS (code page 932) cannot hold: \"%3\"")
           .arg(whose, what, bad));
 }
 
@@ -120,14 +123,14 @@ Expected<StopTexts, GtfsError> stopTexts(const GtfsFeed &feed, const GtfsPattern
     const QString name = oneLine(feed.stops[size_t(s)].name);
     const QString reading = oneLine(feed.reading(s));
     for (const GtfsError &e :
-         {unencodable(name, stopLabel(name, j), QStringLiteral("名前")),
-          unencodable(reading, stopLabel(name, j), QStringLiteral("読み「%1」").arg(reading))}) {
+         {unencodable(name, stopLabel(name, j), GtfsText::tr("name")),
+          unencodable(reading, stopLabel(name, j), GtfsText::tr("reading \"%1\"").arg(reading))}) {
       if (e.isSet())
         return Unexpected{e};
     }
     if (Cp932::lenB(name) > 65535)
       return Unexpected{
-          GtfsError::plain(QStringLiteral("%1の名前が長すぎます").arg(stopLabel(name, j)))};
+          GtfsError::plain(GtfsText::tr("the name of %1 is too long").arg(stopLabel(name, j)))};
     texts.names << name;
     texts.readings << reading;
   }
@@ -145,11 +148,12 @@ Expected<StopTexts, GtfsError> stopTexts(const GtfsFeed &feed, const GtfsPattern
     }
     reading = oneLine(reading.isEmpty() ? headsign : reading);
     const GtfsError e = unencodable(
-        reading, QStringLiteral("便「%1」").arg(feed.trips[size_t(pattern.firstTrip)].id),
-        QStringLiteral("行先「%1」").arg(headsign));
+        reading, GtfsText::tr("trip \"%1\"").arg(feed.trips[size_t(pattern.firstTrip)].id),
+        GtfsText::tr("headsign \"%1\"").arg(headsign));
     if (e.isSet())
       return Unexpected{e};
     texts.destination = reading;
+    texts.headsign = headsign;
   }
   return texts;
 }
@@ -194,17 +198,17 @@ Expected<std::vector<int>, GtfsError> ticketNumbers(const Fares &fares, const QS
     int j = 1;
     while (numbers[size_t(j - 1)] <= MaxTicketNumbers)
       ++j;
-    return Unexpected{
-        GtfsError::plain(QStringLiteral("整理券番号が %1 まで必要で、%2 を超えます（%3で %4 番目）")
-                             .arg(out.ticketNumbers)
-                             .arg(MaxTicketNumbers)
-                             .arg(stopLabel(names[j - 1], j))
-                             .arg(MaxTicketNumbers + 1))};
+    return Unexpected{GtfsError::plain(
+        GtfsText::tr("ticket numbers up to %1 are needed, more than %2 (at %3, stop %4)")
+            .arg(out.ticketNumbers)
+            .arg(MaxTicketNumbers)
+            .arg(stopLabel(names[j - 1], j))
+            .arg(MaxTicketNumbers + 1))};
   }
   if (out.ticketNumbers > BoardTicketNumbers)
-    out.warnings << QStringLiteral("整理券番号が %1 まであります。LED の運賃表示器に出るのは "
-                                   "%2 番までです（それより上の運賃は液晶表示器の付属ファイルに"
-                                   "書きます）")
+    out.warnings << GtfsText::tr(
+                        "ticket numbers go up to %1; the LED fare board shows up to %2 (the "
+                        "fares above go in the LCD board's extra file)")
                         .arg(out.ticketNumbers)
                         .arg(BoardTicketNumbers);
   return numbers;
@@ -241,13 +245,14 @@ Expected<void, GtfsError> fareRows(const Fares &fares, const std::vector<int> &n
         ++out.ambiguousFares;
       if (!f) {
         if (out.missingFares++ == 0)
-          firstMissing = QStringLiteral("「%1」から「%2」").arg(names[from - 1], names[to - 1]);
+          firstMissing = GtfsText::tr("from \"%1\" to \"%2\"").arg(names[from - 1], names[to - 1]);
         continue;
       }
       if (*f > std::numeric_limits<int16_t>::max()) {
         out.stops.clear();
         return Unexpected{GtfsError::plain(
-            QStringLiteral("%1の整理券番号 %2 の運賃 %3 円が 16 ビットの範囲（%4 まで）を超えます")
+            GtfsText::tr(
+                "the fare of %3 yen for ticket number %2 at %1 is beyond 16 bits (up to %4)")
                 .arg(stopLabel(names[j - 1], j))
                 .arg(k)
                 .arg(*f)
@@ -265,12 +270,11 @@ Expected<void, GtfsError> fareRows(const Fares &fares, const std::vector<int> &n
     out.stops << stop;
   }
   if (out.missingFares > 0)
-    out.warnings << QStringLiteral("運賃が見つからない値が %1 あり、0 円にしました（最初は%2）")
+    out.warnings << GtfsText::tr("%1 fares were not found and were made 0 yen (the first %2)")
                         .arg(out.missingFares)
                         .arg(firstMissing);
   if (out.ambiguousFares > 0)
-    out.warnings << QStringLiteral(
-                        "複数の運賃規則が当てはまる値が %1 あり、いちばん安い運賃にしました")
+    out.warnings << GtfsText::tr("%1 fares matched more than one fare rule; the cheapest was taken")
                         .arg(out.ambiguousFares);
   return {};
 }
@@ -314,12 +318,10 @@ GtfsMadeRoute make(const GtfsFeed &feed, const GtfsPattern &pattern) {
     return out;
   }
   if (feed.unknownFareIds > 0)
-    out.warnings
-        << QStringLiteral(
-               "fare_rules.txt の %1 行が fare_attributes.txt にない fare_id を指しているため"
-               "使いませんでした（最初は %2 行目）")
-               .arg(feed.unknownFareIds)
-               .arg(feed.firstUnknownFareLine);
+    out.warnings << GtfsText::tr("%1 lines of fare_rules.txt name a fare_id that is not in "
+                                 "fare_attributes.txt and were not used (the first at line %2)")
+                        .arg(feed.unknownFareIds)
+                        .arg(feed.firstUnknownFareLine);
   out.announcements = announcements(*texts);
   // The side file: the stops' readings and translations beside the fares
   // above forty.
@@ -334,6 +336,17 @@ GtfsMadeRoute make(const GtfsFeed &feed, const GtfsPattern &pattern) {
     e.name = texts->names[j - 1];
     e.names = names;
   }
+  const auto read = [&out](const QString &written, const QString &reading) {
+    if (written.isEmpty() || reading.isEmpty() || reading == written)
+      return;
+    for (const auto &[w, r] : out.readings)
+      if (w == written)
+        return;
+    out.readings.append({written, reading});
+  };
+  for (qsizetype j = 0; j < texts->names.size(); ++j)
+    read(texts->names[j], texts->readings[j]);
+  read(texts->headsign, texts->destination);
   return out;
 }
 

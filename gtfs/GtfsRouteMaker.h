@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <utility>
+
 namespace soratobi {
 
 struct GtfsFeed;
@@ -23,6 +25,10 @@ struct GtfsMadeRoute {
   // The side file: each stop's reading and translations, and the fares of
   // ticket numbers above the LED board's forty.
   RouteExtras extras;
+  // How the feed reads the names the announcements say (its stops', and a
+  // loop's headsign): written form and reading, one a written form, where
+  // the feed gives a reading other than the name itself.
+  QList<std::pair<QString, QString>> readings;
   int ticketNumbers = 0;  // the highest ticket number
   int missingFares = 0;   // values written as 0 for want of a fare
   int ambiguousFares = 0; // values where several fare rules matched

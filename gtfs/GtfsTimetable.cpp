@@ -1,4 +1,5 @@
 #include "gtfs/GtfsTimetable.h"
+#include "gtfs/GtfsText.h"
 
 #include "common/SafeFile.h"
 #include "gtfs/GtfsFeed.h"
@@ -98,8 +99,8 @@ Expected<void, GtfsError> GtfsTimetable::write(const RouteTimetable &timetable,
   for (const auto &[path, bytes] : files) {
     const SafeFile::Result r = SafeFile::write(path, bytes);
     if (!r.ok())
-      return Unexpected{GtfsError::plain(QStringLiteral("「%1」を書き込めません: %2")
-                                             .arg(QDir::toNativeSeparators(path), r.reason))};
+      return Unexpected{GtfsError::plain(
+          GtfsText::tr("cannot write \"%1\": %2").arg(QDir::toNativeSeparators(path), r.reason))};
   }
   return {};
 }

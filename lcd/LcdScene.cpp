@@ -252,7 +252,7 @@ QFont LcdFonts::font(Script script, double pixelSize, bool bold) const {
   const QString &family = families_[int(script)];
   if (!family.isEmpty())
     f.setFamilies({family});
-  f.setPixelSize(std::max(1, int(pixelSize + 0.5)));
+  f.setPixelSize(std::max(1, int(std::lround(pixelSize))));
   f.setWeight(bold ? QFont::Bold : QFont::Normal);
   f.setHintingPreference(QFont::PreferNoHinting);
   return f;

@@ -28,6 +28,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
@@ -463,6 +464,26 @@ void ControlPanel::openOptions() {
   // The stop name starts afresh in whatever the dialog set.
   if (svc_.trip)
     svc_.trip->restartStopName();
+}
+
+void ControlPanel::editAnnouncements() {
+  if (svc_.editAnnouncements)
+    svc_.editAnnouncements(routeEntry_->routeEntered(frontEntryPanel()));
+}
+
+// The panel's menu: the announcement editor. A disabled announcement group
+// (no announcements loaded yet) passes the press on to the panel.
+void ControlPanel::contextMenuEvent(QContextMenuEvent *event) {
+  if (!svc_.editAnnouncements) {
+    event->ignore();
+    return;
+  }
+  QMenu menu(this);
+  menu.setAccessibleName(QStringLiteral("集中操作盤のメニュー"));
+  connect(menu.addAction(EditAnnouncementsCaption), &QAction::triggered, this,
+          &ControlPanel::editAnnouncements);
+  menu.exec(event->globalPos());
+  event->accept();
 }
 
 void ControlPanel::showVersion() {

@@ -39,6 +39,9 @@ struct PanelServices {
   BoardWindow *board = nullptr;
   // Opens the options dialog and returns when it is closed.
   std::function<void()> editOptions;
+  // Opens the announcement editor on the announcement file of the route
+  // number entered.
+  std::function<void(const QString &routeNumber)> editAnnouncements;
   // The announcements, whose group on the panel they enable.
   Announcements *tape = nullptr;
   // The program file's base name ("472") and version ("4.0.0").
@@ -126,6 +129,10 @@ public:
   void copyTicket();
   void openOptions();
   void showVersion();
+  // アナウンス編集...: the announcement editor on the route entered on the
+  // entry panel in front (the panel's menu, also on its announcement group).
+  void editAnnouncements();
+  static inline const QString EditAnnouncementsCaption = QStringLiteral("アナウンス編集...");
 
   // Presses what the driver presses for action, through actions(): the same
   // button or key as the driver would, so a press the panel would not take
@@ -166,6 +173,7 @@ public:
 protected:
   void closeEvent(QCloseEvent *event) override;
   void showEvent(QShowEvent *event) override;
+  void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
   void buildBacklightGroup();

@@ -127,8 +127,17 @@ RenderCommandLine::parse(const QStringList &arguments) {
   setUp(parser);
   if (!parser.parse(arguments))
     return Refusal{parser.errorText()};
-  if (parser.isSet(HelpName))
-    return Answer{parser.helpText()};
+  if (parser.isSet(HelpName)) {
+    // Qt names the program by the path that started it; messages name it
+    // by its name.
+    QString text = parser.helpText();
+    const QString started = QCoreApplication::arguments().value(0);
+    const qsizetype firstLine = text.indexOf(QLatin1Char('\n'));
+    if (!started.isEmpty() && firstLine > 0)
+      text.replace(0, firstLine,
+                   text.left(firstLine).replace(started, QStringLiteral("soratobi-render")));
+    return Answer{text};
+  }
   if (parser.isSet(VersionName))
     return Answer{
         QStringLiteral("soratobi-render %1\n").arg(QCoreApplication::applicationVersion())};

@@ -2,12 +2,23 @@
 
 #include "common/InputFile.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
 #include <algorithm>
 
 namespace soratobi {
+
+namespace {
+
+// The faults of timetables and stop places, in the program's language
+// (translations/).
+class TimetableText {
+  Q_DECLARE_TR_FUNCTIONS(TimetableText)
+};
+
+} // namespace
 
 // ---------------------------------------------------------------- times
 
@@ -119,7 +130,7 @@ std::optional<QList<QDate>> parseDates(QStringView text) {
 }
 
 Error lineError(const QString &file, int line, const QString &what) {
-  return Error{75, QStringLiteral("%1 の %2 行目: %3").arg(file).arg(line).arg(what)};
+  return Error{75, TimetableText::tr("%1 line %2: %3").arg(file).arg(line).arg(what)};
 }
 
 // The lines after the header, which must be header. Blank lines are
@@ -133,15 +144,15 @@ Expected<QList<std::pair<int, QStringList>>> rows(const QByteArray &bytes, const
   const QStringList lines = text.split(QLatin1Char('\n'));
   if (lines.isEmpty() || lines.front().trimmed() != QLatin1String(header))
     return Unexpected{lineError(
-        file, 1, QStringLiteral("見出しの行が「%1」ではありません").arg(QLatin1String(header)))};
+        file, 1, TimetableText::tr("the header line is not \"%1\"").arg(QLatin1String(header)))};
   QList<std::pair<int, QStringList>> out;
   for (qsizetype i = 1; i < lines.size(); ++i) {
     if (lines[i].trimmed().isEmpty())
       continue;
     const std::optional<QStringList> fields = splitCsvLine(lines[i]);
     if (!fields || fields->size() != columns)
-      return Unexpected{lineError(file, int(i + 1),
-                                  QStringLiteral("項目が %1 個の行ではありません").arg(columns))};
+      return Unexpected{lineError(
+          file, int(i + 1), TimetableText::tr("the line does not have %1 fields").arg(columns))};
     out.push_back({int(i + 1), *fields});
   }
   return out;
@@ -239,14 +250,14 @@ QByteArray stopsFile(const std::vector<StopPlace> &stops) {
 }
 
 Expected<std::vector<TimetableTrip>> parseTrips(const QByteArray &bytes) {
-  const QString file = QStringLiteral("便の時刻表");
+  const QString file = TimetableText::tr("the trips' timetable");
   const auto read = rows(bytes, file, TripsHeader, 9);
   if (!read)
     return Unexpected{read.error()};
   std::vector<TimetableTrip> trips;
   for (const auto &[line, f] : *read) {
     if (f[0].isEmpty())
-      return Unexpected{lineError(file, line, QStringLiteral("便の ID が空です"))};
+      return Unexpected{lineError(file, line, TimetableText::tr("the trip's ID is empty"))};
     if (trips.empty() || trips.back().id != f[0]) {
       TimetableTrip t;
       t.id = f[0];
@@ -254,7 +265,8 @@ Expected<std::vector<TimetableTrip>> parseTrips(const QByteArray &bytes) {
             return c != QLatin1Char('0') && c != QLatin1Char('1');
           }))
         return Unexpected{lineError(
-            file, line, QStringLiteral("曜日「%1」が 0 と 1 の 7 文字ではありません").arg(f[1]))};
+            file, line,
+            TimetableText::tr("the days \"%1\" are not seven characters of 0 and 1").arg(f[1]))};
       for (int d = 0; d < 7; ++d)
         t.service.weekdays[size_t(d)] = f[1][d] == QLatin1Char('1');
       const std::optional<QDate> start = parseDate(f[2]);
@@ -262,7 +274,7 @@ Expected<std::vector<TimetableTrip>> parseTrips(const QByteArray &bytes) {
       const std::optional<QList<QDate>> added = parseDates(f[4]);
       const std::optional<QList<QDate>> removed = parseDates(f[5]);
       if (!start || !end || !added || !removed)
-        return Unexpected{lineError(file, line, QStringLiteral("日付が YYYYMMDD ではありません"))};
+        return Unexpected{lineError(file, line, TimetableText::tr("a date is not YYYYMMDD"))};
       t.service.start = *start;
       t.service.end = *end;
       t.service.added = *added;
@@ -274,21 +286,23 @@ Expected<std::vector<TimetableTrip>> parseTrips(const QByteArray &bytes) {
     const std::optional<int> arrival = ServiceTime::parse(f[7]);
     const std::optional<int> departure = ServiceTime::parse(f[8]);
     if (!ok || stop < 1 || stop > 301)
-      return Unexpected{
-          lineError(file, line, QStringLiteral("停留所「%1」が 1〜301 ではありません").arg(f[6]))};
+      return Unexpected{lineError(
+          file, line, TimetableText::tr("the stop \"%1\" is not from 1 to 301").arg(f[6]))};
     if (!arrival || !departure || *departure < *arrival)
       return Unexpected{
-          lineError(file, line, QStringLiteral("時刻「%1」「%2」が読めません").arg(f[7], f[8]))};
+          lineError(file, line,
+                    TimetableText::tr("the times \"%1\", \"%2\" cannot be read").arg(f[7], f[8]))};
     TimetableTrip &t = trips.back();
     if (!t.times.empty() && *arrival < t.times.back().departure)
-      return Unexpected{lineError(file, line, QStringLiteral("時刻が前の停留所より前です"))};
+      return Unexpected{
+          lineError(file, line, TimetableText::tr("the time is before the stop before it"))};
     t.times.push_back(TimetableStop{stop - 1, *arrival, *departure});
   }
   return trips;
 }
 
 Expected<std::vector<StopPlace>> parseStops(const QByteArray &bytes) {
-  const QString file = QStringLiteral("停留所の位置");
+  const QString file = TimetableText::tr("the stops' places");
   const auto read = rows(bytes, file, StopsHeader, 5);
   if (!read)
     return Unexpected{read.error()};
@@ -304,9 +318,10 @@ Expected<std::vector<StopPlace>> parseStops(const QByteArray &bytes) {
     const double lon = f[4].toDouble(&okLon);
     if (!okStop || stop != int(stops.size()) + 1)
       return Unexpected{lineError(
-          file, line, QStringLiteral("停留所の番号が %1 ではありません").arg(stops.size() + 1))};
+          file, line, TimetableText::tr("the stop's number is not %1").arg(stops.size() + 1))};
     if (!okLat || !okLon || lat < -90 || lat > 90 || lon < -180 || lon > 180)
-      return Unexpected{lineError(file, line, QStringLiteral("緯度・経度が範囲外です"))};
+      return Unexpected{
+          lineError(file, line, TimetableText::tr("the latitude or longitude is out of range"))};
     stops.push_back(StopPlace{f[1], f[2], lat, lon, true});
   }
   return stops;
@@ -317,8 +332,8 @@ Expected<RouteTimetable> read(const QString &fareDir, const QString &routeKey) {
   const QString trips = tripsPath(fareDir, routeKey);
   if (!QFileInfo::exists(trips))
     return Unexpected{
-        Error{53, QStringLiteral("系統 %1 の時刻表がありません (%2)").arg(routeKey, trips)}};
-  const auto tripBytes = InputFile::readAll(trips, MaxBytes, QStringLiteral("時刻表"));
+        Error{53, TimetableText::tr("route %1 has no timetable (%2)").arg(routeKey, trips)}};
+  const auto tripBytes = InputFile::readAll(trips, MaxBytes, TimetableText::tr("a timetable"));
   if (!tripBytes)
     return Unexpected{Error{75, tripBytes.error().text()}};
   auto parsed = parseTrips(*tripBytes);
@@ -327,7 +342,8 @@ Expected<RouteTimetable> read(const QString &fareDir, const QString &routeKey) {
   out.trips = std::move(*parsed);
   const QString stops = stopsPath(fareDir, routeKey);
   if (QFileInfo::exists(stops)) {
-    const auto stopBytes = InputFile::readAll(stops, MaxBytes, QStringLiteral("停留所の位置"));
+    const auto stopBytes =
+        InputFile::readAll(stops, MaxBytes, TimetableText::tr("the stops' places"));
     if (!stopBytes)
       return Unexpected{Error{75, stopBytes.error().text()}};
     auto places = parseStops(*stopBytes);

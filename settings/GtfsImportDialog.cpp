@@ -5,6 +5,7 @@
 #include "gtfs/FeedSource.h"
 #include "gtfs/GtfsImport.h"
 #include "gtfs/GtfsRouteMaker.h"
+#include "sound/ReadingDictionary.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -373,8 +374,8 @@ bool GtfsImportDialog::importSelected() {
     m.defaultAnswer = Message::Answer::No;
     return messages_.show(m) == Message::Answer::Yes;
   };
-  const Expected<GtfsMadeRoute, GtfsError> imported =
-      GtfsImport::importPattern(feed_, pattern, targets, askToReplace);
+  const Expected<GtfsMadeRoute, GtfsError> imported = GtfsImport::importPattern(
+      feed_, pattern, targets, askToReplace, ReadingDictionary::mergeForImport);
   if (!imported) {
     if (imported.error().cancelled())
       say(QStringLiteral("上書きせずに取りやめました。"));
@@ -386,13 +387,14 @@ bool GtfsImportDialog::importSelected() {
   const GtfsMadeRoute &made = *imported;
   QString text =
       QStringLiteral(
-          "取り込みました。\n運賃データ：%1\n放送用データ：%2\n"
+          "取り込みました。\n運賃データ：%1\n放送用データ：%2\n読みの辞書：%6\n"
           "停留所 %3、整理券番号 %4 まで。操作盤で系統 %5 を入力してリセットしてください。")
           .arg(QDir::toNativeSeparators(targets.routeFile),
                QDir::toNativeSeparators(targets.tapeFile))
           .arg(made.stops.size())
           .arg(made.ticketNumbers)
-          .arg(routeNumber_->text());
+          .arg(routeNumber_->text())
+          .arg(QDir::toNativeSeparators(targets.readingsFile));
   for (const QString &w : made.warnings)
     text += QStringLiteral("\n警告：") + w;
   say(text);

@@ -272,8 +272,10 @@ AnnouncementEditor::AnnouncementEditor(Services services, QWidget *parent)
   });
   connect(model_.get(), &AnnouncementTableModel::readingEdited, this,
           &AnnouncementEditor::editReading);
-  connect(table_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-          &AnnouncementEditor::updateButtons);
+  connect(table_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
+    updateButtons();
+    prepareSpeech();
+  });
   updateButtons();
 }
 
@@ -365,6 +367,7 @@ void AnnouncementEditor::documentChanged() {
   select(std::min(row, document_.count() - 1));
   updateButtons();
   updateReadings();
+  prepareSpeech();
 }
 
 int AnnouncementEditor::currentRow() const {
@@ -452,6 +455,19 @@ void AnnouncementEditor::editReading(int row, const QString &reading) {
   status_->setText(QStringLiteral("読みの辞書に「%1」を「%2」と書き加えました。")
                        .arg(entry->written, entry->reading));
   updateReadings();
+}
+
+void AnnouncementEditor::prepareSpeech() {
+  if (!services_.prepare)
+    return;
+  const int row = currentRow();
+  QStringList texts;
+  if (row >= 0 && row < document_.count())
+    texts << document_.entry(row).text;
+  for (const AnnouncementEntry &e : document_.entries())
+    if (!texts.contains(e.text))
+      texts << e.text;
+  services_.prepare(texts);
 }
 
 void AnnouncementEditor::updateReadings() {

@@ -71,6 +71,10 @@ public:
     std::function<std::optional<QList<AnalysedWord>>(const QString &)> analyse;
     // The user's readings dictionary file (under the route folder's).
     QString userDictionary;
+    // Has the speech of these texts made ready, the most wanted first, so
+    // that ▶ speaks at once: the selected entry's, then the others of the
+    // document; may be empty.
+    std::function<void(const QStringList &texts)> prepare = {};
   };
 
   AnnouncementEditor(Services services, QWidget *parent = nullptr);
@@ -86,6 +90,8 @@ public:
   AnnouncementTableModel &model() { return *model_; }
   // The route folder's dictionary file.
   QString routeDictionary() const;
+  // The announcement file opened.
+  const QString &path() const { return path_; }
 
 signals:
   // The file was written.
@@ -106,6 +112,7 @@ private:
   void playEntry();
   void editReading(int row, const QString &reading);
   void updateReadings();
+  void prepareSpeech();
   ReadingDictionary dictionaries() const;
   bool confirmClose();
 

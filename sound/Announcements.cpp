@@ -2,7 +2,13 @@
 
 #include "common/Logging.h"
 #include "common/OsInfo.h"
+#include "sound/ReadingDictionary.h"
 #include "sound/SoundPlayer.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+
+#include <algorithm>
 
 namespace soratobi {
 
@@ -60,6 +66,7 @@ void Announcements::initSpeech() {
     engine_ = createEngine_();
   else
     engine_.reset();
+  readingsGiven_ = false;
   data_.speechAvailable = engine_ != nullptr;
   if (view_.setGroupCaption)
     view_.setGroupCaption(data_.speechAvailable ? CaptionAvailable : CaptionUnavailable);
@@ -68,7 +75,50 @@ void Announcements::initSpeech() {
     noteNoSound();
 }
 
-void Announcements::releaseSpeech() { engine_.reset(); }
+void Announcements::releaseSpeech() {
+  engine_.reset();
+  readingsGiven_ = false;
+}
+
+void Announcements::setReadingsFolder(const QString &folder) {
+  QString dir = folder;
+  while (dir.endsWith(QLatin1Char('\\')) || dir.endsWith(QLatin1Char('/')))
+    dir.chop(1);
+  readingsFolder_ = dir;
+}
+
+void Announcements::refreshReadings() {
+  if (!engine_)
+    return;
+  const QStringList files{ReadingDictionary::userFile(),
+                          readingsFolder_.isEmpty()
+                              ? QString()
+                              : readingsFolder_ + QLatin1Char('/') + ReadingDictionary::fileName()};
+  QString stamp;
+  for (const QString &file : files) {
+    const QFileInfo info(file);
+    stamp += QStringLiteral("%1 %2 %3\n")
+                 .arg(file)
+                 .arg(info.exists() ? info.size() : -1)
+                 .arg(info.exists() ? info.lastModified().toMSecsSinceEpoch() : 0);
+  }
+  if (readingsGiven_ && stamp == readingsStamp_)
+    return;
+  readingsStamp_ = stamp;
+  readingsGiven_ = true;
+  // The user's, then the route folder's over it.
+  ReadingDictionary readings;
+  for (const QString &file : files) {
+    if (file.isEmpty())
+      continue;
+    const Expected<ReadingDictionary, DictionaryError> d = ReadingDictionary::load(file);
+    if (d)
+      readings.overlay(*d);
+    else
+      qCWarning(lcSound).noquote() << d.error().text();
+  }
+  engine_->setReadings(readings);
+}
 
 QString Announcements::announcementPath(const QString &folder, const QString &key) {
   QString dir = folder;
@@ -83,6 +133,7 @@ QString Announcements::announcementPath(const QString &folder, const QString &ke
 AnnouncementLoadResult Announcements::loadForRoute(const QString &folder, const QString &key) {
   if (isVista())
     return {false, QStringLiteral("announcements are not used on this system"), 0};
+  setReadingsFolder(folder);
   AnnouncementLoadResult r = data_.load(announcementPath(folder, key));
   if (!r.ok) {
     setGroupEnabled(false);
@@ -96,6 +147,19 @@ AnnouncementLoadResult Announcements::loadForRoute(const QString &folder, const 
   // Made while the lamp test runs.
   prepareAhead();
   return r;
+}
+
+bool Announcements::reloadForRoute(const QString &folder, const QString &key) {
+  if (isVista() || speaking())
+    return false;
+  AnnouncementData fresh;
+  fresh.speechAvailable = data_.speechAvailable;
+  if (!fresh.load(announcementPath(folder, key)).ok)
+    return false;
+  fresh.current = std::min(data_.current, fresh.entryCount);
+  data_ = std::move(fresh);
+  prepareAhead();
+  return true;
 }
 
 void Announcements::playChime(const QString &file, const char *alias,
@@ -135,12 +199,32 @@ void Announcements::announceBack() {
   prepareAhead();
 }
 
-void Announcements::prepareAhead() {
+bool Announcements::playEntry(const AnnouncementEntry &entry) {
+  if (!engine_)
+    return false;
+  const AnnouncementOptions o = options_ ? options_() : AnnouncementOptions{};
+  const QString *chime = o.chimeAlways ? &o.alwaysChime : flagChime(o, entry.soundFlag);
+  if (chime)
+    playChime(*chime, "S3", o);
+  return speakText(entry.text);
+}
+
+void Announcements::prepareTexts(const QStringList &texts) { prepareAhead(texts); }
+
+bool Announcements::speaking() const {
+  if (!engine_)
+    return false;
+  const SpeechEngine::State state = engine_->speechState();
+  return state == SpeechEngine::State::Synthesising || state == SpeechEngine::State::Speaking;
+}
+
+void Announcements::prepareAhead(const QStringList &first) {
   if (!engine_)
     return;
+  refreshReadings();
   // 送り speaks the entry after the position, 戻し the one before it; two
   // presses go one further, and so on. The entry at the position comes last.
-  QStringList texts;
+  QStringList texts = first;
   const int32_t here = data_.current;
   for (int32_t d = 1; d <= data_.entryCount; ++d)
     for (const int32_t index : {here + d, here - d})
@@ -153,9 +237,14 @@ void Announcements::prepareAhead() {
 
 bool Announcements::speakEntry(int32_t index) {
   const AnnouncementEntry *e = data_.entry(index);
-  if (!engine_ || !e)
+  return e && speakText(e->text);
+}
+
+bool Announcements::speakText(const QString &text) {
+  if (!engine_)
     return false;
-  if (!engine_->stopSpeech() || !engine_->speakText(e->text))
+  refreshReadings();
+  if (!engine_->stopSpeech() || !engine_->speakText(text))
     return false;
   if (engine_->speechState() == SpeechEngine::State::Failed)
     return engine_->stopSpeech();

@@ -51,14 +51,34 @@ public:
   // Drops the speech engine.
   void releaseSpeech();
 
+  // The announcement folder whose readings dictionary applies (over the
+  // user's); loadForRoute sets it too. The dictionaries are read again
+  // whenever their files changed, before an announcement is spoken or made
+  // ready, and handed to the speech engine.
+  void setReadingsFolder(const QString &folder);
+
   // Loads folder + key + "tp.csv". folder is empty or ends in a path
   // separator ("\" or "/"). On success with speech available the group and
   // its buttons are enabled; on a failure the group is disabled. Nothing is
   // reported to the user; the result says what happened.
   AnnouncementLoadResult loadForRoute(const QString &folder, const QString &key);
 
+  // Loads the route's announcement file again after it was edited, keeping
+  // the position (within the new count). False, with the old announcements
+  // kept, when speech is still playing or the file does not load.
+  bool reloadForRoute(const QString &folder, const QString &key);
+
   // 送り: the next announcement, after its chime on "S3".
   void announceNext();
+  // An announcement that is not necessarily loaded (the editor's), played as
+  // 送り plays one: the chime of its sound flag, then its speech. False
+  // when there is no speech engine or it fails.
+  bool playEntry(const AnnouncementEntry &entry);
+  // Has the engine make texts ready first (the editor's), then what 送り
+  // and 戻し speak from here.
+  void prepareTexts(const QStringList &texts);
+  // Whether the engine is making or speaking a text.
+  bool speaking() const;
   // 戻し: the previous announcement, after its chime on "S2".
   void announceBack();
   // Speaks announcement index (1..entryCount). False on any failure.
@@ -86,8 +106,10 @@ private:
   void setGroupEnabled(bool on);
   void noteNoSound();
   // Has the engine make every entry ready, those 送り and 戻し speak from
-  // here first.
-  void prepareAhead();
+  // here first (after the texts given first).
+  void prepareAhead(const QStringList &first = {});
+  bool speakText(const QString &text);
+  void refreshReadings();
 
   AnnouncementData &data_;
   SoundPlayer &player_;
@@ -95,6 +117,11 @@ private:
   EngineFactory createEngine_;
   OsNameSource osName_;
   std::unique_ptr<SpeechEngine> engine_;
+  QString readingsFolder_;
+  // The dictionaries' files as last read (path, size, time), and whether
+  // the engine has them.
+  QString readingsStamp_;
+  bool readingsGiven_ = false;
   AnnouncementGroupView view_;
   bool noSound_ = false;
   bool warned_ = false;

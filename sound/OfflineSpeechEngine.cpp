@@ -2,6 +2,7 @@
 
 #include "sound/OfflineSoundPlayer.h"
 #include "sound/OpenJTalkProcess.h"
+#include "sound/SpeechAnalysis.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -31,25 +32,29 @@ std::unique_ptr<OfflineSpeechEngine> OfflineSpeechEngine::create(OfflineSoundPla
   return std::make_unique<OfflineSpeechEngine>(player, std::move(voice), settingsFile);
 }
 
-std::optional<std::shared_future<QByteArray>> OfflineSpeechEngine::synthesis(const Key &key) {
+std::optional<std::shared_future<OfflineSpeechEngine::Made>>
+OfflineSpeechEngine::synthesis(const Key &key) {
   const auto known = std::find_if(syntheses_.begin(), syntheses_.end(),
                                   [&key](const Synthesis &s) { return s.key == key; });
   if (known != syntheses_.end()) {
     syntheses_.splice(syntheses_.begin(), syntheses_, known);
-    return syntheses_.front().wav;
+    return syntheses_.front().made;
   }
   if (!tmp_)
     tmp_.emplace();
   if (!tmp_->isValid())
     return std::nullopt;
   const QString out = tmp_->filePath(QStringLiteral("speech%1.wav").arg(++started_));
-  std::shared_future<QByteArray> wav =
-      std::async(std::launch::async, [voice = voice_, key, out, timeout = timeoutMs_] {
-        return OpenJTalkProcess::synthesise(voice, key.text, key.settings, out, timeout);
+  std::shared_future<Made> made =
+      std::async(std::launch::async, [voice = voice_, readings = readings_, key, out,
+                                      timeout = timeoutMs_] {
+        const QString spoken = SpeechAnalysis::withReadings(voice, readings, key.text);
+        return Made{spoken,
+                    OpenJTalkProcess::synthesise(voice, spoken, key.settings, out, timeout)};
       }).share();
-  syntheses_.push_front(Synthesis{key, wav});
+  syntheses_.push_front(Synthesis{key, made});
   trim();
-  return wav;
+  return made;
 }
 
 void OfflineSpeechEngine::forget(const Key &key) {
@@ -60,7 +65,7 @@ void OfflineSpeechEngine::trim() {
   auto it = syntheses_.end();
   while (int(syntheses_.size()) > DefaultKept && it != syntheses_.begin()) {
     --it;
-    if (it->wav.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+    if (it->made.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
       it = syntheses_.erase(it);
   }
 }
@@ -71,9 +76,11 @@ bool OfflineSpeechEngine::speakText(const QString &text) {
   if (lastText_.isEmpty())
     return true;
   const Key key{lastText_, settings_};
-  const std::optional<std::shared_future<QByteArray>> made = synthesis(key);
+  const std::optional<std::shared_future<Made>> made = synthesis(key);
   // Here the virtual time stands still until the sound is there.
-  const QByteArray wav = made ? made->get() : QByteArray();
+  const QByteArray wav = made ? made->get().wav : QByteArray();
+  if (made)
+    lastText_ = made->get().spoken;
   if (wav.isEmpty()) {
     // A failure is not kept: the next request tries again.
     forget(key);
@@ -90,6 +97,14 @@ void OfflineSpeechEngine::prepareTexts(const QStringList &texts) {
     if (!spoken.isEmpty())
       synthesis({spoken, settings_});
   }
+}
+
+void OfflineSpeechEngine::setReadings(const ReadingDictionary &readings) {
+  if (readings.entries() == readings_.entries())
+    return;
+  readings_ = readings;
+  // What was made said the names otherwise.
+  syntheses_.clear();
 }
 
 bool OfflineSpeechEngine::stopSpeech() {

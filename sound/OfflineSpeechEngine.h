@@ -1,6 +1,7 @@
 #pragma once
 
 #include "sound/OpenJTalkVoice.h"
+#include "sound/ReadingDictionary.h"
 #include "sound/SpeechEngine.h"
 #include "sound/SpeechPreparer.h"
 #include "sound/SpeechSettings.h"
@@ -26,7 +27,10 @@ class OfflineSoundPlayer;
 //
 // Texts handed to prepareTexts are synthesised ahead on threads of their
 // own, so that speaking them waits less; what was made is kept by text and
-// voice settings, the most recently used few.
+// voice settings, the most recently used few. The readings dictionaries
+// apply as live: on those threads, each text's spoken form is worked out
+// (with the engine's analysis where a written form occurs) before it is
+// synthesised.
 class OfflineSpeechEngine : public SpeechEngine {
 public:
   // A synthesis that takes longer than this is given up, as live.
@@ -52,26 +56,32 @@ public:
   bool stopSpeech() override;
   State speechState() override;
   void prepareTexts(const QStringList &texts) override;
+  void setReadings(const ReadingDictionary &readings) override;
   // There is no one to show a dialog to.
   bool showSettingsDialog(QWidget *owner, const QString &title) override;
 
   // The stored settings, brought into their ranges.
   const SpeechSettings &settings() const { return settings_; }
   void setTimeoutMs(int ms) { timeoutMs_ = ms; }
-  // The text handed to the synthesiser last.
+  // The text handed to the synthesiser last (the readings applied).
   const QString &lastText() const { return lastText_; }
   // Syntheses started so far.
   int started() const { return started_; }
 
 private:
   using Key = SpeechPreparer::Key;
+  // What a synthesis made: the text as synthesised and its sound.
+  struct Made {
+    QString spoken;
+    QByteArray wav;
+  };
   struct Synthesis {
-    Key key;
-    std::shared_future<QByteArray> wav;
+    Key key; // by the text as given (made speakable)
+    std::shared_future<Made> made;
   };
 
   // The synthesis of key, kept or started now; nullopt when none can start.
-  std::optional<std::shared_future<QByteArray>> synthesis(const Key &key);
+  std::optional<std::shared_future<Made>> synthesis(const Key &key);
   void forget(const Key &key);
   // Lets the least recently used finished syntheses go.
   void trim();
@@ -79,6 +89,7 @@ private:
   OfflineSoundPlayer &player_;
   OpenJTalkVoice voice_;
   SpeechSettings settings_;
+  ReadingDictionary readings_;
   int timeoutMs_ = DefaultTimeoutMs;
   QString lastText_;
   bool failed_ = false;

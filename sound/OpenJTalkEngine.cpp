@@ -6,9 +6,12 @@
 
 #include "common/Logging.h"
 #include "sound/SoundTrim.h"
+#include "sound/SpeechAnalysis.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QFutureWatcher>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace soratobi {
 
@@ -115,10 +118,42 @@ void OpenJTalkEngine::play(const QByteArray &wav) {
 
 bool OpenJTalkEngine::speakText(const QString &text) { return speakWith(text, settings_); }
 
+std::optional<QString> OpenJTalkEngine::spokenForm(const QString &speakable) const {
+  const QList<ReadingEntry> &entries = readings_.entries();
+  if (std::none_of(entries.cbegin(), entries.cend(),
+                   [&speakable](const ReadingEntry &e) { return speakable.contains(e.written); }))
+    return speakable;
+  const auto found = spokenForms_.constFind(speakable);
+  if (found != spokenForms_.cend())
+    return *found;
+  return std::nullopt;
+}
+
+void OpenJTalkEngine::findSpokenForms(const QStringList &texts, std::function<void()> then) {
+  auto *watcher = new QFutureWatcher<QList<QPair<QString, QString>>>(this);
+  const int generation = readingsGeneration_;
+  connect(watcher, &QFutureWatcherBase::finished, this,
+          [this, watcher, generation, then = std::move(then)] {
+            watcher->deleteLater();
+            if (generation != readingsGeneration_)
+              return;
+            for (const auto &[text, spoken] : watcher->result())
+              spokenForms_.insert(text, spoken);
+            then();
+          });
+  watcher->setFuture(QtConcurrent::run([voice = voice_, readings = readings_, texts] {
+    QList<QPair<QString, QString>> forms;
+    for (const QString &text : texts)
+      forms.append({text, SpeechAnalysis::withReadings(voice, readings, text)});
+    return forms;
+  }));
+}
+
 bool OpenJTalkEngine::speakWith(const QString &text, const SpeechSettings &settings) {
   stopSpeech();
-  lastText_ = OpenJTalkVoice::speakableText(text);
-  if (lastText_.isEmpty())
+  const QString speakable = OpenJTalkVoice::speakableText(text);
+  lastText_ = speakable;
+  if (speakable.isEmpty())
     return true;
   if (!workDir()) {
     failed_ = true;
@@ -126,18 +161,62 @@ bool OpenJTalkEngine::speakWith(const QString &text, const SpeechSettings &setti
   }
   const SpeechSettings voice = settings.clamped();
   volume_ = voice.volume;
-  preparer_.request({lastText_, voice});
-  return !failed_;
+  if (const std::optional<QString> spoken = spokenForm(speakable)) {
+    lastText_ = *spoken;
+    preparer_.request({lastText_, voice});
+    return !failed_;
+  }
+  speakWhenFormKnown(speakable, voice);
+  return true;
+}
+
+// A text not made ahead: its form is worked out first, and it is spoken
+// then unless stopped meanwhile.
+void OpenJTalkEngine::speakWhenFormKnown(const QString &speakable, const SpeechSettings &voice) {
+  waitingForm_ = speakable;
+  waitingVoice_ = voice;
+  findSpokenForms({speakable}, [this, speakable] {
+    if (waitingForm_ != speakable)
+      return;
+    waitingForm_.clear();
+    lastText_ = spokenForm(speakable).value_or(speakable);
+    preparer_.request({lastText_, waitingVoice_});
+  });
 }
 
 void OpenJTalkEngine::prepareTexts(const QStringList &texts) {
-  QStringList spoken;
+  aheadGiven_ = texts;
+  QStringList spoken, unknown;
   for (const QString &text : texts) {
     const QString s = OpenJTalkVoice::speakableText(text);
-    if (!s.isEmpty() && !spoken.contains(s))
-      spoken.append(s);
+    if (s.isEmpty())
+      continue;
+    const std::optional<QString> form = spokenForm(s);
+    if (!form)
+      unknown.append(s);
+    else if (!spoken.contains(*form))
+      spoken.append(*form);
   }
   prepareSpoken(spoken);
+  // The others once their forms are known, in the order given.
+  if (!unknown.isEmpty())
+    findSpokenForms(unknown, [this, texts] {
+      if (aheadGiven_ == texts)
+        prepareTexts(texts);
+    });
+}
+
+void OpenJTalkEngine::setReadings(const ReadingDictionary &readings) {
+  if (readings.entries() == readings_.entries())
+    return;
+  readings_ = readings;
+  spokenForms_.clear();
+  ++readingsGeneration_;
+  // A text waiting for its form is spoken as the new readings have it.
+  if (!waitingForm_.isEmpty())
+    speakWhenFormKnown(waitingForm_, waitingVoice_);
+  if (!aheadGiven_.isEmpty())
+    prepareTexts(aheadGiven_);
 }
 
 void OpenJTalkEngine::prepareSpoken(const QStringList &spoken) {
@@ -149,6 +228,7 @@ void OpenJTalkEngine::prepareSpoken(const QStringList &spoken) {
 }
 
 bool OpenJTalkEngine::stopSpeech() {
+  waitingForm_.clear();
   preparer_.cancelRequest();
   player_.stopSpeech();
   failed_ = false;
@@ -158,7 +238,7 @@ bool OpenJTalkEngine::stopSpeech() {
 SpeechEngine::State OpenJTalkEngine::speechState() {
   if (failed_)
     return State::Failed;
-  if (preparer_.waiting())
+  if (preparer_.waiting() || !waitingForm_.isEmpty())
     return State::Synthesising;
   return player_.speechPlaying() ? State::Speaking : State::Idle;
 }

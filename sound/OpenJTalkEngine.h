@@ -1,15 +1,18 @@
 #pragma once
 
 #include "sound/OpenJTalkVoice.h"
+#include "sound/ReadingDictionary.h"
 #include "sound/SpeechDiskCache.h"
 #include "sound/SpeechEngine.h"
 #include "sound/SpeechPreparer.h"
 #include "sound/SpeechSettings.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QObject>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -26,6 +29,14 @@ class SoundPlayer;
 // again. What was made is also kept on disk (SpeechDiskCache), so a route
 // spoken before is ready at once, also after a restart. The voice settings
 // live in an INI file.
+//
+// The readings dictionaries are applied to each text before it becomes the
+// text synthesised (and the sound's key). Where a written form of theirs
+// occurs in a text, the engine's analysis of the text (another open_jtalk
+// run) decides where it applies: that runs on a worker thread, for the
+// texts made ahead as they are handed in, so that by the time they are
+// spoken their form is known; a text asked for before its form is known
+// waits for its analysis (reported as synthesising).
 class OpenJTalkEngine : public QObject, public SpeechEngine {
   Q_OBJECT
 public:
@@ -49,6 +60,7 @@ public:
   bool stopSpeech() override;
   State speechState() override;
   void prepareTexts(const QStringList &texts) override;
+  void setReadings(const ReadingDictionary &readings) override;
   bool showSettingsDialog(QWidget *owner, const QString &title) override;
 
   // Speaks text with settings other than the stored ones (the dialog's
@@ -82,6 +94,13 @@ private:
   std::unique_ptr<QObject> synthesise(const SpeechPreparer::Key &key,
                                       SpeechPreparer::Urgency urgency, SpeechPreparer::Done done);
   void prepareSpoken(const QStringList &spoken);
+  // The text as it is to be synthesised (the readings applied), when known
+  // without an analysis still to run.
+  std::optional<QString> spokenForm(const QString &speakable) const;
+  // Works out the spoken forms of texts off this thread, then calls then
+  // here (unless the readings changed meanwhile).
+  void findSpokenForms(const QStringList &texts, std::function<void()> then);
+  void speakWhenFormKnown(const QString &speakable, const SpeechSettings &voice);
   void play(const QByteArray &wav);
   // The folder the syntheses are written to, made at the first synthesis
   // (a start that speaks nothing makes and removes none); nullptr when it
@@ -100,8 +119,16 @@ private:
   int serial_ = 0;
   int diskHits_ = 0;
   std::optional<SpeechDiskCache> disk_;
-  // The texts last handed to prepareTexts, as they are spoken.
+  // The texts last handed to prepareTexts, as they are spoken, and as given.
   QStringList ahead_;
+  QStringList aheadGiven_;
+  ReadingDictionary readings_;
+  // Spoken forms of texts where the readings' written forms occur.
+  QHash<QString, QString> spokenForms_;
+  int readingsGeneration_ = 0;
+  // A text asked for while its spoken form is worked out.
+  QString waitingForm_;
+  SpeechSettings waitingVoice_;
   SpeechPreparer preparer_;
 };
 

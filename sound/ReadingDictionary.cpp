@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QStandardPaths>
 #include <QStringDecoder>
 
 #include <algorithm>
@@ -112,6 +113,11 @@ QString DictionaryError::text() const {
 }
 
 QString ReadingDictionary::fileName() { return QStringLiteral("readings.csv"); }
+
+QString ReadingDictionary::userFile() {
+  return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+         QStringLiteral("/soratobi/") + fileName();
+}
 
 Expected<ReadingDictionary, DictionaryError> ReadingDictionary::parse(const QByteArray &bytes,
                                                                       const QString &name) {
@@ -285,6 +291,28 @@ QString ReadingDictionary::apply(const QString &text, const QList<WordSpan> &wor
     }
   }
   return out;
+}
+
+Expected<QByteArray, QString>
+ReadingDictionary::mergeForImport(const QByteArray &file,
+                                  const QList<std::pair<QString, QString>> &readings) {
+  ReadingDictionary dictionary;
+  if (!file.isEmpty()) {
+    Expected<ReadingDictionary, DictionaryError> parsed = parse(file, fileName());
+    if (!parsed)
+      return Unexpected{parsed.error().text()};
+    dictionary = std::move(*parsed);
+  }
+  for (const auto &[written, reading] : readings) {
+    const std::optional<QString> kana = toKatakana(reading);
+    if (written.isEmpty() || !kana || *kana == written)
+      continue;
+    // An accent given for the same reading stays with it.
+    const std::optional<ReadingEntry> before = dictionary.find(written);
+    dictionary.set(ReadingEntry{
+        written, *kana, before && before->reading == *kana ? before->accent : std::nullopt});
+  }
+  return dictionary.serialize();
 }
 
 QByteArray ReadingDictionary::serialize() const {

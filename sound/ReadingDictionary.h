@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <optional>
+#include <utility>
 
 namespace soratobi {
 
@@ -57,6 +58,9 @@ public:
   // The file name of the dictionary in a route's folder and in the user's
   // data folder.
   static QString fileName();
+  // The user's dictionary: fileName() in the program's data folder
+  // (~/.local/share/soratobi/).
+  static QString userFile();
 
   // A dictionary from the bytes of its file (name only for the messages).
   static Expected<ReadingDictionary, DictionaryError> parse(const QByteArray &bytes,
@@ -84,6 +88,15 @@ public:
 
   // The file's bytes: UTF-8 with its header line, in the order of entries().
   QByteArray serialize() const;
+
+  // The bytes of a dictionary file (empty for none) with these written forms
+  // and readings set over its entries, the others kept as they were (as the
+  // GTFS-JP import writes a route folder's). A reading that is not kana is
+  // left out, and so is
+  // a name already written in kana as it reads; the error is why the file does not read as a
+  // dictionary.
+  static Expected<QByteArray, QString>
+  mergeForImport(const QByteArray &file, const QList<std::pair<QString, QString>> &readings);
 
   // Hiragana and katakana to katakana (ー and the small kana kept); nullopt
   // when the text holds anything else or is empty.

@@ -47,11 +47,12 @@ public:
   // press to its sound.
   static constexpr int BufferFrames = 256;
   // How long a stopped sound takes to fade to silence. A cut at full scale
-  // is a step of up to 65535 from one sample to the next; over 5 ms (240
-  // frames at 48 kHz) a linear fall adds at most 137 to each step, far below
-  // the steps of speech or a chime themselves, so nothing clicks. It is about
-  // a device buffer, so ■ is silent within two.
-  static constexpr int FadeOutMs = 5;
+  // is a step of up to 65535 from one sample to the next; over 3 ms (144
+  // frames at 48 kHz) a linear fall adds at most 228 to each step, far below
+  // the steps of speech or a chime themselves (speech's largest are several
+  // times that), so nothing clicks. It is shorter than a device buffer, so ■
+  // is silent within the buffer after the one playing.
+  static constexpr int FadeOutMs = 3;
   // The biggest sound file read; bigger ones play nothing.
   static constexpr qint64 MaxFileBytes = qint64(256) << 20;
 

@@ -52,6 +52,7 @@ public:
   virtual bool unavailable() const { return false; }
   // Called once, on the program's thread, when the player finds that no
   // audio output can be had (the handler given last).
+  // NOLINTNEXTLINE(performance-unnecessary-value-param): the players keep it
   virtual void setUnavailableHandler(std::function<void()>) {}
 };
 

@@ -7,6 +7,8 @@ class QWidget;
 
 namespace soratobi {
 
+class ReadingDictionary;
+
 // A text-to-speech engine. Every member returns false when it failed; the
 // announcement module then ends the operation silently.
 class SpeechEngine {
@@ -23,6 +25,10 @@ public:
   // The texts likely to be spoken next, made ready in the background by an
   // engine that can; the others forget what they prepared before.
   virtual void prepareTexts(const QStringList &) {}
+  // How names are to be said (the readings dictionaries of the route and
+  // the user): applied to every text before it is synthesised, by an engine
+  // that can; a change makes what was prepared again.
+  virtual void setReadings(const ReadingDictionary &) {}
   // The engine's own dialog for adjusting the voice, modal over owner.
   virtual bool showSettingsDialog(QWidget *owner, const QString &title) = 0;
 };

@@ -10,11 +10,41 @@ namespace {
 
 bool isHelp(const QString &a) { return a == QLatin1String("-h") || a == QLatin1String("--help"); }
 
+// A verb's call as the usage line shows it: broken between words where it
+// would pass 80 columns after "usage: " in either language, the rest
+// indented under it.
+QString wrappedSynopsis(const QString &synopsis) {
+  constexpr qsizetype width = 70;
+  // An option with its value, and what brackets hold, stay on one line.
+  QStringList words;
+  int depth = 0;
+  for (const QString &word : synopsis.split(QLatin1Char(' '))) {
+    const bool valueOfOption = !words.isEmpty() && words.last().startsWith(QLatin1String("--")) &&
+                               !word.startsWith(QLatin1Char('-')) && word == word.toUpper();
+    if (depth > 0 || valueOfOption)
+      words.last() += QLatin1Char(' ') + word;
+    else
+      words << word;
+    depth += int(word.count(QLatin1Char('['))) - int(word.count(QLatin1Char(']')));
+  }
+  QString out, line;
+  for (const QString &word : words) {
+    if (!line.isEmpty() && line.size() + 1 + word.size() > width) {
+      out += line + QLatin1Char('\n');
+      line = QString(8, QLatin1Char(' ')) + word;
+    } else {
+      line += (line.isEmpty() ? QString() : QStringLiteral(" ")) + word;
+    }
+  }
+  return out + line;
+}
+
 // A usage fault: the message, the usage line; exit code 2.
 class UsageError : public CliError {
 public:
   UsageError(const QString &message, const QString &usage)
-      : CliError(message + QLatin1Char('\n') + CliText::tr("usage: %1").arg(usage)) {}
+      : CliError(message + QLatin1Char('\n') +
+                 CliText::tr("usage: %1").arg(wrappedSynopsis(usage))) {}
 };
 
 CliArgs parse(const CliVerb &verb, const QString &synopsis, const QStringList &args) {
@@ -132,7 +162,8 @@ int CliCommandSet::run(QStringList args) const {
     const qsizetype end = args.indexOf(QStringLiteral("--"));
     const QStringList beforeEnd = end < 0 ? args : args.mid(0, end);
     if (std::any_of(beforeEnd.begin(), beforeEnd.end(), isHelp)) {
-      QString text = CliText::tr("usage: %1\n\n%2\n").arg(synopsis, verb->help.trimmed());
+      QString text =
+          CliText::tr("usage: %1\n\n%2\n").arg(wrappedSynopsis(synopsis), verb->help.trimmed());
       if (!verb->options.isEmpty()) {
         text += QLatin1Char('\n');
         for (const CliOption &o : verb->options)

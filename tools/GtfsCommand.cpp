@@ -4,6 +4,7 @@
 #include "gtfs/GtfsImport.h"
 #include "gtfs/GtfsPattern.h"
 #include "gtfs/GtfsRouteMaker.h"
+#include "sound/ReadingDictionary.h"
 #include "tools/CliCommand.h"
 #include "tools/CliVerb.h"
 #include "tools/JsonWriter.h"
@@ -67,28 +68,27 @@ int import(const CliArgs &args) {
   const QString tapeDir = args.option(QStringLiteral("--tape-dir"));
   const bool force = args.given(QStringLiteral("--force"));
   if (patternId.isEmpty())
-    throw CliError(QStringLiteral("gtfs import needs --pattern ID"));
+    throw CliError(CliText::tr("gtfs import needs --pattern ID"));
   if (fareDir.isEmpty())
-    throw CliError(QStringLiteral("gtfs import needs --fare-dir DIR"));
+    throw CliError(CliText::tr("gtfs import needs --fare-dir DIR"));
   const QString key = GtfsImport::routeKey(args.option(QStringLiteral("--route-number")));
   if (key.isEmpty())
-    throw CliError(QStringLiteral("gtfs import needs --route-number N of one to five digits"));
+    throw CliError(CliText::tr("gtfs import needs --route-number N of one to five digits"));
 
   const GtfsImport::LoadedFeed loaded = loadFeed(args.positional[0], GtfsFeed::Parts::All);
   const GtfsPattern *pattern = loaded.pattern(patternId);
   if (!pattern)
     throw CliError(
-        QStringLiteral("gtfs: フィードにパターン「%1」はありません（gtfs list で確かめてください）")
-            .arg(patternId),
-        1);
+        CliText::tr("gtfs: the feed has no pattern \"%1\" (see gtfs list)").arg(patternId), 1);
   const GtfsImport::Targets targets = GtfsImport::targets(key, fareDir, tapeDir);
   const Expected<GtfsMadeRoute, GtfsError> imported = GtfsImport::importPattern(
-      loaded.feed, *pattern, targets, [force](const QStringList &) { return force; });
+      loaded.feed, *pattern, targets, [force](const QStringList &) { return force; },
+      ReadingDictionary::mergeForImport);
   if (!imported)
-    throw CliError(QStringLiteral("gtfs: ") + imported.error().text() +
-                       (imported.error().cancelled() ? QStringLiteral("（上書きするには --force）")
-                                                     : QString()),
-                   1);
+    throw CliError(
+        QStringLiteral("gtfs: ") + imported.error().text() +
+            (imported.error().cancelled() ? CliText::tr(" (--force overwrites them)") : QString()),
+        1);
   const GtfsMadeRoute &made = *imported;
 
   JsonWriter json;
@@ -99,6 +99,7 @@ int import(const CliArgs &args) {
   json.key("ambiguousFares").value(made.ambiguousFares);
   json.key("hy3").value(QDir::toNativeSeparators(targets.routeFile));
   json.key("tape").value(QDir::toNativeSeparators(targets.tapeFile));
+  json.key("readings").value(QDir::toNativeSeparators(targets.readingsFile));
   json.key("warnings").beginArray();
   for (const QString &w : made.warnings)
     json.value(w);
@@ -113,15 +114,15 @@ int import(const CliArgs &args) {
 const CliCommandSet &gtfsCommands() {
   static const CliCommandSet set{
       QStringLiteral("gtfs"),
-      QStringLiteral("GTFS-JP feeds (a .zip file or an unpacked folder): the stop patterns of\n"
-                     "their routes, and one pattern made into a route fare file and its\n"
-                     "announcements."),
+      CliText::tr("GTFS-JP feeds (a .zip file or an unpacked folder): the stop patterns of\n"
+                  "their routes, and one pattern made into a route fare file and its\n"
+                  "announcements."),
       {
           {QStringLiteral("list"),
            {QStringLiteral("FEED")},
            {},
-           QStringLiteral("the feed's stop patterns as JSON"),
-           QStringLiteral(
+           CliText::tr("the feed's stop patterns as JSON"),
+           CliText::tr(
                "Prints the feed's agency and its stop patterns (the trips of one route that\n"
                "stop at the same stops in the same order, ids ROUTE_ID#K) as JSON: keys\n"
                "\"agency\", \"patterns\" (each \"id\", \"routeId\", \"routeName\",\n"
@@ -134,16 +135,16 @@ const CliCommandSet &gtfsCommands() {
           {QStringLiteral("import"),
            {QStringLiteral("FEED")},
            {{QStringLiteral("--pattern"), QStringLiteral("ID"),
-             QStringLiteral("the pattern, as list shows it")},
+             CliText::tr("the pattern, as list shows it")},
             {QStringLiteral("--route-number"), QStringLiteral("N"),
-             QStringLiteral("the route number, one to five digits")},
+             CliText::tr("the route number, one to five digits")},
             {QStringLiteral("--fare-dir"), QStringLiteral("DIR"),
-             QStringLiteral("the folder of the route fare files")},
+             CliText::tr("the folder of the route fare files")},
             {QStringLiteral("--tape-dir"), QStringLiteral("DIR"),
-             QStringLiteral("the folder of the announcement files (default: --fare-dir)"), true},
-            {QStringLiteral("--force"), QString(), QStringLiteral("overwrite existing files")}},
-           QStringLiteral("one pattern into N.hy3 and Ntp.csv"),
-           QStringLiteral(
+             CliText::tr("the folder of the announcement files (default: --fare-dir)"), true},
+            {QStringLiteral("--force"), QString(), CliText::tr("overwrite existing files")}},
+           CliText::tr("one pattern into N.hy3 and Ntp.csv"),
+           CliText::tr(
                "Makes one pattern into a route: N.hy3 in the fare folder and Ntp.csv in the\n"
                "announcement folder, the pair replaced together or not at all. Existing\n"
                "files are kept unless --force is given. The folders must exist. FEED may be\n"

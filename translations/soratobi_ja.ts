@@ -472,6 +472,96 @@ that cannot be read.</source>
 ないときは終了コード 1、読めない入力は 2。</translation>
     </message>
     <message>
+        <source>gtfs import needs --pattern ID</source>
+        <translation>gtfs import には --pattern ID が要ります</translation>
+    </message>
+    <message>
+        <source>gtfs import needs --fare-dir DIR</source>
+        <translation>gtfs import には --fare-dir DIR が要ります</translation>
+    </message>
+    <message>
+        <source>gtfs import needs --route-number N of one to five digits</source>
+        <translation>gtfs import には 1～5 桁の --route-number N が要ります</translation>
+    </message>
+    <message>
+        <source>gtfs: the feed has no pattern &quot;%1&quot; (see gtfs list)</source>
+        <translation>gtfs: フィードにパターン「%1」はありません（gtfs list で確かめてください）</translation>
+    </message>
+    <message>
+        <source> (--force overwrites them)</source>
+        <translation>（上書きするには --force）</translation>
+    </message>
+    <message>
+        <source>GTFS-JP feeds (a .zip file or an unpacked folder): the stop patterns of
+their routes, and one pattern made into a route fare file and its
+announcements.</source>
+        <translation>GTFS-JP フィード (.zip ファイルか展開したフォルダー): その系統の停車
+パターンと、一つのパターンから作る系統の運賃ファイルと案内放送。</translation>
+    </message>
+    <message>
+        <source>the feed&apos;s stop patterns as JSON</source>
+        <translation>フィードの停車パターンを JSON で</translation>
+    </message>
+    <message>
+        <source>Prints the feed&apos;s agency and its stop patterns (the trips of one route that
+stop at the same stops in the same order, ids ROUTE_ID#K) as JSON: keys
+&quot;agency&quot;, &quot;patterns&quot; (each &quot;id&quot;, &quot;routeId&quot;, &quot;routeName&quot;,
+&quot;headsign&quot;, &quot;directionId&quot;, &quot;trips&quot;, &quot;stops&quot;, &quot;first&quot;, &quot;last&quot;,
+&quot;stopIds&quot;).
+FEED may be - for a .zip archive on standard input.
+Exit status 1 when the feed&apos;s files cannot make the patterns; 2 when FEED is
+no feed that can be read (missing, a device or FIFO, a broken archive).</source>
+        <translation>フィードの事業者と停車パターン (一つの系統で同じ停留所に同じ順に停まる便、
+id は ROUTE_ID#K) を JSON で出力します: キーは &quot;agency&quot;、&quot;patterns&quot;
+(それぞれ &quot;id&quot;、&quot;routeId&quot;、&quot;routeName&quot;、&quot;headsign&quot;、&quot;directionId&quot;、
+&quot;trips&quot;、&quot;stops&quot;、&quot;first&quot;、&quot;last&quot;、&quot;stopIds&quot;)。
+FEED を - にすると標準入力の .zip 書庫を読みます。
+終了状態は、フィードのファイルからパターンを作れないとき 1、FEED が
+読めるフィードでないとき (ない、デバイスや FIFO、壊れた書庫) 2 です。</translation>
+    </message>
+    <message>
+        <source>the pattern, as list shows it</source>
+        <translation>パターン (list が示すもの)</translation>
+    </message>
+    <message>
+        <source>the route number, one to five digits</source>
+        <translation>系統番号 (1～5 桁)</translation>
+    </message>
+    <message>
+        <source>the folder of the route fare files</source>
+        <translation>系統の運賃ファイルのフォルダー</translation>
+    </message>
+    <message>
+        <source>the folder of the announcement files (default: --fare-dir)</source>
+        <translation>案内放送ファイルのフォルダー (既定: --fare-dir)</translation>
+    </message>
+    <message>
+        <source>overwrite existing files</source>
+        <translation>あるファイルを上書きする</translation>
+    </message>
+    <message>
+        <source>one pattern into N.hy3 and Ntp.csv</source>
+        <translation>一つのパターンから N.hy3 と Ntp.csv を作る</translation>
+    </message>
+    <message>
+        <source>Makes one pattern into a route: N.hy3 in the fare folder and Ntp.csv in the
+announcement folder, the pair replaced together or not at all. Existing
+files are kept unless --force is given. The folders must exist. FEED may be
+- for a .zip archive on standard input.
+Prints a JSON summary: keys &quot;stops&quot;, &quot;ticketNumbers&quot;, &quot;missingFares&quot;,
+&quot;ambiguousFares&quot;, &quot;hy3&quot;, &quot;tape&quot;, &quot;warnings&quot;.
+Exit status 1 when the feed cannot make the route or a file is in the way;
+2 when FEED is no feed that can be read.</source>
+        <translation>一つのパターンから系統を作ります: 運賃フォルダーに N.hy3、案内放送
+フォルダーに Ntp.csv を、二つ一緒に置き換えるか、どちらも置き換えない
+かです。あるファイルは --force がなければそのままにします。フォルダーは
+あらかじめ要ります。FEED を - にすると標準入力の .zip 書庫を読みます。
+要約を JSON で出力します: キーは &quot;stops&quot;、&quot;ticketNumbers&quot;、
+&quot;missingFares&quot;、&quot;ambiguousFares&quot;、&quot;hy3&quot;、&quot;tape&quot;、&quot;warnings&quot;。
+終了状態は、フィードから系統を作れないときやファイルが邪魔なとき 1、
+FEED が読めるフィードでないとき 2 です。</translation>
+    </message>
+    <message>
         <source>LCD side file</source>
         <translation>液晶の付属ファイル</translation>
     </message>
@@ -499,7 +589,7 @@ that cannot be read.</source>
     </message>
     <message>
         <source>the route&apos;s fare file, whose entries the rows must name</source>
-        <translation>路線の運賃ファイル (各行の項目はこのファイルにあるものに限ります)</translation>
+        <translation>路線の運賃ファイル (項目はこのファイルにあるものだけ)</translation>
     </message>
     <message>
         <source>The LCD board&apos;s side file beside a fare file (120lcd.csv): the stops&apos;
@@ -521,8 +611,8 @@ is written (exit status 1). With --route, every entry must be one the
 fare file has; a name that differs from it is said. IN &quot;-&quot; is standard
 input.</source>
         <translation>CSV UTF-8 で保存した表から付属ファイルを書きます: 列名の見出し行 (entry, name,
-ja-Hrkt, en, zh-Hans, zh-Hant, ko, fare41 … fare150, child1 … child150、順不同)
-に続けて、運賃ファイルの項目ごとに 1 行。使われている列だけをこの順に
+ja-Hrkt, en, zh-Hans, zh-Hant, ko, fare41 ... fare150, child1 ... child150、
+順不同) に続けて、運賃ファイルの項目ごとに 1 行。使われている列だけをこの順に
 書きます。最初の誤りを行と列で知らせ、何も書きません (終了ステータス 1)。
 --route を付けると、どの項目も運賃ファイルにあるものでなければならず、
 名前の違いを知らせます。IN が &quot;-&quot; なら標準入力です。</translation>
@@ -539,6 +629,361 @@ entry must be one the fare file has.</source>
         <translation>付属ファイルを液晶表示器と同じように読み、項目の数と、読み・翻訳・40 を超える
 運賃・小児運賃の数を表示します。誤りは行と列で知らせます (終了ステータス 1)。
 --route を付けると、どの項目も運賃ファイルにあるものでなければなりません。</translation>
+    </message>
+</context>
+<context>
+    <name>GtfsText</name>
+    <message>
+        <source>a required column is missing</source>
+        <translation>必要な列がありません</translation>
+    </message>
+    <message>
+        <source>a line is longer than %1 MiB (is a closing quote missing?)</source>
+        <translation>1 行が %1 MiB を超えます（引用符の閉じ忘れではありませんか）</translation>
+    </message>
+    <message>
+        <source>a quoted field is not closed</source>
+        <translation>引用符で始まる項目が閉じられていません</translation>
+    </message>
+    <message>
+        <source>a character cannot be read as UTF-8 (save a file written in Shift_JIS or the like as UTF-8)</source>
+        <translation>UTF-8 として読めない文字があります（Shift_JIS などで保存されたファイルは UTF-8 にしてください）</translation>
+    </message>
+    <message>
+        <source>there is a NUL character (0x00)</source>
+        <translation>NUL 文字（0x00）があります</translation>
+    </message>
+    <message>
+        <source>the header has %1 columns but this line has %2 values (the number of columns does not match the header)</source>
+        <translation>見出しの列は %1 ですが、この行には値が %2 あります（列の数が見出しと合いません）</translation>
+    </message>
+    <message>
+        <source>archives split over several disks are not supported</source>
+        <translation>複数のディスクに分かれた書庫は使えません</translation>
+    </message>
+    <message>
+        <source>renaming the temporary file failed</source>
+        <translation>一時ファイルの名前を変えられません</translation>
+    </message>
+    <message>
+        <source>closing the archive failed</source>
+        <translation>書庫を閉じられません</translation>
+    </message>
+    <message>
+        <source>seek error</source>
+        <translation>位置を移せません</translation>
+    </message>
+    <message>
+        <source>read error</source>
+        <translation>読み込みの誤り</translation>
+    </message>
+    <message>
+        <source>write error</source>
+        <translation>書き込みの誤り</translation>
+    </message>
+    <message>
+        <source>the contents do not match their check value (CRC)</source>
+        <translation>中身が検査値（CRC）と合いません</translation>
+    </message>
+    <message>
+        <source>no such file</source>
+        <translation>そのファイルはありません</translation>
+    </message>
+    <message>
+        <source>the file already exists</source>
+        <translation>ファイルがすでにあります</translation>
+    </message>
+    <message>
+        <source>cannot open the file</source>
+        <translation>ファイルを開けません</translation>
+    </message>
+    <message>
+        <source>cannot make a temporary file</source>
+        <translation>一時ファイルを作れません</translation>
+    </message>
+    <message>
+        <source>the compressed data cannot be unpacked</source>
+        <translation>圧縮されたデータを展開できません</translation>
+    </message>
+    <message>
+        <source>out of memory</source>
+        <translation>メモリーが足りません</translation>
+    </message>
+    <message>
+        <source>the compression method is not supported</source>
+        <translation>使えない圧縮方式です</translation>
+    </message>
+    <message>
+        <source>the file ends too early</source>
+        <translation>ファイルが途中で終わっています</translation>
+    </message>
+    <message>
+        <source>not a ZIP archive</source>
+        <translation>ZIP 書庫ではありません</translation>
+    </message>
+    <message>
+        <source>the archive is inconsistent</source>
+        <translation>書庫の中身がつじつまが合いません</translation>
+    </message>
+    <message>
+        <source>the encryption method is not supported</source>
+        <translation>使えない暗号方式です</translation>
+    </message>
+    <message>
+        <source>the entry is encrypted</source>
+        <translation>項目が暗号化されています</translation>
+    </message>
+    <message>
+        <source>the compressed data is invalid</source>
+        <translation>圧縮されたデータが壊れています</translation>
+    </message>
+    <message>
+        <source>tell error</source>
+        <translation>位置を得られません</translation>
+    </message>
+    <message>
+        <source>libzip error %1</source>
+        <translation>libzip の誤り %1</translation>
+    </message>
+    <message>
+        <source>there are feeds in %2 folders, &quot;%1&quot;; choose the folder to use</source>
+        <translation>フィードが「%1」の %2 つのフォルダーにあります。使うフォルダーを選んでください</translation>
+    </message>
+    <message>
+        <source>&quot;, &quot;</source>
+        <translation>」「</translation>
+    </message>
+    <message>
+        <source>take the ZIP file &quot;%1&quot; out of it and choose that</source>
+        <translation>中の ZIP ファイル「%1」を取り出して、それを選んでください</translation>
+    </message>
+    <message>
+        <source>cannot open &quot;%1&quot;: %2</source>
+        <translation>「%1」を開けません: %2</translation>
+    </message>
+    <message>
+        <source>cannot open it: %1</source>
+        <translation>開けません: %1</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a regular file and is not read (a device or a named pipe cannot be used)</source>
+        <translation>「%1」は通常のファイルではないため読み込みません（デバイスや名前付きパイプは使えません）</translation>
+    </message>
+    <message>
+        <source>not a regular file, not read (a device or a named pipe cannot be used)</source>
+        <translation>は通常のファイルではないため読み込みません（デバイスや名前付きパイプは使えません）</translation>
+    </message>
+    <message>
+        <source>cannot make the temporary file that takes standard input: %1</source>
+        <translation>標準入力を受ける一時ファイルを作れません: %1</translation>
+    </message>
+    <message>
+        <source>cannot read standard input: %1</source>
+        <translation>標準入力を読めません: %1</translation>
+    </message>
+    <message>
+        <source>the archive on standard input is larger than %1 MiB; too large to read</source>
+        <translation>標準入力の書庫が %1 MiB を超えます。大きすぎるため読み込みません</translation>
+    </message>
+    <message>
+        <source>cannot write standard input to the temporary file: %1</source>
+        <translation>標準入力を一時ファイルに書けません: %1</translation>
+    </message>
+    <message>
+        <source>the archive&apos;s entry &quot;%1&quot; is an absolute path</source>
+        <translation>書庫の項目「%1」は絶対パスです</translation>
+    </message>
+    <message>
+        <source>the archive&apos;s entry &quot;%1&quot; points outside the archive&apos;s folder</source>
+        <translation>書庫の項目「%1」は書庫のフォルダーの外を指しています</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not found</source>
+        <translation>「%1」が見つかりません</translation>
+    </message>
+    <message>
+        <source>cannot read it as a ZIP archive: %1</source>
+        <translation>ZIP 書庫として読めません: %1</translation>
+    </message>
+    <message>
+        <source>cannot read the archive: %1</source>
+        <translation>書庫を読めません: %1</translation>
+    </message>
+    <message>
+        <source>the archive unpacks to more than 512 MiB; too large to read</source>
+        <translation>書庫を展開すると 512 MiB を超えます。大きすぎるため読み込みません</translation>
+    </message>
+    <message>
+        <source>a required file is missing</source>
+        <translation>必要なファイルがありません</translation>
+    </message>
+    <message>
+        <source>a required file is missing (%1)</source>
+        <translation>必要なファイルがありません（%1）</translation>
+    </message>
+    <message>
+        <source>cannot read it: %1</source>
+        <translation>読めません: %1</translation>
+    </message>
+    <message>
+        <source>larger than 512 MiB, not read</source>
+        <translation>512 MiB を超えるため読み込みません</translation>
+    </message>
+    <message>
+        <source>cannot read it inside the archive</source>
+        <translation>書庫の中で読めません</translation>
+    </message>
+    <message>
+        <source>cannot read it inside the archive: %1</source>
+        <translation>書庫の中で読めません: %1</translation>
+    </message>
+    <message>
+        <source>the contents do not match their check value (CRC); the archive is broken</source>
+        <translation>中身が検査値（CRC）と合いません。書庫が壊れています</translation>
+    </message>
+    <message>
+        <source>the archive&apos;s header says %1 bytes but it goes on longer; the archive is broken</source>
+        <translation>書庫の見出しでは %1 バイトのはずが、それより長く続いています。書庫が壊れています</translation>
+    </message>
+    <message>
+        <source>the archive&apos;s header says %1 bytes but it ends after %2; the archive is broken</source>
+        <translation>書庫の見出しでは %1 バイトのはずが、%2 バイトで終わっています。書庫が壊れています</translation>
+    </message>
+    <message>
+        <source> line %1</source>
+        <translation> %1行目</translation>
+    </message>
+    <message>
+        <source> column %1</source>
+        <translation> %1列</translation>
+    </message>
+    <message>
+        <source>reading was stopped</source>
+        <translation>読み込みを中止しました</translation>
+    </message>
+    <message>
+        <source>not a number: &quot;%1&quot;</source>
+        <translation>数値ではありません: 「%1」</translation>
+    </message>
+    <message>
+        <source>a stop that is not in stops.txt: &quot;%1&quot;</source>
+        <translation>stops.txt にない停留所です: 「%1」</translation>
+    </message>
+    <message>
+        <source>the same stop_sequence twice in trip &quot;%1&quot;</source>
+        <translation>便「%1」で同じ stop_sequence が二度あります</translation>
+    </message>
+    <message>
+        <source>cannot write &quot;%1&quot;: the disk is full (the old file is unchanged)</source>
+        <translation>ディスクに空きがないため「%1」を書き込めません（元のファイルはそのままです）</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a regular file and is not written</source>
+        <translation>「%1」は通常のファイルではないため書き込みません</translation>
+    </message>
+    <message>
+        <source>cannot write &quot;%1&quot;: %2 (the old file is unchanged)</source>
+        <translation>「%1」を書き込めません: %2（元のファイルはそのままです）</translation>
+    </message>
+    <message>
+        <source>cannot rename &quot;%1&quot; to &quot;%2&quot;: %3</source>
+        <translation>「%1」を「%2」にできません: %3</translation>
+    </message>
+    <message>
+        <source>cannot remove &quot;%1&quot;: %2</source>
+        <translation>「%1」を消せません: %2</translation>
+    </message>
+    <message>
+        <source>there is no folder &quot;%1&quot;</source>
+        <translation>フォルダー「%1」がありません</translation>
+    </message>
+    <message>
+        <source>cannot write in the folder &quot;%1&quot; (cannot make the lock file: %2)</source>
+        <translation>フォルダー「%1」に書き込めません（錠のファイルを作れません: %2）</translation>
+    </message>
+    <message>
+        <source>another import is writing in the folder &quot;%1&quot;; import again when it has finished</source>
+        <translation>別の取り込みがフォルダー「%1」に書き込んでいます。終わってからもう一度取り込んでください</translation>
+    </message>
+    <message>
+        <source>this feed has no fares (fare_attributes.txt and fare_rules.txt), so it cannot make a route</source>
+        <translation>このフィードには運賃（fare_attributes.txt と fare_rules.txt）がないため、系統にできません</translation>
+    </message>
+    <message>
+        <source>nothing was written, for these are there already: &quot;%1&quot;</source>
+        <translation>「%1」がすでにあるため書き込みませんでした</translation>
+    </message>
+    <message>
+        <source>stop %1, &quot;%2&quot;</source>
+        <translation>%1 番目の停留所「%2」</translation>
+    </message>
+    <message>
+        <source>pattern %1 has only %2 stops and cannot make a route</source>
+        <translation>パターン %1 は停留所が %2 つしかなく、系統にできません</translation>
+    </message>
+    <message>
+        <source>pattern %1 has %2 stops, more than %3 (cut off at %4)</source>
+        <translation>パターン %1 は停留所が %2 あり、%3 を超えます（%4 で打ち切り）</translation>
+    </message>
+    <message>
+        <source>the %2 of %1 has a character that Shift_JIS (code page 932) cannot hold: &quot;%3&quot;</source>
+        <translation>%1の%2に Shift_JIS（コードページ 932）で表せない文字「%3」があります</translation>
+    </message>
+    <message>
+        <source>name</source>
+        <translation>名前</translation>
+    </message>
+    <message>
+        <source>reading &quot;%1&quot;</source>
+        <translation>読み「%1」</translation>
+    </message>
+    <message>
+        <source>the name of %1 is too long</source>
+        <translation>%1の名前が長すぎます</translation>
+    </message>
+    <message>
+        <source>trip &quot;%1&quot;</source>
+        <translation>便「%1」</translation>
+    </message>
+    <message>
+        <source>headsign &quot;%1&quot;</source>
+        <translation>行先「%1」</translation>
+    </message>
+    <message>
+        <source>ticket numbers up to %1 are needed, more than %2 (at %3, stop %4)</source>
+        <translation>整理券番号が %1 まで必要で、%2 を超えます（%3で %4 番目）</translation>
+    </message>
+    <message>
+        <source>from &quot;%1&quot; to &quot;%2&quot;</source>
+        <translation>「%1」から「%2」</translation>
+    </message>
+    <message>
+        <source>the fare of %3 yen for ticket number %2 at %1 is beyond 16 bits (up to %4)</source>
+        <translation>%1の整理券番号 %2 の運賃 %3 円が 16 ビットの範囲（%4 まで）を超えます</translation>
+    </message>
+    <message>
+        <source>%1 fares were not found and were made 0 yen (the first %2)</source>
+        <translation>運賃が見つからない値が %1 あり、0 円にしました（最初は%2）</translation>
+    </message>
+    <message>
+        <source>%1 fares matched more than one fare rule; the cheapest was taken</source>
+        <translation>複数の運賃規則が当てはまる値が %1 あり、いちばん安い運賃にしました</translation>
+    </message>
+    <message>
+        <source>%1 lines of fare_rules.txt name a fare_id that is not in fare_attributes.txt and were not used (the first at line %2)</source>
+        <translation>fare_rules.txt の %1 行が fare_attributes.txt にない fare_id を指しているため使いませんでした（最初は %2 行目）</translation>
+    </message>
+    <message>
+        <source>a date is not YYYYMMDD</source>
+        <translation>日付が YYYYMMDD ではありません</translation>
+    </message>
+    <message>
+        <source>ticket numbers go up to %1; the LED fare board shows up to %2 (the fares above go in the LCD board&apos;s extra file)</source>
+        <translation>整理券番号が %1 まであります。LED の運賃表示器に出るのは %2 番までです（それより上の運賃は液晶表示器の付属ファイルに書きます）</translation>
+    </message>
+    <message>
+        <source>cannot write &quot;%1&quot;: %2</source>
+        <translation>「%1」を書き込めません: %2</translation>
     </message>
 </context>
 <context>
@@ -654,6 +1099,133 @@ entry must be one the fare file has.</source>
     <message>
         <source>standard input</source>
         <translation>標準入力</translation>
+    </message>
+</context>
+<context>
+    <name>JsonText</name>
+    <message>
+        <source>line %1 column %2 (%3): %4</source>
+        <translation>%1 行 %2 列 (%3): %4</translation>
+    </message>
+    <message>
+        <source>line %1 column %2: %3</source>
+        <translation>%1 行 %2 列: %3</translation>
+    </message>
+    <message>
+        <source>an object {...} is not closed</source>
+        <translation>オブジェクト {...} が閉じていません</translation>
+    </message>
+    <message>
+        <source>no &quot;:&quot; after a key</source>
+        <translation>キーの後に &quot;:&quot; がありません</translation>
+    </message>
+    <message>
+        <source>an array [...] is not closed</source>
+        <translation>配列 [...] が閉じていません</translation>
+    </message>
+    <message>
+        <source>no &quot;,&quot; between values</source>
+        <translation>値の間に &quot;,&quot; がありません</translation>
+    </message>
+    <message>
+        <source>not a JSON value</source>
+        <translation>JSON の値として読めません</translation>
+    </message>
+    <message>
+        <source>the text ends inside a number</source>
+        <translation>数の途中でテキストが終わっています</translation>
+    </message>
+    <message>
+        <source>not a number</source>
+        <translation>数として読めません</translation>
+    </message>
+    <message>
+        <source>a wrong escape after \ in a string</source>
+        <translation>文字列の \ の後が正しくありません</translation>
+    </message>
+    <message>
+        <source>a string holds bytes that are not UTF-8</source>
+        <translation>文字列に UTF-8 でないバイトがあります</translation>
+    </message>
+    <message>
+        <source>a string is not closed</source>
+        <translation>文字列が閉じていません</translation>
+    </message>
+    <message>
+        <source>no object {...}</source>
+        <translation>オブジェクト {...} がありません</translation>
+    </message>
+    <message>
+        <source>nested too deep</source>
+        <translation>入れ子が深すぎます</translation>
+    </message>
+    <message>
+        <source>too large to read</source>
+        <translation>大きすぎて読めません</translation>
+    </message>
+    <message>
+        <source>more after the JSON</source>
+        <translation>JSON の後に余分なものがあります</translation>
+    </message>
+    <message>
+        <source>not JSON</source>
+        <translation>JSON として読めません</translation>
+    </message>
+    <message>
+        <source>the key %1 twice</source>
+        <translation>キー %1 が二度あります</translation>
+    </message>
+    <message>
+        <source>not UTF-8 text</source>
+        <translation>UTF-8 のテキストではありません</translation>
+    </message>
+    <message>
+        <source>the whole is not a JSON object {...}</source>
+        <translation>全体が JSON のオブジェクト {...} ではありません</translation>
+    </message>
+    <message>
+        <source>unknown item %1</source>
+        <translation>知らない項目 %1 があります</translation>
+    </message>
+    <message>
+        <source>no %1</source>
+        <translation>%1 がありません</translation>
+    </message>
+    <message>
+        <source>%1 is a whole number from %2 to %3</source>
+        <translation>%1 は %2 から %3 までの整数です</translation>
+    </message>
+    <message>
+        <source>%1 is a number from %2 to %3</source>
+        <translation>%1 は %2 から %3 までの数です</translation>
+    </message>
+    <message>
+        <source>%1 is true or false</source>
+        <translation>%1 は true か false です</translation>
+    </message>
+    <message>
+        <source>%1 is a text of up to %2 characters</source>
+        <translation>%1 は %2 文字までの文字列です</translation>
+    </message>
+    <message>
+        <source>%1 is one of %2</source>
+        <translation>%1 は %2 のどれかです</translation>
+    </message>
+    <message>
+        <source>, </source>
+        <translation>、</translation>
+    </message>
+    <message>
+        <source>%1 is a colour written &quot;#RRGGBB&quot;</source>
+        <translation>%1 は &quot;#RRGGBB&quot; の形の色です</translation>
+    </message>
+    <message>
+        <source>%1 is an object {...}</source>
+        <translation>%1 はオブジェクト {...} です</translation>
+    </message>
+    <message>
+        <source>%1 is an array [...] of up to %2</source>
+        <translation>%1 は %2 個までの配列 [...] です</translation>
     </message>
 </context>
 <context>
@@ -1102,6 +1674,239 @@ board filling it.</source>
     <message>
         <source>a link that leads to no file</source>
         <translation>どのファイルも指していないリンクです</translation>
+    </message>
+</context>
+<context>
+    <name>ScriptText</name>
+    <message>
+        <source>action %1: %2</source>
+        <translation>操作 %1: %2</translation>
+    </message>
+    <message>
+        <source>unknown item %1</source>
+        <translation>知らない項目 %1 があります</translation>
+    </message>
+    <message>
+        <source>&quot;route&quot; is a text of up to 5 digits (for example &quot;120&quot;)</source>
+        <translation>&quot;route&quot; は 5 桁までの数字の文字列です (例: &quot;120&quot;)</translation>
+    </message>
+    <message>
+        <source>&quot;section&quot; is a whole number from 1 to 300</source>
+        <translation>&quot;section&quot; は 1 から 300 までの整数です</translation>
+    </message>
+    <message>
+        <source>&quot;actions&quot; and &quot;auto&quot; cannot both be given</source>
+        <translation>&quot;actions&quot; と &quot;auto&quot; は一緒に書けません</translation>
+    </message>
+    <message>
+        <source>&quot;actions&quot; (the list of actions) or &quot;auto&quot; (a trip that runs by itself) is needed</source>
+        <translation>&quot;actions&quot; (操作の一覧) か &quot;auto&quot; (自動運行) が必要です</translation>
+    </message>
+    <message>
+        <source>&quot;settings&quot; is a text naming a settings file (.in4)</source>
+        <translation>&quot;settings&quot; は設定ファイル (.in4) の名前の文字列です</translation>
+    </message>
+    <message>
+        <source>&quot;fps&quot; is a whole number from 1 to 60</source>
+        <translation>&quot;fps&quot; は 1 から 60 までの整数です</translation>
+    </message>
+    <message>
+        <source>&quot;scale&quot; is a whole number from 1 to 4</source>
+        <translation>&quot;scale&quot; は 1 から 4 までの整数です</translation>
+    </message>
+    <message>
+        <source>no &quot;route&quot; for &quot;auto&quot; to run</source>
+        <translation>&quot;auto&quot; で走る系統 &quot;route&quot; がありません</translation>
+    </message>
+    <message>
+        <source>&quot;actions&quot; is an array [...] of actions</source>
+        <translation>&quot;actions&quot; は操作の配列 [...] です</translation>
+    </message>
+    <message>
+        <source>&quot;actions&quot; holds no action</source>
+        <translation>&quot;actions&quot; に操作がありません</translation>
+    </message>
+    <message>
+        <source>an action after &quot;end&quot;</source>
+        <translation>&quot;end&quot; の後に操作があります</translation>
+    </message>
+    <message>
+        <source>its time is before the action before it (%1 s &lt; %2 s)</source>
+        <translation>時刻が前の操作より前です (%1 秒 &lt; %2 秒)</translation>
+    </message>
+    <message>
+        <source>an action is an object {&quot;at&quot;: seconds, &quot;do&quot;: action name}</source>
+        <translation>操作は {&quot;at&quot;: 秒数, &quot;do&quot;: 操作名} のオブジェクトです</translation>
+    </message>
+    <message>
+        <source>no time &quot;at&quot; (seconds)</source>
+        <translation>時刻 &quot;at&quot; (秒数) がありません</translation>
+    </message>
+    <message>
+        <source>no action name &quot;do&quot;</source>
+        <translation>操作名 &quot;do&quot; がありません</translation>
+    </message>
+    <message>
+        <source>unknown action %1</source>
+        <translation>知らない操作 %1 です</translation>
+    </message>
+    <message>
+        <source>%1 cannot be given to the action %2</source>
+        <translation>%1 は %2 の操作には書けません</translation>
+    </message>
+    <message>
+        <source>&quot;off&quot;, &quot;on1&quot;, &quot;on2&quot;</source>
+        <translation>&quot;off&quot;、&quot;on1&quot;、&quot;on2&quot;</translation>
+    </message>
+    <message>
+        <source>no backlight &quot;mode&quot; (%1)</source>
+        <translation>バックライトの &quot;mode&quot; (%1) がありません</translation>
+    </message>
+    <message>
+        <source>&quot;mode&quot; is one of %1</source>
+        <translation>&quot;mode&quot; は %1 のどれかです</translation>
+    </message>
+    <message>
+        <source>no route (give &quot;route&quot; to this action or to the whole script)</source>
+        <translation>系統がありません (&quot;route&quot; をこの操作かスクリプト全体に書いてください)</translation>
+    </message>
+    <message>
+        <source>366 days</source>
+        <translation>366 日</translation>
+    </message>
+    <message>
+        <source>&quot;auto&quot; is an object {&quot;dwell&quot;: seconds}, {&quot;timetable&quot;: {...}} or {&quot;track&quot;: {...}}</source>
+        <translation>&quot;auto&quot; は {&quot;dwell&quot;: 秒数}、{&quot;timetable&quot;: {...}} か {&quot;track&quot;: {...}} のオブジェクトです</translation>
+    </message>
+    <message>
+        <source>&quot;dwell&quot; is a number of seconds above 0 and up to %1 (%2)</source>
+        <translation>&quot;dwell&quot; は 0 より大きく %1 以下の秒数です (%2)</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is an object {...}</source>
+        <translation>&quot;%1&quot; はオブジェクト {...} です</translation>
+    </message>
+    <message>
+        <source>the &quot;%2&quot; of &quot;%1&quot; is wrong</source>
+        <translation>&quot;%1&quot; の &quot;%2&quot; が正しくありません</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; has no &quot;%2&quot;</source>
+        <translation>&quot;%1&quot; に &quot;%2&quot; がありません</translation>
+    </message>
+    <message>
+        <source>&quot;at&quot; is a number of seconds from 0 to %1 (%2)</source>
+        <translation>&quot;at&quot; は 0 から %1 までの秒数です (%2)</translation>
+    </message>
+    <message>
+        <source>&quot;board&quot; is &quot;led&quot; or &quot;lcd&quot;</source>
+        <translation>&quot;board&quot; は &quot;led&quot; か &quot;lcd&quot; です</translation>
+    </message>
+    <message>
+        <source>&quot;size&quot; is a size written &quot;1920x1080&quot; (160x90 to 7680x4320)</source>
+        <translation>&quot;size&quot; は &quot;1920x1080&quot; の形の大きさ (160x90 から 7680x4320) です</translation>
+    </message>
+</context>
+<context>
+    <name>TimetableText</name>
+    <message>
+        <source>%1 line %2: %3</source>
+        <translation>%1 の %2 行目: %3</translation>
+    </message>
+    <message>
+        <source>the header line is not &quot;%1&quot;</source>
+        <translation>見出しの行が「%1」ではありません</translation>
+    </message>
+    <message>
+        <source>the line does not have %1 fields</source>
+        <translation>項目が %1 個の行ではありません</translation>
+    </message>
+    <message>
+        <source>the trips&apos; timetable</source>
+        <translation>便の時刻表</translation>
+    </message>
+    <message>
+        <source>the trip&apos;s ID is empty</source>
+        <translation>便の ID が空です</translation>
+    </message>
+    <message>
+        <source>the days &quot;%1&quot; are not seven characters of 0 and 1</source>
+        <translation>曜日「%1」が 0 と 1 の 7 文字ではありません</translation>
+    </message>
+    <message>
+        <source>a date is not YYYYMMDD</source>
+        <translation>日付が YYYYMMDD ではありません</translation>
+    </message>
+    <message>
+        <source>the stop &quot;%1&quot; is not from 1 to 301</source>
+        <translation>停留所「%1」が 1〜301 ではありません</translation>
+    </message>
+    <message>
+        <source>the times &quot;%1&quot;, &quot;%2&quot; cannot be read</source>
+        <translation>時刻「%1」「%2」が読めません</translation>
+    </message>
+    <message>
+        <source>the time is before the stop before it</source>
+        <translation>時刻が前の停留所より前です</translation>
+    </message>
+    <message>
+        <source>the stops&apos; places</source>
+        <translation>停留所の位置</translation>
+    </message>
+    <message>
+        <source>the stop&apos;s number is not %1</source>
+        <translation>停留所の番号が %1 ではありません</translation>
+    </message>
+    <message>
+        <source>the latitude or longitude is out of range</source>
+        <translation>緯度・経度が範囲外です</translation>
+    </message>
+    <message>
+        <source>route %1 has no timetable (%2)</source>
+        <translation>系統 %1 の時刻表がありません (%2)</translation>
+    </message>
+    <message>
+        <source>a timetable</source>
+        <translation>時刻表</translation>
+    </message>
+</context>
+<context>
+    <name>TrackText</name>
+    <message>
+        <source>GPX line %1: no latitude or longitude, or out of range (lat=&quot;%2&quot; lon=&quot;%3&quot;)</source>
+        <translation>GPX の %1 行目: 緯度・経度がないか範囲外です (lat=&quot;%2&quot; lon=&quot;%3&quot;)</translation>
+    </message>
+    <message>
+        <source>GPX line %1: the time &quot;%2&quot; cannot be read</source>
+        <translation>GPX の %1 行目: 時刻「%2」が読めません</translation>
+    </message>
+    <message>
+        <source>GPX cannot be read as XML (line %1 column %2): %3</source>
+        <translation>GPX を XML として読めません (%1 行 %2 桁): %3</translation>
+    </message>
+    <message>
+        <source>not a GPX file (no gpx element)</source>
+        <translation>GPX ファイルではありません (gpx 要素がありません)</translation>
+    </message>
+    <message>
+        <source>the GPX holds no position</source>
+        <translation>GPX に位置が一つもありません</translation>
+    </message>
+    <message>
+        <source>NMEA line %1: the time, latitude or longitude cannot be read or is out of range</source>
+        <translation>NMEA の %1 行目: 時刻か緯度・経度が読めないか範囲外です</translation>
+    </message>
+    <message>
+        <source>the NMEA holds no valid position sentence (%1 checksum errors)</source>
+        <translation>NMEA に正しい位置の文がありません (チェックサムの誤り %1 件)</translation>
+    </message>
+    <message>
+        <source>the NMEA holds no position sentence (RMC, GGA)</source>
+        <translation>NMEA に位置の文 (RMC, GGA) が一つもありません</translation>
+    </message>
+    <message>
+        <source>a recorded track</source>
+        <translation>走行記録</translation>
     </message>
 </context>
 </TS>

@@ -80,8 +80,8 @@ std::optional<PositionFollower::Press> PositionFollower::due(int boardStop) {
       bool passed = false;
       if (!stops_[size_t(next)]) {
         passed = within(dAfter, r);
-      } else if (dAfter && stops_[size_t(next + 1)] && !within(dNext, r)) {
-        const double gap = distanceMetres(*stops_[size_t(next)], *stops_[size_t(next + 1)]);
+      } else if (dAfter && stops_[size_t(next) + 1] && !within(dNext, r)) {
+        const double gap = distanceMetres(*stops_[size_t(next)], *stops_[size_t(next) + 1]);
         passed = *dAfter < *dNext && *dAfter < gap;
       }
       if (passed) {

@@ -2,6 +2,7 @@
 
 #include "common/InputFile.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -11,6 +12,16 @@
 #include <cmath>
 
 namespace soratobi {
+
+namespace {
+
+// The faults of recorded tracks, in the program's language
+// (translations/).
+class TrackText {
+  Q_DECLARE_TR_FUNCTIONS(TrackText)
+};
+
+} // namespace
 
 namespace {
 
@@ -57,7 +68,8 @@ Expected<Track> TrackFile::parseGpx(const QByteArray &bytes) {
                          a.value(QLatin1String("lon")).toDouble(&okLon)};
         if (!okLat || !okLon || !valid(p))
           return Unexpected{trackError(
-              QStringLiteral("GPX の %1 行目: 緯度・経度がないか範囲外です (lat=\"%2\" lon=\"%3\")")
+              TrackText::tr(
+                  "GPX line %1: no latitude or longitude, or out of range (lat=\"%2\" lon=\"%3\")")
                   .arg(xml.lineNumber())
                   .arg(a.value(QLatin1String("lat")), a.value(QLatin1String("lon"))))};
         point = p;
@@ -67,7 +79,7 @@ Expected<Track> TrackFile::parseGpx(const QByteArray &bytes) {
         const QString text = xml.readElementText().trimmed();
         QDateTime when = QDateTime::fromString(text, Qt::ISODateWithMs);
         if (!when.isValid())
-          return Unexpected{trackError(QStringLiteral("GPX の %1 行目: 時刻「%2」が読めません")
+          return Unexpected{trackError(TrackText::tr("GPX line %1: the time \"%2\" cannot be read")
                                            .arg(xml.lineNumber())
                                            .arg(text))};
         pointTime = when.toMSecsSinceEpoch();
@@ -84,16 +96,15 @@ Expected<Track> TrackFile::parseGpx(const QByteArray &bytes) {
     }
   }
   if (xml.hasError())
-    return Unexpected{trackError(QStringLiteral("GPX を XML として読めません (%1 行 %2 桁): %3")
+    return Unexpected{trackError(TrackText::tr("GPX cannot be read as XML (line %1 column %2): %3")
                                      .arg(xml.lineNumber())
                                      .arg(xml.columnNumber())
                                      .arg(xml.errorString()))};
   if (!sawGpx)
-    return Unexpected{
-        trackError(QStringLiteral("GPX ファイルではありません (gpx 要素がありません)"))};
+    return Unexpected{trackError(TrackText::tr("not a GPX file (no gpx element)"))};
   std::vector<Fix> &fixes = track.empty() ? waypoints : track;
   if (fixes.empty())
-    return Unexpected{trackError(QStringLiteral("GPX に位置が一つもありません"))};
+    return Unexpected{trackError(TrackText::tr("the GPX holds no position"))};
   return rebased(std::move(fixes), 0);
 }
 
@@ -179,7 +190,9 @@ Expected<Track> TrackFile::parseNmea(const QByteArray &bytes) {
     }
     if (!dayMs || !lat || !lon || !valid(GeoPoint{*lat, *lon}))
       return Unexpected{trackError(
-          QStringLiteral("NMEA の %1 行目: 時刻か緯度・経度が読めないか範囲外です").arg(lineNo))};
+          TrackText::tr(
+              "NMEA line %1: the time, latitude or longitude cannot be read or is out of range")
+              .arg(lineNo))};
     // The time of day, counted on past midnight.
     if (lastDayMs >= 0 && *dayMs + 12 * 3600000 < lastDayMs)
       dayOffset += 24 * 3600000;
@@ -192,14 +205,14 @@ Expected<Track> TrackFile::parseNmea(const QByteArray &bytes) {
   }
   if (fixes.empty())
     return Unexpected{trackError(
-        bad > 0 ? QStringLiteral("NMEA に正しい位置の文がありません (チェックサムの誤り %1 件)")
+        bad > 0 ? TrackText::tr("the NMEA holds no valid position sentence (%1 checksum errors)")
                       .arg(bad)
-                : QStringLiteral("NMEA に位置の文 (RMC, GGA) が一つもありません"))};
+                : TrackText::tr("the NMEA holds no position sentence (RMC, GGA)"))};
   return rebased(std::move(fixes), bad);
 }
 
 Expected<Track> TrackFile::read(const QString &path) {
-  const auto bytes = InputFile::readAll(path, MaxBytes, QStringLiteral("走行記録"));
+  const auto bytes = InputFile::readAll(path, MaxBytes, TrackText::tr("a recorded track"));
   if (!bytes)
     return Unexpected{trackError(bytes.error().text())};
   const QByteArray head = bytes->left(256).trimmed();

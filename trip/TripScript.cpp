@@ -3,6 +3,7 @@
 #include "common/StrictJson.h"
 #include "route/RouteNumber.h"
 
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -16,10 +17,19 @@
 
 namespace soratobi {
 
+namespace {
+
+// The script's faults, in the program's language (translations/).
+class ScriptText {
+  Q_DECLARE_TR_FUNCTIONS(ScriptText)
+};
+
+} // namespace
+
 QString TripScriptError::text() const {
   if (action < 0)
     return reason;
-  return QStringLiteral("操作 %1: %2").arg(action).arg(reason);
+  return ScriptText::tr("action %1: %2").arg(action).arg(reason);
 }
 
 namespace {
@@ -63,13 +73,15 @@ std::optional<int> wholeIn(const QJsonValue &v, int lowest, int highest) {
 }
 
 QString unknownField(const QString &key) {
-  return QStringLiteral("知らない項目 %1 があります").arg(quoted(key));
+  return ScriptText::tr("unknown item %1").arg(quoted(key));
 }
 
-const QString RouteReason = QStringLiteral("\"route\" は 5 桁までの数字の文字列です (例: \"120\")");
+QString routeReason() {
+  return ScriptText::tr("\"route\" is a text of up to 5 digits (for example \"120\")");
+}
 // The longest time a script can name, as a reader counts it.
-const QString MaxSecondsText = QStringLiteral("366 日");
-const QString SectionReason = QStringLiteral("\"section\" は 1 から 300 までの整数です");
+QString maxSecondsText() { return ScriptText::tr("366 days"); }
+QString sectionReason() { return ScriptText::tr("\"section\" is a whole number from 1 to 300"); }
 
 class Reader {
 public:
@@ -102,10 +114,10 @@ std::variant<TripScript, TripScriptError> Reader::read(const QByteArray &json) {
   const bool hasActions = root.contains(QLatin1String("actions"));
   const bool hasAuto = root.contains(QLatin1String("auto"));
   if (hasActions && hasAuto)
-    return TripScriptError{-1, QStringLiteral("\"actions\" と \"auto\" は一緒に書けません")};
+    return TripScriptError{-1, ScriptText::tr("\"actions\" and \"auto\" cannot both be given")};
   if (!hasActions && !hasAuto)
-    return TripScriptError{
-        -1, QStringLiteral("\"actions\" (操作の一覧) か \"auto\" (自動運行) が必要です")};
+    return TripScriptError{-1, ScriptText::tr("\"actions\" (the list of actions) or \"auto\" (a "
+                                              "trip that runs by itself) is needed")};
   std::optional<TripScriptError> error = hasAuto
                                              ? readAuto(root.value(QLatin1String("auto")))
                                              : readActions(root.value(QLatin1String("actions")));
@@ -127,31 +139,31 @@ std::optional<TripScriptError> Reader::readHeader(const QJsonObject &root) {
   if (const QJsonValue v = root.value(QLatin1String("settings")); !v.isUndefined()) {
     if (!v.isString() || v.toString().isEmpty())
       return TripScriptError{
-          -1, QStringLiteral("\"settings\" は設定ファイル (.in4) の名前の文字列です")};
+          -1, ScriptText::tr("\"settings\" is a text naming a settings file (.in4)")};
     script_.settings = v.toString();
   }
   if (const QJsonValue v = root.value(QLatin1String("route")); !v.isUndefined()) {
     if (!v.isString() || v.toString().isEmpty() || !RouteNumber::isRoute(v.toString()))
-      return TripScriptError{-1, RouteReason};
+      return TripScriptError{-1, routeReason()};
     script_.route = v.toString();
   }
   if (const QJsonValue v = root.value(QLatin1String("section")); !v.isUndefined()) {
     const std::optional<int> section =
         wholeIn(v, RouteNumber::FirstSection, RouteNumber::LastSection);
     if (!section)
-      return TripScriptError{-1, SectionReason};
+      return TripScriptError{-1, sectionReason()};
     script_.section = *section;
   }
   if (const QJsonValue v = root.value(QLatin1String("fps")); !v.isUndefined()) {
     const std::optional<int> fps = wholeIn(v, 1, TripScript::MaxFps);
     if (!fps)
-      return TripScriptError{-1, QStringLiteral("\"fps\" は 1 から 60 までの整数です")};
+      return TripScriptError{-1, ScriptText::tr("\"fps\" is a whole number from 1 to 60")};
     script_.fps = *fps;
   }
   if (const QJsonValue v = root.value(QLatin1String("scale")); !v.isUndefined()) {
     const std::optional<int> scale = wholeIn(v, 1, TripScript::MaxScale);
     if (!scale)
-      return TripScriptError{-1, QStringLiteral("\"scale\" は 1 から 4 までの整数です")};
+      return TripScriptError{-1, ScriptText::tr("\"scale\" is a whole number from 1 to 4")};
     script_.scale = *scale;
   }
   if (const QJsonValue v = root.value(QLatin1String("frame")); !v.isUndefined()) {
@@ -187,23 +199,22 @@ std::optional<TripScriptError> Reader::readHeader(const QJsonObject &root) {
   if (const QJsonValue v = root.value(QLatin1String("board")); !v.isUndefined()) {
     const std::optional<TripScript::Board> board = TripScript::boardOf(v.toString());
     if (!v.isString() || !board)
-      return TripScriptError{-1, QStringLiteral("\"board\" は \"led\" か \"lcd\" です")};
+      return TripScriptError{-1, ScriptText::tr("\"board\" is \"led\" or \"lcd\"")};
     script_.board = *board;
   }
   if (const QJsonValue v = root.value(QLatin1String("size")); !v.isUndefined()) {
     const std::optional<QSize> size = TripScript::sizeOf(v.toString());
     if (!v.isString() || !size)
       return TripScriptError{
-          -1,
-          QStringLiteral("\"size\" は \"1920x1080\" の形の大きさ (160x90 から 7680x4320) です")};
+          -1, ScriptText::tr("\"size\" is a size written \"1920x1080\" (160x90 to 7680x4320)")};
     script_.size = *size;
   }
   return std::nullopt;
 }
 
 std::optional<TripScriptError> Reader::readAuto(const QJsonValue &value) {
-  const QString shape = QStringLiteral("\"auto\" は {\"dwell\": 秒数}、{\"timetable\": {...}} か "
-                                       "{\"track\": {...}} のオブジェクトです");
+  const QString shape = ScriptText::tr(
+      "\"auto\" is an object {\"dwell\": seconds}, {\"timetable\": {...}} or {\"track\": {...}}");
   if (!value.isObject())
     return TripScriptError{-1, shape};
   const QJsonObject object = value.toObject();
@@ -214,7 +225,7 @@ std::optional<TripScriptError> Reader::readAuto(const QJsonValue &value) {
   if (object.size() != 1)
     return TripScriptError{-1, shape};
   if (script_.route.isEmpty())
-    return TripScriptError{-1, QStringLiteral("\"auto\" で走る系統 \"route\" がありません")};
+    return TripScriptError{-1, ScriptText::tr("no \"route\" for \"auto\" to run")};
   if (object.contains(QLatin1String("timetable")))
     return readTimetable(object.value(QLatin1String("timetable")));
   if (object.contains(QLatin1String("track")))
@@ -222,9 +233,10 @@ std::optional<TripScriptError> Reader::readAuto(const QJsonValue &value) {
   const QJsonValue dwell = object.value(QLatin1String("dwell"));
   const double d = dwell.toDouble(-1);
   if (!dwell.isDouble() || !std::isfinite(d) || d <= 0 || d > double(TripScript::MaxSeconds))
-    return TripScriptError{-1, QStringLiteral("\"dwell\" は 0 より大きく %1 以下の秒数です (%2)")
-                                   .arg(TripScript::MaxSeconds)
-                                   .arg(MaxSecondsText)};
+    return TripScriptError{
+        -1, ScriptText::tr("\"dwell\" is a number of seconds above 0 and up to %1 (%2)")
+                .arg(TripScript::MaxSeconds)
+                .arg(maxSecondsText())};
   script_.autoDwellSeconds = d;
   return std::nullopt;
 }
@@ -236,7 +248,7 @@ std::optional<TripScriptError> Reader::readFields(
     const std::vector<std::pair<QString, std::function<bool(const QJsonValue &)>>> &fields,
     const QString &required) {
   if (!value.isObject())
-    return TripScriptError{-1, QStringLiteral("\"%1\" はオブジェクト {...} です").arg(what)};
+    return TripScriptError{-1, ScriptText::tr("\"%1\" is an object {...}").arg(what)};
   const QJsonObject object = value.toObject();
   for (const QString &key : object.keys()) {
     const auto f = std::find_if(fields.begin(), fields.end(),
@@ -244,11 +256,10 @@ std::optional<TripScriptError> Reader::readFields(
     if (f == fields.end())
       return TripScriptError{-1, unknownField(key)};
     if (!f->second(object.value(key)))
-      return TripScriptError{-1,
-                             QStringLiteral("\"%1\" の \"%2\" が正しくありません").arg(what, key)};
+      return TripScriptError{-1, ScriptText::tr("the \"%2\" of \"%1\" is wrong").arg(what, key)};
   }
   if (!object.contains(required))
-    return TripScriptError{-1, QStringLiteral("\"%1\" に \"%2\" がありません").arg(what, required)};
+    return TripScriptError{-1, ScriptText::tr("\"%1\" has no \"%2\"").arg(what, required)};
   return std::nullopt;
 }
 
@@ -262,7 +273,7 @@ std::optional<TripScriptError> Reader::readTimetable(const QJsonValue &value) {
       return n.has_value();
     };
   };
-  const std::optional<TripScriptError> error =
+  std::optional<TripScriptError> error =
       readFields(value, QStringLiteral("timetable"),
                  {{QStringLiteral("trip"),
                    [&](const QJsonValue &v) {
@@ -293,7 +304,7 @@ std::optional<TripScriptError> Reader::readTrack(const QJsonValue &value) {
       return n.has_value();
     };
   };
-  const std::optional<TripScriptError> error =
+  std::optional<TripScriptError> error =
       readFields(value, QStringLiteral("track"),
                  {{QStringLiteral("file"),
                    [&](const QJsonValue &v) {
@@ -318,10 +329,10 @@ std::optional<TripScriptError> Reader::readTrack(const QJsonValue &value) {
 
 std::optional<TripScriptError> Reader::readActions(const QJsonValue &value) {
   if (!value.isArray())
-    return TripScriptError{-1, QStringLiteral("\"actions\" は操作の配列 [...] です")};
+    return TripScriptError{-1, ScriptText::tr("\"actions\" is an array [...] of actions")};
   const QJsonArray list = value.toArray();
   if (list.isEmpty())
-    return TripScriptError{-1, QStringLiteral("\"actions\" に操作がありません")};
+    return TripScriptError{-1, ScriptText::tr("\"actions\" holds no action")};
   for (int i = 0; i < int(list.size()); ++i) {
     TripAction action;
     if (std::optional<QString> reason = readAction(list.at(i), action))
@@ -329,10 +340,11 @@ std::optional<TripScriptError> Reader::readActions(const QJsonValue &value) {
     if (!script_.actions.empty()) {
       const TripAction &before = script_.actions.back();
       if (before.kind == Kind::End)
-        return TripScriptError{i, QStringLiteral("\"end\" の後に操作があります")};
+        return TripScriptError{i, ScriptText::tr("an action after \"end\"")};
       if (action.atMs < before.atMs)
-        return TripScriptError{i, QStringLiteral("時刻が前の操作より前です (%1 秒 < %2 秒)")
-                                      .arg(seconds(action.atMs), seconds(before.atMs))};
+        return TripScriptError{
+            i, ScriptText::tr("its time is before the action before it (%1 s < %2 s)")
+                   .arg(seconds(action.atMs), seconds(before.atMs))};
     }
     script_.actions.push_back(action);
   }
@@ -341,25 +353,25 @@ std::optional<TripScriptError> Reader::readActions(const QJsonValue &value) {
 
 std::optional<QString> Reader::readAction(const QJsonValue &value, TripAction &action) {
   if (!value.isObject())
-    return QStringLiteral("操作は {\"at\": 秒数, \"do\": 操作名} のオブジェクトです");
+    return ScriptText::tr("an action is an object {\"at\": seconds, \"do\": action name}");
   const QJsonObject object = value.toObject();
 
   const QJsonValue at = object.value(QLatin1String("at"));
   if (at.isUndefined())
-    return QStringLiteral("時刻 \"at\" (秒数) がありません");
+    return ScriptText::tr("no time \"at\" (seconds)");
   const double s = at.toDouble(-1);
   if (!at.isDouble() || !std::isfinite(s) || s < 0 || s > double(TripScript::MaxSeconds))
-    return QStringLiteral("\"at\" は 0 から %1 までの秒数です (%2)")
+    return ScriptText::tr("\"at\" is a number of seconds from 0 to %1 (%2)")
         .arg(TripScript::MaxSeconds)
-        .arg(MaxSecondsText);
+        .arg(maxSecondsText());
   action.atMs = std::llround(s * 1000.0);
 
   const QJsonValue name = object.value(QLatin1String("do"));
   if (name.isUndefined())
-    return QStringLiteral("操作名 \"do\" がありません");
+    return ScriptText::tr("no action name \"do\"");
   const std::optional<Kind> kind = TripAction::kindNamed(name.toString());
   if (!name.isString() || !kind)
-    return QStringLiteral("知らない操作 %1 です").arg(quoted(name.toVariant().toString()));
+    return ScriptText::tr("unknown action %1").arg(quoted(name.toVariant().toString()));
   action.kind = *kind;
 
   for (const QString &key : object.keys()) {
@@ -374,18 +386,18 @@ std::optional<QString> Reader::readAction(const QJsonValue &value, TripAction &a
                                 key == QLatin1String("section");
     if (!knownElsewhere)
       return unknownField(key);
-    return QStringLiteral("%1 は %2 の操作には書けません")
+    return ScriptText::tr("%1 cannot be given to the action %2")
         .arg(quoted(key), quoted(TripAction::nameOf(action.kind)));
   }
 
   if (action.kind == Kind::Backlight) {
-    const QString modes = QStringLiteral("\"off\"、\"on1\"、\"on2\"");
+    const QString modes = ScriptText::tr("\"off\", \"on1\", \"on2\"");
     const QJsonValue mode = object.value(QLatin1String("mode"));
     if (mode.isUndefined())
-      return QStringLiteral("バックライトの \"mode\" (%1) がありません").arg(modes);
+      return ScriptText::tr("no backlight \"mode\" (%1)").arg(modes);
     const std::optional<int> m = TripAction::backlightNamed(mode.toString());
     if (!mode.isString() || !m)
-      return QStringLiteral("\"mode\" は %1 のどれかです").arg(modes);
+      return ScriptText::tr("\"mode\" is one of %1").arg(modes);
     action.backlight = *m;
   }
   if (action.kind == Kind::Reset)
@@ -398,19 +410,18 @@ std::optional<QString> Reader::readAction(const QJsonValue &value, TripAction &a
 std::optional<QString> Reader::readReset(const QJsonObject &object, TripAction &action) {
   if (const QJsonValue v = object.value(QLatin1String("route")); !v.isUndefined()) {
     if (!v.isString() || !RouteNumber::isRoute(v.toString()))
-      return RouteReason;
+      return routeReason();
     action.route = v.toString();
   }
   if (const QJsonValue v = object.value(QLatin1String("section")); !v.isUndefined()) {
     const std::optional<int> section =
         wholeIn(v, RouteNumber::FirstSection, RouteNumber::LastSection);
     if (!section)
-      return SectionReason;
+      return sectionReason();
     action.section = *section;
   }
   if (!action.route && script_.route.isEmpty())
-    return QStringLiteral(
-        "系統がありません (\"route\" をこの操作かスクリプト全体に書いてください)");
+    return ScriptText::tr("no route (give \"route\" to this action or to the whole script)");
   return std::nullopt;
 }
 

@@ -14,7 +14,7 @@ namespace soratobi {
 
 // Why a trip script was refused: the action concerned, by its index in the
 // "actions" list counted from 0 (-1: the script as a whole), and the reason
-// in Japanese.
+// in the program's language.
 struct TripScriptError {
   int action = -1;
   QString reason;

@@ -6,6 +6,7 @@
 #include "app/AutoDrive.h"
 #include "app/AutoDriveDialogs.h"
 #include "board/BoardWindow.h"
+#include "common/ProgramLanguage.h"
 #include "panel/ControlPanel.h"
 #include "panel/PanelActions.h"
 #include "tests/support/RouteFileWriter.h"
@@ -33,6 +34,7 @@ constexpr int H = 3600;
 // Four stops a thousandth of a degree apart to the north-east.
 std::vector<StopPlace> places() {
   std::vector<StopPlace> out;
+  out.reserve(4);
   for (int i = 0; i < 4; ++i)
     out.push_back(StopPlace{QStringLiteral("s%1").arg(i), QStringLiteral("停留所%1").arg(i),
                             35.0 + 0.001 * i, 139.0 + 0.001 * i, true});
@@ -98,6 +100,11 @@ struct Rig {
 class tst_AutoDrive : public QObject {
   Q_OBJECT
 private slots:
+  // The messages in Japanese, from the programs' catalogue, as the simulator
+  // always shows them.
+  void initTestCase() {
+    QVERIFY(installLanguage(*QCoreApplication::instance(), ProgramLanguage::Japanese));
+  }
   void timetableRunsTheTrip();
   void driverPressesCount();
   void onTheClockPastMidnight();

@@ -22,6 +22,7 @@ namespace {
 // Four stops a thousandth of a degree apart to the north-east.
 std::vector<StopPlace> places() {
   std::vector<StopPlace> out;
+  out.reserve(4);
   for (int i = 0; i < 4; ++i)
     out.push_back(StopPlace{QStringLiteral("s%1").arg(i), QStringLiteral("停留所%1").arg(i),
                             35.0 + 0.001 * i, 139.0 + 0.001 * i, true});

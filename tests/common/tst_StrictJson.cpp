@@ -1,3 +1,4 @@
+#include "common/ProgramLanguage.h"
 #include "common/StrictJson.h"
 
 #include <QTest>
@@ -7,6 +8,11 @@ using namespace soratobi;
 class tst_StrictJson : public QObject {
   Q_OBJECT
 private slots:
+  // The messages in Japanese, from the programs' catalogue, as a Japanese
+  // locale shows them.
+  void initTestCase() {
+    QVERIFY(installLanguage(*QCoreApplication::instance(), ProgramLanguage::Japanese));
+  }
   void refused_data();
   void refused();
   void accepted_data();
@@ -102,5 +108,5 @@ void tst_StrictJson::readerKeepsTheFirstFault() {
   QCOMPARE(r.fault() ? r.fault()->text() : QString(), error);
 }
 
-QTEST_APPLESS_MAIN(tst_StrictJson)
+QTEST_GUILESS_MAIN(tst_StrictJson)
 #include "tst_StrictJson.moc"

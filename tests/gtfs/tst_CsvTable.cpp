@@ -1,3 +1,4 @@
+#include "common/ProgramLanguage.h"
 #include "gtfs/CsvTable.h"
 
 #include <QTest>
@@ -7,6 +8,11 @@ using namespace soratobi;
 class tst_CsvTable : public QObject {
   Q_OBJECT
 private slots:
+  // The messages in Japanese, from the programs' catalogue, as the simulator
+  // always shows them.
+  void initTestCase() {
+    QVERIFY(installLanguage(*QCoreApplication::instance(), ProgramLanguage::Japanese));
+  }
   void readsFields_data();
   void readsFields();
   void columnsByHeaderName();

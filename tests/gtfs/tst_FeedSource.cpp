@@ -1,4 +1,5 @@
 #include "FeedFixture.h"
+#include "common/ProgramLanguage.h"
 #include "gtfs/FeedSource.h"
 
 #include <QFile>
@@ -14,6 +15,11 @@ using namespace soratobi;
 class tst_FeedSource : public QObject {
   Q_OBJECT
 private slots:
+  // The messages in Japanese, from the programs' catalogue, as the simulator
+  // always shows them.
+  void initTestCase() {
+    QVERIFY(installLanguage(*QCoreApplication::instance(), ProgramLanguage::Japanese));
+  }
   void findsTheFeedsFiles_data();
   void findsTheFeedsFiles();
   void codePage932EntryNames_data();

@@ -1,4 +1,5 @@
 #include "FeedFixture.h"
+#include "common/ProgramLanguage.h"
 #include "gtfs/FeedSource.h"
 #include "gtfs/GtfsFeed.h"
 #include "gtfs/GtfsImport.h"
@@ -13,6 +14,11 @@ using FeedFiles = QMap<QString, QByteArray>;
 class tst_GtfsFeed : public QObject {
   Q_OBJECT
 private slots:
+  // The messages in Japanese, from the programs' catalogue, as the simulator
+  // always shows them.
+  void initTestCase() {
+    QVERIFY(installLanguage(*QCoreApplication::instance(), ProgramLanguage::Japanese));
+  }
   void errorsNameFileLineAndColumn_data();
   void errorsNameFileLineAndColumn();
   void listingNeedsNoFares();

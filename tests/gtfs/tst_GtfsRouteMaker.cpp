@@ -1,5 +1,6 @@
 #include "FeedFixture.h"
 #include "common/Cp932.h"
+#include "common/ProgramLanguage.h"
 #include "gtfs/FeedSource.h"
 #include "gtfs/GtfsFeed.h"
 #include "gtfs/GtfsPattern.h"
@@ -16,6 +17,11 @@ Q_DECLARE_METATYPE(FeedFixture)
 class tst_GtfsRouteMaker : public QObject {
   Q_OBJECT
 private slots:
+  // The messages in Japanese, from the programs' catalogue, as the simulator
+  // always shows them.
+  void initTestCase() {
+    QVERIFY(installLanguage(*QCoreApplication::instance(), ProgramLanguage::Japanese));
+  }
   void rowsCarryTheFirstStopsFares();
   void boardShowsForty();
   void childFaresOfTheFeed_data();

@@ -1,6 +1,7 @@
 // The bundled sample feed: zone fares rising along route R1, a short
 // working of R1 as a second pattern, the loop R2 that visits zones twice, a
 // stop whose zone has no fare rule and readings in both translation forms.
+#include "common/ProgramLanguage.h"
 #include "gtfs/FeedSource.h"
 #include "gtfs/GtfsFeed.h"
 #include "gtfs/GtfsImport.h"
@@ -19,6 +20,11 @@ using namespace soratobi;
 class tst_GtfsSample : public QObject {
   Q_OBJECT
 private slots:
+  // The messages in Japanese, from the programs' catalogue, as the simulator
+  // always shows them.
+  void initTestCase() {
+    QVERIFY(installLanguage(*QCoreApplication::instance(), ProgramLanguage::Japanese));
+  }
   void importsTheExpectedFiles_data();
   void importsTheExpectedFiles();
   void patterns();

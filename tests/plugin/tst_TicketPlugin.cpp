@@ -1,3 +1,4 @@
+#include "common/ProgramLanguage.h"
 #include "ticket/TicketPlugin.h"
 #include "ticket/TicketText.h"
 
@@ -14,6 +15,11 @@ Q_DECLARE_METATYPE(PlgInfo)
 class tst_TicketPlugin : public QObject {
   Q_OBJECT
 private slots:
+  // The messages in Japanese, from the programs' catalogue, as the simulator
+  // always shows them.
+  void initTestCase() {
+    QVERIFY(installLanguage(*QCoreApplication::instance(), ProgramLanguage::Japanese));
+  }
   void samplesRead();
   void invalidFilesAreRefused_data();
   void invalidFilesAreRefused();
@@ -344,5 +350,5 @@ void tst_TicketPlugin::barcodeData() {
     QCOMPARE(data.size(), TicketText::barcodeDataLength(info));
 }
 
-QTEST_APPLESS_MAIN(tst_TicketPlugin)
+QTEST_GUILESS_MAIN(tst_TicketPlugin)
 #include "tst_TicketPlugin.moc"

@@ -456,6 +456,8 @@ private slots:
         << "soratobi-render: old.mp4 is already there; add --overwrite (-y) to replace it";
     QTest::newRow("progress") << QStringList{"trip.json", "--frames", "out"} << 0
                               << "100 %  60/60 frames  finishing  0:00 left";
+    QTest::newRow("script fault") << QStringList{"fly.json", "--frames", "out"} << 1
+                                  << "soratobi-render: fly.json: action 0: unknown action \"fly\"";
   }
   void englishMessages() {
     QFETCH(QStringList, args);
@@ -464,9 +466,36 @@ private slots:
     QTemporaryDir dir;
     QVERIFY(write(dir.filePath(QStringLiteral("trip.json")), ShortTrip));
     QVERIFY(write(dir.filePath(QStringLiteral("old.mp4")), "mine"));
+    QVERIFY(write(dir.filePath(QStringLiteral("fly.json")),
+                  R"({"route": "3", "actions": [{"at": 0, "do": "fly"}]})"));
     const Ran ran = runRender(args, dir.path(), QString(), QStringLiteral("C"));
     QCOMPARE(ran.exitCode, exitCode);
     QVERIFY2(ran.err.contains(says), qPrintable(ran.err));
+  }
+
+  // The help's usage line names the program, not the path it was started by.
+  void helpNamesTheProgram_data() {
+    QTest::addColumn<QString>("lang");
+    QTest::addColumn<QString>("usage");
+    QTest::newRow("C") << "C"
+                       << "Usage: soratobi-render [options] SCRIPT.json\n";
+    QTest::newRow("ja") << "ja_JP.UTF-8"
+                        << "使い方: soratobi-render [オプション] SCRIPT.json\n";
+  }
+  void helpNamesTheProgram() {
+    QFETCH(QString, lang);
+    QFETCH(QString, usage);
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("LC_ALL"));
+    env.remove(QStringLiteral("LC_MESSAGES"));
+    env.insert(QStringLiteral("LANG"), lang);
+    p.setProcessEnvironment(env);
+    p.start(qEnvironmentVariable("SORATOBI_BUILD_DIR") + QStringLiteral("/soratobi-render"),
+            {QStringLiteral("--help")});
+    QVERIFY(p.waitForFinished(60000));
+    QCOMPARE(p.exitCode(), 0);
+    QVERIFY2(QString::fromUtf8(p.readAllStandardOutput()).startsWith(usage), qPrintable(usage));
   }
 
   // PNG frames and the sound track; a second render into the same folder

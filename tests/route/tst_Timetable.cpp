@@ -1,6 +1,7 @@
 // The trips beside a route: service times past midnight, the days a service
 // runs, today's trips in the order of their departures, and the two side
 // files written and read back with their refusals.
+#include "common/ProgramLanguage.h"
 #include "route/Timetable.h"
 
 #include <QTemporaryDir>
@@ -11,7 +12,7 @@ using namespace soratobi;
 namespace {
 
 TimetableTrip trip(const QString &id, std::vector<TimetableStop> times, ServiceDays days = {}) {
-  return TimetableTrip{id, days, std::move(times)};
+  return TimetableTrip{id, std::move(days), std::move(times)};
 }
 
 ServiceDays weekdaysOf(const QString &days, QDate start, QDate end) {
@@ -28,6 +29,11 @@ ServiceDays weekdaysOf(const QString &days, QDate start, QDate end) {
 class tst_Timetable : public QObject {
   Q_OBJECT
 private slots:
+  // The messages in Japanese, from the programs' catalogue, as the simulator
+  // always shows them.
+  void initTestCase() {
+    QVERIFY(installLanguage(*QCoreApplication::instance(), ProgramLanguage::Japanese));
+  }
   void serviceTime_data();
   void serviceTime();
   void runsOn_data();
@@ -175,5 +181,5 @@ void tst_Timetable::readFromFolder() {
   QVERIFY(f.fileName().endsWith(QStringLiteral("/12trips.csv")));
 }
 
-QTEST_APPLESS_MAIN(tst_Timetable)
+QTEST_GUILESS_MAIN(tst_Timetable)
 #include "tst_Timetable.moc"

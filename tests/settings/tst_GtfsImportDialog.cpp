@@ -1,6 +1,7 @@
 // The import dialog behind "GTFS-JPから取り込む..." on the options dialog's
 // folders page, on the bundled sample feed.
 #include "common/MessageSink.h"
+#include "common/ProgramLanguage.h"
 #include "settings/GtfsImportDialog.h"
 #include "settings/OptionsDialog.h"
 #include "tests/gtfs/SampleFeed.h"
@@ -32,6 +33,11 @@ using namespace soratobi;
 class tst_GtfsImportDialog : public QObject {
   Q_OBJECT
 private slots:
+  // The messages in Japanese, from the programs' catalogue, as the simulator
+  // always shows them.
+  void initTestCase() {
+    QVERIFY(installLanguage(*QCoreApplication::instance(), ProgramLanguage::Japanese));
+  }
   void optionsButtonOpensItOverTheFolders();
   void optionsButtonWithoutTheModule_data();
   void optionsButtonWithoutTheModule();

@@ -1,4 +1,5 @@
 // Changes applied over the settings records from a JSON object.
+#include "common/ProgramLanguage.h"
 #include "settings/SettingsFile.h"
 #include "settings/SettingsPatch.h"
 
@@ -9,6 +10,11 @@ using namespace soratobi;
 class tst_SettingsPatch : public QObject {
   Q_OBJECT
 private slots:
+  // The messages in Japanese, from the programs' catalogue, as the simulator
+  // always shows them.
+  void initTestCase() {
+    QVERIFY(installLanguage(*QCoreApplication::instance(), ProgramLanguage::Japanese));
+  }
   void apply_data();
   void apply();
 };

@@ -5,6 +5,7 @@
 #include "sound/MidiRenderer.h"
 #include "sound/OfflineSoundPlayer.h"
 #include "sound/OfflineSpeechEngine.h"
+#include "sound/ReadingDictionary.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -90,6 +91,8 @@ private slots:
   void decodedOncePerFile();
   void engineSpeaksAtTheVirtualMoment();
   void engineFailureIsReported();
+  void engineSaysNamesAsTheReadingsHaveThem_data();
+  void engineSaysNamesAsTheReadingsHaveThem();
 
 private:
   // The fixture file name, ".wav" when it has no ending.
@@ -492,6 +495,45 @@ void tst_OfflineSoundPlayer::engineFailureIsReported() {
   QCOMPARE(engine.speechState(), SpeechEngine::State::Idle);
   // Nothing to speak is no failure.
   QVERIFY(engine.speakText(QStringLiteral("\n")));
+}
+
+// The text synthesised is the announcement with the readings applied, made
+// ahead or not, where they do not cut into a longer word.
+void tst_OfflineSoundPlayer::engineSaysNamesAsTheReadingsHaveThem_data() {
+  QTest::addColumn<QByteArray>("dictionary");
+  QTest::addColumn<bool>("ahead");
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<QString>("synthesised");
+  const QByteArray names("written,reading\n東町,ひがしちょう\n町,ちょう\n");
+  QTest::newRow("said") << names << false << "次は東町です。"
+                        << "次はヒガシチョウです。";
+  QTest::newRow("made ahead") << names << true << "次は東町です。"
+                              << "次はヒガシチョウです。";
+  QTest::newRow("inside a longer word") << names << false << "次は町田です。"
+                                        << "次は町田です。";
+  QTest::newRow("no dictionary") << QByteArray() << false << "次は東町です。"
+                                 << "次は東町です。";
+}
+
+void tst_OfflineSoundPlayer::engineSaysNamesAsTheReadingsHaveThem() {
+  if (!OpenJTalkVoice().installed())
+    QSKIP("open_jtalk, naist-jdic and the m001 voice are not installed");
+  QFETCH(QByteArray, dictionary);
+  QFETCH(bool, ahead);
+  QFETCH(QString, text);
+  QFETCH(QString, synthesised);
+  auto engine = OfflineSpeechEngine::create(*player_, {}, dir_.filePath(QStringLiteral("n.ini")));
+  QVERIFY(engine);
+  if (!dictionary.isEmpty()) {
+    const auto readings = ReadingDictionary::parse(dictionary, QStringLiteral("readings.csv"));
+    QVERIFY(readings);
+    engine->setReadings(*readings);
+  }
+  if (ahead)
+    engine->prepareTexts({text});
+  QVERIFY(engine->speakText(text));
+  QCOMPARE(engine->lastText(), synthesised);
+  QCOMPARE(engine->started(), 1);
 }
 
 QTEST_GUILESS_MAIN(tst_OfflineSoundPlayer)

@@ -1,6 +1,8 @@
 #include "tests/support/SoundFixtures.h"
 
+#include "common/Cp932.h"
 #include "common/EventLoopWait.h"
+#include "sound/Announcements.h"
 #include "sound/OpenJTalkEngine.h"
 #include "sound/SdlSoundPlayer.h"
 #include "sound/SpeechAdjustDialog.h"
@@ -35,6 +37,8 @@ private slots:
   void dialogKeepsSettings();
   void settingsReachTheProgram();
   void preparedSpeechUsedWithDamagedSettings();
+  void announcementsSayNamesAsTheReadingsHaveThem_data();
+  void announcementsSayNamesAsTheReadingsHaveThem();
 
 private:
   std::unique_ptr<OpenJTalkEngine> makeEngine(OpenJTalkVoice voice = {});
@@ -256,6 +260,58 @@ void tst_OpenJTalkEngine::preparedSpeechUsedWithDamagedSettings() {
   QVERIFY(engine->speakText(text));
   QCOMPARE(engine->preparer().started(), started);
   QCOMPARE(state(*engine), SpeechEngine::State::Speaking);
+}
+
+// A route's announcements are synthesised with the readings of its folder's
+// dictionary applied, made ahead from the Reset on; a dictionary changed
+// while the route runs (the editor's 読み) is said from the next press.
+void tst_OpenJTalkEngine::announcementsSayNamesAsTheReadingsHaveThem_data() {
+  QTest::addColumn<QByteArray>("dictionary");
+  QTest::addColumn<QString>("synthesised");
+  QTest::addColumn<QByteArray>("changed");
+  QTest::addColumn<QString>("then");
+  QTest::newRow("said by the dictionary")
+      << QByteArray("written,reading\n東町,ひがしちょう\n") << "次はヒガシチョウです。"
+      << QByteArray("written,reading\n東町,あずまちょう\n") << "次はアズマチョウです。";
+  QTest::newRow("no dictionary") << QByteArray() << "次は東町です。"
+                                 << QByteArray("written,reading\n東町,ひがしまち\n")
+                                 << "次はヒガシマチです。";
+}
+
+void tst_OpenJTalkEngine::announcementsSayNamesAsTheReadingsHaveThem() {
+  QFETCH(QByteArray, dictionary);
+  QFETCH(QString, synthesised);
+  QFETCH(QByteArray, changed);
+  QFETCH(QString, then);
+  QTemporaryDir folder;
+  const auto put = [&folder](const QString &name, const QByteArray &bytes) {
+    QFile f(folder.filePath(name));
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+  };
+  put(QStringLiteral("5tp.csv"),
+      Cp932::encode(QStringLiteral("次は東町です。,0,0\r\n次は東町です。,0,0")));
+  if (!dictionary.isEmpty())
+    put(QStringLiteral("readings.csv"), dictionary);
+  AnnouncementData data;
+  OpenJTalkEngine *engine = nullptr;
+  Announcements tape(data, *player_, {}, [this, &engine]() -> std::unique_ptr<SpeechEngine> {
+    auto made = makeEngine();
+    engine = made.get();
+    return made;
+  });
+  tape.initSpeech();
+  QVERIFY(engine);
+  QVERIFY(tape.loadForRoute(folder.path() + QLatin1Char('/'), QStringLiteral("5")).ok);
+  QSignalSpy done(engine, &OpenJTalkEngine::synthesised);
+  tape.announceNext();
+  QVERIFY(done.wait(15000));
+  QCOMPARE(engine->lastText(), synthesised);
+
+  put(QStringLiteral("readings.csv"), changed);
+  tape.announceNext();
+  QVERIFY(done.wait(15000));
+  QCOMPARE(engine->lastText(), then);
 }
 
 QTEST_MAIN(tst_OpenJTalkEngine)

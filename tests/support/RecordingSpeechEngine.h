@@ -6,7 +6,8 @@
 
 namespace soratobi {
 
-// A speech engine that speaks nothing and keeps the texts it was given.
+// A speech engine that speaks nothing and keeps the texts it was given (and
+// those it was asked to prepare); it reports state (speaking, unless set).
 class RecordingSpeechEngine : public SpeechEngine {
 public:
   explicit RecordingSpeechEngine(QStringList &spoken) : spoken_(spoken) {}
@@ -15,12 +16,15 @@ public:
     return true;
   }
   bool stopSpeech() override { return true; }
-  State speechState() override { return State::Speaking; }
+  State speechState() override { return state; }
+  void prepareTexts(const QStringList &texts) override { prepared = texts; }
   bool showSettingsDialog(QWidget *, const QString &) override {
     ++settingsDialogs;
     return true;
   }
   int settingsDialogs = 0;
+  State state = State::Speaking;
+  QStringList prepared;
 
 private:
   QStringList &spoken_;

@@ -107,7 +107,16 @@ void tst_CliUsage::helpInTheLocalesLanguage_data() {
                          "settings dump --help",
                          "settings write --help",
                          "tape --help",
-                         "announcement dump --help"};
+                         "announcement dump --help",
+                         "gtfs --help",
+                         "gtfs list --help",
+                         "gtfs import -h",
+                         "speech --help",
+                         "speech reading --help",
+                         "speech check --help",
+                         "lcd --help",
+                         "lcd build --help",
+                         "lcd check --help"};
   for (const char *call : calls) {
     QTest::addRow("%s, C", call) << QString::fromLatin1(call) << "C"
                                  << "usage: soratobi-cli ";

@@ -10,6 +10,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -24,6 +25,8 @@ private slots:
   void listPrintsPatterns();
   void importWritesBothFiles();
   void importKeepsExistingFiles();
+  void importWritesTheFeedsReadings_data();
+  void importWritesTheFeedsReadings();
   void exitCodes_data();
   void exitCodes();
   void refusesDevicesAndFifosAtOnce_data();
@@ -31,6 +34,8 @@ private slots:
   void readsAFeedFromStandardInput();
   void refusedFeedsWriteNothing_data();
   void refusedFeedsWriteNothing();
+  void messagesInOneLanguage_data();
+  void messagesInOneLanguage();
   void memoryFollowsWhatIsKept();
   void twoImportsAtOnce();
   void killedImportLeavesAWholePair();
@@ -52,6 +57,8 @@ private:
     return {"gtfs", "import", feed, "--pattern", pattern, "--route-number", "7", "--fare-dir", dir};
   }
   static CliRun cli(const QStringList &args) { return CliRun::run(args); }
+  // The locale under which the tool speaks Japanese.
+  static QString japanese() { return QStringLiteral("ja_JP.UTF-8"); }
   static QString sample(const QString &p) { return SampleFeed::source(p); }
   static QByteArray bytes(const QString &path) { return SampleFeed::bytes(path); }
   QTemporaryDir dir_;
@@ -121,6 +128,59 @@ void tst_GtfsCli::importKeepsExistingFiles() {
   QCOMPARE(bytes(QDir(fare).filePath("1tp.csv")), bytes(sample("expected/1tp.csv")));
 }
 
+// The readings of the stop names go into the announcement folder's
+// dictionary: the import's replace entries of the same written form, the
+// rest stay; a dictionary that does not read stops the import whole.
+void tst_GtfsCli::importWritesTheFeedsReadings_data() {
+  QTest::addColumn<QString>("pattern");
+  QTest::addColumn<QByteArray>("before"); // null: no dictionary
+  QTest::addColumn<int>("exit");
+  QTest::addColumn<QByteArray>("after");
+  QTest::newRow("new dictionary")
+      << "R2#1" << QByteArray() << 0
+      << QByteArray("written,reading\n駅前,エキマエ\n中町,ナカマチ\n北高校,キタコウコウ\n"
+                    "中町西,ナカマチニシ\n");
+  QTest::newRow("merged")
+      << "R2#1"
+      << QByteArray("written,reading,accent\n東町,ひがしちょう,0\n中町,ちゅうまち,1\n"
+                    "駅前,エキマエ,2\n")
+      << 0
+      << QByteArray("written,reading,accent\n東町,ヒガシチョウ,0\n中町,ナカマチ,\n駅前,エキマエ,2\n"
+                    "北高校,キタコウコウ,\n中町西,ナカマチニシ,\n");
+  // The station's reading is the stop's; a name in kana needs no entry.
+  QTest::newRow("station and kana names")
+      << "R1#1" << QByteArray() << 0
+      << QByteArray("written,reading\n駅前,エキマエ\n市役所前,シヤクショマエ\n中町,ナカマチ\n"
+                    "県立病院,ケンリツビョウイン\n新町,シンマチ\n");
+  QTest::newRow("unreadable dictionary") << "R2#1" << QByteArray("written,reading\n東町,higashi\n")
+                                         << 1 << QByteArray("written,reading\n東町,higashi\n");
+}
+
+void tst_GtfsCli::importWritesTheFeedsReadings() {
+  QFETCH(QString, pattern);
+  QFETCH(QByteArray, before);
+  QFETCH(int, exit);
+  QFETCH(QByteArray, after);
+  QTemporaryDir folder;
+  const QString readings = folder.filePath("readings.csv");
+  if (!before.isNull()) {
+    QFile f(readings);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(before);
+  }
+  const CliRun r = cli(importArgs(sample("feed"), pattern, folder.path()));
+  QCOMPARE(r.exit, exit);
+  QCOMPARE(bytes(readings), after);
+  if (exit == 0) {
+    QCOMPARE(QJsonDocument::fromJson(r.out).object().value("readings").toString(), readings);
+  } else {
+    QVERIFY2(r.err.contains("readings.csv"), r.err.constData());
+    QVERIFY(!QFile::exists(folder.filePath("7.hy3")));
+    QVERIFY(!QFile::exists(folder.filePath("7tp.csv")));
+  }
+  QCOMPARE(QDir(folder.path()).entryList({"*.new", "*.pair"}, QDir::Files), QStringList());
+}
+
 void tst_GtfsCli::exitCodes_data() {
   QTest::addColumn<QStringList>("args");
   QTest::addColumn<int>("exit");
@@ -186,7 +246,7 @@ void tst_GtfsCli::refusesDevicesAndFifosAtOnce() {
   if (verb == QLatin1String("import"))
     args = importArgs(feed, "R1#1", dir_.path());
   const CliRun r =
-      CliRun::run(args, {QString(), underSanitizer() ? 0 : qint64(1) << 30, QString()});
+      CliRun::run(args, {QString(), underSanitizer() ? 0 : qint64(1) << 30, japanese()});
   if (!feed.startsWith(QLatin1String("/dev/")))
     QFile::remove(feed);
   QVERIFY2(r.finished, r.err.constData());
@@ -243,11 +303,101 @@ void tst_GtfsCli::refusedFeedsWriteNothing() {
   else
     f.set(file, text);
   f.writeFolder(feed.path());
-  const CliRun r = cli({"gtfs", "import", feed.path(), "--pattern", "R#1", "--route-number", "3",
-                        "--fare-dir", out.path()});
+  const CliRun r = CliRun::run({"gtfs", "import", feed.path(), "--pattern", "R#1", "--route-number",
+                                "3", "--fare-dir", out.path()},
+                               {QString(), 0, japanese()});
   QCOMPARE(r.exit, 1);
   QVERIFY2(QString::fromUtf8(r.err).contains(says), r.err.constData());
   QVERIFY(QDir(out.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
+// Each refusal wholly in the locale's language: in English under C, nothing
+// Japanese but what it quotes of the feed or names of the disk; in Japanese
+// under a Japanese locale, no English but names of files and options.
+void tst_GtfsCli::messagesInOneLanguage_data() {
+  QTest::addColumn<QString>("feed"); // what FEED is: missing, bad zip, wide row, no Shift_JIS
+  QTest::addColumn<bool>("twice");   // imported once before, so the files are there
+  QTest::addColumn<QString>("lang");
+  QTest::addColumn<int>("exit");
+  QTest::addColumn<QString>("message"); // @ is the folder of the test's files
+  const QString c = QStringLiteral("C"), ja = japanese();
+  QTest::newRow("missing feed, C")
+      << "missing" << false << c << 2 << R"(gtfs: "@/missing.zip" is not found)";
+  QTest::newRow("missing feed, ja")
+      << "missing" << false << ja << 2 << "gtfs: 「@/missing.zip」が見つかりません";
+  QTest::newRow("bad zip, C") << "bad zip" << false << c << 2
+                              << "gtfs: cannot read it as a ZIP archive: not a ZIP archive";
+  QTest::newRow("bad zip, ja") << "bad zip" << false << ja << 2
+                               << "gtfs: ZIP 書庫として読めません: ZIP 書庫ではありません";
+  QTest::newRow("refused row, C")
+      << "wide row" << false << c << 1
+      << "gtfs: fare_rules.txt line 2: the header has 2 columns but this line has 4 values "
+         "(the number of columns does not match the header)";
+  QTest::newRow("refused row, ja")
+      << "wide row" << false << ja << 1
+      << "gtfs: fare_rules.txt 2行目: 見出しの列は 2 ですが、この行には値が 4 あります"
+         "（列の数が見出しと合いません）";
+  QTest::newRow("stop name, C")
+      << "no Shift_JIS" << false << c << 1
+      << "gtfs: the name of stop 3, \"丙\u2603\" has a character that Shift_JIS (code page 932) "
+         "cannot hold: \"\u2603\"";
+  QTest::newRow("stop name, ja")
+      << "no Shift_JIS" << false << ja << 1
+      << "gtfs: 3 番目の停留所「丙\u2603」の名前に Shift_JIS（コードページ 932）で表せない文字"
+         "「\u2603」があります";
+  QTest::newRow("will not overwrite, C")
+      << "sample" << true << c << 1
+      << R"(gtfs: nothing was written, for these are there already: "@/out/7.hy3", )"
+         R"("@/out/7tp.csv" (--force overwrites them))";
+  QTest::newRow("will not overwrite, ja")
+      << "sample" << true << ja << 1
+      << "gtfs: 「@/out/7.hy3」「@/out/7tp.csv」がすでにあるため書き込みませんでした"
+         "（上書きするには --force）";
+}
+
+void tst_GtfsCli::messagesInOneLanguage() {
+  QFETCH(QString, feed);
+  QFETCH(bool, twice);
+  QFETCH(QString, lang);
+  QFETCH(int, exit);
+  QFETCH(QString, message);
+  QTemporaryDir dir;
+  const QString out = dir.filePath("out");
+  QDir().mkpath(out);
+  QString path = dir.filePath("feed");
+  FeedFixture f = FeedFixture::minimal();
+  if (feed == QLatin1String("missing")) {
+    path = dir.filePath("missing.zip");
+  } else if (feed == QLatin1String("bad zip")) {
+    path = dir.filePath("bad.zip");
+    QFile z(path);
+    QVERIFY(z.open(QIODevice::WriteOnly));
+    z.write("no archive at all, only text\n");
+  } else if (feed == QLatin1String("sample")) {
+    path = sample("feed");
+  } else {
+    if (feed == QLatin1String("wide row"))
+      f.set("fare_rules.txt", "fare_id,route_id\nf150,R,1,2\n");
+    else
+      f.set("stops.txt", "stop_id,stop_name,zone_id\nA,甲,1\nB,乙,2\nC,丙\u2603,3\n");
+    f.writeFolder(path);
+  }
+  const QString pattern = feed == QLatin1String("sample") ? "R1#1" : "R#1";
+  if (twice)
+    QCOMPARE(cli(importArgs(path, pattern, out)).exit, 0);
+  const CliRun r = CliRun::run(importArgs(path, pattern, out), {QString(), 0, lang});
+  QCOMPARE(r.exit, exit);
+  const QString err = QString::fromUtf8(r.err);
+  QCOMPARE(err, "soratobi-cli: " + message.replace('@', dir.path()) + '\n');
+  // What the message says itself, without what it quotes or the paths.
+  QString own = err;
+  own.remove(QRegularExpression(QStringLiteral("\"[^\"]*\"|「[^」]*」|/\\S*")));
+  static const QRegularExpression japaneseText(QStringLiteral("[\u3040-\u30ff\u4e00-\u9fff]"));
+  static const QRegularExpression englishWords(QStringLiteral("\\b[A-Za-z]{2,} [a-z]{2,}\\b"));
+  if (lang == QLatin1String("C"))
+    QVERIFY2(!own.contains(japaneseText), qPrintable(err));
+  else
+    QVERIFY2(own.contains(japaneseText) && !own.contains(englishWords), qPrintable(err));
 }
 
 // A small zip whose stop_times.txt unpacks to 64 MiB, its rows of trips
@@ -294,6 +444,12 @@ void tst_GtfsCli::twoImportsAtOnce() {
     QDir().mkpath(fare);
     const QString program = qEnvironmentVariable("SORATOBI_BUILD_DIR") + "/soratobi-cli";
     QProcess a, b;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("LC_ALL"));
+    env.remove(QStringLiteral("LC_MESSAGES"));
+    env.insert(QStringLiteral("LANG"), japanese());
+    a.setProcessEnvironment(env);
+    b.setProcessEnvironment(env);
     a.start(program, importArgs(feed, "R1#1", fare));
     b.start(program, importArgs(feed, "R2#1", fare));
     QVERIFY(a.waitForFinished(20000) && b.waitForFinished(20000));
@@ -328,7 +484,7 @@ void tst_GtfsCli::killedImportLeavesAWholePair() {
     p.waitForFinished();
     // The next import takes over the lock the killed one may hold, recovers
     // the pair, then finds it and refuses.
-    const CliRun look = cli(importArgs(feed, "R1#1", fare));
+    const CliRun look = CliRun::run(importArgs(feed, "R1#1", fare), {QString(), 0, japanese()});
     QCOMPARE(look.exit, 1);
     QVERIFY2(QString::fromUtf8(look.err).contains(QStringLiteral("すでにある")),
              look.err.constData());

@@ -24,7 +24,7 @@ private:
 };
 
 QString TstLcdCli::write(const QString &name, const QByteArray &bytes) {
-  const QString path = dir_.filePath(name);
+  QString path = dir_.filePath(name);
   QFile f(path);
   if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
     qFatal("cannot write %s", qPrintable(path));

@@ -111,6 +111,27 @@ private slots:
       QVERIFY2(r.out.contains(listed), r.out.constData());
     QVERIFY2(r.out.contains(exit ? "1 of 1 texts" : "0 of 1 texts"), r.out.constData());
   }
+
+  // After importing the sample feed's patterns, every stop name is said as
+  // the feed reads it.
+  void checkPassesAfterAnImport() {
+    QTemporaryDir folder;
+    const QString feed =
+        qEnvironmentVariable("SORATOBI_SOURCE_DIR") + QStringLiteral("/data/sample/gtfs/feed");
+    int route = 0;
+    for (const char *pattern : {"R1#1", "R1#2", "R2#1"}) {
+      const CliRun import = CliRun::run({QStringLiteral("gtfs"), QStringLiteral("import"), feed,
+                                         QStringLiteral("--pattern"), QString::fromLatin1(pattern),
+                                         QStringLiteral("--route-number"), QString::number(++route),
+                                         QStringLiteral("--fare-dir"), folder.path()});
+      QCOMPARE(import.exit, 0);
+    }
+    QVERIFY(QFile::exists(folder.filePath(QStringLiteral("readings.csv"))));
+    const CliRun r =
+        CliRun::run({QStringLiteral("speech"), QStringLiteral("check"), folder.path()}, lang("C"));
+    QCOMPARE(r.exit, 0);
+    QVERIFY2(r.out.contains("0 of 14 texts"), r.out.constData());
+  }
 };
 
 QTEST_GUILESS_MAIN(tst_SpeechCli)

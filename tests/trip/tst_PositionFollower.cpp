@@ -27,7 +27,7 @@ constexpr double MetresPerDegree = 111195.0;
 GeoPoint along(double u, double side) {
   const int i = std::clamp(int(std::floor(u)), 0, int(sampleStops.size()) - 2);
   const double f = u - i;
-  const GeoPoint a = sampleStops[size_t(i)], b = sampleStops[size_t(i + 1)];
+  const GeoPoint a = sampleStops[size_t(i)], b = sampleStops[size_t(i) + 1];
   const double lat = a.latitude + (b.latitude - a.latitude) * f;
   const double lon = a.longitude + (b.longitude - a.longitude) * f;
   const double d = side / std::sqrt(2.0) / MetresPerDegree;

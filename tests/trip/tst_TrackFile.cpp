@@ -1,6 +1,7 @@
 // Recorded tracks: NMEA sentences as loggers write them, GPX, their
 // refusals, a file too large refused before it is read, the playback at a
 // speed, and gpsd's position reports.
+#include "common/ProgramLanguage.h"
 #include "trip/TrackFile.h"
 
 #include <QTemporaryDir>
@@ -23,6 +24,11 @@ QByteArray sentence(const QByteArray &body) {
 class tst_TrackFile : public QObject {
   Q_OBJECT
 private slots:
+  // The messages in Japanese, from the programs' catalogue, as the simulator
+  // always shows them.
+  void initTestCase() {
+    QVERIFY(installLanguage(*QCoreApplication::instance(), ProgramLanguage::Japanese));
+  }
   void nmea();
   void gpx();
   void refused_data();
@@ -158,5 +164,5 @@ void tst_TrackFile::gpsd() {
   QCOMPARE(Gpsd::position(line).has_value(), position);
 }
 
-QTEST_APPLESS_MAIN(tst_TrackFile)
+QTEST_GUILESS_MAIN(tst_TrackFile)
 #include "tst_TrackFile.moc"

@@ -1,3 +1,4 @@
+#include "common/ProgramLanguage.h"
 #include "trip/TripScript.h"
 
 #include <QTest>
@@ -54,6 +55,11 @@ QByteArray withFields(const char *fields) {
 class tst_TripScript : public QObject {
   Q_OBJECT
 private slots:
+  // The messages in Japanese, from the programs' catalogue, as a Japanese
+  // locale shows them.
+  void initTestCase() {
+    QVERIFY(installLanguage(*QCoreApplication::instance(), ProgramLanguage::Japanese));
+  }
   void reads_data();
   void reads();
   void refuses_data();
