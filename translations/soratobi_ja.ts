@@ -1806,6 +1806,18 @@ board filling it.</source>
         <source>&quot;size&quot; is a size written &quot;1920x1080&quot; (160x90 to 7680x4320)</source>
         <translation>&quot;size&quot; は &quot;1920x1080&quot; の形の大きさ (160x90 から 7680x4320) です</translation>
     </message>
+    <message>
+        <source>&quot;frame&quot; is an object {&quot;size&quot;: &quot;1920x1080&quot;, &quot;background&quot;: &quot;#000000&quot;}</source>
+        <translation>&quot;frame&quot; は {&quot;size&quot;: &quot;1920x1080&quot;, &quot;background&quot;: &quot;#000000&quot;} のオブジェクトです</translation>
+    </message>
+    <message>
+        <source>&quot;panel&quot; is true or false</source>
+        <translation>&quot;panel&quot; は true か false です</translation>
+    </message>
+    <message>
+        <source>&quot;subtitles&quot; is &quot;track&quot; or &quot;burn&quot;</source>
+        <translation>&quot;subtitles&quot; は &quot;track&quot; か &quot;burn&quot; です</translation>
+    </message>
 </context>
 <context>
     <name>TimetableText</name>

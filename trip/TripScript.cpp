@@ -167,8 +167,8 @@ std::optional<TripScriptError> Reader::readHeader(const QJsonObject &root) {
     script_.scale = *scale;
   }
   if (const QJsonValue v = root.value(QLatin1String("frame")); !v.isUndefined()) {
-    const QString shape = QStringLiteral(
-        "\"frame\" は {\"size\": \"1920x1080\", \"background\": \"#000000\"} のオブジェクトです");
+    const QString shape = ScriptText::tr(
+        "\"frame\" is an object {\"size\": \"1920x1080\", \"background\": \"#000000\"}");
     if (!v.isObject())
       return TripScriptError{-1, shape};
     const QJsonObject frame = v.toObject();
@@ -188,12 +188,12 @@ std::optional<TripScriptError> Reader::readHeader(const QJsonObject &root) {
   }
   if (const QJsonValue v = root.value(QLatin1String("panel")); !v.isUndefined()) {
     if (!v.isBool())
-      return TripScriptError{-1, QStringLiteral("\"panel\" は true か false です")};
+      return TripScriptError{-1, ScriptText::tr("\"panel\" is true or false")};
     script_.panel = v.toBool();
   }
   if (const QJsonValue v = root.value(QLatin1String("subtitles")); !v.isUndefined()) {
     if (v.toString() != QLatin1String("track") && v.toString() != QLatin1String("burn"))
-      return TripScriptError{-1, QStringLiteral("\"subtitles\" は \"track\" か \"burn\" です")};
+      return TripScriptError{-1, ScriptText::tr("\"subtitles\" is \"track\" or \"burn\"")};
     script_.subtitles = v.toString();
   }
   if (const QJsonValue v = root.value(QLatin1String("board")); !v.isUndefined()) {
