@@ -40,6 +40,12 @@ void CommandLine::setUp(QCommandLineParser &parser, const QString &settingsFile)
                      "設定ファイル: %1")
           .arg(settingsFile));
   addQuestions(parser);
+  parser.addOption(QCommandLineOption(
+      QStringLiteral("serve"),
+      QStringLiteral("ボードとパネルをブラウザに出すサーバーを起動時に始める (既定 127.0.0.1:%1)。"
+                     "始めるとボードとパネルのアドレスを一行ずつ出力する。")
+          .arg(RemoteServer::DefaultPort),
+      QStringLiteral("[ADDRESS:]PORT")));
 }
 
 void CommandLine::answer(QCommandLineParser &parser, const QStringList &arguments) {
@@ -62,6 +68,41 @@ void CommandLine::check(QCommandLineParser &parser, const QStringList &arguments
     return;
   std::fprintf(stderr, "%s: %s\n", qPrintable(program), qPrintable(refusal));
   std::exit(ExitBadUsage);
+}
+
+Expected<RemoteServer::Setup, QString> CommandLine::serveSetup(const QString &value) {
+  RemoteServer::Setup setup;
+  QString port = value;
+  const qsizetype colon = value.lastIndexOf(u':');
+  if (colon >= 0) {
+    QString address = value.left(colon);
+    port = value.mid(colon + 1);
+    if (address.startsWith(u'[') && address.endsWith(u']'))
+      address = address.mid(1, address.size() - 2);
+    // The server itself says when it is no address of this machine.
+    if (address.isEmpty())
+      return Unexpected{QStringLiteral("--serve のアドレスが読めません: %1").arg(value)};
+    setup.address = address;
+  }
+  bool ok = false;
+  const uint number = port.toUInt(&ok);
+  if (!ok || number > 65535)
+    return Unexpected{QStringLiteral("--serve のポートは 0 から 65535 の数です: %1").arg(value)};
+  setup.port = quint16(number);
+  return setup;
+}
+
+std::optional<RemoteServer::Setup> CommandLine::serve(const QCommandLineParser &parser,
+                                                      const QStringList &arguments) {
+  if (!parser.isSet(QStringLiteral("serve")))
+    return std::nullopt;
+  Expected<RemoteServer::Setup, QString> setup = serveSetup(parser.value(QStringLiteral("serve")));
+  if (!setup) {
+    std::fprintf(stderr, "%s: %s\n", qPrintable(QFileInfo(arguments.value(0)).fileName()),
+                 qPrintable(setup.error()));
+    std::exit(ExitBadUsage);
+  }
+  return *setup;
 }
 
 } // namespace soratobi

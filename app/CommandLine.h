@@ -1,6 +1,11 @@
 #pragma once
 
+#include "common/Expected.h"
+#include "server/RemoteServer.h"
+
 #include <QString>
+
+#include <optional>
 
 class QCommandLineParser;
 
@@ -30,6 +35,14 @@ public:
   // reason, after the program's name, and ends the program with exit code
   // ExitBadUsage.
   static void check(QCommandLineParser &parser, const QStringList &arguments);
+
+  // The server --serve [ADDRESS:]PORT asks to start with (the address
+  // 127.0.0.1 when none is given), none when it is not asked for; a value
+  // it cannot take is printed and ends the program with ExitBadUsage.
+  static std::optional<RemoteServer::Setup> serve(const QCommandLineParser &parser,
+                                                  const QStringList &arguments);
+  // [ADDRESS:]PORT read (PORT 0: any free port), or why not.
+  static Expected<RemoteServer::Setup, QString> serveSetup(const QString &value);
 };
 
 } // namespace soratobi

@@ -2,6 +2,8 @@
 #include "app/AutoDrive.h"
 #include "app/AutoDriveDialogs.h"
 #include "app/FirstPaintHook.h"
+#include "app/MessageTap.h"
+#include "app/RemoteLink.h"
 #include "app/TicketPreviewLink.h"
 #include "app/TripRecording.h"
 
@@ -117,8 +119,9 @@ Simulator::Simulator(QString baseName, Services services)
                             : filesFor(QCoreApplication::applicationDirPath(), baseName_,
                                        QStandardPaths::writableLocation(
                                            QStandardPaths::GenericConfigLocation))),
-      messages_(givenOrOwn(services.messages, ownMessages_,
-                           [] { return std::make_unique<QtMessageSink>(); })),
+      tap_(std::make_unique<MessageTap>(givenOrOwn(
+          services.messages, ownMessages_, [] { return std::make_unique<QtMessageSink>(); }))),
+      messages_(*tap_),
       clock_(givenOrOwn(services.clock, ownClock_, [] { return std::make_unique<SystemClock>(); })),
       wait_(givenOrOwn(services.wait, ownWait_,
                        [this] { return std::make_unique<EventLoopWait>(&clock_); })),
@@ -190,6 +193,9 @@ Simulator::Simulator(QString baseName, Services services)
     QObject::connect(menu.addAction(ControlPanel::EditAnnouncementsCaption), &QAction::triggered,
                      [this] { panel_->editAnnouncements(); });
   });
+  // The board's menu: its sizes, the browsers, then the recording last.
+  remote_ = std::make_unique<RemoteLink>(
+      RemoteLink::Services{*board_, *panel_, *trip_, route_, *tape_, messages_, *tap_});
   recording_ = std::make_unique<TripRecording>(
       TripRecording::Services{*board_, *panel_, clock_, messages_, pickers_, *trip_,
                               [this] { return settingsFile().capturedBytes(); }});
@@ -515,6 +521,9 @@ void Simulator::applyFirstRun() {
 }
 
 void Simulator::shutdown() {
+  // The browsers are told that the board has gone.
+  if (RemoteServer *server = remote_->server())
+    server->stop(QStringLiteral("quit"));
   board_->stopNameDisplay()->setStopName(QString());
   board_->releaseShape();
   lcd_->window().hide();

@@ -45,6 +45,8 @@ class TripRecording;
 class QtPickers;
 class AutoDrive;
 class AnnouncementEditor;
+class RemoteLink;
+class MessageTap;
 
 // The running simulator, and the one place that puts the program together:
 // it owns the process-wide state (route table, announcement data, options)
@@ -157,6 +159,8 @@ public:
   void editAnnouncements(const QString &routeNumber);
   // The editor opened last, or nullptr.
   AnnouncementEditor *announcementEditor() const { return announcementEditor_.get(); }
+  // The board in a browser and the panel on a phone, from the board's menu.
+  RemoteLink &remote() { return *remote_; }
 
 private:
   void placeWindows();
@@ -172,6 +176,8 @@ private:
   Files files_;
   // The services of the program's own, made where none were given.
   std::unique_ptr<MessageSink> ownMessages_;
+  // Every message passes it on its way to the user.
+  std::unique_ptr<MessageTap> tap_;
   std::unique_ptr<SystemClock> ownClock_;
   std::unique_ptr<EventLoopWait> ownWait_;
   std::unique_ptr<DeferredSoundPlayer> ownSound_;
@@ -206,6 +212,7 @@ private:
   std::optional<std::pair<QString, RouteTimetable>> routeTimetable();
   void tell(const QString &text, bool warning = true);
   std::unique_ptr<AnnouncementEditor> announcementEditor_;
+  std::unique_ptr<RemoteLink> remote_;
   // Readies the sounds the options name after loading and after OK.
   std::unique_ptr<SoundWarmer> soundWarmer_;
   // Places the panel by its real frame once it is on the screen.

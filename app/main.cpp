@@ -4,6 +4,7 @@
 #include "app/ImageFormatWarmer.h"
 #include "app/NoDisplayGuard.h"
 #include "app/QtJapanese.h"
+#include "app/RemoteLink.h"
 #include "app/Simulator.h"
 #include "board/BoardWindow.h"
 #include "panel/ControlPanel.h"
@@ -16,6 +17,7 @@
 #include <QSettings>
 #include <QStandardPaths>
 
+#include <cstdio>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -56,10 +58,12 @@ int main(int argc, char *argv[]) {
   ApplicationIdentity::applyToWindows();
   const QString baseName = programBaseName();
   Simulator::Files files = programFiles(baseName);
+  std::optional<RemoteServer::Setup> serve;
   {
     QCommandLineParser parser;
     CommandLine::setUp(parser, files.settings);
     CommandLine::check(parser, QCoreApplication::arguments());
+    serve = CommandLine::serve(parser, QCoreApplication::arguments());
   }
   // The image plug-ins load beside the building of the windows (once the
   // command line has been found good: a bad one ends the program at once).
@@ -81,6 +85,17 @@ int main(int argc, char *argv[]) {
   services.preferences = preferences.get();
   Simulator simulator(baseName, std::move(services));
   simulator.start();
+  if (serve) {
+    // The addresses, one a line, for scripts to pick up.
+    const Expected<void, QString> started = simulator.remote().start(*serve);
+    if (!started) {
+      std::fprintf(stderr, "%s: %s\n", qPrintable(baseName), qPrintable(started.error()));
+      return 1;
+    }
+    std::printf("%s\n%s\n", qPrintable(simulator.remote().server()->boardUrl()),
+                qPrintable(simulator.remote().server()->panelUrl()));
+    std::fflush(stdout);
+  }
 
   // The start-up benchmark: quit as soon as both windows have painted.
   std::unique_ptr<FirstPaintWatcher> watcher;

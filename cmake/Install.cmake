@@ -8,6 +8,8 @@ install(TARGETS soratobi_sound_sdl LIBRARY DESTINATION ${SORATOBI_MODULE_INSTALL
 # The GTFS-JP import module, loaded by the options dialog when the import is
 # first opened, found the same way.
 install(TARGETS soratobi_gtfs_import LIBRARY DESTINATION ${SORATOBI_MODULE_INSTALL_DIR})
+# The server for browsers and phones, loaded at its first start.
+install(TARGETS soratobi_remote_server LIBRARY DESTINATION ${SORATOBI_MODULE_INSTALL_DIR})
 # The bundled sample data (route fare files built from CSV, announcements,
 # chimes, the sample feed, ticket plug-ins, the first-run settings), found by
 # the program under share/soratobi. Only these folders of build/data (the

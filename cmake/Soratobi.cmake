@@ -46,8 +46,8 @@ file(RELATIVE_PATH SORATOBI_DATA_DIR_FROM_BIN ${CMAKE_INSTALL_FULL_BINDIR}
 # The libraries stand in a straight line; each links only libraries of its
 # own layer or of layers before it. soratobi_check_layers() (called once
 # every library exists) refuses a link that goes up the line.
-set(SORATOBI_LAYERS common route gtfs stopname board lcd sound ticket options trip settings panel app
-  render)
+set(SORATOBI_LAYERS common route gtfs stopname board lcd sound ticket options trip settings panel server
+  app render)
 
 # soratobi_add_library(NAME KIND LAYER SOURCES... [LIBS ...])
 #   KIND is CORE (rules and file formats: QtCore, no widgets) or UI (widgets).

@@ -1,6 +1,7 @@
 #include "sound/AnnouncementGroupWidgets.h"
 
 #include <QAbstractButton>
+#include <QFont>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPointer>
@@ -27,7 +28,7 @@ AnnouncementGroupView tapeGroupViewFor(QGroupBox *group, const QList<QAbstractBu
       if (b)
         b->setEnabled(on);
   };
-  v.setNote = [g](const QString &note) {
+  v.setNote = [g, bs](const QString &note) {
     if (!g)
       return;
     // Laid over the buttons, which do nothing while it shows.
@@ -38,14 +39,24 @@ AnnouncementGroupView tapeGroupViewFor(QGroupBox *group, const QList<QAbstractBu
       label->setWordWrap(true);
       label->setAlignment(Qt::AlignCenter);
       label->setAutoFillBackground(true);
+      // Small enough for the whole note to fit over the buttons.
+      QFont font = label->font();
+      font.setPixelSize(9);
+      label->setFont(font);
+      label->setMargin(0);
       QPalette p = label->palette();
-      p.setColor(QPalette::Window, QColor(0, 0, 0, 200));
+      p.setColor(QPalette::Window, QColor(0, 0, 0));
       p.setColor(QPalette::WindowText, Qt::white);
       p.setColor(QPalette::Disabled, QPalette::WindowText, Qt::white);
       label->setPalette(p);
-      label->setGeometry(g->contentsRect().adjusted(2, 14, -2, -2));
     }
     if (label) {
+      // Over every button of the group, whatever its layout.
+      QRect over;
+      for (const QPointer<QAbstractButton> &b : bs)
+        if (b && b->parentWidget() == g)
+          over = over.united(b->geometry());
+      label->setGeometry(over.isEmpty() ? g->contentsRect().adjusted(2, 14, -2, -2) : over);
       label->setText(note);
       label->setVisible(!note.isEmpty());
       label->raise();

@@ -23,7 +23,9 @@ void tst_ProgramCommandLine::answers_data() {
   QTest::newRow("--help") << QStringList{"--help"} << offscreen << 0 << "--version" << none;
   QTest::newRow("-h, no display") << QStringList{"-h"} << none << 0 << "設定ファイル: " << none;
   QTest::newRow("--help in Japanese")
-      << QStringList{"--help"} << none << 0 << "-h, --help     ヘルプを表示する。" << none;
+      << QStringList{"--help"} << none << 0 << "ヘルプを表示する。" << none;
+  QTest::newRow("--help names --serve")
+      << QStringList{"--help"} << none << 0 << "--serve <[ADDRESS:]PORT>" << none;
   QTest::newRow("--version") << QStringList{"--version"} << offscreen << 0 << "soratobi 4." << none;
   QTest::newRow("--version, no display")
       << QStringList{"--version"} << none << 0 << "soratobi 4." << none;
@@ -38,6 +40,11 @@ void tst_ProgramCommandLine::answers_data() {
                                   << "472: 'bogus' は未知のオプションです";
   QTest::newRow("no help of Qt's options") << QStringList{"--help-all"} << offscreen << 2 << none
                                            << "472: 'help-all' は未知のオプションです";
+  QTest::newRow("--serve without a port")
+      << QStringList{"--serve", "127.0.0.1:http"} << offscreen << 2 << none
+      << "472: --serve のポートは 0 から 65535 の数です: 127.0.0.1:http";
+  QTest::newRow("--serve beyond the ports") << QStringList{"--serve", "70000"} << offscreen << 2
+                                            << none << "472: --serve のポートは 0 から 65535";
   QTest::newRow("extra argument") << QStringList{"120"} << offscreen << 2 << none
                                   << "472: 余分な引数です: 120";
 }
