@@ -42,10 +42,29 @@ const QStringList &bitExact() {
   return flags;
 }
 
+// A frame's 32-bit pixels as they lie in memory (B, G, R, A), row after
+// row without padding.
+QByteArray pixelBytes(const QImage &frame) {
+  const qsizetype row = qsizetype(frame.width()) * 4;
+  QByteArray bytes(row * frame.height(), Qt::Uninitialized);
+  for (int y = 0; y < frame.height(); ++y)
+    std::memcpy(bytes.data() + row * y, frame.constScanLine(y), size_t(row));
+  return bytes;
+}
+
+std::optional<QString> writeTextFile(const QString &path, const QByteArray &bytes) {
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size() ||
+      !file.flush())
+    return RenderText::tr("cannot write %1: %2").arg(path, file.errorString());
+  return std::nullopt;
+}
+
 } // namespace
 
-FfmpegSink::FfmpegSink(QString output, const QString &program, bool replace)
-    : output_(std::move(output)), program_(defaultProgram(program)), replace_(replace) {}
+FfmpegSink::FfmpegSink(QString output, const QString &program, bool replace, Encoding encoding)
+    : output_(std::move(output)), program_(defaultProgram(program)), replace_(replace),
+      encoding_(encoding), container_(VideoContainer::forPath(output_)) {}
 
 FfmpegSink::~FfmpegSink() { abandon(); }
 
@@ -65,52 +84,88 @@ QString FfmpegSink::missingProgramText(const QString &program) {
 }
 
 QString FfmpegSink::presetFor(QSize size) {
-  // Frames beyond 1280 x 720 (the LCD board's full HD and 4K) are encoded
-  // at a faster preset, keeping to its quality (the same -crf) at some
-  // bytes more, so that a trip still renders well ahead of real time.
+  // Frames beyond 1280 x 720 (full HD and 4K) are encoded at a faster
+  // preset, keeping to its quality (the same -crf) at some bytes more, so
+  // that a trip still renders well ahead of real time.
   return size.width() * size.height() > 1280 * 720 ? QStringLiteral("ultrafast")
                                                    : QStringLiteral("medium");
 }
 
-QStringList FfmpegSink::encodeArguments(QSize size, int fps, const QString &videoPath) {
-  QStringList a{QStringLiteral("-hide_banner"),
-                QStringLiteral("-nostats"),
-                QStringLiteral("-loglevel"),
-                QStringLiteral("error"),
-                QStringLiteral("-f"),
-                QStringLiteral("rawvideo"),
-                QStringLiteral("-pix_fmt"),
-                QStringLiteral("yuv420p"),
-                QStringLiteral("-video_size"),
-                QStringLiteral("%1x%2").arg(size.width()).arg(size.height()),
-                QStringLiteral("-framerate"),
-                QString::number(fps),
-                QStringLiteral("-i"),
-                QStringLiteral("pipe:0"),
-                QStringLiteral("-an"),
-                QStringLiteral("-c:v"),
-                QStringLiteral("libx264"),
-                QStringLiteral("-preset"),
-                presetFor(size),
-                QStringLiteral("-crf"),
-                QStringLiteral("18"),
-                QStringLiteral("-pix_fmt"),
-                QStringLiteral("yuv420p"),
-                QStringLiteral("-threads"),
-                QString::number(EncoderThreads),
-                QStringLiteral("-r"),
-                QString::number(fps)};
-  // What the frames hold (Yuv420Frame), told to the players.
-  a << QStringLiteral("-colorspace") << QStringLiteral("bt709")
-    << QStringLiteral("-color_primaries") << QStringLiteral("bt709") << QStringLiteral("-color_trc")
-    << QStringLiteral("bt709") << QStringLiteral("-color_range") << QStringLiteral("tv");
+bool FfmpegSink::pipesYuv420(const VideoContainer &container, const Encoding &encoding) {
+  return container.codec == VideoContainer::Codec::H264 && !encoding.chroma444;
+}
+
+QStringList FfmpegSink::encodeArguments(QSize size, int fps, const QString &videoPath,
+                                        const VideoContainer &container, const Encoding &encoding) {
+  using Codec = VideoContainer::Codec;
+  const bool yuv = pipesYuv420(container, encoding);
+  const bool alpha = container.alpha && encoding.alpha;
+  // The frames' own pixels: B, G, R and alpha (or unused) bytes.
+  const QString input =
+      yuv ? QStringLiteral("yuv420p") : (alpha ? QStringLiteral("bgra") : QStringLiteral("bgr0"));
+  QStringList a{
+      QStringLiteral("-hide_banner"), QStringLiteral("-nostats"),
+      QStringLiteral("-loglevel"),    QStringLiteral("error"),
+      QStringLiteral("-f"),           QStringLiteral("rawvideo"),
+      QStringLiteral("-pix_fmt"),     input,
+      QStringLiteral("-video_size"),  QStringLiteral("%1x%2").arg(size.width()).arg(size.height()),
+      QStringLiteral("-framerate"),   QString::number(fps),
+      QStringLiteral("-i"),           QStringLiteral("pipe:0"),
+      QStringLiteral("-an")};
+  const QString threads = QString::number(EncoderThreads);
+  // RGB made into BT.709 limited-range YUV, as Yuv420Frame makes it.
+  const QStringList toYuv{QStringLiteral("-vf"),
+                          QStringLiteral("scale=out_color_matrix=bt709:out_range=tv")};
+  switch (container.codec) {
+  case Codec::H264:
+    if (!yuv)
+      a << toYuv;
+    a << QStringLiteral("-c:v") << QStringLiteral("libx264") << QStringLiteral("-preset")
+      << presetFor(size) << QStringLiteral("-crf") << QString::number(encoding.quality.value_or(18))
+      << QStringLiteral("-pix_fmt")
+      << (yuv ? QStringLiteral("yuv420p") : QStringLiteral("yuv444p"));
+    break;
+  case Codec::ProRes4444:
+    a << toYuv << QStringLiteral("-c:v") << QStringLiteral("prores_ks")
+      << QStringLiteral("-profile:v") << QStringLiteral("4444") << QStringLiteral("-vendor")
+      << QStringLiteral("apl0") << QStringLiteral("-pix_fmt")
+      << (alpha ? QStringLiteral("yuva444p10le") : QStringLiteral("yuv444p10le"));
+    if (encoding.quality)
+      a << QStringLiteral("-qscale:v") << QString::number(*encoding.quality);
+    break;
+  case Codec::Vp9:
+    a << toYuv << QStringLiteral("-c:v") << QStringLiteral("libvpx-vp9")
+      << QStringLiteral("-pix_fmt")
+      << (alpha ? QStringLiteral("yuva420p") : QStringLiteral("yuv420p")) << QStringLiteral("-crf")
+      << QString::number(encoding.quality.value_or(30)) << QStringLiteral("-b:v")
+      << QStringLiteral("0") << QStringLiteral("-deadline") << QStringLiteral("realtime")
+      << QStringLiteral("-cpu-used") << QStringLiteral("8") << QStringLiteral("-row-mt")
+      << QStringLiteral("1") << QStringLiteral("-tile-columns") << QStringLiteral("2");
+    break;
+  case Codec::Ffv1:
+    a << QStringLiteral("-c:v") << QStringLiteral("ffv1") << QStringLiteral("-level")
+      << QStringLiteral("3") << QStringLiteral("-slices") << QStringLiteral("16")
+      << QStringLiteral("-pix_fmt") << input;
+    break;
+  }
+  a << QStringLiteral("-threads") << threads << QStringLiteral("-r") << QString::number(fps);
+  if (container.codec != Codec::Ffv1)
+    // What the frames hold, told to the players.
+    a << QStringLiteral("-colorspace") << QStringLiteral("bt709")
+      << QStringLiteral("-color_primaries") << QStringLiteral("bt709")
+      << QStringLiteral("-color_trc") << QStringLiteral("bt709") << QStringLiteral("-color_range")
+      << QStringLiteral("tv");
   a << bitExact();
-  a << QStringLiteral("-f") << QStringLiteral("mp4") << QStringLiteral("-y") << videoPath;
+  a << QStringLiteral("-f")
+    << (container.codec == Codec::H264 ? QStringLiteral("mp4") : QStringLiteral("matroska"))
+    << QStringLiteral("-y") << videoPath;
   return a;
 }
 
 QStringList FfmpegSink::muxArguments(const QString &videoPath, const QString &soundPath,
-                                     const QString &outputPath, const QString &muxer) {
+                                     const QString &outputPath, const VideoContainer &container,
+                                     const QString &subtitles, const QString &chapters,
+                                     bool alphaChannel) {
   QStringList a{QStringLiteral("-hide_banner"),
                 QStringLiteral("-nostdin"),
                 QStringLiteral("-nostats"),
@@ -119,20 +174,45 @@ QStringList FfmpegSink::muxArguments(const QString &videoPath, const QString &so
                 QStringLiteral("-i"),
                 videoPath,
                 QStringLiteral("-i"),
-                soundPath,
-                QStringLiteral("-map"),
-                QStringLiteral("0:v:0"),
-                QStringLiteral("-map"),
-                QStringLiteral("1:a:0"),
-                QStringLiteral("-c:v"),
-                QStringLiteral("copy"),
-                QStringLiteral("-c:a"),
-                QStringLiteral("aac"),
-                QStringLiteral("-b:a"),
-                QStringLiteral("192k")};
+                soundPath};
+  const bool withSubtitles = container.timedText && !subtitles.isEmpty();
+  const bool withChapters = container.timedText && !chapters.isEmpty();
+  int inputs = 2;
+  if (withSubtitles) {
+    a << QStringLiteral("-sub_charenc") << QStringLiteral("UTF-8") << QStringLiteral("-i")
+      << subtitles;
+    ++inputs;
+  }
+  if (withChapters)
+    a << QStringLiteral("-i") << chapters;
+  a << QStringLiteral("-map") << QStringLiteral("0:v:0") << QStringLiteral("-map")
+    << QStringLiteral("1:a:0");
+  if (withSubtitles)
+    a << QStringLiteral("-map") << QStringLiteral("2:s:0") << QStringLiteral("-c:s")
+      << QStringLiteral("mov_text") << QStringLiteral("-metadata:s:s:0")
+      << QStringLiteral("language=jpn");
+  if (withChapters)
+    a << QStringLiteral("-map_chapters") << QString::number(inputs);
+  a << QStringLiteral("-c:v") << QStringLiteral("copy") << QStringLiteral("-c:a")
+    << container.soundCodec;
+  if (container.soundCodec == QLatin1String("aac"))
+    a << QStringLiteral("-b:a") << QStringLiteral("192k");
+  else if (container.soundCodec == QLatin1String("libopus"))
+    a << QStringLiteral("-b:a") << QStringLiteral("128k");
   a << bitExact();
-  a << QStringLiteral("-movflags") << QStringLiteral("+faststart") << QStringLiteral("-f") << muxer
-    << QStringLiteral("-y") << outputPath;
+  if (withChapters) {
+    // The chapters' titles come with the metadata of their file, which
+    // holds nothing else.
+    const qsizetype at = a.lastIndexOf(QStringLiteral("-map_metadata"));
+    a[at + 1] = QString::number(inputs);
+  }
+  if (alphaChannel && container.codec == VideoContainer::Codec::Vp9)
+    // The WebM muxer writes the alpha channel's blocks where the stream says
+    // it has one.
+    a << QStringLiteral("-metadata:s:v:0") << QStringLiteral("alpha_mode=1");
+  if (container.muxer != QLatin1String("matroska") && container.muxer != QLatin1String("webm"))
+    a << QStringLiteral("-movflags") << QStringLiteral("+faststart");
+  a << QStringLiteral("-f") << container.muxer << QStringLiteral("-y") << outputPath;
   return a;
 }
 
@@ -151,7 +231,7 @@ std::optional<QString> FfmpegSink::begin(QSize size, int fps) {
     return missingProgramText(program_);
   if (size.width() % 2 || size.height() % 2)
     return RenderText::tr("the frame size %1x%2 is not even").arg(size.width()).arg(size.height());
-  if (!VideoContainer::forPath(output_))
+  if (!container_)
     return RenderText::tr("%1: a video's extension is one of %2")
         .arg(output_, VideoContainer::extensionsText());
   size_ = size;
@@ -168,9 +248,14 @@ std::optional<QString> FfmpegSink::begin(QSize size, int fps) {
   if (!work_->isValid())
     return RenderText::tr("cannot make a temporary folder: %1").arg(work_->errorString());
   encoder_ = std::make_unique<FramePipe>();
-  if (auto failed = encoder_->start(
-          programPath_, encodeArguments(size, fps, work_->filePath(QStringLiteral("video.mp4"))),
-          work_->filePath(QStringLiteral("encoder.log")), &Yuv420Frame::fromImage))
+  const FramePipe::FrameBytes bytes = pipesYuv420(*container_, encoding_)
+                                          ? FramePipe::FrameBytes(&Yuv420Frame::fromImage)
+                                          : FramePipe::FrameBytes(&pixelBytes);
+  if (auto failed =
+          encoder_->start(programPath_,
+                          encodeArguments(size, fps, work_->filePath(QStringLiteral("video")),
+                                          *container_, encoding_),
+                          work_->filePath(QStringLiteral("encoder.log")), bytes))
     return RenderText::tr("cannot start %1: %2").arg(program_, *failed);
   return std::nullopt;
 }
@@ -178,9 +263,11 @@ std::optional<QString> FfmpegSink::begin(QSize size, int fps) {
 std::optional<QString> FfmpegSink::addFrame(const QImage &frame) {
   if (frame.size() != size_)
     return RenderText::tr("the frame size changed during the video");
-  const QImage rgb32 =
-      frame.format() == QImage::Format_RGB32 ? frame : frame.convertToFormat(QImage::Format_RGB32);
-  if (!encoder_->push(rgb32))
+  // Straight (not premultiplied) alpha, as the encoders take it.
+  const QImage::Format format =
+      container_->alpha && encoding_.alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32;
+  const QImage pixels = frame.format() == format ? frame : frame.convertToFormat(format);
+  if (!encoder_->push(pixels))
     return encoderFailureText();
   return std::nullopt;
 }
@@ -199,16 +286,49 @@ std::optional<QString> FfmpegSink::finish(const WavData &sound) {
   if (!encoder_->finish())
     return encoderFailureText();
   finishStepDone(1);
-
   const QString soundPath = work_->filePath(QStringLiteral("trip.wav"));
   if (auto failed = writeWavFile(soundPath, sound))
     return failed;
   finishStepDone(2);
+  return muxed(soundPath, sound.frames() * 1000 / std::max(1, sound.sampleRate));
+}
+
+std::optional<QString> FfmpegSink::finishWithTrack(const QString &wavPath) {
+  if (!encoder_->finish())
+    return encoderFailureText();
+  finishStepDone(1);
+  finishStepDone(2);
+  // 44 bytes of header, then 4 bytes a frame at 48 kHz.
+  return muxed(wavPath, (QFileInfo(wavPath).size() - 44) / 4 / 48);
+}
+
+std::optional<QString> FfmpegSink::muxed(const QString &soundPath, qint64 soundMs) {
+
+  // The subtitles beside the video, and in it where it takes them.
+  const QString base =
+      QFileInfo(output_).path() + QLatin1Char('/') + QFileInfo(output_).completeBaseName();
+  QString subtitlesPath;
+  QString chaptersPath;
+  if (!subtitles_.empty()) {
+    subtitlesPath = work_->filePath(QStringLiteral("trip.srt"));
+    for (const auto &[path, bytes] :
+         {std::pair{subtitlesPath, TimedText::srt(subtitles_)},
+          std::pair{base + QStringLiteral(".srt"), TimedText::srt(subtitles_)},
+          std::pair{base + QStringLiteral(".vtt"), TimedText::vtt(subtitles_)}})
+      if (auto failed = writeTextFile(path, bytes))
+        return failed;
+  }
+  if (!chapters_.empty()) {
+    chaptersPath = work_->filePath(QStringLiteral("chapters.txt"));
+    if (auto failed = writeTextFile(chaptersPath, TimedText::ffmetadata(chapters_, soundMs)))
+      return failed;
+  }
 
   QProcess mux;
   mux.setProgram(programPath_);
-  mux.setArguments(muxArguments(work_->filePath(QStringLiteral("video.mp4")), soundPath,
-                                partial_->fileName(), VideoContainer::forPath(output_)->muxer));
+  mux.setArguments(muxArguments(work_->filePath(QStringLiteral("video")), soundPath,
+                                partial_->fileName(), *container_, subtitlesPath, chaptersPath,
+                                encoding_.alpha));
   mux.setStandardInputFile(QProcess::nullDevice());
   mux.setStandardOutputFile(QProcess::nullDevice());
   mux.start();

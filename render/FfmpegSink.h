@@ -2,6 +2,7 @@
 
 #include "render/FramePipe.h"
 #include "render/FrameSink.h"
+#include "render/VideoContainer.h"
 
 #include <QProcess>
 #include <QSize>
@@ -15,12 +16,26 @@ class QTemporaryDir;
 
 namespace soratobi {
 
-// The frames as an MP4 video through FFmpeg's program: H.264 (libx264,
-// yuv420p, BT.709) from the frames piped to it as raw YUV while it encodes
+// What the user chose of a video's encoding.
+struct VideoEncoding {
+  // The encoder's quality number (x264's and VP9's CRF, ProRes's qscale);
+  // none: the container's own.
+  std::optional<int> quality;
+  // H.264 with the colours of every pixel (4:4:4), not of 2 x 2 blocks.
+  bool chroma444 = false;
+  // The frames have an alpha channel to keep (a transparent background),
+  // where the container takes one.
+  bool alpha = false;
+};
+
+// The frames as a video through FFmpeg's program, in the container and
+// codecs of the output's extension (VideoContainer): for H.264 (libx264,
+// yuv420p, BT.709) the frames are piped to it as raw YUV while it encodes
 // (FramePipe: the next frame is painted while the last one is converted and
-// goes down the pipe), then the sound
-// track muxed in as AAC in a second quick pass that copies the video, into
-// the container of the output's extension (VideoContainer). Both passes ask
+// goes down the pipe), for 4:4:4, alpha and lossless as their own 32-bit
+// pixels; then the sound track (and the subtitles and chapters where the
+// container takes them) muxed in a second quick pass that copies the
+// video. Beside the video go its subtitles as NAME.srt and NAME.vtt. Both passes ask
 // for bit-exact output, so the same frames and sound give the same file.
 // The video is written beside the output under a temporary name
 // (RunFolder::partPath) and takes the output's name only when it is
@@ -30,14 +45,17 @@ class FfmpegSink : public FrameSink {
 public:
   // The encoder's threads: fixed, so the file does not depend on the
   // machine's number of cores.
-  static constexpr int EncoderThreads = 4;
+  static constexpr int EncoderThreads = 12;
   // The encoder's preset for frames of size.
   static QString presetFor(QSize size);
+
+  using Encoding = VideoEncoding;
 
   // program is the FFmpeg program to run: a path, or a name looked up on
   // the PATH; empty is "ffmpeg".
   // replace: an existing output may be replaced.
-  explicit FfmpegSink(QString output, const QString &program = {}, bool replace = true);
+  explicit FfmpegSink(QString output, const QString &program = {}, bool replace = true,
+                      Encoding encoding = {});
   ~FfmpegSink() override;
 
   // The program's full path, or empty when there is none.
@@ -45,14 +63,23 @@ public:
   // What the user is told when there is no FFmpeg.
   static QString missingProgramText(const QString &program);
 
-  static QStringList encodeArguments(QSize size, int fps, const QString &videoPath);
+  static QStringList encodeArguments(QSize size, int fps, const QString &videoPath,
+                                     const VideoContainer &container = VideoContainer::all()[0],
+                                     const Encoding &encoding = {});
+  // subtitles (an SRT file) and chapters (FFmpeg's metadata file) go in
+  // where they are not empty and the container takes them.
   static QStringList muxArguments(const QString &videoPath, const QString &soundPath,
                                   const QString &outputPath,
-                                  const QString &muxer = QStringLiteral("mp4"));
+                                  const VideoContainer &container = VideoContainer::all()[0],
+                                  const QString &subtitles = {}, const QString &chapters = {},
+                                  bool alphaChannel = false);
+  // The frames go to the encoder as YUV 4:2:0 (else as 32-bit pixels).
+  static bool pipesYuv420(const VideoContainer &container, const Encoding &encoding);
 
   std::optional<QString> begin(QSize size, int fps) override;
   std::optional<QString> addFrame(const QImage &frame) override;
   std::optional<QString> finish(const WavData &sound) override;
+  std::optional<QString> finishWithTrack(const QString &wavPath) override;
 
 private:
   // What FFmpeg said, for a failure's text.
@@ -60,11 +87,16 @@ private:
   QString failureText(QProcess &process, const QString &failed) const;
   QString encoderFailureText() const;
   void abandon();
+  // The sound (soundMs long), subtitles and chapters muxed in; the output
+  // in place.
+  std::optional<QString> muxed(const QString &soundPath, qint64 soundMs);
 
   QString output_;
   QString program_;
   QString programPath_;
   bool replace_ = true;
+  Encoding encoding_;
+  const VideoContainer *container_ = nullptr;
   QSize size_;
   std::unique_ptr<QTemporaryDir> work_;
   std::unique_ptr<QFile> partial_;

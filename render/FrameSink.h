@@ -1,10 +1,13 @@
 #pragma once
 
+#include "render/TimedText.h"
+
 #include <QSize>
 #include <QString>
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 class QImage;
 
@@ -24,16 +27,30 @@ public:
   virtual std::optional<QString> addFrame(const QImage &frame) = 0;
   // The sound track, as long as the frames; the output is complete after it.
   virtual std::optional<QString> finish(const WavData &sound) = 0;
+  // The same, with the track in a WAVE file (48 kHz, stereo, 16-bit) that
+  // the sink may take over: a long track is never held in memory whole.
+  // By default it is read and handed to finish().
+  virtual std::optional<QString> finishWithTrack(const QString &wavPath);
 
   // The steps of finish() before the output is complete, told as each is
   // done (1..FinishSteps) by a sink that has them: the encoder's last
   // frames, the sound track written.
   static constexpr int FinishSteps = 2;
+
+  // The subtitles and chapters of the video, handed over before finish();
+  // each sink writes them where it can.
+  void setTimedText(std::vector<Subtitle> subtitles, std::vector<Chapter> chapters) {
+    subtitles_ = std::move(subtitles);
+    chapters_ = std::move(chapters);
+  }
+
   void setFinishProgress(std::function<void(int done)> progress) {
     finishProgress_ = std::move(progress);
   }
 
 protected:
+  std::vector<Subtitle> subtitles_;
+  std::vector<Chapter> chapters_;
   void finishStepDone(int done) const {
     if (finishProgress_)
       finishProgress_(done);

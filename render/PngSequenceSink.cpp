@@ -91,6 +91,17 @@ std::optional<QString> PngSequenceSink::writeFile(const QString &path, const QBy
   return RenderText::tr("cannot write %1: %2").arg(path, reason);
 }
 
+std::optional<QString> PngSequenceSink::finishWithTrack(const QString &wavPath) {
+  const QString path = QDir(folder_).filePath(SoundFileName);
+  QFile::remove(path);
+  QFile track(wavPath);
+  if (!track.copy(path)) {
+    QFile::remove(path);
+    return RenderText::tr("cannot write %1: %2").arg(path, track.errorString());
+  }
+  return std::nullopt;
+}
+
 std::optional<QString> PngSequenceSink::finish(const WavData &sound) {
   return writeWavFile(QDir(folder_).filePath(SoundFileName), sound);
 }

@@ -24,6 +24,7 @@ public:
   std::optional<QString> begin(QSize size, int fps) override;
   std::optional<QString> addFrame(const QImage &frame) override;
   std::optional<QString> finish(const WavData &sound) override;
+  std::optional<QString> finishWithTrack(const QString &wavPath) override;
 
   qint64 framesWritten() const { return written_; }
 

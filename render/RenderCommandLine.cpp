@@ -19,8 +19,16 @@ const QString QuietName = QStringLiteral("quiet");
 const QString OverwriteName = QStringLiteral("overwrite");
 const QString FpsName = QStringLiteral("fps");
 const QString ScaleName = QStringLiteral("scale");
-const QString BoardName = QStringLiteral("board");
 const QString SizeName = QStringLiteral("size");
+const QString PlaceName = QStringLiteral("place");
+const QString BackgroundName = QStringLiteral("background");
+const QString PanelName = QStringLiteral("panel");
+const QString QualityName = QStringLiteral("quality");
+const QString ChromaName = QStringLiteral("chroma");
+const QString SubtitlesName = QStringLiteral("subtitles");
+const QString FromName = QStringLiteral("from");
+const QString ToName = QStringLiteral("to");
+const QString BoardName = QStringLiteral("board");
 const QString HelpName = QStringLiteral("help");
 const QString VersionName = QStringLiteral("version");
 
@@ -37,16 +45,17 @@ std::optional<int> numberIn(const QString &text, int lowest, int highest) {
 
 void RenderCommandLine::setUp(QCommandLineParser &parser) {
   parser.setApplicationDescription(
-      RenderText::tr("Plays a trip script on soratobi's fare board and writes it as a video\n"
-                     "(MP4, M4V or MOV, as the extension says) or as frames (PNG) with the\n"
-                     "sound (WAV). No screen is needed.\n"
-                     "Exit status: 0 success; 1 the script was read but does not make the video\n"
-                     "(a fault in the script, a route that does not load, an existing FILE\n"
-                     "without --overwrite, a failed encoder, a full disk); 2 bad usage, or a\n"
-                     "script that cannot be read (missing, a folder, a device, a FIFO, larger\n"
-                     "than %1 bytes). A render stopped by a signal removes what it had begun and\n"
-                     "ends by that signal. Messages are in Japanese when LC_ALL, LC_MESSAGES or\n"
-                     "LANG (the first set) names a Japanese locale.")
+      RenderText::tr(
+          "Plays a trip script on soratobi's fare board and writes it as a video\n"
+          "(MP4, M4V, MOV, WebM or MKV, as the extension says) or as frames (PNG) with the\n"
+          "sound (WAV). No screen is needed.\n"
+          "Exit status: 0 success; 1 the script was read but does not make the video\n"
+          "(a fault in the script, a route that does not load, an existing FILE\n"
+          "without --overwrite, a failed encoder, a full disk); 2 bad usage, or a\n"
+          "script that cannot be read (missing, a folder, a device, a FIFO, larger\n"
+          "than %1 bytes). A render stopped by a signal removes what it had begun and\n"
+          "ends by that signal. Messages are in Japanese when LC_ALL, LC_MESSAGES or\n"
+          "LANG (the first set) names a Japanese locale.")
           .arg(MaxScriptBytes));
   parser.addPositionalArgument(
       QStringLiteral("SCRIPT.json"),
@@ -67,11 +76,43 @@ void RenderCommandLine::setUp(QCommandLineParser &parser) {
   parser.addOption(QCommandLineOption(ScaleName, RenderText::tr("Scale (1..4), over the script's."),
                                       QStringLiteral("N")));
   parser.addOption(QCommandLineOption(
+      SizeName,
+      RenderText::tr("The frame's size, e.g. 1920x1080, over the script's: the LED board at the\n"
+                     "largest size that fits, centred (at --scale when it is given); the LCD\n"
+                     "board filling it."),
+      QStringLiteral("WxH")));
+  parser.addOption(QCommandLineOption(
+      PlaceName, RenderText::tr("With --size: the board's top-left in the frame."),
+      QStringLiteral("X,Y")));
+  parser.addOption(QCommandLineOption(
+      BackgroundName,
+      RenderText::tr("What lies behind the board: #RRGGBB, transparent, or a picture (PNG)."),
+      QStringLiteral("WHAT")));
+  parser.addOption(QCommandLineOption(
+      PanelName, RenderText::tr("Shows the control panel beside the board, its keys pressed.")));
+  parser.addOption(QCommandLineOption(
+      QualityName,
+      RenderText::tr("The encoder's quality number (0..%1; lower is better).").arg(MaxQuality),
+      QStringLiteral("N")));
+  parser.addOption(QCommandLineOption(ChromaName,
+                                      RenderText::tr("444: H.264 with the colour of every pixel."),
+                                      QStringLiteral("444")));
+  parser.addOption(QCommandLineOption(
+      SubtitlesName,
+      RenderText::tr("track: the announcements' texts as a subtitle track and NAME.srt and\n"
+                     "NAME.vtt (the default); burn: drawn at the foot of the picture."),
+      QStringLiteral("HOW")));
+  parser.addOption(QCommandLineOption(
+      FromName,
+      RenderText::tr("Begins the video at SECONDS, at action:INDEX (counted from 0), or at\n"
+                     "first-reset."),
+      QStringLiteral("AT")));
+  parser.addOption(
+      QCommandLineOption(ToName, RenderText::tr("Ends the video at SECONDS or at action:INDEX."),
+                         QStringLiteral("AT")));
+  parser.addOption(QCommandLineOption(
       BoardName, RenderText::tr("The board shown: led or lcd, over the script's."),
       QStringLiteral("MODEL")));
-  parser.addOption(QCommandLineOption(
-      SizeName, RenderText::tr("The LCD board's frame size (1920x1080), over the script's."),
-      QStringLiteral("WxH")));
   parser.addOption(
       QCommandLineOption({QStringLiteral("q"), QuietName}, RenderText::tr("Shows no progress.")));
   parser.addOption(
@@ -140,6 +181,51 @@ RenderCommandLine::parse(const QStringList &arguments) {
     if (!r.size)
       return Refusal{RenderText::tr("--size takes a size from 160x90 to 7680x4320: %1")
                          .arg(parser.value(SizeName))};
+    // The LED board's frame, padded to an even size as the encoder takes it.
+    r.frame.size =
+        QSize(r.size->width() + r.size->width() % 2, r.size->height() + r.size->height() % 2);
+  }
+  if (parser.isSet(PlaceName)) {
+    if (!r.frame.size)
+      return Refusal{RenderText::tr("--place goes with --size")};
+    const Expected<QPoint, QString> place = FrameChoice::parsePlace(parser.value(PlaceName));
+    if (!place)
+      return Refusal{place.error()};
+    r.frame.place = *place;
+  }
+  if (parser.isSet(BackgroundName)) {
+    Expected<FrameChoice, QString> frame =
+        FrameChoice::withBackground(r.frame, parser.value(BackgroundName));
+    if (!frame)
+      return Refusal{frame.error()};
+    r.frame = *frame;
+  }
+  r.frame.panel = parser.isSet(PanelName);
+  if (parser.isSet(SubtitlesName)) {
+    const QString how = parser.value(SubtitlesName);
+    if (how != QLatin1String("burn") && how != QLatin1String("track"))
+      return Refusal{RenderText::tr("--subtitles takes track or burn: %1").arg(how)};
+    r.frame.burnSubtitles = how == QLatin1String("burn");
+  }
+  for (const auto &[name, point] : {std::pair{FromName, &r.from}, std::pair{ToName, &r.to}}) {
+    if (!parser.isSet(name))
+      continue;
+    const Expected<CutPoint, QString> cut = CutPoint::parse(parser.value(name));
+    if (!cut)
+      return Refusal{cut.error()};
+    *point = *cut;
+  }
+  if (parser.isSet(QualityName)) {
+    r.quality = numberIn(parser.value(QualityName), 0, MaxQuality);
+    if (!r.quality)
+      return Refusal{RenderText::tr("--quality takes a whole number from 0 to %1: %2")
+                         .arg(MaxQuality)
+                         .arg(parser.value(QualityName))};
+  }
+  if (parser.isSet(ChromaName)) {
+    if (parser.value(ChromaName) != QLatin1String("444"))
+      return Refusal{RenderText::tr("--chroma takes 444: %1").arg(parser.value(ChromaName))};
+    r.chroma444 = true;
   }
   return r;
 }

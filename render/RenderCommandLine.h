@@ -1,5 +1,7 @@
 #pragma once
 
+#include "render/FrameChoice.h"
+
 #include "trip/TripScript.h"
 
 #include <QSize>
@@ -26,6 +28,15 @@ struct RenderRequest {
   bool overwrite = false;
   std::optional<int> fps;
   std::optional<int> scale;
+  // The frame's size, place, background and panel (--size, --place,
+  // --background, --panel).
+  FrameChoice frame;
+  // The encoder's quality number, and 4:4:4 colour for H.264.
+  std::optional<int> quality;
+  bool chroma444 = false;
+  // Where the video begins and ends (--from, --to).
+  std::optional<CutPoint> from;
+  std::optional<CutPoint> to;
   std::optional<TripScript::Board> board;
   std::optional<QSize> size;
 };
@@ -34,6 +45,7 @@ class RenderCommandLine {
 public:
   static constexpr int MaxFps = 60;
   static constexpr int MaxScale = 4;
+  static constexpr int MaxQuality = 63;
   // The longest trip script read: far more than any trip's actions need
   // (a script of a whole day's trips is some hundred kilobytes).
   static constexpr qint64 MaxScriptBytes = 16 << 20;

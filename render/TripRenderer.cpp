@@ -9,10 +9,13 @@
 #include "render/FrameSink.h"
 #include "render/RenderLogging.h"
 #include "render/VirtualTimeline.h"
+#include "render/WavFile.h"
 #include "route/RouteTable.h"
 #include "route/Timetable.h"
 #include "settings/SettingsError.h"
 #include "settings/SettingsFile.h"
+#include "sound/AnnouncementData.h"
+#include "sound/AnnouncementEntry.h"
 #include "sound/Announcements.h"
 #include "sound/OfflineSoundPlayer.h"
 #include "sound/OfflineSpeechEngine.h"
@@ -25,10 +28,15 @@
 #include "trip/TrackFile.h"
 #include "trip/TripController.h"
 
+#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QFont>
+#include <QFontMetrics>
 #include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
 
 #include <algorithm>
 #include <cmath>
@@ -60,6 +68,28 @@ QString oneLine(QString text) {
 
 QString stoppedText() { return RenderText::tr("stopped"); }
 
+// widget's own drawing at density in an image of size, transparent outside
+// its shape.
+QImage drawnAt(QWidget &widget, QSize size, double density) {
+  QImage image(size, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  image.setDevicePixelRatio(density);
+  const QRegion shape = widget.mask().isEmpty() ? QRegion(widget.rect()) : widget.mask();
+  widget.render(&image, QPoint(), shape);
+  image.setDevicePixelRatio(1);
+  return image;
+}
+
+// picture over the whole of size, cut evenly where its shape differs.
+QImage covering(const QImage &picture, QSize size) {
+  const QImage scaled =
+      picture.scaled(size, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+  return scaled
+      .copy((scaled.width() - size.width()) / 2, (scaled.height() - size.height()) / 2,
+            size.width(), size.height())
+      .convertToFormat(QImage::Format_RGB32);
+}
+
 } // namespace
 
 struct TripRenderer::Run {
@@ -73,6 +103,19 @@ struct TripRenderer::Run {
   std::unique_ptr<Simulator> simulator;
   // The messages already turned into warnings.
   qsizetype messagesKept = 0;
+  // The keys pressed, and when.
+  struct Press {
+    QPointer<QAbstractButton> key;
+    qint64 atMs = 0;
+  };
+  std::vector<Press> presses;
+  // The text of each speech placed so far, in their order.
+  QStringList speechTexts;
+  qsizetype speechesSeen = 0;
+  // The route's position the last chapter began at (0: the first stop).
+  int stopShown = -1;
+  bool recordTimedText = false;
+  std::vector<Chapter> chapters;
 };
 
 TripRenderer::TripRenderer(Setup setup) : setup_(std::move(setup)), script_(setup_.script) {}
@@ -94,8 +137,7 @@ QSize TripRenderer::lcdFrameSizeFor(QSize size) {
 }
 
 QSize TripRenderer::frameSize() const {
-  return script_.board == TripScript::Board::Lcd ? lcdFrameSizeFor(script_.size)
-                                                 : frameSizeFor(script_.scale);
+  return script_.board == TripScript::Board::Lcd ? lcdFrameSizeFor(script_.size) : layout().frame;
 }
 
 QImage TripRenderer::paintLcdFrame(const LcdBoardWidget &board, QSize size) {
@@ -107,7 +149,124 @@ QImage TripRenderer::paintLcdFrame(const LcdBoardWidget &board, QSize size) {
 }
 
 qint64 TripRenderer::frameCount() const {
-  return VirtualTimeline(QDateTime(), script_.fps).framesBefore(script_.endMs());
+  const qint64 all = VirtualTimeline(QDateTime(), script_.fps).framesBefore(script_.endMs());
+  return std::max<qint64>(0, (endFrame_ >= 0 ? std::min(endFrame_, all) : all) - firstFrame_);
+}
+
+std::optional<QString> TripRenderer::resolveCut() {
+  const VirtualTimeline frames(QDateTime(), script_.fps);
+  auto moment = [&](const CutPoint &point) -> Expected<qint64, QString> {
+    switch (point.kind) {
+    case CutPoint::Kind::Seconds: return point.ms;
+    case CutPoint::Kind::Action:
+      if (point.action >= int(script_.actions.size()))
+        return Unexpected{RenderText::tr("the trip has no action %1 (it has %2)")
+                              .arg(point.action)
+                              .arg(script_.actions.size())};
+      return script_.actions[size_t(point.action)].atMs;
+    case CutPoint::Kind::FirstReset:
+      for (const TripAction &a : script_.actions)
+        if (a.kind == TripAction::Kind::Reset)
+          return a.atMs;
+      return Unexpected{RenderText::tr("the trip has no Reset")};
+    }
+    return qint64(0);
+  };
+  firstFrame_ = 0;
+  endFrame_ = -1;
+  if (setup_.from) {
+    const Expected<qint64, QString> ms = moment(*setup_.from);
+    if (!ms)
+      return ms.error();
+    firstFrame_ = frames.framesBefore(*ms);
+  }
+  if (setup_.to) {
+    const Expected<qint64, QString> ms = moment(*setup_.to);
+    if (!ms)
+      return ms.error();
+    endFrame_ = frames.framesBefore(*ms);
+  }
+  return std::nullopt;
+}
+
+FrameLayout TripRenderer::layout() const {
+  const QSize board(BoardWindow::ClientWidth, BoardWindow::ClientHeight);
+  const std::optional<QSize> panel =
+      setup_.frame.panel && panelSize_.isValid() ? std::optional(panelSize_) : std::nullopt;
+  if (setup_.frame.size && setup_.frame.burnSubtitles && !setup_.frame.place) {
+    // The foot of the frame left to the subtitles.
+    const QSize size = *setup_.frame.size;
+    FrameLayout l = FrameLayout::fitted(QSize(size.width(), size.height() - subtitleRoom(size)),
+                                        board, panel, setup_.wholeScale);
+    l.frame = size;
+    return l;
+  }
+  if (setup_.frame.size)
+    return FrameLayout::fitted(*setup_.frame.size, board, panel, setup_.wholeScale,
+                               setup_.frame.place);
+  if (!panel)
+    return FrameLayout::ownSize(board, script_.scale);
+  // The board and the panel beside it at the scale, the gap around them.
+  const int g = FrameLayout::Gap;
+  const QSize both((board.width() + panel->width() + 3 * g) * script_.scale,
+                   (std::max(board.height(), panel->height()) + 2 * g) * script_.scale);
+  return FrameLayout::fitted(both, board, panel, script_.scale);
+}
+
+QImage TripRenderer::paintFrame(BoardWindow &board, ControlPanel *panel, const FrameLayout &layout,
+                                const QImage &background, std::optional<quint32> colour) {
+  const bool transparent = background.isNull() && !colour;
+  QImage frame;
+  if (!background.isNull()) {
+    frame = background;
+  } else {
+    frame = QImage(layout.frame,
+                   transparent ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    frame.fill(transparent ? QColor(Qt::transparent) : QColor(QRgb(*colour)));
+  }
+  QPainter painter(&frame);
+  painter.drawImage(layout.board.topLeft(), drawnAt(board, layout.board.size(), layout.density));
+  if (panel && !layout.panel.isEmpty())
+    painter.drawImage(layout.panel.topLeft(), drawnAt(*panel, layout.panel.size(), layout.density));
+  return frame;
+}
+
+int TripRenderer::subtitleRoom(QSize frame) { return frame.height() / 5 / 2 * 2; }
+
+void TripRenderer::burnSubtitle(QImage &frame, const QString &text) {
+  if (text.isEmpty())
+    return;
+  QFont font(QStringLiteral("Noto Sans CJK JP"));
+  font.setPixelSize(std::max(12, frame.height() / 16));
+  font.setBold(true);
+  const QFontMetrics metrics(font);
+  const int room = frame.width() * 9 / 10;
+  // Lines broken where the next character would not fit.
+  QStringList lines;
+  for (const QString &paragraph : text.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+    QString line;
+    for (const QChar c : paragraph) {
+      if (!line.isEmpty() && metrics.horizontalAdvance(line + c) > room) {
+        lines << line;
+        line.clear();
+      }
+      line += c;
+    }
+    if (!line.isEmpty())
+      lines << line;
+  }
+  QPainterPath path;
+  const int lineHeight = metrics.height();
+  int y = frame.height() - lineHeight / 2 - lineHeight * int(lines.size() - 1) - metrics.descent();
+  for (const QString &line : lines) {
+    path.addText((frame.width() - metrics.horizontalAdvance(line)) / 2.0, y, font, line);
+    y += lineHeight;
+  }
+  QPainter painter(&frame);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.strokePath(path, QPen(Qt::black, std::max(2.0, font.pixelSize() / 6.0), Qt::SolidLine,
+                                Qt::RoundCap, Qt::RoundJoin));
+  painter.fillPath(path, Qt::white);
 }
 
 QImage TripRenderer::paintFrame(BoardWindow &board, int scale) {
@@ -143,6 +302,8 @@ std::unique_ptr<TripRenderer::Run> TripRenderer::startRun() {
   if (script_.settings.isEmpty())
     files.sampleData = setup_.sampleData;
   services.files = files;
+  // A stop asked for also ends a long MIDI rendering.
+  run->sound.setStop(setup_.stop);
   run->simulator = std::make_unique<Simulator>(ProgramBaseName, std::move(services));
   // Shown on the offscreen platform; never shut down, so the settings file
   // is never written.
@@ -150,8 +311,46 @@ std::unique_ptr<TripRenderer::Run> TripRenderer::startRun() {
   return run;
 }
 
+QString TripRenderer::speechAt(const Run &run, qint64 ms) {
+  const qint64 at = ms * OfflineSoundPlayer::FramesPerMs;
+  qsizetype speech = 0;
+  QString text;
+  for (const OfflineSoundPlayer::Placed &p : run.sound.placedSounds()) {
+    if (p.channel != OfflineSoundPlayer::SpeechChannel)
+      continue;
+    if (p.startFrame <= at && at < p.startFrame + p.frames && speech < run.speechTexts.size())
+      text = run.speechTexts.at(speech).trimmed();
+    ++speech;
+  }
+  return text;
+}
+
 void TripRenderer::perform(Run &run, const TripAction &action) {
-  run.simulator->panel().perform(script_.resolved(action));
+  const TripAction resolved = script_.resolved(action);
+  ControlPanel &panel = run.simulator->panel();
+  const qint64 at = run.timeline.elapsedMs();
+  if (QAbstractButton *key = panel.actions().control(resolved.kind))
+    run.presses.push_back({key, at});
+  panel.perform(resolved);
+  if (!run.recordTimedText)
+    return;
+  // What each speech that began says: the announcement it belongs to.
+  const std::vector<OfflineSoundPlayer::Placed> placed = run.sound.placedSounds();
+  const Announcements &tape = run.simulator->tape();
+  const AnnouncementEntry *entry = tape.data().entry(tape.position());
+  for (; run.speechesSeen < qsizetype(placed.size()); ++run.speechesSeen)
+    if (placed[size_t(run.speechesSeen)].channel == OfflineSoundPlayer::SpeechChannel)
+      run.speechTexts << (entry ? entry->text : QString());
+  // Each stop reached begins a chapter.
+  const RouteTable &route = run.simulator->route();
+  const bool reset = resolved.kind == TripAction::Kind::Reset;
+  if ((route.currentStop != run.stopShown || reset) && route.currentStop >= 0 &&
+      route.currentStop < RouteTable::MaxEntries && route.stopCount > 0) {
+    run.stopShown = route.currentStop;
+    const QString name = route.entry(route.currentStop + 1).stopName.trimmed();
+    if (!name.isEmpty() && (reset || run.chapters.empty() || run.chapters.back().title != name))
+      run.chapters.push_back({at, name});
+  }
 }
 
 std::optional<QString> TripRenderer::checkRoutes(Run &run) const {
@@ -396,6 +595,7 @@ std::optional<QString> TripRenderer::prepare(const Progress &progress) {
     return RenderText::tr("cannot read settings file %1: %2")
         .arg(settingsPath(), texts.join(QLatin1Char(' ')));
   }
+  panelSize_ = run->simulator->panel().size();
   if (auto refused = checkRoutes(*run))
     return refused;
   if (script_.autoDwellSeconds) {
@@ -412,6 +612,8 @@ std::optional<QString> TripRenderer::prepare(const Progress &progress) {
   }
   if (progress)
     progress(RenderProgress::Stage::Preparing, 1, 1);
+  if (auto refused = resolveCut())
+    return refused;
   if (frameCount() <= 0)
     return RenderText::tr("the video is 0 seconds long");
   return std::nullopt;
@@ -422,8 +624,27 @@ std::optional<QString> TripRenderer::render(FrameSink &sink, const Progress &pro
   run_.reset();
   run_ = startRun();
   Run &run = *run_;
+  run.recordTimedText = true;
+  subtitles_.clear();
+  chapters_.clear();
   const qint64 total = frameCount();
   const int scale = script_.scale;
+  const FrameLayout frameLayout = layout();
+  // The frame as it always was: the board's own size at the scale, on black.
+  const bool plain = !setup_.frame.size && !setup_.frame.panel && !setup_.frame.burnSubtitles &&
+                     setup_.frame.background == FrameChoice::Background::Colour &&
+                     setup_.frame.colour == 0;
+  QImage background;
+  if (setup_.frame.background == FrameChoice::Background::Picture) {
+    const QImage picture(setup_.frame.picture);
+    if (picture.isNull())
+      return RenderText::tr("cannot read the background picture %1").arg(setup_.frame.picture);
+    background = covering(picture, frameLayout.frame);
+  }
+  const std::optional<quint32> colour = setup_.frame.background == FrameChoice::Background::Colour
+                                            ? std::optional(setup_.frame.colour)
+                                            : std::nullopt;
+  ControlPanel *shownPanel = setup_.frame.panel ? &run.simulator->panel() : nullptr;
   if (auto failed = sink.begin(frameSize(), script_.fps))
     return failed;
 
@@ -441,8 +662,34 @@ std::optional<QString> TripRenderer::render(FrameSink &sink, const Progress &pro
       script_.board == TripScript::Board::Lcd ? &run.simulator->lcd().window() : nullptr;
   std::optional<QString> failure;
   run.timeline.setTickHandler([&] { stopName.advanceScroll(); });
+  const qint64 first = firstFrame_;
+  // The sound track from the first frame's moment, exactly as long as the
+  // frames, mixed into its file as the trip goes (what has sounded no
+  // longer changes) and the samples of the sounds that ended let go, so
+  // that memory stays the same however long the trip.
+  const qint64 trackStart = first * TrackRate / script_.fps;
+  const qint64 trackEnd = (first + total) * TrackRate / script_.fps;
+  WavFileWriter trackFile;
+  if (auto failed = trackFile.open(QDir(scratch_.path()).filePath(QStringLiteral("track.wav")),
+                                   TrackRate, OfflineSoundPlayer::OutputChannels))
+    return failed;
+  qint64 mixedTo = trackStart;
+  std::vector<int16_t> window;
+  auto mixTrack = [&](qint64 to) -> std::optional<QString> {
+    to = std::min(to, trackEnd);
+    while (mixedTo < to) {
+      const qint64 n = std::min<qint64>(to - mixedTo, TrackRate);
+      window.resize(size_t(n * OfflineSoundPlayer::OutputChannels));
+      run.sound.mixWindow(mixedTo, n, window.data());
+      if (auto failed = trackFile.append(window.data(), qint64(window.size())))
+        return failed;
+      mixedTo += n;
+    }
+    run.sound.releaseBefore(std::max(mixedTo, std::min(to, trackStart)));
+    return std::nullopt;
+  };
   run.timeline.setFrameHandler([&](qint64 frame) {
-    if (frame >= total || failure)
+    if (frame < first || frame >= first + total || failure)
       return;
     if (stopRequested()) {
       failure = stoppedText();
@@ -451,14 +698,44 @@ std::optional<QString> TripRenderer::render(FrameSink &sink, const Progress &pro
     // The board's timers, at this moment.
     stopName.advanceScroll();
     board.showClock();
-    failure = sink.addFrame(lcd ? paintLcdFrame(*lcd, script_.size) : paintFrame(board, scale));
+    if (lcd) {
+      failure = sink.addFrame(paintLcdFrame(*lcd, script_.size));
+    } else if (plain) {
+      failure = sink.addFrame(paintFrame(board, scale));
+    } else {
+      // The keys pressed a moment ago, shown down.
+      const qint64 now = run.timeline.elapsedMs();
+      std::vector<QAbstractButton *> down;
+      if (shownPanel)
+        for (const Run::Press &p : run.presses)
+          if (p.key && now >= p.atMs && now < p.atMs + PressShownMs && !p.key->isDown()) {
+            p.key->setDown(true);
+            down.push_back(p.key);
+          }
+      QImage picture = paintFrame(board, shownPanel, frameLayout, background, colour);
+      if (setup_.frame.burnSubtitles)
+        burnSubtitle(picture, speechAt(run, run.timeline.elapsedMs()));
+      failure = sink.addFrame(picture);
+      for (QAbstractButton *key : down)
+        key->setDown(false);
+    }
+    // Every ten seconds, the track up to now.
+    if (frame % (qint64(script_.fps) * 10) == 0 && !failure)
+      failure = mixTrack(run.timeline.elapsedMs() * OfflineSoundPlayer::FramesPerMs);
+    // Presses long shown are let go.
+    std::erase_if(run.presses, [&](const Run::Press &p) {
+      return p.atMs + PressShownMs < run.timeline.elapsedMs();
+    });
     if (progress)
-      progress(RenderProgress::Stage::Frames, frame + 1, total);
+      progress(RenderProgress::Stage::Frames, frame - first + 1, total);
   });
 
-  const qint64 endMs = script_.endMs();
+  const qint64 endMs = std::min(script_.endMs(), run.timeline.frameMs(first + total));
   for (size_t i = 0; i < script_.actions.size() && !failure; ++i) {
     const TripAction &a = script_.actions[i];
+    // What comes after the cut's end is not played.
+    if (a.atMs > endMs)
+      break;
     if (a.atMs < run.timeline.elapsedMs() && a.kind != TripAction::Kind::End) {
       const QString late =
           RenderText::tr("action %1: the action of %2 seconds was done at %3 seconds, when the "
@@ -481,6 +758,30 @@ std::optional<QString> TripRenderer::render(FrameSink &sink, const Progress &pro
   if (failure)
     return failure;
 
+  // Each speech as a subtitle, from its first to its last sample.
+  const std::vector<OfflineSoundPlayer::Placed> placed = run.sound.placedSounds();
+  qsizetype speech = 0;
+  const qint64 videoMs = run.timeline.frameMs(first + total);
+  for (const OfflineSoundPlayer::Placed &p : placed) {
+    if (p.channel != OfflineSoundPlayer::SpeechChannel)
+      continue;
+    const QString text = speech < run.speechTexts.size() ? run.speechTexts.at(speech) : QString();
+    ++speech;
+    const qint64 start = p.startFrame / OfflineSoundPlayer::FramesPerMs;
+    const qint64 end =
+        std::min(videoMs, (p.startFrame + p.frames + OfflineSoundPlayer::FramesPerMs - 1) /
+                              OfflineSoundPlayer::FramesPerMs);
+    if (!text.trimmed().isEmpty() && p.frames > 0 && start < end)
+      subtitles_.push_back({start, end, text.trimmed()});
+  }
+  chapters_ = run.chapters;
+  // On the video's own time, from its first frame.
+  const qint64 fromMs = run.timeline.frameMs(first);
+  subtitles_ = TimedText::cut(subtitles_, fromMs, videoMs);
+  chapters_ = TimedText::cut(chapters_, fromMs, videoMs);
+  // Drawn in the picture, they are not written again.
+  sink.setTimedText(setup_.frame.burnSubtitles ? std::vector<Subtitle>{} : subtitles_, chapters_);
+
   // The sound track exactly as long as the frames: mixed (step 1), the
   // sink's own steps (the encoder's last frames, the track written), the
   // output complete (the last: a video's muxing, which encodes the sound,
@@ -496,14 +797,15 @@ std::optional<QString> TripRenderer::render(FrameSink &sink, const Progress &pro
                finishSteps);
   };
   finishing(0);
-  WavData track = run.sound.mix(endMs + 1000);
-  const qint64 trackFrames = total * TrackRate / script_.fps;
-  track.samples.resize(trackFrames * track.channels);
+  if (auto failed = mixTrack(trackEnd))
+    return failed;
+  if (auto failed = trackFile.close())
+    return failed;
   if (stopRequested())
     return stoppedText();
   finishing(1);
   sink.setFinishProgress([&](int done) { finishing(1 + done); });
-  std::optional<QString> finished = sink.finish(track);
+  std::optional<QString> finished = sink.finishWithTrack(trackFile.path());
   sink.setFinishProgress({});
   if (!finished)
     finishing(int(std::size(Weights)));

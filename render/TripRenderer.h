@@ -1,6 +1,9 @@
 #pragma once
 
+#include "render/FrameChoice.h"
+#include "render/FrameLayout.h"
 #include "render/RenderProgress.h"
+#include "render/TimedText.h"
 #include "trip/TimetableRun.h"
 #include "trip/TripScript.h"
 
@@ -19,6 +22,7 @@
 namespace soratobi {
 
 class BoardWindow;
+class ControlPanel;
 class FrameSink;
 class LcdBoardWidget;
 class OfflineSoundPlayer;
@@ -60,7 +64,18 @@ public:
     // Set (to the signal's number) when the render is to stop: looked at
     // before every frame and every action of an "auto" trip's playing.
     const std::atomic<int> *stop = nullptr;
+    // The frame's size, background and whether the panel is shown.
+    FrameChoice frame;
+    // With a frame size: the board at this whole scale rather than the
+    // largest that fits.
+    std::optional<int> wholeScale;
+    // Where the video is cut; none: from the start, to the end.
+    std::optional<CutPoint> from;
+    std::optional<CutPoint> to;
   };
+
+  // How long a key shows pressed after the press.
+  static constexpr int PressShownMs = 300;
 
   // How far prepare() and render() have come: done of total steps of the
   // stage (an "auto" trip's walks, the frames, the finishing's steps).
@@ -79,8 +94,16 @@ public:
 
   // After prepare(): the script with its actions (an "auto" trip's found).
   const TripScript &script() const { return script_; }
+  // The frames of the video: those from the cut's beginning to its end.
   qint64 frameCount() const;
+  // The first frame of the trip in the video.
+  qint64 firstFrame() const { return firstFrame_; }
   QSize frameSize() const;
+  // Where the board and the panel stand in the frame.
+  FrameLayout layout() const;
+  // After render(): each spoken announcement, and each stop reached.
+  const std::vector<Subtitle> &subtitles() const { return subtitles_; }
+  const std::vector<Chapter> &chapters() const { return chapters_; }
 
   // Renders every frame into sink, then the sound track. The failure's text
   // (the sink's, or that a stop was asked for), or nothing.
@@ -97,6 +120,18 @@ public:
   // pixel ratio, on black, padded to an even size.
   static QImage paintFrame(BoardWindow &board, int scale);
   static QSize frameSizeFor(int scale);
+  // The board (and the panel, when the layout has a place for it) drawn at
+  // the layout's density over background: a picture of the frame's size,
+  // or a colour; transparent (alpha 0 outside the board's shape and the
+  // panel) when the background is a null image and colour is none.
+  static QImage paintFrame(BoardWindow &board, ControlPanel *panel, const FrameLayout &layout,
+                           const QImage &background, std::optional<quint32> colour);
+  // text drawn into frame as a subtitle: Noto Sans CJK, white with a black
+  // outline, centred at the foot, in as many lines as it takes.
+  static void burnSubtitle(QImage &frame, const QString &text);
+  // The height at the foot of a frame of the user's size kept free for the
+  // subtitles drawn in it.
+  static int subtitleRoom(QSize frame);
   // The LCD board as a frame of size (padded to an even size): its picture
   // drawn at that size, as vectors.
   static QImage paintLcdFrame(const LcdBoardWidget &board, QSize size);
@@ -107,6 +142,8 @@ private:
   std::unique_ptr<Run> startRun();
   // The operator's press of action, as the panel takes it.
   void perform(Run &run, const TripAction &action);
+  // The text of the speech that sounds at ms, or nothing.
+  static QString speechAt(const Run &run, qint64 ms);
   std::optional<QString> checkRoutes(Run &run) const;
   // Plays the "auto" trip through on run and fills script_'s actions; the
   // refusal of a trip that goes beyond TripScript::MaxSeconds.
@@ -127,6 +164,15 @@ private:
   QTemporaryDir scratch_;
   std::unique_ptr<Run> run_;
   QStringList warnings_;
+  std::vector<Subtitle> subtitles_;
+  std::vector<Chapter> chapters_;
+  // The cut, resolved by prepare(): the trip's frames firstFrame_ to
+  // endFrame_ (exclusive; -1: to the end).
+  qint64 firstFrame_ = 0;
+  qint64 endFrame_ = -1;
+  std::optional<QString> resolveCut();
+  // The control panel's size, known after prepare().
+  QSize panelSize_;
 };
 
 } // namespace soratobi

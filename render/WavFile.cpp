@@ -52,4 +52,51 @@ std::optional<QString> writeWavFile(const QString &path, const WavData &sound) {
   return std::nullopt;
 }
 
+std::optional<QString> WavFileWriter::failure() {
+  const int error = errno;
+  const bool full =
+      error == ENOSPC || error == EDQUOT || file_->error() == QFileDevice::ResourceError;
+  return RenderText::tr("cannot write %1: %2")
+      .arg(path_, full ? RenderText::tr("the disk is full") : file_->errorString());
+}
+
+std::optional<QString> WavFileWriter::open(const QString &path, int sampleRate, int channels) {
+  path_ = path;
+  written_ = 0;
+  file_ = std::make_unique<QFile>(path);
+  WavData format;
+  format.sampleRate = sampleRate;
+  format.channels = channels;
+  const QByteArray header = format.toWav();
+  errno = 0;
+  if (!file_->open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+      file_->write(header) != header.size())
+    return failure();
+  return std::nullopt;
+}
+
+std::optional<QString> WavFileWriter::append(const int16_t *samples, qint64 count) {
+  static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "the samples are written as they are held");
+  const qint64 bytes = count * qint64(sizeof(int16_t));
+  errno = 0;
+  if (file_->write(reinterpret_cast<const char *>(samples), bytes) != bytes)
+    return failure();
+  written_ += count;
+  return std::nullopt;
+}
+
+std::optional<QString> WavFileWriter::close() {
+  const quint32 dataBytes = quint32(written_ * qint64(sizeof(int16_t)));
+  char size[4];
+  errno = 0;
+  qToLittleEndian<quint32>(36 + dataBytes, size);
+  if (!file_->seek(4) || file_->write(size, 4) != 4)
+    return failure();
+  qToLittleEndian<quint32>(dataBytes, size);
+  if (!file_->seek(40) || file_->write(size, 4) != 4 || !file_->flush())
+    return failure();
+  file_->close();
+  return std::nullopt;
+}
+
 } // namespace soratobi

@@ -91,6 +91,8 @@ Expected<TripScript, int> readScript(const QString &path) {
   return std::get<TripScript>(std::move(parsed));
 }
 
+int renderChosen(const RenderRequest &request, TripScript script, SignalCleanup &cleanup);
+
 // Renders the request; the exit code. Every temporary file of the render
 // is inside its run folder, which goes when this returns.
 int renderTrip(const RenderRequest &request, SignalCleanup &cleanup) {
@@ -105,6 +107,37 @@ int renderTrip(const RenderRequest &request, SignalCleanup &cleanup) {
     script->board = *request.board;
   if (request.size)
     script->size = *request.size;
+  // The frame the script asks for, where the command line says nothing.
+  RenderRequest chosen = request;
+  if (!request.frame.size && !script->frameSize.isEmpty()) {
+    const Expected<QSize, QString> size = FrameChoice::parseSize(script->frameSize);
+    if (!size) {
+      say(QStringLiteral("%1: %2").arg(InputFile::displayName(request.script), size.error()));
+      return ExitNotMade;
+    }
+    chosen.frame.size = *size;
+  }
+  if (!script->frameBackground.isEmpty() &&
+      chosen.frame.background == FrameChoice::Background::Colour && chosen.frame.colour == 0) {
+    // A picture is named relative to the script.
+    QString background = script->frameBackground;
+    if (!background.startsWith(QLatin1Char('#')) && background != QLatin1String("transparent"))
+      background = QFileInfo(request.script).dir().absoluteFilePath(background);
+    Expected<FrameChoice, QString> frame = FrameChoice::withBackground(chosen.frame, background);
+    if (!frame) {
+      say(QStringLiteral("%1: %2").arg(InputFile::displayName(request.script), frame.error()));
+      return ExitNotMade;
+    }
+    chosen.frame = *frame;
+  }
+  chosen.frame.panel = chosen.frame.panel || script->panel;
+  chosen.frame.burnSubtitles =
+      chosen.frame.burnSubtitles || script->subtitles == QLatin1String("burn");
+  return renderChosen(chosen, std::move(*script), cleanup);
+}
+
+int renderChosen(const RenderRequest &request, TripScript chosenScript, SignalCleanup &cleanup) {
+  std::optional<TripScript> script(std::move(chosenScript));
 
   if (!request.video.isEmpty() && !request.overwrite && QFileInfo::exists(request.video)) {
     say(RenderText::tr("%1 is already there; add --overwrite (-y) to replace it")
@@ -130,7 +163,11 @@ int renderTrip(const RenderRequest &request, SignalCleanup &cleanup) {
       return ExitNotMade;
     }
     cleanup.removeOnSignal(RunFolder::partPath(request.video));
-    sink = std::make_unique<FfmpegSink>(request.video, ffmpeg, request.overwrite);
+    FfmpegSink::Encoding encoding;
+    encoding.quality = request.quality;
+    encoding.chroma444 = request.chroma444;
+    encoding.alpha = request.frame.transparent();
+    sink = std::make_unique<FfmpegSink>(request.video, ffmpeg, request.overwrite, encoding);
   } else {
     sink = std::make_unique<PngSequenceSink>(request.framesFolder);
   }
@@ -162,6 +199,11 @@ int renderTrip(const RenderRequest &request, SignalCleanup &cleanup) {
   setup.scriptFolder = QFileInfo(request.script).absolutePath();
   setup.sampleData = sampleData();
   setup.stop = &cleanup.signalFlag();
+  setup.frame = request.frame;
+  setup.from = request.from;
+  setup.to = request.to;
+  if (request.frame.size && request.scale)
+    setup.wholeScale = request.scale;
   TripRenderer renderer(std::move(setup));
   if (auto refused = renderer.prepare(report)) {
     if (terminal && !request.quiet)

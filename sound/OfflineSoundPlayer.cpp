@@ -83,9 +83,21 @@ OfflineSoundPlayer::Samples OfflineSoundPlayer::decodeFile(const QString &path) 
     return toSamples(
         SdlPcm::decodeWav(SoundFile::read(path, SdlSoundPlayer::MaxFileBytes), device));
   // MIDI as the live player's render cache reads, renders and converts it.
-  const WavData pcm = midi_->render(SoundFile::read(path, MidiRenderCache::MaxFileBytes));
-  if (pcm.samples.isEmpty())
+  // A stop asked for ends a long rendering at its next block.
+  WavData pcm;
+  pcm.sampleRate = midi_->sampleRate();
+  pcm.channels = 2;
+  QList<int16_t> rendered;
+  const bool sounded = midi_->renderBlocks(SoundFile::read(path, MidiRenderCache::MaxFileBytes),
+                                           [&](const int16_t *s, qsizetype frames) {
+                                             if (stop_ && stop_->load() != 0)
+                                               return false;
+                                             rendered.append(QList<int16_t>(s, s + frames * 2));
+                                             return true;
+                                           });
+  if (!sounded || rendered.isEmpty() || (stop_ && stop_->load() != 0))
     return {};
+  pcm.samples = std::move(rendered);
   return toSamples(SdlPcm::convert(pcm, device));
 }
 
@@ -188,25 +200,37 @@ WavData OfflineSoundPlayer::mix(qint64 totalMs) const {
   out.channels = OutputChannels;
   const qint64 frames = std::max<qint64>(totalMs, 0) * FramesPerMs;
   out.samples.resize(qsizetype(frames * OutputChannels));
-  int16_t *track = out.samples.data();
+  mixWindow(0, frames, out.samples.data());
+  return out;
+}
+
+void OfflineSoundPlayer::mixWindow(qint64 from, qint64 frames, int16_t *out) const {
+  std::fill_n(out, frames * OutputChannels, int16_t(0));
+  const qint64 end = from + frames;
   // Channel by channel in the mixer's order: a sum that clips stays clipped
   // for the channels after it, as in the device's buffer.
   for (int channel = 0; channel < ChannelCount; ++channel)
     for (const Entry &e : entries_) {
       const Placed &p = e.placed;
-      if (p.channel != channel)
+      if (p.channel != channel || !e.samples)
         continue;
-      const qint64 from = std::max<qint64>(p.startFrame, 0);
-      const qint64 to = std::min(p.startFrame + p.frames, frames);
+      const qint64 first = std::max({p.startFrame, from, qint64(0)});
+      const qint64 last = std::min(p.startFrame + p.frames, end);
       const int16_t *sound = e.samples->data();
-      for (qint64 i = from * OutputChannels; i < to * OutputChannels; ++i) {
+      for (qint64 i = first * OutputChannels; i < last * OutputChannels; ++i) {
         // SDL's ADJUST_VOLUME: the sample times the volume over 128,
         // truncated towards zero.
         const int adjusted = sound[i - p.startFrame * OutputChannels] * p.volume / FullVolume;
-        track[i] = int16_t(std::clamp(track[i] + adjusted, int(INT16_MIN), int(INT16_MAX)));
+        int16_t &t = out[i - from * OutputChannels];
+        t = int16_t(std::clamp(t + adjusted, int(INT16_MIN), int(INT16_MAX)));
       }
     }
-  return out;
+}
+
+void OfflineSoundPlayer::releaseBefore(qint64 frame) {
+  for (Entry &e : entries_)
+    if (e.samples && e.placed.startFrame + e.placed.frames <= frame)
+      e.samples.reset();
 }
 
 } // namespace soratobi

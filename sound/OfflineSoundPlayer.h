@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <array>
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -83,6 +84,17 @@ public:
   // placed sound at its channel's volume, the channels added in the mixer's
   // order and clipped to 16 bits after each, as SDL_MixAudioFormat does.
   WavData mix(qint64 totalMs) const;
+  // The same track's frames from..from + frames (each frame two samples)
+  // into out, exactly as mix() has them there: a long track mixed a window
+  // at a time.
+  void mixWindow(qint64 from, qint64 frames, int16_t *out) const;
+  // The samples of the sounds that ended before frame are let go: a track
+  // mixed up to there needs them no more. placedSounds() still tells them;
+  // mix() and mixWindow() are then only right from frame on.
+  void releaseBefore(qint64 frame);
+  // Looked at while a MIDI file is rendered: when it is set (not 0), the
+  // rendering stops and the sound is not played.
+  void setStop(const std::atomic<int> *stop) { stop_ = stop; }
   // Sound files decoded or rendered so far.
   int decodedFiles() const { return decodes_; }
 
@@ -120,6 +132,7 @@ private:
   std::array<quint64, ChannelCount> generation_{};
   std::vector<Decoded> decoded_;
   int decodes_ = 0;
+  const std::atomic<int> *stop_ = nullptr;
 };
 
 } // namespace soratobi

@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QString>
 
+#include <algorithm>
+
 namespace soratobi {
 
 // Reading a sound file, the same for every player and renderer.
@@ -15,7 +17,9 @@ inline QByteArray read(const QString &path, qint64 maxBytes) {
   QFile f(path);
   if (!f.open(QIODevice::ReadOnly) || f.size() > maxBytes)
     return {};
-  return f.read(maxBytes);
+  // As much room as the file takes, not the limit's (a device or a file
+  // that grew is still read no further than the limit).
+  return f.read(std::min(f.size() > 0 ? f.size() : maxBytes, maxBytes));
 }
 
 } // namespace SoundFile

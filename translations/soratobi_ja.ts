@@ -1291,26 +1291,6 @@ entry must be one the fare file has.</source>
         <translation>一時フォルダーを %1 に作れません</translation>
     </message>
     <message>
-        <source>Plays a trip script on soratobi&apos;s fare board and writes it as a video
-(MP4, M4V or MOV, as the extension says) or as frames (PNG) with the
-sound (WAV). No screen is needed.
-Exit status: 0 success; 1 the script was read but does not make the video
-(a fault in the script, a route that does not load, an existing FILE
-without --overwrite, a failed encoder, a full disk); 2 bad usage, or a
-script that cannot be read (missing, a folder, a device, a FIFO, larger
-than %1 bytes). A render stopped by a signal removes what it had begun and
-ends by that signal. Messages are in Japanese when LC_ALL, LC_MESSAGES or
-LANG (the first set) names a Japanese locale.</source>
-        <translation>ソラトビの運賃表示器で旅程スクリプトを再生し、動画 (MP4、M4V、MOV: 拡張子で
-決まる) か、フレーム (PNG) と音声 (WAV) に書き出します。画面は要りません。
-終了コード: 0 成功、1 スクリプトは読めたが動画にならない (スクリプトの誤り、
-読めない系統、--overwrite なしで FILE がもうある、符号化の失敗、ディスクが
-いっぱい)、2 使い方の誤りか、読めないスクリプト (ない、フォルダー、デバイス、
-FIFO、%1 バイトより大きい)。シグナルで止めた描画は、始めたものを消してその
-シグナルで終わります。メッセージは LC_ALL、LC_MESSAGES、LANG (設定された
-最初のもの) が日本語のロケールなら日本語です。</translation>
-    </message>
-    <message>
         <source>Writes the video to FILE; the extension chooses the container: %1</source>
         <translation>動画を FILE に書く。入れ物は拡張子で決まる: %1</translation>
     </message>
@@ -1448,6 +1428,114 @@ FIFO、%1 バイトより大きい)。シグナルで止めた描画は、始め
         <translation>%1 を作れません: %2</translation>
     </message>
     <message>
+        <source>Plays a trip script on soratobi&apos;s fare board and writes it as a video
+(MP4, M4V, MOV, WebM or MKV, as the extension says) or as frames (PNG) with the
+sound (WAV). No screen is needed.
+Exit status: 0 success; 1 the script was read but does not make the video
+(a fault in the script, a route that does not load, an existing FILE
+without --overwrite, a failed encoder, a full disk); 2 bad usage, or a
+script that cannot be read (missing, a folder, a device, a FIFO, larger
+than %1 bytes). A render stopped by a signal removes what it had begun and
+ends by that signal. Messages are in Japanese when LC_ALL, LC_MESSAGES or
+LANG (the first set) names a Japanese locale.</source>
+        <translation>ソラトビの運賃表示器で旅程スクリプトを再生し、動画 (MP4、M4V、MOV、WebM、MKV:
+拡張子で決まる) か、フレーム (PNG) と音声 (WAV) に書き出します。画面は要りません。
+終了コード: 0 成功、1 スクリプトは読めたが動画にならない (スクリプトの誤り、
+読めない系統、--overwrite なしで FILE がもうある、符号化の失敗、ディスクが
+いっぱい)、2 使い方の誤りか、読めないスクリプト (ない、フォルダー、デバイス、
+FIFO、%1 バイトより大きい)。シグナルで止めた描画は、始めたものを消してその
+シグナルで終わります。メッセージは LC_ALL、LC_MESSAGES、LANG (設定された
+最初のもの) が日本語のロケールなら日本語です。</translation>
+    </message>
+    <message>
+        <source>With --size: the board&apos;s top-left in the frame.</source>
+        <translation>--size とともに: フレームの中の表示器の左上。</translation>
+    </message>
+    <message>
+        <source>What lies behind the board: #RRGGBB, transparent, or a picture (PNG).</source>
+        <translation>表示器の後ろ: #RRGGBB、transparent (透明)、または画像 (PNG)。</translation>
+    </message>
+    <message>
+        <source>Shows the control panel beside the board, its keys pressed.</source>
+        <translation>表示器の横に集中操作盤を、押したキーを押した形で表示する。</translation>
+    </message>
+    <message>
+        <source>The encoder&apos;s quality number (0..%1; lower is better).</source>
+        <translation>符号化の品質の数 (0..%1。小さいほど良い)。</translation>
+    </message>
+    <message>
+        <source>444: H.264 with the colour of every pixel.</source>
+        <translation>444: 画素ごとの色で H.264 にする。</translation>
+    </message>
+    <message>
+        <source>--place goes with --size</source>
+        <translation>--place は --size とともに指定してください</translation>
+    </message>
+    <message>
+        <source>--quality takes a whole number from 0 to %1: %2</source>
+        <translation>--quality は 0 から %1 の整数です: %2</translation>
+    </message>
+    <message>
+        <source>--chroma takes 444: %1</source>
+        <translation>--chroma は 444 です: %1</translation>
+    </message>
+    <message>
+        <source>cannot read the background picture %1</source>
+        <translation>背景の画像 %1 を読めません</translation>
+    </message>
+    <message>
+        <source>a frame size is WIDTHxHEIGHT, each even and from 16 to %1: %2</source>
+        <translation>フレームの大きさは 幅x高さ で、どちらも 16 から %1 の偶数です: %2</translation>
+    </message>
+    <message>
+        <source>a background is #RRGGBB, &quot;transparent&quot; or a picture&apos;s file: %1</source>
+        <translation>背景は #RRGGBB、&quot;transparent&quot; か画像のファイルです: %1</translation>
+    </message>
+    <message>
+        <source>a place is X,Y, the board&apos;s top-left in the frame: %1</source>
+        <translation>位置は X,Y (フレームの中の表示器の左上) です: %1</translation>
+    </message>
+    <message>
+        <source>Begins the video at SECONDS, at action:INDEX (counted from 0), or at
+first-reset.</source>
+        <translation>動画を SECONDS 秒、action:INDEX (0 から数えた操作)、または first-reset
+(最初のリセット) から始める。</translation>
+    </message>
+    <message>
+        <source>Ends the video at SECONDS or at action:INDEX.</source>
+        <translation>動画を SECONDS 秒か action:INDEX で終える。</translation>
+    </message>
+    <message>
+        <source>the trip has no action %1 (it has %2)</source>
+        <translation>旅程に操作 %1 はありません (%2 個です)</translation>
+    </message>
+    <message>
+        <source>the trip has no Reset</source>
+        <translation>旅程にリセットがありません</translation>
+    </message>
+    <message>
+        <source>a cut is at SECONDS, action:INDEX or first-reset: %1</source>
+        <translation>切る位置は SECONDS、action:INDEX か first-reset です: %1</translation>
+    </message>
+    <message>
+        <source>track: the announcements&apos; texts as a subtitle track and NAME.srt and
+NAME.vtt (the default); burn: drawn at the foot of the picture.</source>
+        <translation>track: 放送の文を字幕のトラックと NAME.srt、NAME.vtt に (既定)。burn: 画面の
+下に描き込む。</translation>
+    </message>
+    <message>
+        <source>The board shown: led or lcd, over the script&apos;s.</source>
+        <translation>映す表示器: led か lcd (スクリプトの指定に代えて)。</translation>
+    </message>
+    <message>
+        <source>--board takes led or lcd: %1</source>
+        <translation>--board は led か lcd です: %1</translation>
+    </message>
+    <message>
+        <source>--size takes a size from 160x90 to 7680x4320: %1</source>
+        <translation>--size は 160x90 から 7680x4320 までの大きさです: %1</translation>
+    </message>
+    <message>
         <source>cannot read the timetable of route %1: %2</source>
         <translation>系統 %1 の時刻表を読めません: %2</translation>
     </message>
@@ -1468,20 +1556,19 @@ FIFO、%1 バイトより大きい)。シグナルで止めた描画は、始め
         <translation>走行記録が %1 秒を超えます</translation>
     </message>
     <message>
-        <source>The board shown: led or lcd, over the script&apos;s.</source>
-        <translation>映す表示器: led か lcd (スクリプトの指定に代えて)。</translation>
+        <source>The frame&apos;s size, e.g. 1920x1080, over the script&apos;s: the LED board at the
+largest size that fits, centred (at --scale when it is given); the LCD
+board filling it.</source>
+        <translation>フレームの大きさ (例 1920x1080): スクリプトより優先。LED の表示器は収まる最大の
+大きさで中央に (--scale を指定すればその拡大率で)、LCD の表示器はいっぱいに。</translation>
     </message>
     <message>
-        <source>The LCD board&apos;s frame size (1920x1080), over the script&apos;s.</source>
-        <translation>液晶表示器のフレームの大きさ (1920x1080、スクリプトの指定に代えて)。</translation>
+        <source>--subtitles takes track or burn: %1</source>
+        <translation>--subtitles は track か burn です: %1</translation>
     </message>
     <message>
-        <source>--board takes led or lcd: %1</source>
-        <translation>--board は led か lcd です: %1</translation>
-    </message>
-    <message>
-        <source>--size takes a size from 160x90 to 7680x4320: %1</source>
-        <translation>--size は 160x90 から 7680x4320 までの大きさです: %1</translation>
+        <source>cannot read %1: %2</source>
+        <translation>%1 を読めません: %2</translation>
     </message>
 </context>
 <context>
@@ -1718,6 +1805,18 @@ FIFO、%1 バイトより大きい)。シグナルで止めた描画は、始め
     <message>
         <source>&quot;size&quot; is a size written &quot;1920x1080&quot; (160x90 to 7680x4320)</source>
         <translation>&quot;size&quot; は &quot;1920x1080&quot; の形の大きさ (160x90 から 7680x4320) です</translation>
+    </message>
+    <message>
+        <source>&quot;frame&quot; is an object {&quot;size&quot;: &quot;1920x1080&quot;, &quot;background&quot;: &quot;#000000&quot;}</source>
+        <translation>&quot;frame&quot; は {&quot;size&quot;: &quot;1920x1080&quot;, &quot;background&quot;: &quot;#000000&quot;} のオブジェクトです</translation>
+    </message>
+    <message>
+        <source>&quot;panel&quot; is true or false</source>
+        <translation>&quot;panel&quot; は true か false です</translation>
+    </message>
+    <message>
+        <source>&quot;subtitles&quot; is &quot;track&quot; or &quot;burn&quot;</source>
+        <translation>&quot;subtitles&quot; は &quot;track&quot; か &quot;burn&quot; です</translation>
     </message>
 </context>
 <context>

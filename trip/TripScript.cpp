@@ -130,7 +130,8 @@ std::optional<TripScriptError> Reader::readHeader(const QJsonObject &root) {
   static const QStringList Known{
       QStringLiteral("settings"), QStringLiteral("route"), QStringLiteral("section"),
       QStringLiteral("fps"),      QStringLiteral("scale"), QStringLiteral("actions"),
-      QStringLiteral("auto"),     QStringLiteral("board"), QStringLiteral("size")};
+      QStringLiteral("auto"),     QStringLiteral("board"), QStringLiteral("size"),
+      QStringLiteral("frame"),    QStringLiteral("panel"), QStringLiteral("subtitles")};
   for (const QString &key : root.keys())
     if (!Known.contains(key))
       return TripScriptError{-1, unknownField(key)};
@@ -164,6 +165,36 @@ std::optional<TripScriptError> Reader::readHeader(const QJsonObject &root) {
     if (!scale)
       return TripScriptError{-1, ScriptText::tr("\"scale\" is a whole number from 1 to 4")};
     script_.scale = *scale;
+  }
+  if (const QJsonValue v = root.value(QLatin1String("frame")); !v.isUndefined()) {
+    const QString shape = ScriptText::tr(
+        "\"frame\" is an object {\"size\": \"1920x1080\", \"background\": \"#000000\"}");
+    if (!v.isObject())
+      return TripScriptError{-1, shape};
+    const QJsonObject frame = v.toObject();
+    for (const QString &key : frame.keys())
+      if (key != QLatin1String("size") && key != QLatin1String("background"))
+        return TripScriptError{-1, unknownField(key)};
+    for (const auto &[key, field] :
+         {std::pair{QStringLiteral("size"), &script_.frameSize},
+          std::pair{QStringLiteral("background"), &script_.frameBackground}}) {
+      const QJsonValue text = frame.value(key);
+      if (text.isUndefined())
+        continue;
+      if (!text.isString() || text.toString().isEmpty())
+        return TripScriptError{-1, shape};
+      *field = text.toString();
+    }
+  }
+  if (const QJsonValue v = root.value(QLatin1String("panel")); !v.isUndefined()) {
+    if (!v.isBool())
+      return TripScriptError{-1, ScriptText::tr("\"panel\" is true or false")};
+    script_.panel = v.toBool();
+  }
+  if (const QJsonValue v = root.value(QLatin1String("subtitles")); !v.isUndefined()) {
+    if (v.toString() != QLatin1String("track") && v.toString() != QLatin1String("burn"))
+      return TripScriptError{-1, ScriptText::tr("\"subtitles\" is \"track\" or \"burn\"")};
+    script_.subtitles = v.toString();
   }
   if (const QJsonValue v = root.value(QLatin1String("board")); !v.isUndefined()) {
     const std::optional<TripScript::Board> board = TripScript::boardOf(v.toString());
@@ -448,6 +479,18 @@ QByteArray TripScript::toJson() const {
     out += "  \"size\": \"" + QByteArray::number(size.width()) + "x" +
            QByteArray::number(size.height()) + "\",\n";
   }
+  if (!frameSize.isEmpty() || !frameBackground.isEmpty()) {
+    QByteArrayList fields;
+    if (!frameSize.isEmpty())
+      fields << "\"size\": " + jsonString(frameSize);
+    if (!frameBackground.isEmpty())
+      fields << "\"background\": " + jsonString(frameBackground);
+    out += "  \"frame\": {" + fields.join(", ") + "},\n";
+  }
+  if (panel)
+    out += "  \"panel\": true,\n";
+  if (!subtitles.isEmpty())
+    out += "  \"subtitles\": " + jsonString(subtitles) + ",\n";
   if (autoDwellSeconds) {
     out += "  \"auto\": {\"dwell\": " + jsonNumber(*autoDwellSeconds) + "}\n}\n";
     return out;

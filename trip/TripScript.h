@@ -75,6 +75,13 @@ struct TripScript {
   QSize size = DefaultLcdSize;
   std::vector<TripAction> actions;
   std::optional<double> autoDwellSeconds;
+  // The video's frame as the renderer reads it: "frame": {"size":
+  // "1920x1080", "background": "#000000" | "transparent" | "PICTURE.png"},
+  // "panel": true, "subtitles": "track" | "burn". Empty: not given.
+  QString frameSize;
+  QString frameBackground;
+  bool panel = false;
+  QString subtitles;
   struct AutoTimetable {
     QString trip;
     int speed = 1;

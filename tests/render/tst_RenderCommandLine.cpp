@@ -121,10 +121,27 @@ private slots:
     QTest::newRow("option without value") << QStringList{"t.json", "-o"} << "o";
     // The container is the extension's: what cannot be written is refused
     // with what can.
-    QTest::newRow("Matroska") << QStringList{"t.json", "-o", "t.mkv"}
-                              << "t.mkv: 動画の拡張子は .mp4、.m4v、.mov のどれかです";
-    QTest::newRow("no extension") << QStringList{"t.json", "-o", "video"}
-                                  << "video: 動画の拡張子は .mp4、.m4v、.mov のどれかです";
+    QTest::newRow("AVI") << QStringList{"t.json", "-o", "t.avi"}
+                         << "t.avi: 動画の拡張子は .mp4、.m4v、.mov、.webm、.mkv のどれかです";
+    QTest::newRow("no extension")
+        << QStringList{"t.json", "-o", "video"}
+        << "video: 動画の拡張子は .mp4、.m4v、.mov、.webm、.mkv のどれかです";
+    QTest::newRow("size too small")
+        << QStringList{"t.json", "-o", "t.mp4", "--size", "100x50"} << "100x50";
+    QTest::newRow("size without x")
+        << QStringList{"t.json", "-o", "t.mp4", "--size", "1080p"} << "1080p";
+    QTest::newRow("size too large")
+        << QStringList{"t.json", "-o", "t.mp4", "--size", "8000x4000"} << "8000x4000";
+    QTest::newRow("place without size")
+        << QStringList{"t.json", "-o", "t.mp4", "--place", "0,0"} << "--size";
+    QTest::newRow("colour of five digits")
+        << QStringList{"t.json", "-o", "t.mp4", "--background", "#12345"} << "#12345";
+    QTest::newRow("chroma 422") << QStringList{"t.json", "-o", "t.mp4", "--chroma", "422"} << "422";
+    QTest::newRow("cut at a word")
+        << QStringList{"t.json", "-o", "t.mp4", "--from", "soon"} << "soon";
+    QTest::newRow("cut at a negative time")
+        << QStringList{"t.json", "-o", "t.mp4", "--to", "-3"} << "-3";
+    QTest::newRow("quality 64") << QStringList{"t.json", "-o", "t.mp4", "--quality", "64"} << "64";
     QTest::newRow("extension of the folder only")
         << QStringList{"t.json", "-o", "out.mp4/video"} << "動画の拡張子は";
   }
@@ -136,6 +153,86 @@ private slots:
     const auto *refusal = std::get_if<RenderCommandLine::Refusal>(&parsed);
     QVERIFY(refusal);
     QVERIFY2(refusal->text.contains(says), qPrintable(refusal->text));
+  }
+
+  // The frame, its background and the encoding as the user chose them.
+  void frameChosen_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QPoint>("place"); // (-1, -1): centred
+    QTest::addColumn<int>("background");
+    QTest::addColumn<uint>("colour");
+    QTest::addColumn<QString>("picture");
+    QTest::addColumn<bool>("panel");
+    QTest::addColumn<int>("quality"); // -1: the encoder's own
+    QTest::addColumn<bool>("chroma444");
+    using B = FrameChoice::Background;
+    QTest::newRow("the board's own") << QStringList{} << QSize() << QPoint(-1, -1) << int(B::Colour)
+                                     << 0u << "" << false << -1 << false;
+    QTest::newRow("1080p with the panel")
+        << QStringList{"--size", "1920x1080", "--panel"} << QSize(1920, 1080) << QPoint(-1, -1)
+        << int(B::Colour) << 0u << "" << true << -1 << false;
+    QTest::newRow("portrait, placed, on green")
+        << QStringList{"--size", "1080x1920", "--place", "10,20", "--background", "#00FF80"}
+        << QSize(1080, 1920) << QPoint(10, 20) << int(B::Colour) << 0x00ff80u << "" << false << -1
+        << false;
+    QTest::newRow("4K transparent")
+        << QStringList{"--size", "3840x2160", "--background", "transparent"} << QSize(3840, 2160)
+        << QPoint(-1, -1) << int(B::Transparent) << 0u << "" << false << -1 << false;
+    QTest::newRow("over a picture, sharp colours")
+        << QStringList{"--background", "road.png", "--quality", "12", "--chroma", "444"} << QSize()
+        << QPoint(-1, -1) << int(B::Picture) << 0u << "road.png" << false << 12 << true;
+  }
+  void frameChosen() {
+    QFETCH(QStringList, args);
+    QFETCH(QSize, size);
+    QFETCH(QPoint, place);
+    QFETCH(int, background);
+    QFETCH(uint, colour);
+    QFETCH(QString, picture);
+    QFETCH(bool, panel);
+    QFETCH(int, quality);
+    QFETCH(bool, chroma444);
+    args = QStringList{"soratobi-render", "t.json", "-o", "t.mp4"} + args;
+    const auto parsed = RenderCommandLine::parse(args);
+    const auto *r = std::get_if<RenderRequest>(&parsed);
+    QVERIFY(r);
+    QCOMPARE(r->frame.size.value_or(QSize()), size);
+    QCOMPARE(r->frame.place.value_or(QPoint(-1, -1)), place);
+    QCOMPARE(int(r->frame.background), background);
+    QCOMPARE(uint(r->frame.colour), colour);
+    QCOMPARE(r->frame.picture, picture);
+    QCOMPARE(r->frame.panel, panel);
+    QCOMPARE(r->quality.value_or(-1), quality);
+    QCOMPARE(r->chroma444, chroma444);
+  }
+
+  void cutPoints_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<qint64>("ms");
+    QTest::addColumn<int>("action");
+    QTest::newRow("seconds") << "12" << int(CutPoint::Kind::Seconds) << qint64(12000) << 0;
+    QTest::newRow("to the millisecond")
+        << "0.125" << int(CutPoint::Kind::Seconds) << qint64(125) << 0;
+    QTest::newRow("an action") << "action:7" << int(CutPoint::Kind::Action) << qint64(0) << 7;
+    QTest::newRow("the first Reset")
+        << "first-reset" << int(CutPoint::Kind::FirstReset) << qint64(0) << 0;
+  }
+  void cutPoints() {
+    QFETCH(QString, text);
+    QFETCH(int, kind);
+    QFETCH(qint64, ms);
+    QFETCH(int, action);
+    const auto parsed =
+        RenderCommandLine::parse({"soratobi-render", "t.json", "-o", "t.mp4", "--from", text});
+    const auto *r = std::get_if<RenderRequest>(&parsed);
+    QVERIFY(r);
+    QVERIFY(r->from);
+    QCOMPARE(int(r->from->kind), kind);
+    QCOMPARE(r->from->ms, ms);
+    QCOMPARE(r->from->action, action);
+    QVERIFY(!r->to);
   }
 
   void answers() {

@@ -155,8 +155,8 @@ private slots:
     QTest::newRow("no ffmpeg") << ShortTrip << toVideo << QStringLiteral("/nonexistent/ffmpeg") << 1
                                << QStringLiteral("Debian パッケージ ffmpeg");
     QTest::newRow("container it cannot write")
-        << ShortTrip << QStringList{"trip.json", "-o", "trip.mkv"} << QString() << 2
-        << QStringLiteral("trip.mkv: 動画の拡張子は .mp4、.m4v、.mov のどれかです");
+        << ShortTrip << QStringList{"trip.json", "-o", "trip.avi"} << QString() << 2
+        << QStringLiteral("trip.avi: 動画の拡張子は .mp4、.m4v、.mov、.webm、.mkv のどれかです");
     QTest::newRow("ffmpeg fails") << ShortTrip << toVideo << QStringLiteral("/bin/false") << 1
                                   << QStringLiteral("/bin/false が");
   }
@@ -448,9 +448,9 @@ private slots:
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QString>("says");
-    QTest::newRow("container") << QStringList{"trip.json", "-o", "trip.mkv"} << 2
-                               << "soratobi-render: trip.mkv: a video's extension is one of "
-                                  ".mp4, .m4v, .mov";
+    QTest::newRow("container") << QStringList{"trip.json", "-o", "trip.avi"} << 2
+                               << "soratobi-render: trip.avi: a video's extension is one of "
+                                  ".mp4, .m4v, .mov, .webm, .mkv";
     QTest::newRow("video already there")
         << QStringList{"trip.json", "-o", "old.mp4"} << 1
         << "soratobi-render: old.mp4 is already there; add --overwrite (-y) to replace it";
@@ -558,7 +558,8 @@ private slots:
     QVERIFY(probe.waitForFinished(30000));
     const QJsonObject info = QJsonDocument::fromJson(probe.readAllStandardOutput()).object();
     const QJsonArray streams = info.value(QStringLiteral("streams")).toArray();
-    QCOMPARE(streams.size(), 2);
+    // The video, the sound, and the track of the chapters (its two stops).
+    QCOMPARE(streams.size(), 3);
     const QJsonObject v = streams.at(0).toObject();
     const QJsonObject a = streams.at(1).toObject();
     QCOMPARE(v.value(QStringLiteral("codec_name")).toString(), QStringLiteral("h264"));
@@ -579,6 +580,121 @@ private slots:
     QCOMPARE(again.exitCode, 0);
     QCOMPARE(md5Of(dir.filePath(QStringLiteral("again.mp4"))),
              md5Of(dir.filePath(QStringLiteral("trip.mp4"))));
+  }
+
+  // Each container as ffprobe reads it: its codecs, the alpha channel of
+  // those that keep it, the MP4's subtitles and chapters.
+  void codecs_data() {
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("video");
+    QTest::addColumn<QString>("pixels");
+    QTest::addColumn<QString>("sound");
+    QTest::addColumn<QString>("alphaMode");
+    QTest::newRow("MP4 4:4:4") << "trip.mp4" << QStringList{"--chroma", "444", "--quality", "10"}
+                               << "h264"
+                               << "yuv444p"
+                               << "aac"
+                               << "";
+    QTest::newRow("QuickTime ProRes")
+        << "trip.mov" << QStringList{"--background", "transparent"} << "prores"
+        << "yuva444p12le"
+        << "pcm_s16le"
+        << "";
+    QTest::newRow("WebM with alpha")
+        << "trip.webm" << QStringList{"--background", "transparent"} << "vp9"
+        << "yuv420p"
+        << "opus"
+        << "1";
+    QTest::newRow("Matroska lossless") << "trip.mkv" << QStringList{"--size", "1280x720"} << "ffv1"
+                                       << "bgr0"
+                                       << "flac"
+                                       << "";
+    QTest::newRow("Matroska lossless, transparent")
+        << "trip.mkv" << QStringList{"--background", "transparent"} << "ffv1"
+        << "bgra"
+        << "flac"
+        << "";
+    QTest::newRow("QuickTime ProRes, opaque") << "trip.mov" << QStringList{} << "prores"
+                                              << "yuv444p12le"
+                                              << "pcm_s16le"
+                                              << "";
+  }
+  void codecs() {
+    QFETCH(QString, output);
+    QFETCH(QStringList, options);
+    QFETCH(QString, video);
+    QFETCH(QString, pixels);
+    QFETCH(QString, sound);
+    QFETCH(QString, alphaMode);
+    const QString ffprobe = QStandardPaths::findExecutable(QStringLiteral("ffprobe"));
+    if (QStandardPaths::findExecutable(QStringLiteral("ffmpeg")).isEmpty() || ffprobe.isEmpty())
+      QSKIP("no ffmpeg and ffprobe");
+    QTemporaryDir dir;
+    QVERIFY(write(dir.filePath(QStringLiteral("trip.json")), ShortTrip));
+    const Ran ran = runRender(QStringList{"trip.json", "-o", output, "-q"} + options, dir.path());
+    QVERIFY2(ran.exitCode == 0, qPrintable(ran.err));
+    QProcess probe;
+    probe.start(ffprobe, {"-v", "error", "-show_entries",
+                          "stream=codec_type,codec_name,pix_fmt:stream_tags=alpha_mode", "-of",
+                          "json", dir.filePath(output)});
+    QVERIFY(probe.waitForFinished(30000));
+    const QJsonArray streams = QJsonDocument::fromJson(probe.readAllStandardOutput())
+                                   .object()
+                                   .value(QStringLiteral("streams"))
+                                   .toArray();
+    QVERIFY(streams.size() >= 2);
+    const QJsonObject v = streams.at(0).toObject();
+    QCOMPARE(v.value(QStringLiteral("codec_name")).toString(), video);
+    QCOMPARE(v.value(QStringLiteral("pix_fmt")).toString(), pixels);
+    // Matroska's tags are in capitals.
+    const QJsonObject tags = v.value(QStringLiteral("tags")).toObject();
+    QCOMPARE(tags.value(QStringLiteral("ALPHA_MODE")).toString() +
+                 tags.value(QStringLiteral("alpha_mode")).toString(),
+             alphaMode);
+    QCOMPARE(streams.at(1).toObject().value(QStringLiteral("codec_name")).toString(), sound);
+  }
+
+  // A trip with an announcement: its speech as a subtitle in the MP4 and
+  // beside it, and its stops as chapters.
+  void subtitlesAndChapters() {
+    const QString ffprobe = QStandardPaths::findExecutable(QStringLiteral("ffprobe"));
+    if (QStandardPaths::findExecutable(QStringLiteral("ffmpeg")).isEmpty() || ffprobe.isEmpty())
+      QSKIP("no ffmpeg and ffprobe");
+    QTemporaryDir dir;
+    QVERIFY(write(dir.filePath(QStringLiteral("trip.json")),
+                  R"({"route": "120", "fps": 10, "actions": [{"at": 0, "do": "reset"},
+                      {"at": 4, "do": "announce-next"}, {"at": 12, "do": "announce-next"},
+                      {"at": 18, "do": "end"}]})"));
+    const Ran ran = runRender({"trip.json", "-o", "trip.mp4", "-q"}, dir.path());
+    QVERIFY2(ran.exitCode == 0, qPrintable(ran.err));
+    QProcess probe;
+    probe.start(ffprobe,
+                {"-v", "error", "-show_entries", "stream=codec_type,codec_name:chapter_tags=title",
+                 "-of", "json", dir.filePath(QStringLiteral("trip.mp4"))});
+    QVERIFY(probe.waitForFinished(30000));
+    const QJsonObject info = QJsonDocument::fromJson(probe.readAllStandardOutput()).object();
+    QStringList titles;
+    for (const QJsonValue &c : info.value(QStringLiteral("chapters")).toArray())
+      titles << c.toObject()
+                    .value(QStringLiteral("tags"))
+                    .toObject()
+                    .value(QStringLiteral("title"))
+                    .toString();
+    QCOMPARE(titles, QStringList({QStringLiteral("駅"), QStringLiteral("ＪＲ駅北口")}));
+    QFile srt(dir.filePath(QStringLiteral("trip.srt")));
+    QFile vtt(dir.filePath(QStringLiteral("trip.vtt")));
+    if (!srt.open(QIODevice::ReadOnly))
+      QSKIP("no Open JTalk voice: nothing is spoken");
+    QVERIFY(vtt.open(QIODevice::ReadOnly));
+    QVERIFY(vtt.readAll().startsWith("WEBVTT"));
+    const QString subtitles = QString::fromUtf8(srt.readAll());
+    QVERIFY2(subtitles.contains(QStringLiteral("次は、ＪＲ駅北口です。")), qPrintable(subtitles));
+    bool timedText = false;
+    for (const QJsonValue &s : info.value(QStringLiteral("streams")).toArray())
+      timedText |=
+          s.toObject().value(QStringLiteral("codec_name")).toString() == QLatin1String("mov_text");
+    QVERIFY(timedText);
   }
 };
 

@@ -10,10 +10,13 @@
 #include "app/AutoDrive.h"
 #include "app/Simulator.h"
 #include "board/BoardWindow.h"
+#include "board/DigitCell.h"
 #include "common/ProgramLanguage.h"
 #include "panel/ControlPanel.h"
 #include "panel/PanelActions.h"
 #include "route/RouteTable.h"
+#include "sound/AnnouncementData.h"
+#include "sound/AnnouncementEntry.h"
 #include "sound/Announcements.h"
 #include "sound/OfflineSoundPlayer.h"
 #include "sound/SpeechEngine.h"
@@ -127,9 +130,15 @@ struct Rendered {
   MemoryFrameSink sink;
 };
 
-std::unique_ptr<Rendered> render(const QByteArray &json, const QString &folder = {}) {
+std::unique_ptr<Rendered> render(const QByteArray &json, const QString &folder = {},
+                                 const FrameChoice &frame = {},
+                                 std::optional<CutPoint> from = std::nullopt,
+                                 std::optional<CutPoint> to = std::nullopt) {
   auto r = std::make_unique<Rendered>();
   TripRenderer::Setup setup;
+  setup.frame = frame;
+  setup.from = from;
+  setup.to = to;
   setup.script = parsedScript(json);
   setup.scriptFolder = folder;
   setup.sampleData = buildSampleData();
@@ -481,6 +490,168 @@ private slots:
       if (i > 0 && i != 5 && i != 6)
         QVERIFY2(board != seen[i - 1].second, qPrintable(QStringLiteral("press %1").arg(i)));
     }
+  }
+
+  // A frame of the user's size: the board at the largest density that fits,
+  // centred, each of its cells where the density puts it and as the live
+  // board shows it; behind it the colour, or nothing (alpha 0) outside the
+  // board's shape and everything inside it opaque.
+  void frameOfTheUsersSize_data() {
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QString>("background");
+    QTest::addColumn<bool>("panel");
+    QTest::newRow("1080p on black") << QSize(1920, 1080) << "#000000" << false;
+    QTest::newRow("720p transparent") << QSize(1280, 720) << "transparent" << false;
+    QTest::newRow("portrait on blue") << QSize(1080, 1920) << "#204060" << false;
+    QTest::newRow("4K with the panel, transparent") << QSize(3840, 2160) << "transparent" << true;
+  }
+  void frameOfTheUsersSize() {
+    QFETCH(QSize, size);
+    QFETCH(QString, background);
+    QFETCH(bool, panel);
+    FrameChoice choice;
+    choice.size = size;
+    choice.panel = panel;
+    choice = *FrameChoice::withBackground(choice, background);
+    const auto r = render(R"({"route": "3", "fps": 10, "actions": [{"at": 0, "do": "reset"},
+      {"at": 5, "do": "step-forward"}, {"at": 7, "do": "end"}]})",
+                          {}, choice);
+    const FrameLayout layout = r->renderer->layout();
+    QCOMPARE(r->sink.size, size);
+    QCOMPARE(layout.frame, size);
+    QCOMPARE(layout.panel.isEmpty(), !panel);
+    const QImage frame = r->sink.frames.at(60); // 6.0 s
+    QCOMPARE(frame.size(), size);
+    QCOMPARE(frame.hasAlphaChannel(), choice.transparent());
+
+    LiveBoard live;
+    live.press(action(TripAction::Kind::Reset), QStringLiteral("3"), 1);
+    live.moveTo(5000);
+    live.press(action(TripAction::Kind::StepForward));
+    live.moveTo(6000);
+    const QImage board = live.grab();
+    // The middle of each digit cell, at the density: the colour of the
+    // live board's pixel there.
+    const QList<DigitCell *> cells = live.simulator->board().findChildren<DigitCell *>();
+    QVERIFY(cells.size() >= 40);
+    for (const DigitCell *cell : cells) {
+      if (!cell->isVisible())
+        continue;
+      const QPoint middle = cell->geometry().center();
+      const QPoint there =
+          layout.board.topLeft() + QPoint(int(std::floor((middle.x() + 0.5) * layout.density)),
+                                          int(std::floor((middle.y() + 0.5) * layout.density)));
+      QCOMPARE(QColor(frame.pixel(there)).rgb(), QColor(board.pixel(middle)).rgb());
+      QCOMPARE(qAlpha(frame.pixel(there)), 255);
+    }
+    // Outside the board and the panel: the background.
+    const QRgb outside = frame.pixel(0, 0);
+    QCOMPARE(qAlpha(outside), choice.transparent() ? 0 : 255);
+    if (!choice.transparent())
+      QCOMPARE(outside & 0xffffff, choice.colour);
+    // The board's rounded corner is outside its shape.
+    if (choice.transparent() && !live.simulator->board().mask().isEmpty())
+      QCOMPARE(qAlpha(frame.pixel(layout.board.topLeft())), 0);
+    QCOMPARE(qAlpha(frame.pixel(layout.board.center())), 255);
+    if (panel)
+      QCOMPARE(qAlpha(frame.pixel(layout.panel.center())), 255);
+  }
+
+  // Each spoken announcement is a subtitle with its text, from the first to
+  // the last sample of its speech; each stop reached is a chapter named
+  // after it.
+  void subtitlesAndChapters() {
+    const auto r = render(R"({"route": "3", "fps": 30, "actions": [{"at": 0, "do": "reset"},
+      {"at": 5, "do": "step-forward"}, {"at": 7, "do": "announce-next"},
+      {"at": 25, "do": "end"}]})");
+    const RouteTable &route = r->renderer->simulator().route();
+    const std::vector<Chapter> chapters = r->renderer->chapters();
+    QVERIFY(chapters.size() >= 2);
+    QCOMPARE(chapters.at(0), (Chapter{0, route.entry(1).stopName.trimmed()}));
+    QCOMPARE(chapters.at(1), (Chapter{5000, route.entry(2).stopName.trimmed()}));
+    const std::vector<OfflineSoundPlayer::Placed> placed = r->renderer->sound().placedSounds();
+    const auto speech = std::find_if(placed.begin(), placed.end(), [](const auto &p) {
+      return p.channel == OfflineSoundPlayer::SpeechChannel;
+    });
+    if (speech == placed.end())
+      QSKIP("no Open JTalk voice: the announcement is not spoken");
+    const std::vector<Subtitle> &subtitles = r->renderer->subtitles();
+    QCOMPARE(subtitles.size(), size_t(1));
+    const AnnouncementEntry *first = r->renderer->simulator().tape().data().entry(1);
+    QVERIFY(first);
+    QCOMPARE(subtitles.front().text, first->text.trimmed());
+    constexpr qint64 OneFrameMs = 1000 / 30;
+    const qint64 speechStart = speech->startFrame / OfflineSoundPlayer::FramesPerMs;
+    const qint64 speechEnd =
+        (speech->startFrame + speech->frames) / OfflineSoundPlayer::FramesPerMs;
+    QVERIFY(qAbs(subtitles.front().startMs - speechStart) <= OneFrameMs);
+    QVERIFY(qAbs(subtitles.front().endMs - speechEnd) <= OneFrameMs);
+  }
+
+  // A cut video is the same frames and the same sound as the whole one
+  // from the cut's first frame on, in step.
+  void cutKeepsFramesAndSoundInStep_data() {
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<int>("firstFrame");
+    QTest::addColumn<int>("frames");
+    QTest::newRow("seconds") << "4.5"
+                             << "10" << 45 << 55;
+    QTest::newRow("actions") << "action:2"
+                             << "action:3" << 70 << 50;
+    // The idle lead-in of a recorded trip before its first Reset.
+    QTest::newRow("first reset") << "first-reset"
+                                 << "" << 20 << 120;
+    QTest::newRow("between frames") << "4.51"
+                                    << "" << 46 << 94;
+  }
+  void cutKeepsFramesAndSoundInStep() {
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(int, firstFrame);
+    QFETCH(int, frames);
+    const QByteArray trip = R"({"route": "3", "fps": 10, "actions": [{"at": 2, "do": "reset"},
+      {"at": 6, "do": "step-forward"}, {"at": 7, "do": "step-forward"},
+      {"at": 12, "do": "step-forward"}, {"at": 14, "do": "end"}]})";
+    const auto whole = render(trip);
+    const auto cut = render(trip, {}, {}, *CutPoint::parse(from),
+                            to.isEmpty() ? std::nullopt : std::optional(*CutPoint::parse(to)));
+    QCOMPARE(cut->renderer->firstFrame(), qint64(firstFrame));
+    QCOMPARE(qint64(cut->sink.frames.size()), qint64(frames));
+    for (int k : {0, frames / 2, frames - 1})
+      QCOMPARE(imageHash(cut->sink.frames.at(size_t(k))),
+               imageHash(whole->sink.frames.at(size_t(firstFrame + k))));
+    constexpr int PerFrame = 48000 / 10 * 2;
+    QCOMPARE(cut->sink.track.frames(), qint64(frames) * 4800);
+    QCOMPARE(cut->sink.track.samples,
+             whole->sink.track.samples.mid(qsizetype(firstFrame) * PerFrame,
+                                           qsizetype(frames) * PerFrame));
+  }
+
+  // Burnt in, the announcement's text stands at the foot of the frame while
+  // it is spoken, white in a black outline, under the board; not before.
+  void subtitlesBurntIn() {
+    FrameChoice choice;
+    choice.size = QSize(1280, 720);
+    choice.burnSubtitles = true;
+    const auto r = render(R"({"route": "3", "fps": 10, "actions": [{"at": 0, "do": "reset"},
+      {"at": 5, "do": "announce-next"}, {"at": 25, "do": "end"}]})",
+                          {}, choice);
+    const std::vector<Subtitle> &subtitles = r->renderer->subtitles();
+    if (subtitles.empty())
+      QSKIP("no Open JTalk voice: the announcement is not spoken");
+    const FrameLayout layout = r->renderer->layout();
+    QVERIFY(layout.board.bottom() < 720 - TripRenderer::subtitleRoom(QSize(1280, 720)));
+    auto whiteAtTheFoot = [&](qint64 ms) {
+      const QImage &f = r->sink.frames.at(size_t(ms / 100));
+      int white = 0;
+      for (int y = layout.board.bottom() + 1; y < f.height(); ++y)
+        for (int x = 0; x < f.width(); ++x)
+          white += f.pixel(x, y) == qRgb(255, 255, 255);
+      return white;
+    };
+    QCOMPARE(whiteAtTheFoot(4000), 0);
+    QVERIFY(whiteAtTheFoot((subtitles.front().startMs + subtitles.front().endMs) / 2) > 500);
   }
 
   // A trip of the timetable: Reset at 0 s, the first departure at 5 s and

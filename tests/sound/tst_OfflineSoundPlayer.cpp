@@ -84,6 +84,10 @@ private slots:
   void wavConvertedAsTheMixerLoadsIt_data();
   void wavConvertedAsTheMixerLoadsIt();
   void midiRendered();
+  void windowsAreTheTrack_data();
+  void windowsAreTheTrack();
+  void releasedBeforeTheirEnd();
+  void stopEndsAMidiRendering();
   void decodedOncePerFile();
   void engineSpeaksAtTheVirtualMoment();
   void engineFailureIsReported();
@@ -367,6 +371,63 @@ void tst_OfflineSoundPlayer::midiRendered() {
   const WavData track = player_->mix(clock_.elapsedMs());
   WavData sounding{48000, 2, track.samples.mid(500 * 48 * 2)};
   QVERIFY2(sounding.audibleSeconds() > 0.2, qPrintable(QString::number(sounding.audibleSeconds())));
+}
+
+// The track mixed a window at a time is the track mixed whole, wherever
+// the windows fall (inside a sound, at a cut, past every sound).
+void tst_OfflineSoundPlayer::windowsAreTheTrack_data() {
+  QTest::addColumn<QString>("script");
+  QTest::addColumn<int>("window");
+  QTest::newRow("a frame at a time") << "0 S1 dc; 3 S2 dc2" << 1;
+  QTest::newRow("odd windows over a cut and clipping")
+      << "0 S1 loud; 0 S2 loud; 20 S2 dc; 30 speech quiet" << 777;
+  QTest::newRow("windows longer than the sounds") << "5 S1 dc; 120 S4 dc2" << 48000;
+}
+
+void tst_OfflineSoundPlayer::windowsAreTheTrack() {
+  QFETCH(QString, script);
+  QFETCH(int, window);
+  run(*player_, script);
+  const WavData whole = player_->mix(400);
+  QList<int16_t> pieces(whole.samples.size());
+  for (qint64 from = 0; from < whole.frames(); from += window)
+    player_->mixWindow(from, std::min<qint64>(window, whole.frames() - from),
+                       pieces.data() + from * 2);
+  QCOMPARE(pieces, whole.samples);
+}
+
+// A sound that ended before the frame lets its samples go; what is mixed
+// from there on is unchanged, and every sound is still told.
+void tst_OfflineSoundPlayer::releasedBeforeTheirEnd() {
+  run(*player_, QStringLiteral("0 S1 dc; 50 S2 dc2; 300 speech dc"));
+  const WavData whole = player_->mix(500);
+  const QString told = describe(*player_);
+  // dc (0..4800) has ended at 100 ms; dc2 (2400..12000) has not.
+  player_->releaseBefore(100 * 48);
+  QCOMPARE(describe(*player_), told);
+  QList<int16_t> rest((500 - 100) * 48 * 2);
+  player_->mixWindow(100 * 48, (500 - 100) * 48, rest.data());
+  QCOMPARE(rest, whole.samples.mid(100 * 48 * 2));
+  // Before the frame, the sound that ended is gone from the mix.
+  QList<int16_t> start(48 * 2);
+  player_->mixWindow(0, 48, start.data());
+  QCOMPARE(int(start[0]), 0);
+  QCOMPARE(int(whole.samples[0]), 1000);
+}
+
+// A stop asked for ends a MIDI file's rendering: nothing is played, the
+// trip goes on at once.
+void tst_OfflineSoundPlayer::stopEndsAMidiRendering() {
+  const QStringList fonts = MidiRenderer::defaultSoundFonts();
+  if (std::none_of(fonts.cbegin(), fonts.cend(),
+                   [](const QString &f) { return QFileInfo(f).isFile(); }))
+    QSKIP("no General MIDI soundfont installed");
+  std::atomic<int> stop{15};
+  player_->setStop(&stop);
+  player_->playSoundFile(dir_.filePath(QStringLiteral("chime.mid")), QStringLiteral("S2"),
+                         SoundWait::UntilEnd, 0);
+  QVERIFY(player_->placedSounds().empty());
+  QCOMPARE(clock_.elapsedMs(), qint64(0));
 }
 
 // A file is decoded once however often it plays, anew when it changes.

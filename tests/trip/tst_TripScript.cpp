@@ -43,6 +43,11 @@ QByteArray withActions(const char *actions) {
   return QByteArray(R"({"route": "120", "actions": [)") + actions + "]}";
 }
 
+// A script of route 120 with the header fields given.
+QByteArray withFields(const char *fields) {
+  return QByteArray(R"({"route": "120", )") + fields + R"(, "actions": [{"at": 0, "do": "end"}]})";
+}
+
 } // namespace
 
 // Trip scripts: what a good script reads as, why a bad one is refused (the
@@ -178,6 +183,17 @@ void tst_TripScript::reads() {
 void tst_TripScript::refuses_data() {
   QTest::addColumn<QByteArray>("json");
   QTest::addColumn<QString>("text");
+
+  // The video's frame.
+  QTest::newRow("frame not an object")
+      << withFields(R"("frame": "1920x1080")")
+      << "\"frame\" は {\"size\": \"1920x1080\", \"background\": \"#000000\"} のオブジェクトです";
+  QTest::newRow("frame with an unknown field")
+      << withFields(R"("frame": {"width": 1920})") << "知らない項目 \"width\" があります";
+  QTest::newRow("panel as a number")
+      << withFields(R"("panel": 1)") << "\"panel\" は true か false です";
+  QTest::newRow("subtitles of another kind")
+      << withFields(R"("subtitles": "hard")") << "\"subtitles\" は \"track\" か \"burn\" です";
 
   // The script as a whole.
   QTest::newRow("not JSON") << QByteArray(R"({"route": "120",)")
@@ -366,6 +382,12 @@ void tst_TripScript::readsBackWhatItWrites_data() {
   all.fps = 1;
   all.scale = 3;
   QTest::newRow("every kind of action") << all;
+  TripScript framed = script(QStringLiteral("120"), {reset(0), at(5000, Kind::End)});
+  framed.frameSize = QStringLiteral("1920x1080");
+  framed.frameBackground = QStringLiteral("夕方の道.png");
+  framed.panel = true;
+  framed.subtitles = QStringLiteral("burn");
+  QTest::newRow("the video's frame, panel and subtitles") << framed;
   QTest::newRow("no route of its own")
       << script(QString(), {reset(0, QStringLiteral("5"), 2), at(100, Kind::StepForward)});
   TripScript driven = script(QStringLiteral("3"), {});
