@@ -390,8 +390,11 @@ void Simulator::editAnnouncements(const QString &routeNumber) {
 void Simulator::announcementsSaved(const QString &key) {
   if (trip_->routesLoaded() == 0 || route_.routeKey() != key)
     return;
-  announcements_->reloadForRoute(RouteEntry::folderWithSeparator(options_.folders.announcements),
-                                 key);
+  if (announcements_->reloadForRoute(
+          RouteEntry::folderWithSeparator(options_.folders.announcements), key) &&
+      announcementEditor_)
+    announcementEditor_->showStatus(
+        QStringLiteral("保存しました。今の系統のアナウンスに使われています。"));
 }
 
 // What the control panel works on. Its load handler (the board's title,

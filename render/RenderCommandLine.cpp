@@ -77,8 +77,8 @@ void RenderCommandLine::setUp(QCommandLineParser &parser) {
                                       QStringLiteral("N")));
   parser.addOption(QCommandLineOption(
       SizeName,
-      RenderText::tr("The frame's size, e.g. 1920x1080, over the script's: the LED board at the\n"
-                     "largest size that fits, centred (at --scale when it is given); the LCD\n"
+      RenderText::tr("The frame's size, e.g. 1920x1080, over the script's: the LED board at the "
+                     "largest size that fits, centred (at --scale when it is given); the LCD "
                      "board filling it."),
       QStringLiteral("WxH")));
   parser.addOption(QCommandLineOption(
@@ -99,12 +99,12 @@ void RenderCommandLine::setUp(QCommandLineParser &parser) {
                                       QStringLiteral("444")));
   parser.addOption(QCommandLineOption(
       SubtitlesName,
-      RenderText::tr("track: the announcements' texts as a subtitle track and NAME.srt and\n"
+      RenderText::tr("track: the announcements' texts as a subtitle track and NAME.srt and "
                      "NAME.vtt (the default); burn: drawn at the foot of the picture."),
       QStringLiteral("HOW")));
   parser.addOption(QCommandLineOption(
       FromName,
-      RenderText::tr("Begins the video at SECONDS, at action:INDEX (counted from 0), or at\n"
+      RenderText::tr("Begins the video at SECONDS, at action:INDEX (counted from 0), or at "
                      "first-reset."),
       QStringLiteral("AT")));
   parser.addOption(

@@ -357,9 +357,12 @@ bool AnnouncementEditor::save() {
   document_.markSaved();
   updateButtons();
   status_->setText(QStringLiteral("保存しました。次のリセットから使われます。"));
+  // The host may put the new entries to use at once and say so.
   emit saved(path_);
   return true;
 }
+
+void AnnouncementEditor::showStatus(const QString &text) { status_->setText(text); }
 
 void AnnouncementEditor::documentChanged() {
   const int row = currentRow();

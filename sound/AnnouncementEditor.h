@@ -93,6 +93,9 @@ public:
   // The announcement file opened.
   const QString &path() const { return path_; }
 
+  // Says on the status line what became of a save (the host's word).
+  void showStatus(const QString &text);
+
 signals:
   // The file was written.
   void saved(const QString &path);

@@ -1496,10 +1496,8 @@ FIFO、%1 バイトより大きい)。シグナルで止めた描画は、始め
         <translation>位置は X,Y (フレームの中の表示器の左上) です: %1</translation>
     </message>
     <message>
-        <source>Begins the video at SECONDS, at action:INDEX (counted from 0), or at
-first-reset.</source>
-        <translation>動画を SECONDS 秒、action:INDEX (0 から数えた操作)、または first-reset
-(最初のリセット) から始める。</translation>
+        <source>Begins the video at SECONDS, at action:INDEX (counted from 0), or at first-reset.</source>
+        <translation>動画を SECONDS 秒、action:INDEX (0 から数えた操作)、または first-reset(最初のリセット) から始める。</translation>
     </message>
     <message>
         <source>Ends the video at SECONDS or at action:INDEX.</source>
@@ -1518,10 +1516,8 @@ first-reset.</source>
         <translation>切る位置は SECONDS、action:INDEX か first-reset です: %1</translation>
     </message>
     <message>
-        <source>track: the announcements&apos; texts as a subtitle track and NAME.srt and
-NAME.vtt (the default); burn: drawn at the foot of the picture.</source>
-        <translation>track: 放送の文を字幕のトラックと NAME.srt、NAME.vtt に (既定)。burn: 画面の
-下に描き込む。</translation>
+        <source>track: the announcements&apos; texts as a subtitle track and NAME.srt and NAME.vtt (the default); burn: drawn at the foot of the picture.</source>
+        <translation>track: 放送の文を字幕のトラックと NAME.srt、NAME.vtt に (既定)。burn: 画面の下に描き込む。</translation>
     </message>
     <message>
         <source>The board shown: led or lcd, over the script&apos;s.</source>
@@ -1556,11 +1552,8 @@ NAME.vtt (the default); burn: drawn at the foot of the picture.</source>
         <translation>走行記録が %1 秒を超えます</translation>
     </message>
     <message>
-        <source>The frame&apos;s size, e.g. 1920x1080, over the script&apos;s: the LED board at the
-largest size that fits, centred (at --scale when it is given); the LCD
-board filling it.</source>
-        <translation>フレームの大きさ (例 1920x1080): スクリプトより優先。LED の表示器は収まる最大の
-大きさで中央に (--scale を指定すればその拡大率で)、LCD の表示器はいっぱいに。</translation>
+        <source>The frame&apos;s size, e.g. 1920x1080, over the script&apos;s: the LED board at the largest size that fits, centred (at --scale when it is given); the LCD board filling it.</source>
+        <translation>フレームの大きさ (例 1920x1080): スクリプトより優先。LED の表示器は収まる最大の大きさで中央に (--scale を指定すればその拡大率で)、LCD の表示器はいっぱいに。</translation>
     </message>
     <message>
         <source>--subtitles takes track or burn: %1</source>
