@@ -336,8 +336,8 @@ void TripRenderer::perform(Run &run, const TripAction &action) {
     return;
   // What each speech that began says: the announcement it belongs to.
   const std::vector<OfflineSoundPlayer::Placed> placed = run.sound.placedSounds();
-  const Announcements &tape = run.simulator->tape();
-  const AnnouncementEntry *entry = tape.data().entry(tape.position());
+  const Announcements &announcements = run.simulator->announcements();
+  const AnnouncementEntry *entry = announcements.data().entry(announcements.position());
   for (; run.speechesSeen < qsizetype(placed.size()); ++run.speechesSeen)
     if (placed[size_t(run.speechesSeen)].channel == OfflineSoundPlayer::SpeechChannel)
       run.speechTexts << (entry ? entry->text : QString());

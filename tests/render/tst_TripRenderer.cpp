@@ -577,7 +577,7 @@ private slots:
       QSKIP("no Open JTalk voice: the announcement is not spoken");
     const std::vector<Subtitle> &subtitles = r->renderer->subtitles();
     QCOMPARE(subtitles.size(), size_t(1));
-    const AnnouncementEntry *first = r->renderer->simulator().tape().data().entry(1);
+    const AnnouncementEntry *first = r->renderer->simulator().announcements().data().entry(1);
     QVERIFY(first);
     QCOMPARE(subtitles.front().text, first->text.trimmed());
     constexpr qint64 OneFrameMs = 1000 / 30;
