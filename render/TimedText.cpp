@@ -28,7 +28,7 @@ QString cueText(QString text) {
   return lines.join(QLatin1Char('\n'));
 }
 
-QString metadataEscaped(QString text) {
+QString metadataEscaped(const QString &text) {
   QString out;
   for (QChar c : text) {
     if (c == QLatin1Char('=') || c == QLatin1Char(';') || c == QLatin1Char('#') ||

@@ -675,7 +675,7 @@ private slots:
     QVERIFY(probe.waitForFinished(30000));
     const QJsonObject info = QJsonDocument::fromJson(probe.readAllStandardOutput()).object();
     QStringList titles;
-    for (const QJsonValue &c : info.value(QStringLiteral("chapters")).toArray())
+    for (const QJsonValue c : info.value(QStringLiteral("chapters")).toArray())
       titles << c.toObject()
                     .value(QStringLiteral("tags"))
                     .toObject()
@@ -691,7 +691,7 @@ private slots:
     const QString subtitles = QString::fromUtf8(srt.readAll());
     QVERIFY2(subtitles.contains(QStringLiteral("次は、ＪＲ駅北口です。")), qPrintable(subtitles));
     bool timedText = false;
-    for (const QJsonValue &s : info.value(QStringLiteral("streams")).toArray())
+    for (const QJsonValue s : info.value(QStringLiteral("streams")).toArray())
       timedText |=
           s.toObject().value(QStringLiteral("codec_name")).toString() == QLatin1String("mov_text");
     QVERIFY(timedText);
