@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <QImageReader>
 
+#include <algorithm>
+
 namespace soratobi {
 
 namespace {
@@ -66,10 +68,17 @@ PanelImageReader::Result PanelImageReader::readData(const QByteArray &data) cons
   }
   if (!PanelFileCheck::isComplete(data, format))
     return invalidPicture();
+  // A header can announce no size to weigh (a GIF screen 0 high): Qt's
+  // decoder is held to the limit too, and what it made is weighed again.
+  reader.setAllocationLimit(int(std::max<int64_t>(1, (maxBytes_ + (1 << 20) - 1) >> 20)));
   Result r;
   r.image = reader.read();
   if (r.image.isNull())
     return invalidPicture();
+  if (int64_t(r.image.width()) * r.image.height() * 4 > maxBytes_) {
+    r.image = QImage();
+    return tooLarge();
+  }
   // GIF and palette pictures are drawn the same as any other.
   if (r.image.format() != QImage::Format_RGB32 && r.image.format() != QImage::Format_ARGB32)
     r.image = r.image.convertToFormat(QImage::Format_RGB32);

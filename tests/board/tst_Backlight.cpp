@@ -233,6 +233,15 @@ void tst_Backlight::readerErrors() {
   // The memory limit counts decoded pixels, not the file's size.
   const PanelImageReader tight(8 * 8 * 4 - 1);
   QCOMPARE(tight.read(good).error.value_or(Error{}).code, 7);
+  // A GIF whose screen is 8200 wide and 0 high announces no size the checks
+  // can weigh; what it decodes to still counts against the limit.
+  const QByteArray flatScreen = QByteArray::fromHex(
+      "47494638396108200000f10000ff0000aa00555500aa0000ff21f90400000000002c00000000080004060006"
+      "0606060606b200003b");
+  const PanelImageReader eightMiB(int64_t(8) * 1024 * 1024);
+  const PanelImageReader::Result wide = eightMiB.readData(flatScreen);
+  QVERIFY(!wide.ok() ||
+          int64_t(wide.image.width()) * wide.image.height() * 4 <= int64_t(8) * 1024 * 1024);
   QVERIFY(!BacklightRules::fileExists(dir_.path()));
   QVERIFY(!BacklightRules::fileExists(QString()));
   QVERIFY(BacklightRules::fileExists(good));
