@@ -72,6 +72,29 @@ std::optional<int> wholeIn(const QJsonValue &v, int lowest, int highest) {
   return whole ? std::optional<int>(int(*whole)) : std::nullopt;
 }
 
+// Readers of one field of an automatic run's object: each takes its value
+// into its member and says whether it was one.
+std::function<bool(const QJsonValue &)> wholeField(int &into, int lowest, int highest) {
+  return [&into, lowest, highest](const QJsonValue &v) {
+    const std::optional<int> n = wholeIn(v, lowest, highest);
+    if (n)
+      into = *n;
+    return n.has_value();
+  };
+}
+std::function<bool(const QJsonValue &)> textField(QString &into) {
+  return [&into](const QJsonValue &v) {
+    into = v.toString();
+    return v.isString() && !into.isEmpty();
+  };
+}
+std::function<bool(const QJsonValue &)> flagField(bool &into) {
+  return [&into](const QJsonValue &v) {
+    into = v.toBool();
+    return v.isBool();
+  };
+}
+
 QString unknownField(const QString &key) {
   return ScriptText::tr("unknown item %1").arg(quoted(key));
 }
@@ -265,28 +288,12 @@ std::optional<TripScriptError> Reader::readFields(
 
 std::optional<TripScriptError> Reader::readTimetable(const QJsonValue &value) {
   TripScript::AutoTimetable t;
-  const auto whole = [](int &into, int lo, int hi) {
-    return [&into, lo, hi](const QJsonValue &v) {
-      const std::optional<int> n = wholeIn(v, lo, hi);
-      if (n)
-        into = *n;
-      return n.has_value();
-    };
-  };
   std::optional<TripScriptError> error =
       readFields(value, QStringLiteral("timetable"),
-                 {{QStringLiteral("trip"),
-                   [&](const QJsonValue &v) {
-                     t.trip = v.toString();
-                     return v.isString() && !t.trip.isEmpty();
-                   }},
-                  {QStringLiteral("speed"), whole(t.speed, 1, 60)},
-                  {QStringLiteral("delay"), whole(t.delaySeconds, 0, 600)},
-                  {QStringLiteral("announce"),
-                   [&](const QJsonValue &v) {
-                     t.announce = v.toBool();
-                     return v.isBool();
-                   }}},
+                 {{QStringLiteral("trip"), textField(t.trip)},
+                  {QStringLiteral("speed"), wholeField(t.speed, 1, 60)},
+                  {QStringLiteral("delay"), wholeField(t.delaySeconds, 0, 600)},
+                  {QStringLiteral("announce"), flagField(t.announce)}},
                  QStringLiteral("trip"));
   if (error)
     return error;
@@ -296,30 +303,14 @@ std::optional<TripScriptError> Reader::readTimetable(const QJsonValue &value) {
 
 std::optional<TripScriptError> Reader::readTrack(const QJsonValue &value) {
   TripScript::AutoTrack t;
-  const auto whole = [](int &into, int lo, int hi) {
-    return [&into, lo, hi](const QJsonValue &v) {
-      const std::optional<int> n = wholeIn(v, lo, hi);
-      if (n)
-        into = *n;
-      return n.has_value();
-    };
-  };
   std::optional<TripScriptError> error =
       readFields(value, QStringLiteral("track"),
-                 {{QStringLiteral("file"),
-                   [&](const QJsonValue &v) {
-                     t.file = v.toString();
-                     return v.isString() && !t.file.isEmpty();
-                   }},
-                  {QStringLiteral("speed"), whole(t.speed, 1, 60)},
-                  {QStringLiteral("radius"), whole(t.radiusMetres, 5, 500)},
-                  {QStringLiteral("distance"), whole(t.distanceMetres, 0, 5000)},
-                  {QStringLiteral("jump"), whole(t.jumpMetres, 20, 10000)},
-                  {QStringLiteral("announce"),
-                   [&](const QJsonValue &v) {
-                     t.announce = v.toBool();
-                     return v.isBool();
-                   }}},
+                 {{QStringLiteral("file"), textField(t.file)},
+                  {QStringLiteral("speed"), wholeField(t.speed, 1, 60)},
+                  {QStringLiteral("radius"), wholeField(t.radiusMetres, 5, 500)},
+                  {QStringLiteral("distance"), wholeField(t.distanceMetres, 0, 5000)},
+                  {QStringLiteral("jump"), wholeField(t.jumpMetres, 20, 10000)},
+                  {QStringLiteral("announce"), flagField(t.announce)}},
                  QStringLiteral("file"));
   if (error)
     return error;
