@@ -54,10 +54,12 @@ QString secondsInFile(qint64 ms) {
 
 QString quoted(const QString &name) { return QLatin1Char('"') + name + QLatin1Char('"'); }
 
-// A JSON string literal, escaped as JSON wants it.
+// A JSON string literal, escaped as JSON wants it. U+FEFF is written as an
+// escape: at the start of a string, Qt's reader of UTF-8 takes it for a byte
+// order mark and drops it, so the text would not read back the same.
 QByteArray jsonString(const QString &text) {
   QByteArray array = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
-  return array.mid(1, array.size() - 2);
+  return array.mid(1, array.size() - 2).replace("\xEF\xBB\xBF", "\\ufeff");
 }
 
 // A JSON number literal, as short as reads back the same.

@@ -400,6 +400,12 @@ void tst_TripScript::readsBackWhatItWrites_data() {
   byTrack.autoTrack =
       TripScript::AutoTrack{QStringLiteral("rides/ride 1.nmea"), 5, false, 40, 0, 20};
   QTest::newRow("a recorded track") << byTrack;
+  // A text that begins with U+FEFF keeps it: a reader of UTF-8 takes it for
+  // a byte order mark and drops it unless it is written as an escape.
+  TripScript marked = script(QStringLiteral("02"), {reset(200)});
+  marked.settings = QChar(0xFEFF) + QStringLiteral("あi4n");
+  marked.frameBackground = QChar(0xFEFF) + QStringLiteral("空.png");
+  QTest::newRow("texts that begin with U+FEFF") << marked;
 }
 
 void tst_TripScript::readsBackWhatItWrites() {
