@@ -248,9 +248,18 @@ std::optional<QString> FfmpegSink::begin(QSize size, int fps) {
   if (!work_->isValid())
     return RenderText::tr("cannot make a temporary folder: %1").arg(work_->errorString());
   encoder_ = std::make_unique<FramePipe>();
-  const FramePipe::FrameBytes bytes = pipesYuv420(*container_, encoding_)
-                                          ? FramePipe::FrameBytes(&Yuv420Frame::fromImage)
-                                          : FramePipe::FrameBytes(&pixelBytes);
+  encoder_->setStageTimes(times_);
+  // Straight (not premultiplied) alpha, as the encoders take it.
+  const QImage::Format format =
+      container_->alpha && encoding_.alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32;
+  const bool yuv = pipesYuv420(*container_, encoding_);
+  const FramePipe::FrameBytes bytes = [size, format,
+                                       yuv](const QImage &frame) -> Expected<QByteArray, QString> {
+    if (frame.size() != size)
+      return Unexpected{RenderText::tr("the frame size changed during the video")};
+    const QImage pixels = frame.format() == format ? frame : frame.convertToFormat(format);
+    return yuv ? Yuv420Frame::fromImage(pixels) : pixelBytes(pixels);
+  };
   if (auto failed =
           encoder_->start(programPath_,
                           encodeArguments(size, fps, work_->filePath(QStringLiteral("video")),
@@ -263,16 +272,20 @@ std::optional<QString> FfmpegSink::begin(QSize size, int fps) {
 std::optional<QString> FfmpegSink::addFrame(const QImage &frame) {
   if (frame.size() != size_)
     return RenderText::tr("the frame size changed during the video");
-  // Straight (not premultiplied) alpha, as the encoders take it.
-  const QImage::Format format =
-      container_->alpha && encoding_.alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32;
-  const QImage pixels = frame.format() == format ? frame : frame.convertToFormat(format);
-  if (!encoder_->push(pixels))
+  if (!encoder_->push(frame))
+    return encoderFailureText();
+  return std::nullopt;
+}
+
+std::optional<QString> FfmpegSink::addFrameFrom(FrameWork make) {
+  if (!encoder_->push(std::move(make)))
     return encoderFailureText();
   return std::nullopt;
 }
 
 QString FfmpegSink::encoderFailureText() const {
+  if (const QString refused = encoder_->frameFailure(); !refused.isEmpty())
+    return refused;
   QFile log(work_->filePath(QStringLiteral("encoder.log")));
   QString said;
   if (log.open(QIODevice::ReadOnly))

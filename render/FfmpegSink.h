@@ -31,16 +31,15 @@ struct VideoEncoding {
 // The frames as a video through FFmpeg's program, in the container and
 // codecs of the output's extension (VideoContainer): for H.264 (libx264,
 // yuv420p, BT.709) the frames are piped to it as raw YUV while it encodes
-// (FramePipe: the next frame is painted while the last one is converted and
-// goes down the pipe), for 4:4:4, alpha and lossless as their own 32-bit
-// pixels; then the sound track (and the subtitles and chapters where the
-// container takes them) muxed in a second quick pass that copies the
-// video. Beside the video go its subtitles as NAME.srt and NAME.vtt. Both passes ask
-// for bit-exact output, so the same frames and sound give the same file.
-// The video is written beside the output under a temporary name
-// (RunFolder::partPath) and takes the output's name only when it is
-// complete, replacing a file of that name only where that was allowed; a
-// failed or abandoned render leaves no part of a file behind.
+// (FramePipe: the next frames are painted while the last ones are finished
+// and converted on worker threads and go down the pipe), for 4:4:4, alpha
+// and lossless as their own 32-bit pixels; then the sound track (and the subtitles and chapters
+// where the container takes them) muxed in a second quick pass that copies the video. Beside the
+// video go its subtitles as NAME.srt and NAME.vtt. Both passes ask for bit-exact output, so the
+// same frames and sound give the same file. The video is written beside the output under a
+// temporary name (RunFolder::partPath) and takes the output's name only when it is complete,
+// replacing a file of that name only where that was allowed; a failed or abandoned render leaves no
+// part of a file behind.
 class FfmpegSink : public FrameSink {
 public:
   // The encoder's threads: fixed, so the file does not depend on the
@@ -78,6 +77,7 @@ public:
 
   std::optional<QString> begin(QSize size, int fps) override;
   std::optional<QString> addFrame(const QImage &frame) override;
+  std::optional<QString> addFrameFrom(FrameWork make) override;
   std::optional<QString> finish(const WavData &sound) override;
   std::optional<QString> finishWithTrack(const QString &wavPath) override;
 

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -30,8 +31,12 @@ QString systemText(int error) { return QString::fromLocal8Bit(std::strerror(erro
 
 FramePipe::~FramePipe() { stop(); }
 
+int FramePipe::defaultWorkers() {
+  return std::clamp(int(std::thread::hardware_concurrency()) / 3, 1, 6);
+}
+
 std::optional<QString> FramePipe::start(const QString &program, const QStringList &arguments,
-                                        const QString &errorLog, FrameBytes bytes) {
+                                        const QString &errorLog, FrameBytes bytes, int workers) {
   bytes_ = std::move(bytes);
   int fds[2];
   if (::pipe2(fds, O_CLOEXEC) != 0)
@@ -63,8 +68,62 @@ std::optional<QString> FramePipe::start(const QString &program, const QStringLis
   }
   input_ = fds[1];
   closing_ = false;
+  workers = std::max(1, workers);
+  queueFrames_ = workers + 3;
+  for (int i = 0; i < workers; ++i)
+    workers_.emplace_back([this] { work(); });
   writer_ = std::thread([this] { writeFrames(); });
   return std::nullopt;
+}
+
+void FramePipe::work() {
+  for (;;) {
+    std::unique_lock lock(mutex_);
+    const auto queuedEnd = [this] { return firstIndex_ + qint64(slots_.size()); };
+    changed_.wait(lock, [&] { return ending() || closing_ || nextToMake_ < queuedEnd(); });
+    if (ending() || nextToMake_ >= queuedEnd())
+      return;
+    const qint64 index = nextToMake_++;
+    // The slot stays where it is until it is written, which is after this
+    // worker is done with it.
+    Slot &s = slot(index);
+    s.state = Slot::State::Making;
+    const FrameWork work = std::move(s.work);
+    lock.unlock();
+    const QImage image = work();
+    lock.lock();
+    s.image = image;
+    s.state = Slot::State::Made;
+    changed_.notify_all();
+    // The frame before, once it is made (or written).
+    changed_.wait(lock, [&] {
+      return ending() || index == firstIndex_ || slot(index - 1).state >= Slot::State::Made;
+    });
+    if (ending())
+      return;
+    const QImage before = index == firstIndex_ ? lastWritten_ : slot(index - 1).image;
+    lock.unlock();
+    const bool repeat = !before.isNull() && image == before;
+    QByteArray bytes;
+    if (!repeat) {
+      StageTimes::Timer t(times_.get(), StageTimes::Stage::Converting);
+      Expected<QByteArray, QString> made = bytes_(image);
+      if (!made) {
+        std::lock_guard failed(mutex_);
+        frameFailure_ = made.error();
+        if (failure_.isEmpty())
+          failure_ = made.error();
+        changed_.notify_all();
+        return;
+      }
+      bytes = std::move(*made);
+    }
+    lock.lock();
+    s.repeat = repeat;
+    s.bytes = std::move(bytes);
+    s.state = Slot::State::Done;
+    changed_.notify_all();
+  }
 }
 
 void FramePipe::writeFrames() {
@@ -74,22 +133,25 @@ void FramePipe::writeFrames() {
   sigemptyset(&pipeSignal);
   sigaddset(&pipeSignal, SIGPIPE);
   pthread_sigmask(SIG_BLOCK, &pipeSignal, nullptr);
-  QImage last;
   QByteArray lastBytes;
   for (;;) {
-    QImage frame;
     {
       std::unique_lock lock(mutex_);
-      changed_.wait(lock, [this] { return closing_ || !queue_.empty(); });
-      if (queue_.empty())
+      changed_.wait(lock, [this] {
+        return ending() || (closing_ && slots_.empty()) ||
+               (!slots_.empty() && slots_.front()->state == Slot::State::Done);
+      });
+      if (ending() || slots_.empty())
         return;
-      frame = queue_.front();
-      queue_.pop_front();
+      const std::unique_ptr<Slot> written = std::move(slots_.front());
+      slots_.pop_front();
+      ++firstIndex_;
+      lastWritten_ = written->image;
+      if (!written->repeat)
+        lastBytes = written->bytes;
+      changed_.notify_all();
     }
-    if (frame != last) {
-      lastBytes = bytes_(frame);
-      last = frame;
-    }
+    StageTimes::Timer t(times_.get(), StageTimes::Stage::Writing);
     const char *bytes = lastBytes.constData();
     qsizetype left = lastBytes.size();
     int error = 0;
@@ -104,23 +166,27 @@ void FramePipe::writeFrames() {
       bytes += wrote;
       left -= wrote;
     }
-    std::lock_guard lock(mutex_);
     if (error != 0) {
+      std::lock_guard lock(mutex_);
       failure_ = systemText(error);
-      queue_.clear();
       changed_.notify_all();
       return;
     }
-    changed_.notify_all();
   }
 }
 
 bool FramePipe::push(const QImage &frame) {
+  return push([frame] { return frame; });
+}
+
+bool FramePipe::push(FrameWork work) {
   std::unique_lock lock(mutex_);
-  changed_.wait(lock, [this] { return !failure_.isEmpty() || queue_.size() < QueueFrames; });
-  if (!failure_.isEmpty() || !writer_.joinable())
+  changed_.wait(lock, [this] { return ending() || qsizetype(slots_.size()) < queueFrames_; });
+  if (ending() || !writer_.joinable())
     return false;
-  queue_.push_back(frame);
+  auto s = std::make_unique<Slot>();
+  s->work = std::move(work);
+  slots_.push_back(std::move(s));
   changed_.notify_all();
   return true;
 }
@@ -131,8 +197,15 @@ bool FramePipe::finish() {
     closing_ = true;
     changed_.notify_all();
   }
+  for (std::thread &w : workers_)
+    w.join();
+  workers_.clear();
   if (writer_.joinable())
     writer_.join();
+  {
+    std::lock_guard lock(mutex_);
+    slots_.clear();
+  }
   if (input_ >= 0) {
     ::close(input_);
     input_ = -1;
@@ -157,12 +230,18 @@ QString FramePipe::failure() const {
   return failure_;
 }
 
+QString FramePipe::frameFailure() const {
+  std::lock_guard lock(mutex_);
+  return frameFailure_;
+}
+
 void FramePipe::stop() {
   if (pid_ > 0)
     ::kill(pid_, SIGKILL);
   {
     std::lock_guard lock(mutex_);
-    queue_.clear();
+    abandoned_ = true;
+    changed_.notify_all();
   }
   finish();
 }

@@ -15,6 +15,8 @@ class RenderText {
 
 } // namespace
 
+std::optional<QString> FrameSink::addFrameFrom(FrameWork make) { return addFrame(make()); }
+
 std::optional<QString> FrameSink::finishWithTrack(const QString &wavPath) {
   QFile file(wavPath);
   if (!file.open(QIODevice::ReadOnly))

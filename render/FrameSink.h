@@ -1,15 +1,16 @@
 #pragma once
 
+#include "render/StageTimes.h"
 #include "render/TimedText.h"
 
+#include <QImage>
 #include <QSize>
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
-
-class QImage;
 
 namespace soratobi {
 
@@ -25,6 +26,14 @@ public:
   // Ready for frames of size at fps frames a second.
   virtual std::optional<QString> begin(QSize size, int fps) = 0;
   virtual std::optional<QString> addFrame(const QImage &frame) = 0;
+  // The frame that make() gives, for frames whose last steps need no
+  // widget: a sink may run make() on a thread of its own, in parallel with
+  // the making of the frames around it, and takes the frames in the order
+  // they were added all the same. A failure may be told at a later frame or
+  // at finish(). By default make() runs at once and its frame goes to
+  // addFrame().
+  using FrameWork = std::function<QImage()>;
+  virtual std::optional<QString> addFrameFrom(FrameWork make);
   // The sound track, as long as the frames; the output is complete after it.
   virtual std::optional<QString> finish(const WavData &sound) = 0;
   // The same, with the track in a WAVE file (48 kHz, stereo, 16-bit) that
@@ -44,6 +53,9 @@ public:
     chapters_ = std::move(chapters);
   }
 
+  // Where the sink adds the time of its stages (none: nowhere).
+  void setStageTimes(std::shared_ptr<StageTimes> times) { times_ = std::move(times); }
+
   void setFinishProgress(std::function<void(int done)> progress) {
     finishProgress_ = std::move(progress);
   }
@@ -51,6 +63,7 @@ public:
 protected:
   std::vector<Subtitle> subtitles_;
   std::vector<Chapter> chapters_;
+  std::shared_ptr<StageTimes> times_;
   void finishStepDone(int done) const {
     if (finishProgress_)
       finishProgress_(done);

@@ -5,6 +5,7 @@
 #include "board/BoardWindow.h"
 #include "lcd/LcdBoardWidget.h"
 #include "panel/ControlPanel.h"
+#include "render/BurntSubtitles.h"
 #include "render/CollectingMessageSink.h"
 #include "render/FrameSink.h"
 #include "render/RenderLogging.h"
@@ -37,8 +38,10 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
+#include <QScopeGuard>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <iterator>
 #include <numeric>
@@ -215,6 +218,21 @@ FrameLayout TripRenderer::layout() const {
 
 QImage TripRenderer::paintFrame(BoardWindow &board, ControlPanel *panel, const FrameLayout &layout,
                                 const QImage &background, std::optional<quint32> colour) {
+  return composedFrame(layout, background, colour, paintBoardPart(board, layout),
+                       panel ? paintPanelPart(*panel, layout) : QImage());
+}
+
+QImage TripRenderer::paintBoardPart(BoardWindow &board, const FrameLayout &layout) {
+  return drawnAt(board, layout.board.size(), layout.density);
+}
+
+QImage TripRenderer::paintPanelPart(ControlPanel &panel, const FrameLayout &layout) {
+  return layout.panel.isEmpty() ? QImage() : drawnAt(panel, layout.panel.size(), layout.density);
+}
+
+QImage TripRenderer::composedFrame(const FrameLayout &layout, const QImage &background,
+                                   std::optional<quint32> colour, const QImage &board,
+                                   const QImage &panel) {
   const bool transparent = background.isNull() && !colour;
   QImage frame;
   if (!background.isNull()) {
@@ -225,9 +243,9 @@ QImage TripRenderer::paintFrame(BoardWindow &board, ControlPanel *panel, const F
     frame.fill(transparent ? QColor(Qt::transparent) : QColor(QRgb(*colour)));
   }
   QPainter painter(&frame);
-  painter.drawImage(layout.board.topLeft(), drawnAt(board, layout.board.size(), layout.density));
-  if (panel && !layout.panel.isEmpty())
-    painter.drawImage(layout.panel.topLeft(), drawnAt(*panel, layout.panel.size(), layout.density));
+  painter.drawImage(layout.board.topLeft(), board);
+  if (!panel.isNull())
+    painter.drawImage(layout.panel.topLeft(), panel);
   return frame;
 }
 
@@ -236,6 +254,15 @@ int TripRenderer::subtitleRoom(QSize frame) { return frame.height() / 5 / 2 * 2;
 void TripRenderer::burnSubtitle(QImage &frame, const QString &text) {
   if (text.isEmpty())
     return;
+  const SubtitleOutline outline = subtitleOutline(frame.size(), text);
+  QPainter painter(&frame);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.strokePath(outline.path,
+                     QPen(Qt::black, outline.penWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  painter.fillPath(outline.path, Qt::white);
+}
+
+TripRenderer::SubtitleOutline TripRenderer::subtitleOutline(QSize frame, const QString &text) {
   QFont font(QStringLiteral("Noto Sans CJK JP"));
   font.setPixelSize(std::max(12, frame.height() / 16));
   font.setBold(true);
@@ -255,18 +282,20 @@ void TripRenderer::burnSubtitle(QImage &frame, const QString &text) {
     if (!line.isEmpty())
       lines << line;
   }
-  QPainterPath path;
+  SubtitleOutline outline;
   const int lineHeight = metrics.height();
   int y = frame.height() - lineHeight / 2 - lineHeight * int(lines.size() - 1) - metrics.descent();
   for (const QString &line : lines) {
-    path.addText((frame.width() - metrics.horizontalAdvance(line)) / 2.0, y, font, line);
+    outline.path.addText((frame.width() - metrics.horizontalAdvance(line)) / 2.0, y, font, line);
     y += lineHeight;
   }
-  QPainter painter(&frame);
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.strokePath(path, QPen(Qt::black, std::max(2.0, font.pixelSize() / 6.0), Qt::SolidLine,
-                                Qt::RoundCap, Qt::RoundJoin));
-  painter.fillPath(path, Qt::white);
+  outline.penWidth = std::max(2.0, font.pixelSize() / 6.0);
+  // The pen's half beyond the path, and a pixel of antialiasing each side.
+  const int margin = int(std::ceil(outline.penWidth / 2)) + 2;
+  outline.area =
+      outline.path.boundingRect().toAlignedRect().adjusted(-margin, -margin, margin, margin) &
+      QRect(QPoint(), frame);
+  return outline;
 }
 
 QImage TripRenderer::paintFrame(BoardWindow &board, int scale) {
@@ -621,6 +650,8 @@ std::optional<QString> TripRenderer::prepare(const Progress &progress) {
 
 std::optional<QString> TripRenderer::render(FrameSink &sink, const Progress &progress) {
   warnings_.clear();
+  times_->clear();
+  sink.setStageTimes(times_);
   run_.reset();
   run_ = startRun();
   Run &run = *run_;
@@ -676,6 +707,7 @@ std::optional<QString> TripRenderer::render(FrameSink &sink, const Progress &pro
   qint64 mixedTo = trackStart;
   std::vector<int16_t> window;
   auto mixTrack = [&](qint64 to) -> std::optional<QString> {
+    StageTimes::Timer t(times_.get(), StageTimes::Stage::Mixing);
     to = std::min(to, trackEnd);
     while (mixedTo < to) {
       const qint64 n = std::min<qint64>(to - mixedTo, TrackRate);
@@ -688,9 +720,15 @@ std::optional<QString> TripRenderer::render(FrameSink &sink, const Progress &pro
     run.sound.releaseBefore(std::max(mixedTo, std::min(to, trackStart)));
     return std::nullopt;
   };
+  std::chrono::steady_clock::duration inFrames{};
+  const auto burnt = std::make_shared<BurntSubtitles>();
+
   run.timeline.setFrameHandler([&](qint64 frame) {
     if (frame < first || frame >= first + total || failure)
       return;
+    const auto frameStart = std::chrono::steady_clock::now();
+    const auto frameEnd =
+        qScopeGuard([&] { inFrames += std::chrono::steady_clock::now() - frameStart; });
     if (stopRequested()) {
       failure = stoppedText();
       return;
@@ -699,9 +737,21 @@ std::optional<QString> TripRenderer::render(FrameSink &sink, const Progress &pro
     stopName.advanceScroll();
     board.showClock();
     if (lcd) {
-      failure = sink.addFrame(paintLcdFrame(*lcd, script_.size));
+      QImage picture;
+      {
+        StageTimes::Timer t(times_.get(), StageTimes::Stage::Painting);
+        picture = paintLcdFrame(*lcd, script_.size);
+      }
+      StageTimes::Timer t(times_.get(), StageTimes::Stage::Waiting);
+      failure = sink.addFrame(picture);
     } else if (plain) {
-      failure = sink.addFrame(paintFrame(board, scale));
+      QImage picture;
+      {
+        StageTimes::Timer t(times_.get(), StageTimes::Stage::Painting);
+        picture = paintFrame(board, scale);
+      }
+      StageTimes::Timer t(times_.get(), StageTimes::Stage::Waiting);
+      failure = sink.addFrame(picture);
     } else {
       // The keys pressed a moment ago, shown down.
       const qint64 now = run.timeline.elapsedMs();
@@ -712,10 +762,30 @@ std::optional<QString> TripRenderer::render(FrameSink &sink, const Progress &pro
             p.key->setDown(true);
             down.push_back(p.key);
           }
-      QImage picture = paintFrame(board, shownPanel, frameLayout, background, colour);
-      if (setup_.frame.burnSubtitles)
-        burnSubtitle(picture, speechAt(run, run.timeline.elapsedMs()));
-      failure = sink.addFrame(picture);
+      // The widgets drawn here; the frame made of them, and its subtitle
+      // drawn in, where the sink likes (on its workers).
+      QImage boardPart;
+      QImage panelPart;
+      {
+        StageTimes::Timer t(times_.get(), StageTimes::Stage::Painting);
+        boardPart = paintBoardPart(board, frameLayout);
+        if (shownPanel)
+          panelPart = paintPanelPart(*shownPanel, frameLayout);
+      }
+      const QString subtitle =
+          setup_.frame.burnSubtitles ? speechAt(run, run.timeline.elapsedMs()) : QString();
+      StageTimes::Timer t(times_.get(), StageTimes::Stage::Waiting);
+      // Everything the work needs goes with it: the sink may still hold
+      // it when a failed render has returned.
+      failure = sink.addFrameFrom(
+          [times = times_, frameLayout, background, colour, boardPart, panelPart, subtitle, burnt] {
+            QImage picture = composedFrame(frameLayout, background, colour, boardPart, panelPart);
+            if (!subtitle.isEmpty()) {
+              StageTimes::Timer t(times.get(), StageTimes::Stage::Subtitles);
+              burnt->burn(picture, subtitle);
+            }
+            return picture;
+          });
       for (QAbstractButton *key : down)
         key->setDown(false);
     }
@@ -730,6 +800,7 @@ std::optional<QString> TripRenderer::render(FrameSink &sink, const Progress &pro
       progress(RenderProgress::Stage::Frames, frame - first + 1, total);
   });
 
+  const auto playStart = std::chrono::steady_clock::now();
   const qint64 endMs = std::min(script_.endMs(), run.timeline.frameMs(first + total));
   for (size_t i = 0; i < script_.actions.size() && !failure; ++i) {
     const TripAction &a = script_.actions[i];
@@ -752,6 +823,7 @@ std::optional<QString> TripRenderer::render(FrameSink &sink, const Progress &pro
     keepMessages(run);
   }
   run.timeline.advanceTo(endMs);
+  times_->add(StageTimes::Stage::Playing, std::chrono::steady_clock::now() - playStart - inFrames);
   run.timeline.setFrameHandler({});
   run.timeline.setTickHandler({});
   keepMessages(run);
@@ -805,7 +877,11 @@ std::optional<QString> TripRenderer::render(FrameSink &sink, const Progress &pro
     return stoppedText();
   finishing(1);
   sink.setFinishProgress([&](int done) { finishing(1 + done); });
-  std::optional<QString> finished = sink.finishWithTrack(trackFile.path());
+  std::optional<QString> finished;
+  {
+    StageTimes::Timer t(times_.get(), StageTimes::Stage::Finishing);
+    finished = sink.finishWithTrack(trackFile.path());
+  }
   sink.setFinishProgress({});
   if (!finished)
     finishing(int(std::size(Weights)));

@@ -3,12 +3,15 @@
 #include "render/FrameChoice.h"
 #include "render/FrameLayout.h"
 #include "render/RenderProgress.h"
+#include "render/StageTimes.h"
 #include "render/TimedText.h"
 #include "trip/TimetableRun.h"
 #include "trip/TripScript.h"
 
 #include <QDateTime>
 #include <QImage>
+#include <QPainterPath>
+#include <QRect>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -104,6 +107,8 @@ public:
   // After render(): each spoken announcement, and each stop reached.
   const std::vector<Subtitle> &subtitles() const { return subtitles_; }
   const std::vector<Chapter> &chapters() const { return chapters_; }
+  // How long each stage of the last render() took.
+  const StageTimes &times() const { return *times_; }
 
   // Renders every frame into sink, then the sound track. The failure's text
   // (the sink's, or that a stop was asked for), or nothing.
@@ -126,9 +131,26 @@ public:
   // panel) when the background is a null image and colour is none.
   static QImage paintFrame(BoardWindow &board, ControlPanel *panel, const FrameLayout &layout,
                            const QImage &background, std::optional<quint32> colour);
+  // paintFrame()'s steps: the widgets drawn (on the GUI thread), then the
+  // frame made of them (on any thread).
+  static QImage paintBoardPart(BoardWindow &board, const FrameLayout &layout);
+  // A null image when the layout has no place for the panel.
+  static QImage paintPanelPart(ControlPanel &panel, const FrameLayout &layout);
+  static QImage composedFrame(const FrameLayout &layout, const QImage &background,
+                              std::optional<quint32> colour, const QImage &board,
+                              const QImage &panel);
   // text drawn into frame as a subtitle: Noto Sans CJK, white with a black
   // outline, centred at the foot, in as many lines as it takes.
   static void burnSubtitle(QImage &frame, const QString &text);
+  // What burnSubtitle() draws for text in a frame of that size: the
+  // letters' outline, the pen that rims it, and the part of the frame the
+  // drawing can touch.
+  struct SubtitleOutline {
+    QPainterPath path;
+    double penWidth = 2;
+    QRect area;
+  };
+  static SubtitleOutline subtitleOutline(QSize frame, const QString &text);
   // The height at the foot of a frame of the user's size kept free for the
   // subtitles drawn in it.
   static int subtitleRoom(QSize frame);
@@ -173,6 +195,7 @@ private:
   std::optional<QString> resolveCut();
   // The control panel's size, known after prepare().
   QSize panelSize_;
+  std::shared_ptr<StageTimes> times_ = std::make_shared<StageTimes>();
 };
 
 } // namespace soratobi

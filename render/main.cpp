@@ -213,6 +213,7 @@ int renderChosen(const RenderRequest &request, TripScript chosenScript, SignalCl
   }
 
   const std::optional<QString> failed = renderer.render(*sink, report);
+  qCDebug(lcRenderTimes).noquote() << renderer.times().text();
   for (const QString &warning : renderer.warnings())
     qCWarning(lcRender).noquote() << warning;
   if (failed) {
