@@ -30,16 +30,20 @@ struct VideoEncoding {
 
 // The frames as a video through FFmpeg's program, in the container and
 // codecs of the output's extension (VideoContainer): for H.264 (libx264,
-// yuv420p, BT.709) the frames are piped to it as raw YUV while it encodes
-// (FramePipe: the next frames are painted while the last ones are finished
-// and converted on worker threads and go down the pipe), for 4:4:4, alpha
-// and lossless as their own 32-bit pixels; then the sound track (and the subtitles and chapters
-// where the container takes them) muxed in a second quick pass that copies the video. Beside the
-// video go its subtitles as NAME.srt and NAME.vtt. Both passes ask for bit-exact output, so the
-// same frames and sound give the same file. The video is written beside the output under a
-// temporary name (RunFolder::partPath) and takes the output's name only when it is complete,
-// replacing a file of that name only where that was allowed; a failed or abandoned render leaves no
-// part of a file behind.
+// yuv420p, BT.709) and VP9 (yuv420p, or yuva420p with the alpha) the frames
+// are piped to it as raw YUV while it encodes (FramePipe: the next frames
+// are painted while the last ones are finished and converted on worker
+// threads and go down the pipe), for 4:4:4 H.264, ProRes and lossless as
+// their own 32-bit pixels; the sound encoded beside it by a second FFmpeg
+// as the render mixes it (where the container's sound is not plain PCM);
+// then the sound (and the subtitles and chapters where the container takes
+// them) muxed in a last quick pass that copies the video and the encoded
+// sound. Beside the video go its subtitles as NAME.srt and NAME.vtt. Every
+// pass asks for bit-exact output, so the same frames and sound give the
+// same file. The video is written beside the output under a temporary name
+// (RunFolder::partPath) and takes the output's name only when it is
+// complete, replacing a file of that name only where that was allowed; a
+// failed or abandoned render leaves no part of a file behind.
 class FfmpegSink : public FrameSink {
 public:
   // The encoder's threads: fixed, so the file does not depend on the
@@ -71,13 +75,19 @@ public:
                                   const QString &outputPath,
                                   const VideoContainer &container = VideoContainer::all()[0],
                                   const QString &subtitles = {}, const QString &chapters = {},
-                                  bool alphaChannel = false);
-  // The frames go to the encoder as YUV 4:2:0 (else as 32-bit pixels).
+                                  bool alphaChannel = false, bool soundEncoded = false);
+  // The sound (s16le at 48 kHz, stereo, on standard input) encoded in the
+  // container's sound codec into soundPath, at the mux's settings; empty
+  // for a container whose sound is muxed as PCM.
+  static QStringList soundArguments(const QString &soundPath, const VideoContainer &container);
+  // The frames go to the encoder as YUV 4:2:0 (with the alpha plane where
+  // they have alpha; else as 32-bit pixels): H.264 but 4:4:4, and VP9.
   static bool pipesYuv420(const VideoContainer &container, const Encoding &encoding);
 
   std::optional<QString> begin(QSize size, int fps) override;
   std::optional<QString> addFrame(const QImage &frame) override;
   std::optional<QString> addFrameFrom(FrameWork make) override;
+  std::optional<QString> addSound(const int16_t *samples, qint64 count) override;
   std::optional<QString> finish(const WavData &sound) override;
   std::optional<QString> finishWithTrack(const QString &wavPath) override;
 
@@ -101,6 +111,10 @@ private:
   std::unique_ptr<QTemporaryDir> work_;
   std::unique_ptr<QFile> partial_;
   std::unique_ptr<FramePipe> encoder_;
+  // The sound's encoder, while the frames are made; none for PCM.
+  std::unique_ptr<FramePipe> soundEncoder_;
+  QString soundEncodedPath_;
+  QString soundEncoderFailureText() const;
 };
 
 } // namespace soratobi

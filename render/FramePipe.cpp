@@ -80,8 +80,16 @@ void FramePipe::work() {
   for (;;) {
     std::unique_lock lock(mutex_);
     const auto queuedEnd = [this] { return firstIndex_ + qint64(slots_.size()); };
-    changed_.wait(lock, [&] { return ending() || closing_ || nextToMake_ < queuedEnd(); });
-    if (ending() || nextToMake_ >= queuedEnd())
+    // Bytes queued as they are need no worker.
+    const auto skipDone = [&] {
+      // (and those already written).
+      nextToMake_ = std::max(nextToMake_, firstIndex_);
+      while (nextToMake_ < queuedEnd() && slot(nextToMake_).state == Slot::State::Done)
+        ++nextToMake_;
+      return nextToMake_ < queuedEnd();
+    };
+    changed_.wait(lock, [&] { return ending() || skipDone() || closing_; });
+    if (ending() || !skipDone())
       return;
     const qint64 index = nextToMake_++;
     // The slot stays where it is until it is written, which is after this
@@ -180,13 +188,24 @@ bool FramePipe::push(const QImage &frame) {
 }
 
 bool FramePipe::push(FrameWork work) {
+  auto s = std::make_unique<Slot>();
+  s->work = std::move(work);
+  return queue(std::move(s));
+}
+
+bool FramePipe::pushBytes(QByteArray bytes) {
+  auto s = std::make_unique<Slot>();
+  s->bytes = std::move(bytes);
+  s->state = Slot::State::Done;
+  return queue(std::move(s));
+}
+
+bool FramePipe::queue(std::unique_ptr<Slot> slot) {
   std::unique_lock lock(mutex_);
   changed_.wait(lock, [this] { return ending() || qsizetype(slots_.size()) < queueFrames_; });
   if (ending() || !writer_.joinable())
     return false;
-  auto s = std::make_unique<Slot>();
-  s->work = std::move(work);
-  slots_.push_back(std::move(s));
+  slots_.push_back(std::move(slot));
   changed_.notify_all();
   return true;
 }

@@ -59,6 +59,9 @@ public:
   // Queues a frame. False once the program no longer takes input.
   bool push(const QImage &frame);
   bool push(FrameWork work);
+  // Queues bytes that go down the pipe as they are, in their place among
+  // the frames (a pipe of sound, say).
+  bool pushBytes(QByteArray bytes);
   // Ends the input once every frame queued has gone down the pipe, and
   // waits for the program to end. True when it ended with exit code 0.
   bool finish();
@@ -80,6 +83,7 @@ private:
     QByteArray bytes;
   };
   void work();
+  bool queue(std::unique_ptr<Slot> slot);
   void writeFrames();
   void stop();
   // Writing has failed, or the pipe is being abandoned.

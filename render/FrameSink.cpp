@@ -17,6 +17,8 @@ class RenderText {
 
 std::optional<QString> FrameSink::addFrameFrom(FrameWork make) { return addFrame(make()); }
 
+std::optional<QString> FrameSink::addSound(const int16_t *, qint64) { return std::nullopt; }
+
 std::optional<QString> FrameSink::finishWithTrack(const QString &wavPath) {
   QFile file(wavPath);
   if (!file.open(QIODevice::ReadOnly))

@@ -7,6 +7,7 @@
 #include <QSize>
 #include <QString>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -34,6 +35,11 @@ public:
   // addFrame().
   using FrameWork = std::function<QImage()>;
   virtual std::optional<QString> addFrameFrom(FrameWork make);
+  // The sound track's next samples (48 kHz, stereo, 16-bit, interleaved),
+  // count of them, as the render mixes it, before the whole track is
+  // handed over: a sink may encode them meanwhile. By default they wait for
+  // the whole track.
+  virtual std::optional<QString> addSound(const int16_t *samples, qint64 count);
   // The sound track, as long as the frames; the output is complete after it.
   virtual std::optional<QString> finish(const WavData &sound) = 0;
   // The same, with the track in a WAVE file (48 kHz, stereo, 16-bit) that

@@ -715,6 +715,8 @@ std::optional<QString> TripRenderer::render(FrameSink &sink, const Progress &pro
       run.sound.mixWindow(mixedTo, n, window.data());
       if (auto failed = trackFile.append(window.data(), qint64(window.size())))
         return failed;
+      if (auto failed = sink.addSound(window.data(), qint64(window.size())))
+        return failed;
       mixedTo += n;
     }
     run.sound.releaseBefore(std::max(mixedTo, std::min(to, trackStart)));
@@ -789,8 +791,9 @@ std::optional<QString> TripRenderer::render(FrameSink &sink, const Progress &pro
       for (QAbstractButton *key : down)
         key->setDown(false);
     }
-    // Every ten seconds, the track up to now.
-    if (frame % (qint64(script_.fps) * 10) == 0 && !failure)
+    // Every second, the track up to now (for the sink to encode it while
+    // the frames are made).
+    if (frame % qint64(script_.fps) == 0 && !failure)
       failure = mixTrack(run.timeline.elapsedMs() * OfflineSoundPlayer::FramesPerMs);
     // Presses long shown are let go.
     std::erase_if(run.presses, [&](const Run::Press &p) {

@@ -65,4 +65,23 @@ QByteArray Yuv420Frame::fromImage(const QImage &image) {
   return planes;
 }
 
+QByteArray Yuv420Frame::withAlphaFromImage(const QImage &image) {
+  if (image.format() != QImage::Format_ARGB32)
+    return {};
+  QByteArray planes = fromImage(image);
+  if (planes.isEmpty())
+    return {};
+  const int w = image.width();
+  const qsizetype colour = planes.size();
+  planes.resize(colour + qsizetype(w) * image.height());
+  auto *alpha = reinterpret_cast<uchar *>(planes.data()) + colour;
+  for (int row = 0; row < image.height(); ++row) {
+    const auto *pixels = reinterpret_cast<const QRgb *>(image.constScanLine(row));
+    uchar *out = alpha + qsizetype(row) * w;
+    for (int x = 0; x < w; ++x)
+      out[x] = uchar(qAlpha(pixels[x]));
+  }
+  return planes;
+}
+
 } // namespace soratobi

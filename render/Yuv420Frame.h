@@ -16,6 +16,10 @@ struct Yuv420Frame {
   // (RGB32 or ARGB32; alpha is ignored) whose width and height are even;
   // nothing for any other.
   static QByteArray fromImage(const QImage &image);
+  // The same planes and then the alpha plane, a value for each pixel
+  // (yuva420p), of an ARGB32 image (straight alpha) whose width and height
+  // are even; nothing for any other.
+  static QByteArray withAlphaFromImage(const QImage &image);
 
   // One colour's values, for checks.
   static int luma(int r, int g, int b);

@@ -1,11 +1,16 @@
 #!/usr/bin/env python3
 # Seconds of video made per second of wall time by soratobi-render, next to
 # a plain FFmpeg encode of the same frames at the same settings (the floor
-# for this encoder), for a 45-second trip at scale 2 and at 1920 x 1080.
-#   scripts/bench_video.py BUILD_DIR [--seconds N]
+# for this encoder), in one run, for a trip at scale 2, at 1920 x 1080 (with
+# the panel beside the board and the subtitles burnt in), and as a
+# transparent WebM at 1920 x 1080 with the panel. Also where the renderer's
+# time went (its stages, summed over their threads), its peak memory, and
+# the load average while it ran.
+#   scripts/bench_video.py BUILD_DIR [--seconds N] [--only NAME]
 import argparse
 import json
 import os
+import resource
 import shutil
 import subprocess
 import sys
@@ -13,10 +18,18 @@ import tempfile
 import time
 
 FPS = 30
-# The encoder's settings as FfmpegSink gives them for an MP4.
-X264 = ["-c:v", "libx264", "-preset", "medium", "-crf", "18", "-pix_fmt", "yuv420p",
-        "-threads", "12", "-colorspace", "bt709", "-color_primaries", "bt709",
-        "-color_trc", "bt709", "-color_range", "tv"]
+TIMES = "soratobi.render.times: "
+# The frames' bytes per pixel in each input format the renderer pipes.
+BYTES_PER_PIXEL = {"yuv420p": 1.5, "yuva420p": 2.5, "bgr0": 4, "bgra": 4}
+
+CASES = [
+    ("scale 2, 1422 x 454", ["--scale", "2"], "trip.mp4"),
+    ("1920 x 1080", ["--size", "1920x1080"], "trip.mp4"),
+    ("1080p, panel, subtitles", ["--size", "1920x1080", "--panel", "--subtitles", "burn"],
+     "trip.mp4"),
+    ("transparent WebM 1080p", ["--size", "1920x1080", "--panel", "--background", "transparent"],
+     "trip.webm"),
+]
 
 
 def trip(seconds):
@@ -28,39 +41,75 @@ def trip(seconds):
     return {"route": "120", "section": 1, "fps": FPS, "actions": actions}
 
 
-def timed(cmd, env):
+def rendered(cmd, env):
+    """Runs the renderer; its wall time, peak RSS (kB, its process and the
+    encoders it waited for), the encoder's arguments and its stage times."""
+    env = dict(env, QT_LOGGING_RULES="soratobi.render.times.debug=true")
     start = time.monotonic()
-    subprocess.run(cmd, env=env, check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    return time.monotonic() - start
+    p = subprocess.Popen(cmd, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                         text=True)
+    err = p.stderr.read()
+    _, status, usage = os.wait4(p.pid, 0)
+    p.returncode = os.waitstatus_to_exitcode(status)
+    wall = time.monotonic() - start
+    if p.returncode != 0:
+        sys.exit("soratobi-render failed (%d): %s" % (p.returncode, err))
+    encoder, stages = None, ""
+    for line in err.splitlines():
+        if line.startswith(TIMES + "encoder: "):
+            encoder = json.loads(line[len(TIMES + "encoder: "):])
+        elif line.startswith(TIMES):
+            stages = line[len(TIMES):]
+    return wall, usage.ru_maxrss, encoder, stages
 
 
-def case(program, folder, script, options, size, seconds, env):
-    out = os.path.join(folder, "trip.mp4")
-    render = timed([program, script, "-q", "-y", "-o", out] + options, env)
-    frames = os.path.join(folder, "frames")
-    subprocess.run([program, script, "-q", "--frames", frames] + options, env=env, check=True,
-                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    # The same frames as raw YUV in memory, as the renderer hands them over.
-    raw = os.path.join("/dev/shm" if os.path.isdir("/dev/shm") else folder, "soratobi-bench.yuv")
-    try:
-        subprocess.run(["ffmpeg", "-v", "error", "-y", "-framerate", str(FPS), "-i",
-                        os.path.join(frames, "frame%06d.png"), "-vf",
-                        "scale=out_color_matrix=bt709:out_range=tv", "-pix_fmt", "yuv420p",
-                        "-f", "rawvideo", raw], check=True)
-        shutil.rmtree(frames)
-        plain = timed(["ffmpeg", "-v", "error", "-y", "-f", "rawvideo", "-pix_fmt", "yuv420p",
-                       "-video_size", size, "-framerate", str(FPS), "-i", raw] + X264 +
-                      ["-f", "mp4", os.path.join(folder, "plain.mp4")], env)
-    finally:
-        if os.path.exists(raw):
-            os.remove(raw)
-    return seconds / render, seconds / plain
+def option(args, name):
+    return args[args.index(name) + 1]
+
+
+def plain_encode(encoder, frames_dir, folder, env):
+    """The same frames in the encoder's own input format, held in memory
+    (each run of equal frames once), fed to FFmpeg with the renderer's
+    encoder arguments: its wall time."""
+    pix_fmt = option(encoder, "-pix_fmt")
+    width, height = (int(v) for v in option(encoder, "-video_size").split("x"))
+    frame_bytes = int(width * height * BYTES_PER_PIXEL[pix_fmt])
+    decode = subprocess.Popen(
+        ["ffmpeg", "-v", "error", "-framerate", str(FPS), "-i",
+         os.path.join(frames_dir, "frame%06d.png"), "-vf",
+         "scale=out_color_matrix=bt709:out_range=tv", "-pix_fmt", pix_fmt, "-f", "rawvideo",
+         "pipe:1"], stdout=subprocess.PIPE)
+    unique, order = [], []
+    while True:
+        frame = decode.stdout.read(frame_bytes)
+        if len(frame) < frame_bytes:
+            break
+        if not unique or unique[-1] != frame:
+            unique.append(frame)
+        order.append(len(unique) - 1)
+    decode.wait()
+    # The renderer's arguments, reading the frames from standard input and
+    # writing beside the bench's files.
+    args = list(encoder)
+    args[-1] = os.path.join(folder, "plain")
+    start = time.monotonic()
+    p = subprocess.Popen(["ffmpeg"] + args, env=env, stdin=subprocess.PIPE,
+                         stdout=subprocess.DEVNULL)
+    for i in order:
+        p.stdin.write(unique[i])
+    p.stdin.close()
+    p.wait()
+    wall = time.monotonic() - start
+    if p.returncode != 0:
+        sys.exit("the plain FFmpeg encode failed")
+    return wall, len(order), len(unique)
 
 
 def main():
     p = argparse.ArgumentParser()
     p.add_argument("build")
     p.add_argument("--seconds", type=int, default=45)
+    p.add_argument("--only", help="the cases whose name contains this")
     a = p.parse_args()
     program = os.path.join(a.build, "soratobi-render")
     if not os.path.exists(program) or not shutil.which("ffmpeg"):
@@ -68,18 +117,35 @@ def main():
         return 0
     env = dict(os.environ, QT_QPA_PLATFORM="offscreen", SDL_AUDIODRIVER="dummy")
     rows = []
+    loads = []
     with tempfile.TemporaryDirectory() as folder:
         script = os.path.join(folder, "trip.json")
         with open(script, "w") as fh:
             json.dump(trip(a.seconds), fh)
-        for name, options, size in [("scale 2, 1422 x 454", ["--scale", "2"], "1422x454"),
-                                    ("1920 x 1080", ["--size", "1920x1080"], "1920x1080")]:
-            render, plain = case(program, folder, script, options, size, a.seconds, env)
-            rows.append((name, render, plain))
-    print("%-22s %18s %18s %10s" % ("video, 30 fps", "soratobi-render", "plain FFmpeg", "overhead"))
-    for name, render, plain in rows:
-        print("%-22s %16.1fx %16.1fx %9.0f %%" % (name, render, plain, (plain / render - 1) * 100))
-    print("(seconds of video per second of wall time; load average %.1f)" % os.getloadavg()[0])
+        for name, options, output in CASES:
+            if a.only and a.only not in name:
+                continue
+            wall, rss, encoder, stages = rendered(
+                [program, script, "-q", "-y", "-o", os.path.join(folder, output)] + options, env)
+            loads.append(os.getloadavg()[0])
+            frames = os.path.join(folder, "frames")
+            subprocess.run([program, script, "-q", "--frames", frames] + options, env=env,
+                           check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            plain, count, unique = plain_encode(encoder, frames, folder, env)
+            shutil.rmtree(frames)
+            rows.append((name, a.seconds / wall, a.seconds / plain, rss, stages,
+                         option(encoder, "-c:v"), "%d/%d" % (unique, count)))
+    print("%-24s %16s %13s %9s %10s" % ("video, 30 fps", "soratobi-render", "plain FFmpeg",
+                                        "overhead", "peak RSS"))
+    for name, render, plain, rss, _, _, _ in rows:
+        print("%-24s %15.1fx %12.1fx %8.0f %% %7d MB" % (name, render, plain,
+                                                        (plain / render - 1) * 100, rss // 1024))
+    print("(seconds of video per second of wall time, a %d-second trip; load average %s while "
+          "rendering; peak RSS of the renderer and the encoders it ran)"
+          % (a.seconds, ", ".join("%.1f" % l for l in loads)))
+    for name, _, _, _, stages, codec, unique in rows:
+        print("  %s (%s, %s frames differ from the one before): %s" % (name, codec, unique,
+                                                                       stages))
     return 0
 
 

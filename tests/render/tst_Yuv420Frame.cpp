@@ -70,6 +70,27 @@ private slots:
     QCOMPARE(at(23), 128);
   }
 
+  // With alpha: the colour planes as without it, then each pixel's alpha
+  // in rows; the colour of a pixel is its own, whatever its alpha.
+  void alphaPlane() {
+    QImage image(4, 2, QImage::Format_ARGB32);
+    image.fill(qRgba(0, 0, 255, 255));
+    image.setPixel(1, 0, qRgba(0, 0, 255, 0));
+    image.setPixel(2, 1, qRgba(0, 0, 255, 128));
+    const QByteArray p = Yuv420Frame::withAlphaFromImage(image);
+    QCOMPARE(p.size(), 8 + 2 + 2 + 8);
+    auto at = [&](int i) { return int(uchar(p.at(i))); };
+    QCOMPARE(p.left(12), Yuv420Frame::fromImage(image));
+    QCOMPARE(at(0), 32);
+    QCOMPARE(at(1), 32);
+    QCOMPARE(at(8), 240);
+    const int alpha[8] = {255, 0, 255, 255, 255, 255, 128, 255};
+    for (int i = 0; i < 8; ++i)
+      QCOMPARE(at(12 + i), alpha[i]);
+    QVERIFY(Yuv420Frame::withAlphaFromImage(image.convertToFormat(QImage::Format_RGB32)).isEmpty());
+    QVERIFY(Yuv420Frame::withAlphaFromImage(QImage(3, 2, QImage::Format_ARGB32)).isEmpty());
+  }
+
   void refused() {
     QVERIFY(Yuv420Frame::fromImage(QImage(3, 2, QImage::Format_RGB32)).isEmpty());
     QVERIFY(Yuv420Frame::fromImage(QImage(2, 3, QImage::Format_RGB32)).isEmpty());
