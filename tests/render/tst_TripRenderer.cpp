@@ -7,6 +7,10 @@
 // is read and never written, an action due inside a wait runs after it.
 #include "render/TripRenderer.h"
 
+#include "render/BurntSubtitles.h"
+#include "render/FfmpegSink.h"
+#include "render/StageTimes.h"
+
 #include "app/AutoDrive.h"
 #include "app/Simulator.h"
 #include "board/BoardWindow.h"
@@ -36,10 +40,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPainter>
+#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <atomic>
+#include <csignal>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -149,6 +157,45 @@ std::unique_ptr<Rendered> render(const QByteArray &json, const QString &folder =
   if (auto failed = r->renderer->render(r->sink))
     qFatal("failed: %s", qPrintable(*failed));
   return r;
+}
+
+// Route 120 from the stop whose long name scrolls, its announcement spoken
+// meanwhile.
+const QByteArray ScrollingTrip = R"({"route": "120", "section": 3, "fps": 10,
+  "actions": [{"at": 0, "do": "reset"}, {"at": 3, "do": "announce-next"},
+              {"at": 9, "do": "end"}]})";
+
+// The renderer of json, prepared, stopping when stop is set.
+std::unique_ptr<TripRenderer> preparedRenderer(const QByteArray &json, const FrameChoice &frame,
+                                               const std::atomic<int> *stop = nullptr) {
+  TripRenderer::Setup setup;
+  setup.frame = frame;
+  setup.script = parsedScript(json);
+  setup.sampleData = buildSampleData();
+  setup.start = Start;
+  setup.stop = stop;
+  auto renderer = std::make_unique<TripRenderer>(std::move(setup));
+  if (auto refused = renderer->prepare())
+    qFatal("refused: %s", qPrintable(*refused));
+  return renderer;
+}
+
+// The frames of a lossless video as FFmpeg decodes them, in their order.
+std::vector<QImage> decodedFrames(const QString &video, QSize size) {
+  QProcess decode;
+  decode.start(QStringLiteral("ffmpeg"),
+               {"-v", "error", "-i", video, "-f", "rawvideo", "-pix_fmt", "bgra", "pipe:1"});
+  std::vector<QImage> frames;
+  if (!decode.waitForFinished(120000))
+    return frames;
+  const QByteArray bytes = decode.readAllStandardOutput();
+  const qsizetype frameBytes = qsizetype(size.width()) * size.height() * 4;
+  for (qsizetype at = 0; at + frameBytes <= bytes.size(); at += frameBytes) {
+    QImage frame(size, QImage::Format_ARGB32);
+    std::memcpy(frame.bits(), bytes.constData() + at, size_t(frameBytes));
+    frames.push_back(frame.convertToFormat(QImage::Format_RGB32));
+  }
+  return frames;
 }
 
 QByteArray framesHash(const std::vector<QImage> &frames) {
@@ -717,6 +764,151 @@ private slots:
                                  "step-forward", "step-forward", "end"}));
     QCOMPARE(r->renderer->simulator().route().currentStop, int16_t(5));
     QVERIFY(script.actions[1].atMs >= TimetableRun::LeadMs);
+  }
+
+  // Made on the sink's workers and piped to a lossless encoder, the frames
+  // of a trip whose stop name scrolls are those painted one after the
+  // other, each in its place.
+  void framesThroughTheEncoderAreTheSerialOnes_data() {
+    QTest::addColumn<QString>("size");
+    QTest::addColumn<bool>("panel");
+    QTest::addColumn<bool>("burn");
+    QTest::newRow("the board's own size") << "" << false << false;
+    QTest::newRow("360p, the panel, subtitles burnt in") << "640x360" << true << true;
+  }
+  void framesThroughTheEncoderAreTheSerialOnes() {
+    QFETCH(QString, size);
+    QFETCH(bool, panel);
+    QFETCH(bool, burn);
+    if (FfmpegSink::findProgram({}).isEmpty())
+      QSKIP("no ffmpeg");
+    FrameChoice choice;
+    if (!size.isEmpty())
+      choice.size = *FrameChoice::parseSize(size);
+    choice.panel = panel;
+    choice.burnSubtitles = burn;
+    choice.colour = 0x204060;
+    MemoryFrameSink serial;
+    const auto first = preparedRenderer(ScrollingTrip, choice);
+    QVERIFY(!first->render(serial));
+    QTemporaryDir dir;
+    const QString video = dir.filePath(QStringLiteral("trip.mkv"));
+    {
+      FfmpegSink sink(video);
+      const auto second = preparedRenderer(ScrollingTrip, choice);
+      const std::optional<QString> failed = second->render(sink);
+      QVERIFY2(!failed, qPrintable(failed.value_or(QString())));
+      if (burn && second->times().of(StageTimes::Stage::Subtitles).count() == 0)
+        QSKIP("no Open JTalk voice: no subtitle is drawn");
+    }
+    const std::vector<QImage> piped = decodedFrames(video, serial.size);
+    QCOMPARE(piped.size(), serial.frames.size());
+    int moved = 0;
+    for (size_t i = 0; i < piped.size(); ++i) {
+      QCOMPARE(piped[i], serial.frames[i].convertToFormat(QImage::Format_RGB32));
+      moved += i > 0 && serial.frames[i] != serial.frames[i - 1];
+    }
+    // The name scrolled: many frames differ from the one before.
+    QVERIFY2(moved > 20, qPrintable(QString::number(moved)));
+  }
+
+  // A stop asked for mid-render ends it at the next frame: the render
+  // says so, the encoders are ended, and nothing is left in the folder.
+  void stopMidRenderLeavesNothing() {
+    if (FfmpegSink::findProgram({}).isEmpty())
+      QSKIP("no ffmpeg");
+    QTemporaryDir dir;
+    std::atomic<int> stop = 0;
+    FrameChoice choice;
+    choice.size = QSize(640, 360);
+    choice.panel = true;
+    const auto renderer = preparedRenderer(ScrollingTrip, choice, &stop);
+    qint64 lastDone = 0;
+    std::optional<QString> failed;
+    {
+      FfmpegSink sink(dir.filePath(QStringLiteral("trip.mp4")));
+      failed = renderer->render(sink, [&](RenderProgress::Stage stage, qint64 done, qint64) {
+        if (stage != RenderProgress::Stage::Frames)
+          return;
+        lastDone = done;
+        if (done == 20)
+          stop = SIGINT;
+      });
+    }
+    QVERIFY(failed);
+    QCOMPARE(*failed, QCoreApplication::translate("RenderText", "stopped"));
+    QCOMPARE(lastDone, qint64(20));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList());
+  }
+
+  // An encoder that fails while the frames go to it: the render ends with
+  // what it said, and leaves nothing in the folder.
+  void encoderFailureIsReported() {
+    QTemporaryDir dir;
+    const QString program = dir.filePath(QStringLiteral("encoder"));
+    {
+      QFile script(program);
+      QVERIFY(script.open(QIODevice::WriteOnly));
+      script.write(
+          "#!/bin/sh\nhead -c 100000 > /dev/null\necho 'no room for frames' >&2\nexit 1\n");
+    }
+    QVERIFY(QFile::setPermissions(program, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    QDir(dir.path()).mkdir(QStringLiteral("out"));
+    const QString out = dir.filePath(QStringLiteral("out"));
+    FrameChoice choice;
+    choice.size = QSize(640, 360);
+    const auto renderer = preparedRenderer(ScrollingTrip, choice);
+    std::optional<QString> failed;
+    {
+      FfmpegSink sink(out + QStringLiteral("/trip.mp4"), program);
+      failed = renderer->render(sink);
+    }
+    QVERIFY(failed);
+    QVERIFY2(failed->contains(QStringLiteral("no room for frames")), qPrintable(*failed));
+    QCOMPARE(QDir(out).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList());
+  }
+
+  // The subtitles' drawings kept: each frame in turn gets the pixels that
+  // drawing on it gives, whether its pixels under the text are those of the
+  // frame before (the drawing reused) or not (drawn again).
+  void burntSubtitlesAreDrawnAsEachFrameWouldBe() {
+    const QString text = QStringLiteral("次は、バスセンター（東口）です。");
+    auto frame = [](QRgb colour, int stripe) {
+      QImage f(640, 360, QImage::Format_RGB32);
+      f.fill(colour);
+      if (stripe >= 0)
+        for (int y = 300; y < 360; ++y)
+          f.setPixel(stripe, y, qRgb(255, 0, 0));
+      return f;
+    };
+    struct Step {
+      QImage frame;
+      QString text;
+    };
+    const std::vector<Step> steps{{frame(qRgb(0, 0, 0), -1), text},
+                                  {frame(qRgb(0, 0, 0), -1), text},
+                                  {frame(qRgb(0, 0, 0), 320), text},
+                                  {frame(qRgb(0, 0, 0), 320), text},
+                                  {frame(qRgb(0, 0, 0), 320), text + QStringLiteral("　")},
+                                  {frame(qRgb(0, 0, 0), 10), text},
+                                  {frame(qRgb(32, 64, 96), -1), text},
+                                  {frame(qRgb(0, 0, 0), 320).scaled(1280, 720), text}};
+    BurntSubtitles burnt;
+    for (const Step &step : steps) {
+      QImage direct = step.frame;
+      TripRenderer::burnSubtitle(direct, step.text);
+      QImage kept = step.frame;
+      burnt.burn(kept, step.text);
+      QCOMPARE(kept, direct);
+      QVERIFY(direct != step.frame);
+    }
+    // The second and the fourth at least took the drawing before; the
+    // first, and those of another text, colour or size were drawn.
+    QVERIFY(burnt.reused() >= 2);
+    QVERIFY(burnt.drawn() >= 5);
+    QCOMPARE(burnt.reused() + burnt.drawn(), int(steps.size()));
   }
 
   void cleanupTestCase() { rendered_.reset(); }
