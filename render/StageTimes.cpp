@@ -16,6 +16,10 @@ QString StageTimes::text() const {
                    .arg(QLatin1String(Names[i]))
                    .arg(double(ns) / 1e9, 0, 'f', 3);
   }
+  const qint64 painted = painted_.load(std::memory_order_relaxed);
+  const qint64 unchanged = unchanged_.load(std::memory_order_relaxed);
+  if (painted + unchanged > 0)
+    parts << QStringLiteral("%1 of %2 drawings painted").arg(painted).arg(painted + unchanged);
   return parts.join(QStringLiteral(", "));
 }
 

@@ -44,8 +44,16 @@ public:
   void clear() {
     for (std::atomic<qint64> &ns : ns_)
       ns.store(0, std::memory_order_relaxed);
+    painted_.store(0, std::memory_order_relaxed);
+    unchanged_.store(0, std::memory_order_relaxed);
   }
-  // "painting 1.234 s, ..." over the stages that took any time.
+  // A widget's drawing painted into a frame, or found the same as for the
+  // frame before (and not painted again).
+  void countPainted(bool painted) {
+    (painted ? painted_ : unchanged_).fetch_add(1, std::memory_order_relaxed);
+  }
+  // "painting 1.234 s, ..." over the stages that took any time, and how
+  // many drawings were painted.
   QString text() const;
 
   // Adds the time from its making to its end to a stage.
@@ -68,6 +76,8 @@ public:
 
 private:
   std::array<std::atomic<qint64>, StageCount> ns_{};
+  std::atomic<qint64> painted_ = 0;
+  std::atomic<qint64> unchanged_ = 0;
 };
 
 } // namespace soratobi

@@ -7,6 +7,7 @@
 #include "panel/ControlPanel.h"
 #include "render/BurntSubtitles.h"
 #include "render/CollectingMessageSink.h"
+#include "render/DrawingRecord.h"
 #include "render/FrameSink.h"
 #include "render/RenderLogging.h"
 #include "render/VirtualTimeline.h"
@@ -724,6 +725,29 @@ std::optional<QString> TripRenderer::render(FrameSink &sink, const Progress &pro
   };
   std::chrono::steady_clock::duration inFrames{};
   const auto burnt = std::make_shared<BurntSubtitles>();
+  // A widget is painted again only when its drawing has changed since the
+  // frame before: what it draws, recorded as its painter's commands (no
+  // pixel drawn, DrawingRecord), is compared with what it drew then. The
+  // same commands on the same image give the same pixels: the frame is the
+  // one before.
+  struct Drawing {
+    QByteArray commands;
+    QImage painted;
+  };
+  Drawing boardDrawing;
+  Drawing panelDrawing;
+  auto drawingChanged = [&](QWidget &widget, Drawing &drawing) {
+    if (setup_.paintEveryFrame) {
+      drawing.painted = QImage();
+      return true;
+    }
+    const QRegion shape = widget.mask().isEmpty() ? QRegion(widget.rect()) : widget.mask();
+    QByteArray commands = DrawingRecord::of(widget, shape);
+    const bool changed = drawing.painted.isNull() || commands != drawing.commands;
+    drawing.commands = std::move(commands);
+    times_->countPainted(changed);
+    return changed;
+  };
 
   run.timeline.setFrameHandler([&](qint64 frame) {
     if (frame < first || frame >= first + total || failure)
@@ -747,13 +771,13 @@ std::optional<QString> TripRenderer::render(FrameSink &sink, const Progress &pro
       StageTimes::Timer t(times_.get(), StageTimes::Stage::Waiting);
       failure = sink.addFrame(picture);
     } else if (plain) {
-      QImage picture;
       {
         StageTimes::Timer t(times_.get(), StageTimes::Stage::Painting);
-        picture = paintFrame(board, scale);
+        if (drawingChanged(board, boardDrawing))
+          boardDrawing.painted = paintFrame(board, scale);
       }
       StageTimes::Timer t(times_.get(), StageTimes::Stage::Waiting);
-      failure = sink.addFrame(picture);
+      failure = sink.addFrame(boardDrawing.painted);
     } else {
       // The keys pressed a moment ago, shown down.
       const qint64 now = run.timeline.elapsedMs();
@@ -766,14 +790,15 @@ std::optional<QString> TripRenderer::render(FrameSink &sink, const Progress &pro
           }
       // The widgets drawn here; the frame made of them, and its subtitle
       // drawn in, where the sink likes (on its workers).
-      QImage boardPart;
-      QImage panelPart;
       {
         StageTimes::Timer t(times_.get(), StageTimes::Stage::Painting);
-        boardPart = paintBoardPart(board, frameLayout);
-        if (shownPanel)
-          panelPart = paintPanelPart(*shownPanel, frameLayout);
+        if (drawingChanged(board, boardDrawing))
+          boardDrawing.painted = paintBoardPart(board, frameLayout);
+        if (shownPanel && drawingChanged(*shownPanel, panelDrawing))
+          panelDrawing.painted = paintPanelPart(*shownPanel, frameLayout);
       }
+      const QImage boardPart = boardDrawing.painted;
+      const QImage panelPart = panelDrawing.painted;
       const QString subtitle =
           setup_.frame.burnSubtitles ? speechAt(run, run.timeline.elapsedMs()) : QString();
       StageTimes::Timer t(times_.get(), StageTimes::Stage::Waiting);

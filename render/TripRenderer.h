@@ -75,6 +75,9 @@ public:
     // Where the video is cut; none: from the start, to the end.
     std::optional<CutPoint> from;
     std::optional<CutPoint> to;
+    // Every frame painted anew, even where a widget draws what it drew for
+    // the frame before (for checks: the frames are the same).
+    bool paintEveryFrame = false;
   };
 
   // How long a key shows pressed after the press.

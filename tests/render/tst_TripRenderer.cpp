@@ -167,8 +167,10 @@ const QByteArray ScrollingTrip = R"({"route": "120", "section": 3, "fps": 10,
 
 // The renderer of json, prepared, stopping when stop is set.
 std::unique_ptr<TripRenderer> preparedRenderer(const QByteArray &json, const FrameChoice &frame,
-                                               const std::atomic<int> *stop = nullptr) {
+                                               const std::atomic<int> *stop = nullptr,
+                                               bool paintEveryFrame = false) {
   TripRenderer::Setup setup;
+  setup.paintEveryFrame = paintEveryFrame;
   setup.frame = frame;
   setup.script = parsedScript(json);
   setup.sampleData = buildSampleData();
@@ -768,7 +770,8 @@ private slots:
 
   // Made on the sink's workers and piped to a lossless encoder, the frames
   // of a trip whose stop name scrolls are those painted one after the
-  // other, each in its place.
+  // other, each in its place, every one painted anew (where the render
+  // paints a widget again only when its drawing changed).
   void framesThroughTheEncoderAreTheSerialOnes_data() {
     QTest::addColumn<QString>("size");
     QTest::addColumn<bool>("panel");
@@ -789,7 +792,7 @@ private slots:
     choice.burnSubtitles = burn;
     choice.colour = 0x204060;
     MemoryFrameSink serial;
-    const auto first = preparedRenderer(ScrollingTrip, choice);
+    const auto first = preparedRenderer(ScrollingTrip, choice, nullptr, true);
     QVERIFY(!first->render(serial));
     QTemporaryDir dir;
     const QString video = dir.filePath(QStringLiteral("trip.mkv"));
