@@ -44,7 +44,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <iterator>
+#include <mutex>
 #include <numeric>
 
 namespace soratobi {
@@ -93,6 +95,34 @@ QImage covering(const QImage &picture, QSize size) {
             size.width(), size.height())
       .convertToFormat(QImage::Format_RGB32);
 }
+
+// A frame made of the board's and the panel's pictures (by their cache
+// keys) and a subtitle, once its work is done.
+class MadeFrame {
+public:
+  qint64 board = 0;
+  qint64 panel = 0;
+  QString subtitle;
+
+  void set(const QImage &frame) {
+    {
+      std::lock_guard lock(mutex_);
+      frame_ = frame;
+    }
+    done_.notify_all();
+  }
+  // Waits for the frame (its work was handed over before, and runs).
+  QImage get() {
+    std::unique_lock lock(mutex_);
+    done_.wait(lock, [this] { return frame_.has_value(); });
+    return *frame_;
+  }
+
+private:
+  std::mutex mutex_;
+  std::condition_variable done_;
+  std::optional<QImage> frame_;
+};
 
 } // namespace
 
@@ -736,6 +766,7 @@ std::optional<QString> TripRenderer::render(FrameSink &sink, const Progress &pro
   };
   Drawing boardDrawing;
   Drawing panelDrawing;
+  std::shared_ptr<MadeFrame> lastMade;
   auto drawingChanged = [&](QWidget &widget, Drawing &drawing) {
     if (setup_.paintEveryFrame) {
       drawing.painted = QImage();
@@ -802,17 +833,30 @@ std::optional<QString> TripRenderer::render(FrameSink &sink, const Progress &pro
       const QString subtitle =
           setup_.frame.burnSubtitles ? speechAt(run, run.timeline.elapsedMs()) : QString();
       StageTimes::Timer t(times_.get(), StageTimes::Stage::Waiting);
-      // Everything the work needs goes with it: the sink may still hold
-      // it when a failed render has returned.
-      failure = sink.addFrameFrom(
-          [times = times_, frameLayout, background, colour, boardPart, panelPart, subtitle, burnt] {
-            QImage picture = composedFrame(frameLayout, background, colour, boardPart, panelPart);
-            if (!subtitle.isEmpty()) {
-              StageTimes::Timer t(times.get(), StageTimes::Stage::Subtitles);
-              burnt->burn(picture, subtitle);
-            }
-            return picture;
-          });
+      // The same parts and subtitle as the frame before: that frame again,
+      // once its work is done (the frames are made in their order).
+      if (lastMade && boardPart.cacheKey() == lastMade->board &&
+          panelPart.cacheKey() == lastMade->panel && subtitle == lastMade->subtitle) {
+        failure = sink.addFrameFrom([before = lastMade] { return before->get(); });
+      } else {
+        auto made = std::make_shared<MadeFrame>();
+        made->board = boardPart.cacheKey();
+        made->panel = panelPart.cacheKey();
+        made->subtitle = subtitle;
+        lastMade = made;
+        // Everything the work needs goes with it: the sink may still hold
+        // it when a failed render has returned.
+        failure = sink.addFrameFrom([times = times_, frameLayout, background, colour, boardPart,
+                                     panelPart, subtitle, burnt, made] {
+          QImage picture = composedFrame(frameLayout, background, colour, boardPart, panelPart);
+          if (!subtitle.isEmpty()) {
+            StageTimes::Timer t(times.get(), StageTimes::Stage::Subtitles);
+            burnt->burn(picture, subtitle);
+          }
+          made->set(picture);
+          return picture;
+        });
+      }
       for (QAbstractButton *key : down)
         key->setDown(false);
     }
