@@ -1563,6 +1563,10 @@ FIFO、%1 バイトより大きい)。シグナルで止めた描画は、始め
         <source>cannot read %1: %2</source>
         <translation>%1 を読めません: %2</translation>
     </message>
+    <message>
+        <source>%1 failed to encode the sound: %2</source>
+        <translation>%1 が音声の符号化に失敗しました: %2</translation>
+    </message>
 </context>
 <context>
     <name>RouteCsv</name>
