@@ -32,24 +32,47 @@ public:
   void updateState(const QPaintEngineState &state) override {
     const DirtyFlags flags = state.state();
     out_ << quint8(3) << int(flags);
-    if (flags & DirtyPen)
-      write(state.pen());
-    if (flags & DirtyBrush)
-      write(state.brush());
+    // A pen, brush or font set again as it was is written as such (a
+    // mark), not again.
+    if (flags & DirtyPen) {
+      const QPen pen = state.pen();
+      if (out_ << (pen == pen_); pen != pen_) {
+        write(pen);
+        pen_ = pen;
+      }
+    }
+    if (flags & DirtyBrush) {
+      const QBrush brush = state.brush();
+      if (out_ << (brush == brush_); brush != brush_) {
+        write(brush);
+        brush_ = brush;
+      }
+    }
     if (flags & DirtyBrushOrigin)
       out_ << state.brushOrigin();
     if (flags & DirtyBackground)
       write(state.backgroundBrush());
     if (flags & DirtyBackgroundMode)
       out_ << int(state.backgroundMode());
-    if (flags & DirtyFont)
-      out_ << state.font();
+    if (flags & DirtyFont) {
+      const QFont font = state.font();
+      if (out_ << (font == font_); font != font_) {
+        out_ << font;
+        font_ = font;
+      }
+    }
     if (flags & DirtyTransform)
       out_ << state.transform();
     if (flags & DirtyClipEnabled)
       out_ << state.isClipEnabled();
-    if (flags & DirtyClipRegion)
-      out_ << int(state.clipOperation()) << state.clipRegion();
+    if (flags & DirtyClipRegion) {
+      // A region (a rounded shape's has many rectangles) by its rectangles,
+      // written as they are.
+      const QRegion region = state.clipRegion();
+      out_ << int(state.clipOperation()) << int(region.rectCount());
+      for (const QRect &r : region)
+        out_ << r.x() << r.y() << r.width() << r.height();
+    }
     if (flags & DirtyClipPath)
       out_ << int(state.clipOperation()) << state.clipPath();
     if (flags & DirtyHints)
@@ -134,6 +157,11 @@ private:
   }
 
   QDataStream out_;
+  // The last pen, brush and font written (at first those that a painter
+  // begins with).
+  QPen pen_;
+  QBrush brush_;
+  QFont font_;
 };
 
 // A device of the widget's size that draws nothing and records everything.

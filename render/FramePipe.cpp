@@ -27,6 +27,8 @@ class RenderText {
 
 QString systemText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
+constexpr int PipeBytes = 1 << 20;
+
 } // namespace
 
 FramePipe::~FramePipe() { stop(); }
@@ -67,6 +69,10 @@ std::optional<QString> FramePipe::start(const QString &program, const QStringLis
     return systemText(spawned);
   }
   input_ = fds[1];
+  // Room in the pipe for a whole frame or more, so that a frame goes down
+  // in one write while the program reads the one before (where the system
+  // allows; a smaller pipe works all the same).
+  ::fcntl(input_, F_SETPIPE_SZ, PipeBytes);
   closing_ = false;
   workers = std::max(1, workers);
   queueFrames_ = workers + 3;

@@ -5,9 +5,9 @@
 namespace soratobi {
 
 QString StageTimes::text() const {
-  static constexpr const char *Names[StageCount] = {"playing",    "painting", "subtitles",
-                                                    "converting", "writing",  "waiting",
-                                                    "mixing",     "finishing"};
+  static constexpr const char *Names[StageCount] = {"playing",   "recording",  "painting",
+                                                    "subtitles", "converting", "writing",
+                                                    "waiting",   "mixing",     "finishing"};
   QStringList parts;
   for (int i = 0; i < StageCount; ++i) {
     const qint64 ns = ns_[size_t(i)].load(std::memory_order_relaxed);

@@ -17,6 +17,9 @@ public:
   enum class Stage {
     // The simulator moved on to the frame's moment (the actions, the timers).
     Playing,
+    // The board's (and the panel's) drawing recorded, to find whether it
+    // changed.
+    Recording,
     // The board (and the panel) drawn into the frame.
     Painting,
     // The subtitles drawn in.

@@ -772,6 +772,7 @@ std::optional<QString> TripRenderer::render(FrameSink &sink, const Progress &pro
       drawing.painted = QImage();
       return true;
     }
+    StageTimes::Timer t(times_.get(), StageTimes::Stage::Recording);
     const QRegion shape = widget.mask().isEmpty() ? QRegion(widget.rect()) : widget.mask();
     QByteArray commands = DrawingRecord::of(widget, shape);
     const bool changed = drawing.painted.isNull() || commands != drawing.commands;
@@ -802,10 +803,9 @@ std::optional<QString> TripRenderer::render(FrameSink &sink, const Progress &pro
       StageTimes::Timer t(times_.get(), StageTimes::Stage::Waiting);
       failure = sink.addFrame(picture);
     } else if (plain) {
-      {
+      if (drawingChanged(board, boardDrawing)) {
         StageTimes::Timer t(times_.get(), StageTimes::Stage::Painting);
-        if (drawingChanged(board, boardDrawing))
-          boardDrawing.painted = paintFrame(board, scale);
+        boardDrawing.painted = paintFrame(board, scale);
       }
       StageTimes::Timer t(times_.get(), StageTimes::Stage::Waiting);
       failure = sink.addFrame(boardDrawing.painted);
@@ -821,12 +821,13 @@ std::optional<QString> TripRenderer::render(FrameSink &sink, const Progress &pro
           }
       // The widgets drawn here; the frame made of them, and its subtitle
       // drawn in, where the sink likes (on its workers).
-      {
+      if (drawingChanged(board, boardDrawing)) {
         StageTimes::Timer t(times_.get(), StageTimes::Stage::Painting);
-        if (drawingChanged(board, boardDrawing))
-          boardDrawing.painted = paintBoardPart(board, frameLayout);
-        if (shownPanel && drawingChanged(*shownPanel, panelDrawing))
-          panelDrawing.painted = paintPanelPart(*shownPanel, frameLayout);
+        boardDrawing.painted = paintBoardPart(board, frameLayout);
+      }
+      if (shownPanel && drawingChanged(*shownPanel, panelDrawing)) {
+        StageTimes::Timer t(times_.get(), StageTimes::Stage::Painting);
+        panelDrawing.painted = paintPanelPart(*shownPanel, frameLayout);
       }
       const QImage boardPart = boardDrawing.painted;
       const QImage panelPart = panelDrawing.painted;
