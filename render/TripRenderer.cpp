@@ -767,14 +767,18 @@ std::optional<QString> TripRenderer::render(FrameSink &sink, const Progress &pro
   Drawing boardDrawing;
   Drawing panelDrawing;
   std::shared_ptr<MadeFrame> lastMade;
-  auto drawingChanged = [&](QWidget &widget, Drawing &drawing) {
+  // (Recorded within the region it is painted in: its shape for a frame of
+  // the user's size, its whole rectangle for the plain frame.)
+  auto drawingChanged = [&](QWidget &widget, Drawing &drawing, bool inShape) {
     if (setup_.paintEveryFrame) {
       drawing.painted = QImage();
       return true;
     }
     StageTimes::Timer t(times_.get(), StageTimes::Stage::Recording);
-    const QRegion shape = widget.mask().isEmpty() ? QRegion(widget.rect()) : widget.mask();
-    QByteArray commands = DrawingRecord::of(widget, shape);
+    QRegion region;
+    if (inShape)
+      region = widget.mask().isEmpty() ? QRegion(widget.rect()) : widget.mask();
+    QByteArray commands = DrawingRecord::of(widget, region);
     const bool changed = drawing.painted.isNull() || commands != drawing.commands;
     drawing.commands = std::move(commands);
     times_->countPainted(changed);
@@ -803,7 +807,7 @@ std::optional<QString> TripRenderer::render(FrameSink &sink, const Progress &pro
       StageTimes::Timer t(times_.get(), StageTimes::Stage::Waiting);
       failure = sink.addFrame(picture);
     } else if (plain) {
-      if (drawingChanged(board, boardDrawing)) {
+      if (drawingChanged(board, boardDrawing, false)) {
         StageTimes::Timer t(times_.get(), StageTimes::Stage::Painting);
         boardDrawing.painted = paintFrame(board, scale);
       }
@@ -821,11 +825,11 @@ std::optional<QString> TripRenderer::render(FrameSink &sink, const Progress &pro
           }
       // The widgets drawn here; the frame made of them, and its subtitle
       // drawn in, where the sink likes (on its workers).
-      if (drawingChanged(board, boardDrawing)) {
+      if (drawingChanged(board, boardDrawing, true)) {
         StageTimes::Timer t(times_.get(), StageTimes::Stage::Painting);
         boardDrawing.painted = paintBoardPart(board, frameLayout);
       }
-      if (shownPanel && drawingChanged(*shownPanel, panelDrawing)) {
+      if (shownPanel && drawingChanged(*shownPanel, panelDrawing, true)) {
         StageTimes::Timer t(times_.get(), StageTimes::Stage::Painting);
         panelDrawing.painted = paintPanelPart(*shownPanel, frameLayout);
       }
