@@ -10,11 +10,11 @@
 import argparse
 import json
 import os
-import resource
 import shutil
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 FPS = 30
@@ -41,17 +41,34 @@ def trip(seconds):
     return {"route": "120", "section": 1, "fps": FPS, "actions": actions}
 
 
+def peak_rss(pid, peak, done):
+    """The process's peak resident memory (kB), read until it ends."""
+    while not done.is_set():
+        try:
+            with open("/proc/%d/status" % pid) as fh:
+                for line in fh:
+                    if line.startswith("VmHWM:"):
+                        peak[0] = max(peak[0], int(line.split()[1]))
+        except OSError:
+            return
+        time.sleep(0.05)
+
+
 def rendered(cmd, env):
-    """Runs the renderer; its wall time, peak RSS (kB, its process and the
-    encoders it waited for), the encoder's arguments and its stage times."""
+    """Runs the renderer; its wall time, its own peak RSS (kB), the
+    encoder's arguments and its stage times."""
     env = dict(env, QT_LOGGING_RULES="soratobi.render.times.debug=true")
     start = time.monotonic()
     p = subprocess.Popen(cmd, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
                          text=True)
+    peak, done = [0], threading.Event()
+    watch = threading.Thread(target=peak_rss, args=(p.pid, peak, done))
+    watch.start()
     err = p.stderr.read()
-    _, status, usage = os.wait4(p.pid, 0)
-    p.returncode = os.waitstatus_to_exitcode(status)
+    p.wait()
     wall = time.monotonic() - start
+    done.set()
+    watch.join()
     if p.returncode != 0:
         sys.exit("soratobi-render failed (%d): %s" % (p.returncode, err))
     encoder, stages = None, ""
@@ -60,7 +77,7 @@ def rendered(cmd, env):
             encoder = json.loads(line[len(TIMES + "encoder: "):])
         elif line.startswith(TIMES):
             stages = line[len(TIMES):]
-    return wall, usage.ru_maxrss, encoder, stages
+    return wall, peak[0], encoder, stages
 
 
 def option(args, name):
@@ -141,10 +158,10 @@ def main():
         print("%-24s %15.1fx %12.1fx %8.0f %% %7d MB" % (name, render, plain,
                                                         (plain / render - 1) * 100, rss // 1024))
     print("(seconds of video per second of wall time, a %d-second trip; load average %s while "
-          "rendering; peak RSS of the renderer and the encoders it ran)"
+          "rendering; peak RSS of the renderer's own process)"
           % (a.seconds, ", ".join("%.1f" % l for l in loads)))
     for name, _, _, _, stages, codec, unique in rows:
-        print("  %s (%s, %s frames differ from the one before): %s" % (name, codec, unique,
+        print("  %s (%s; %s frames differ from the one before): %s" % (name, codec, unique,
                                                                        stages))
     return 0
 
