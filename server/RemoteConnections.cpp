@@ -118,7 +118,13 @@ RemoteConnections::RemoteConnections(Outlet outlet, QObject *parent)
   });
 }
 
-RemoteConnections::~RemoteConnections() { close(QStringLiteral("quit")); }
+RemoteConnections::~RemoteConnections() {
+  close(QStringLiteral("quit"));
+  // The encoding runs this module's code on Qt's threads: it ends before
+  // the module can be let go.
+  for (auto *watcher : findChildren<QFutureWatcher<QByteArray> *>())
+    watcher->waitForFinished();
+}
 
 Expected<RemoteConnections::Listening, QString>
 RemoteConnections::listen(const RemoteServer::Setup &setup, const RemoteState &state,
