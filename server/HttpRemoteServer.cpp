@@ -80,6 +80,10 @@ void HttpRemoteServer::setIdleMs(int ms) {
   onServerThread([this, ms] { connections_->setIdleMs(ms); });
 }
 
+void HttpRemoteServer::setQueueBounds(qint64 queued, qint64 held) {
+  onServerThread([this, queued, held] { connections_->setQueueBounds(queued, held); });
+}
+
 QString HttpRemoteServer::boardUrl() const {
   if (!listening())
     return {};

@@ -52,6 +52,9 @@ public:
   // How long a silent connection is kept (RemoteConnections::IdleMs), from
   // the next start on.
   void setIdleMs(int ms);
+  // Other bounds on what may wait for a viewer than MaxQueuedBytes and
+  // MaxHeldBytes.
+  void setQueueBounds(qint64 queued, qint64 held);
   // How slow viewers were dealt with since the server was made.
   Traffic traffic() const { return connections_->traffic(); }
 

@@ -424,7 +424,7 @@ bool RemoteConnections::weigh(Client &client) {
   qint64 most = mostQueued_.load();
   while (queued > most && !mostQueued_.compare_exchange_weak(most, queued)) {
   }
-  if (queued <= MaxHeldBytes)
+  if (queued <= maxHeld_)
     return true;
   // Not reading at all: what waits for it is let go with the connection,
   // once the loop over the clients that may be running is done.
@@ -601,7 +601,7 @@ void RemoteConnections::offerFrame(Client &client) {
     return;
   }
   // A slow viewer skips frames: it gets the newest once it has caught up.
-  if (client.socket->bytesToWrite() > MaxQueuedBytes) {
+  if (client.socket->bytesToWrite() > maxQueued_) {
     if (client.skippedSerial != stream->serial) {
       client.skippedSerial = stream->serial;
       ++framesSkipped_;

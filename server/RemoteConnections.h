@@ -88,6 +88,11 @@ public:
   // On the connections' thread.
   // How long a silent connection is kept, from the next listen() on.
   void setIdleMs(int ms) { idleMs_ = ms; }
+  // Other bounds than MaxQueuedBytes and MaxHeldBytes.
+  void setQueueBounds(qint64 queued, qint64 held) {
+    maxQueued_ = queued;
+    maxHeld_ = held;
+  }
   Expected<Listening, QString> listen(const RemoteServer::Setup &setup, const RemoteState &state,
                                       QSize boardSize);
   // Tells every browser why (a "closed" message) and stops listening.
@@ -175,6 +180,8 @@ private:
   RemoteState lastState_;
   QSize boardSize_;
   int idleMs_ = IdleMs;
+  qint64 maxQueued_ = MaxQueuedBytes;
+  qint64 maxHeld_ = MaxHeldBytes;
   QTimer *ping_ = nullptr;
   std::atomic<int> viewers_{0};
   std::atomic<int> panels_{0};

@@ -183,6 +183,21 @@ private:
   bool upgraded_ = false;
 };
 
+// Step number step of a walk between stops 1 and 2 from panel, and wait
+// until reader has both the new state and a new frame.
+bool stepSeenBy(Browser &panel, Browser &reader, int step) {
+  const qsizetype framesBefore = reader.frames.size();
+  const int stop = step % 2 == 0 ? 2 : 1;
+  panel.send(stop == 2 ? R"({"type":"press","action":"step-forward"})"
+                       : R"({"type":"press","action":"step-back"})");
+  return QTest::qWaitFor(
+      [&] {
+        return reader.lastState().value(QStringLiteral("stop")).toInt() == stop &&
+               reader.frames.size() > framesBefore;
+      },
+      Timeout);
+}
+
 } // namespace
 
 class tst_RemoteServer : public QObject {
@@ -200,6 +215,7 @@ private slots:
   void viewersSeeTheBoardAsItIs();
   void twentyViewersSeeAChange();
   void aStalledViewerSlowsNoOne();
+  void aViewerThatStopsReadingIsLetGo();
   void aViewerThatAnswersStaysPastTheIdleTime();
   void aPortInUseIsTold();
   void browsersAreToldTheEnd();
@@ -454,16 +470,7 @@ void tst_RemoteServer::aStalledViewerSlowsNoOne() {
   const auto mayWait = [&] { return HttpRemoteServer::MaxQueuedBytes + largestFrame + 64 * 1024; };
   while (rig.server().traffic().framesSkipped < 5 &&
          rig.server().traffic().mostQueuedBytes <= mayWait() && steps < 1000) {
-    const qsizetype framesBefore = reader->frames.size();
-    const int stop = steps % 2 == 0 ? 2 : 1;
-    panel->send(stop == 2 ? R"({"type":"press","action":"step-forward"})"
-                          : R"({"type":"press","action":"step-back"})");
-    QVERIFY2(QTest::qWaitFor(
-                 [&] {
-                   return reader->lastState().value(QStringLiteral("stop")).toInt() == stop &&
-                          reader->frames.size() > framesBefore;
-                 },
-                 Timeout),
+    QVERIFY2(stepSeenBy(*panel, *reader, steps),
              qPrintable(QStringLiteral("change %1").arg(steps)));
     largestFrame = std::max(largestFrame, reader->frames.last().size());
     ++steps;
@@ -483,6 +490,43 @@ void tst_RemoteServer::aStalledViewerSlowsNoOne() {
   QTRY_COMPARE_WITH_TIMEOUT(reader->lastFrame(), now.convertToFormat(reader->lastFrame().format()),
                             Timeout);
   qInfo("%d changes; at most %lld bytes waited", steps, traffic.mostQueuedBytes);
+}
+
+void tst_RemoteServer::aViewerThatStopsReadingIsLetGo() {
+  Rig rig;
+  QVERIFY(rig.start());
+  // Small bounds, so that the state alone soon fills what may wait; a
+  // frame (some 16 KiB) takes the queue past the first, never past both.
+  constexpr qint64 Queued = 256 * 1024;
+  constexpr qint64 Held = Queued + 32 * 1024;
+  rig.server().setQueueBounds(Queued, Held);
+  auto panel = rig.open(rig.panelQuery());
+  QVERIFY(opened(*panel));
+  rig.resetFrom(*panel);
+  QTRY_COMPARE_WITH_TIMEOUT(panel->of(QStringLiteral("pressed")).size(), 1, Timeout);
+  const QByteArray query = "role=board&fps=60";
+  RawViewer stalled(rig.server().port(), query, 4096);
+  QVERIFY(stalled.upgraded());
+  auto reader = rig.open(QString::fromLatin1(query));
+  QTRY_VERIFY_WITH_TIMEOUT(!reader->frames.isEmpty(), Timeout);
+  int steps = 0;
+  while (rig.server().traffic().viewersDropped == 0 && steps < 1000) {
+    QVERIFY2(stepSeenBy(*panel, *reader, steps),
+             qPrintable(QStringLiteral("change %1").arg(steps)));
+    ++steps;
+  }
+  const HttpRemoteServer::Traffic traffic = rig.server().traffic();
+  qInfo("%d changes; %lld frames skipped", steps, traffic.framesSkipped);
+  QCOMPARE(traffic.viewersDropped, 1);
+  QVERIFY(traffic.framesSkipped > 0);
+  // Past the bound by one message at most.
+  QVERIFY2(traffic.mostQueuedBytes > Held && traffic.mostQueuedBytes <= Held + 16 * 1024,
+           qPrintable(QString::number(traffic.mostQueuedBytes)));
+  QTRY_COMPARE_WITH_TIMEOUT(rig.server().counts().viewers, 1, Timeout);
+  QVERIFY(QTest::qWaitFor([&] { return stalled.drainedToTheEnd(); }, Timeout));
+  // The reader is served on.
+  QVERIFY(stepSeenBy(*panel, *reader, steps));
+  QVERIFY(!reader->closed);
 }
 
 void tst_RemoteServer::aViewerThatAnswersStaysPastTheIdleTime() {
