@@ -7,6 +7,7 @@
 #include "app/Simulator.h"
 #include "lcd/LcdBoardModel.h"
 #include "lcd/LcdBoardWidget.h"
+#include "lcd/LcdScene.h"
 #include "panel/ControlPanel.h"
 #include "sound/OfflineSoundPlayer.h"
 #include "sound/SpeechEngine.h"
@@ -47,6 +48,8 @@ private slots:
   void framesOfTheSizeAsked_data();
   void framesOfTheSizeAsked();
   void frameIsTheLiveBoard();
+  void theScriptsOptionsOnTheBoard_data();
+  void theScriptsOptionsOnTheBoard();
 };
 
 void TstLcdRender::framesOfTheSizeAsked_data() {
@@ -114,6 +117,59 @@ void TstLcdRender::frameIsTheLiveBoard() {
   const QImage frame = sink.frames.at(23);
   QCOMPARE(TripRenderer::paintLcdFrame(live.lcd().window(), QSize(1280, 720)), frame);
   QVERIFY(frame != sink.frames.at(19)); // Japanese, 2 s earlier
+}
+
+void TstLcdRender::theScriptsOptionsOnTheBoard_data() {
+  QTest::addColumn<QByteArray>("lcd");
+  QTest::addColumn<bool>("child");
+  QTest::addColumn<QString>("notice");
+  QTest::addColumn<qint64>("languageMs");
+  QTest::addColumn<qint64>("pageMs");
+  QTest::newRow("none: the board's defaults")
+      << QByteArray() << true << QString() << qint64(5000) << qint64(5000);
+  QTest::newRow("no child fares, a notice")
+      << QByteArray(R"(, "lcd": {"childFares": false, "notice": "本日は臨時ダイヤです",
+                     "languageSeconds": 8, "pageSeconds": 3})")
+      << false << QStringLiteral("本日は臨時ダイヤです") << qint64(8000) << qint64(3000);
+  QTest::newRow("child fares and a notice")
+      << QByteArray(R"(, "lcd": {"notice": "お忘れ物にご注意ください", "languageSeconds": 30})")
+      << true << QStringLiteral("お忘れ物にご注意ください") << qint64(30000) << qint64(5000);
+}
+
+// The LCD board of the video takes the script's options: the frames show
+// the child fares' column or not and the notice, as the board's own layout
+// places them.
+void TstLcdRender::theScriptsOptionsOnTheBoard() {
+  QFETCH(QByteArray, lcd);
+  QFETCH(bool, child);
+  QFETCH(QString, notice);
+  QFETCH(qint64, languageMs);
+  QFETCH(qint64, pageMs);
+  const QSize size(1280, 720);
+  MemoryFrameSink sink;
+  auto r = rendered(R"({"route": "3", "fps": 2, "board": "lcd")" + lcd + R"(,
+    "actions": [{"at": 0, "do": "reset"}, {"at": 4.5, "do": "end"}]})",
+                    sink);
+  const LcdBoardWidget &board = r->simulator().lcd().window();
+  const LcdBoardModel &model = r->simulator().lcd().model();
+  QCOMPARE(model.childColumnShown(), child);
+  QCOMPARE(model.notice(), notice);
+  QCOMPARE(model.rotation().dwellMs(), languageMs);
+  QCOMPARE(model.pageDwellMs(), pageMs);
+  // The last frame (4 s: the first stop, nothing moving since) is the
+  // board as it stands at the end.
+  QCOMPARE(sink.frames.back(), TripRenderer::paintLcdFrame(board, size));
+  const LcdScene scene = LcdScene::of(model, QSizeF(size), board.fonts());
+  QCOMPARE(scene.layout.columns, LcdLayout::of(QSizeF(size), child).columns);
+  QVERIFY(!scene.find(LcdItem::Part::AdultFare).isEmpty());
+  QCOMPARE(scene.find(LcdItem::Part::ChildFare).isEmpty(), !child);
+  QCOMPARE(scene.texts(LcdItem::Part::Notice),
+           notice.isEmpty() ? QStringList() : QStringList{notice});
+  // Every fare where the layout puts it: in columns of a width with or
+  // without the child fares.
+  const QList<LcdItem> fares = scene.find(LcdItem::Part::AdultFare);
+  for (qsizetype i = 0; i < fares.size(); ++i)
+    QVERIFY(scene.layout.cellAt(int(i)).contains(fares.at(i).rect.center()));
 }
 
 QTEST_MAIN(TstLcdRender)
