@@ -50,6 +50,7 @@ private slots:
   void frameIsTheLiveBoard();
   void theScriptsOptionsOnTheBoard_data();
   void theScriptsOptionsOnTheBoard();
+  void theSampleRoutePastFortyTicketsTurnsPages();
 };
 
 void TstLcdRender::framesOfTheSizeAsked_data() {
@@ -170,6 +171,46 @@ void TstLcdRender::theScriptsOptionsOnTheBoard() {
   const QList<LcdItem> fares = scene.find(LcdItem::Part::AdultFare);
   for (qsizetype i = 0; i < fares.size(); ++i)
     QVERIFY(scene.layout.cellAt(int(i)).contains(fares.at(i).rect.center()));
+}
+
+// The sample route 52 has ticket numbers up to 64, more than a 1280 x 720
+// board shows at once: past its 42nd stop the fare table turns over in
+// pages, every five seconds.
+void TstLcdRender::theSampleRoutePastFortyTicketsTurnsPages() {
+  QByteArray actions = R"({"at": 0, "do": "reset"})";
+  constexpr int Steps = 45;
+  for (int i = 0; i < Steps; ++i)
+    actions += ", {\"at\": " + QByteArray::number(4 + i) + R"(, "do": "step-forward"})";
+  const int lastStep = 4 + Steps - 1;
+  actions += ", {\"at\": " + QByteArray::number(lastStep + 12) + R"(, "do": "end"})";
+  MemoryFrameSink sink;
+  // Each language stands 30 s: only the pages turn meanwhile.
+  auto r = rendered(R"({"route": "52", "fps": 1, "board": "lcd", "lcd": {"languageSeconds": 30},
+                       "actions": [)" +
+                        actions + "]}",
+                    sink);
+  const LcdBoardModel &model = r->simulator().lcd().model();
+  QCOMPARE(r->warnings(), QStringList()); // every step at its time
+  QCOMPARE(r->simulator().route().currentStop, Steps);
+  QCOMPARE(model.names().japanese, QStringLiteral("北の森温泉"));
+  const QList<LcdFare> fares = model.fares();
+  QCOMPARE(fares.size(), Steps + 1);
+  QCOMPARE(fares.first().ticket, 1);
+  QCOMPARE(fares.first().adult, std::optional(170 + 20 * Steps));
+  // Ticket numbers above 40 from the side file, their child fares by the rule.
+  QCOMPARE(fares.at(40).ticket, 41);
+  QCOMPARE(fares.at(40).adult, std::optional(270));
+  QCOMPARE(fares.at(40).child, std::optional(140));
+  QCOMPARE(fares.last().ticket, Steps + 1);
+  const LcdScene scene = LcdScene::of(model, QSizeF(LcdBoardWidget::DefaultSize),
+                                      r->simulator().lcd().window().fonts());
+  QCOMPARE(scene.layout.perPage(), 42);
+  QCOMPARE(scene.pages, 2);
+  QCOMPARE(scene.texts(LcdItem::Part::PageMark), QStringList{FarePaging::mark(scene.page, 2)});
+  // The table turns from one page to the other and back every five seconds.
+  const size_t shown = size_t(lastStep + 1);
+  QVERIFY(sink.frames.at(shown) != sink.frames.at(shown + 5));
+  QCOMPARE(sink.frames.at(shown), sink.frames.at(shown + 10));
 }
 
 QTEST_MAIN(TstLcdRender)
