@@ -1,6 +1,8 @@
 // soratobi-render as the user runs it: exit codes and messages of scripts
 // and command lines it refuses, the PNG frames with their sound track, and
 // the MP4 as ffprobe reads it (skipped without FFmpeg).
+#include "sound/OpenJTalkVoice.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -502,6 +504,8 @@ private slots:
   // readings of the names; a render that burns them in leaves none there
   // from the earlier one.
   void framesWithSubtitles() {
+    if (!soratobi::OpenJTalkVoice().installed())
+      QSKIP("open_jtalk, naist-jdic and the m001 voice are not installed");
     QTemporaryDir dir;
     QVERIFY(write(dir.filePath(QStringLiteral("trip.json")),
                   R"({"route": "120", "fps": 5, "actions": [{"at": 0, "do": "reset"},
@@ -512,8 +516,7 @@ private slots:
     const QDir out(dir.filePath(QStringLiteral("out")));
     QVERIFY(out.exists(QStringLiteral("trip.wav")));
     QFile srt(out.filePath(QStringLiteral("trip.srt")));
-    if (!srt.open(QIODevice::ReadOnly))
-      QSKIP("no Open JTalk voice: nothing is spoken");
+    QVERIFY(srt.open(QIODevice::ReadOnly));
     const QString subRip = QString::fromUtf8(srt.readAll());
     QVERIFY2(subRip.startsWith(QStringLiteral("1\n00:00:")), qPrintable(subRip));
     QVERIFY2(subRip.contains(QStringLiteral("次は、ＪＲ駅北口（じぇいあーるえききたぐち）です。")),
