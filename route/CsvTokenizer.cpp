@@ -107,12 +107,6 @@ Expected<bool, CsvFault> CsvTokenizer::fail(CsvFault::Kind kind, int line, int c
 Expected<bool, CsvFault> CsvTokenizer::next(CsvRecord &record) {
   if (fault_)
     return Unexpected{*fault_};
-  if (!started_) {
-    started_ = true;
-    if (rules_.skipByteOrderMark && peek(2) >= 0 &&
-        QByteArrayView(buffer_).sliced(pos_).startsWith("\xEF\xBB\xBF"))
-      pos_ += 3;
-  }
   using Kind = CsvFault::Kind;
   const CsvRules::LoneCr loneCr = rules_.loneCr;
   // The length of the line end at the next byte (LF, CR LF, or a CR that
@@ -193,6 +187,10 @@ Expected<bool, CsvFault> CsvTokenizer::next(CsvRecord &record) {
   };
 
   for (;;) {
+    // Byte order marks at the start of a line: in front of the file, or
+    // where files were joined.
+    while (peek(2) == 0xBF && buffer_[pos_] == '\xEF' && buffer_[pos_ + 1] == '\xBB')
+      pos_ += 3;
     record.count = 0;
     recordBytes = 0;
     record.line = line_;

@@ -16,7 +16,9 @@ namespace soratobi {
 // RFC 4180: fields separated by commas, a field in double quotes may hold
 // commas and doubled quotes, a quote anywhere else is an ordinary character,
 // and text after a closing quote belongs to the field. A record ends at an
-// LF or a CR LF; what else the readers of the program differ in is here.
+// LF or a CR LF. A byte order mark at the start of a line is skipped (in
+// front of the file, or where files were joined); one anywhere else is
+// kept. What else the readers of the program differ in is here.
 struct CsvRules {
   // What a CR that is not followed by an LF is.
   enum class LoneCr {
@@ -35,8 +37,6 @@ struct CsvRules {
   // quote left open.
   bool quotedLineBreaks = true;
   LoneCr loneCr = LoneCr::EndsLine;
-  // A byte order mark in front of the file is skipped.
-  bool skipByteOrderMark = true;
   // Bytes that are not UTF-8 are a fault where they stand; else the fields
   // hold them as they are (CsvUtf8::firstInvalid finds them).
   bool checkUtf8 = true;
@@ -53,6 +53,8 @@ struct CsvField {
   int column = 0;
   bool quoted = false;
 
+  // The text; a byte order mark at its start is dropped, as
+  // QString::fromUtf8() drops it.
   QString string() const { return QString::fromUtf8(text); }
 };
 
@@ -133,7 +135,6 @@ private:
   qsizetype pos_ = 0;
   bool atEnd_ = false;
   bool sourceFailed_ = false;
-  bool started_ = false;
   int line_ = 1;
   int column_ = 1;
   std::optional<CsvFault> fault_;

@@ -9,7 +9,7 @@ namespace {
 
 // The rules of a case, as words: comments, blanks (a quote may follow
 // blanks), single-line (no line breaks in quotes), cr-text, cr-dropped,
-// keep-bom, no-utf8, max=N.
+// no-utf8, max=N.
 CsvRules rulesOf(const QString &words) {
   CsvRules rules;
   for (const QString &w : words.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
@@ -23,8 +23,6 @@ CsvRules rulesOf(const QString &words) {
       rules.loneCr = CsvRules::LoneCr::Text;
     else if (w == QLatin1String("cr-dropped"))
       rules.loneCr = CsvRules::LoneCr::Dropped;
-    else if (w == QLatin1String("keep-bom"))
-      rules.skipByteOrderMark = false;
     else if (w == QLatin1String("no-utf8"))
       rules.checkUtf8 = false;
     else if (w.startsWith(QLatin1String("max=")))
@@ -127,14 +125,12 @@ void tst_CsvTokenizer::records_data() {
                                                          "a,b")
                                            << ""
                                            << "a@1:1 | b@1:3 ▸4";
-  QTest::newRow("byte order mark kept") << QByteArray("\xEF\xBB\xBF"
-                                                      "a,b")
-                                        << "keep-bom"
-                                        << "<BOM>a@1:1 | b@1:4 ▸5";
-  QTest::newRow("a second byte order mark is text") << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF"
-                                                                  "a")
-                                                    << ""
-                                                    << "<BOM>a@1:1 ▸3";
+  QTest::newRow("byte order marks at line starts skipped, others kept")
+      << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF"
+                    "a\n\xEF\xBB\xBF#c\nb,\xEF\xBB\xBF"
+                    "c\xEF\xBB\xBF")
+      << "comments"
+      << "a@1:1 ▸2 ; b@3:1 | <BOM>c<BOM>@3:3 ▸6";
   QTest::newRow("comments skipped whole") << QByteArray("#x,\"y\n a\r\n#z") << "comments"
                                           << " a@2:1 ▸3";
   QTest::newRow("no comments: a quote in one opens a field") << QByteArray("#x,\"y\n a\n#z") << ""

@@ -213,7 +213,7 @@ void tst_CsvReaders::sameFileEachReader_data() {
       << "上\\n下|s1 (line 2); 森|x (line 4)";
   QTest::newRow("fault after a quoted lone CR")
       << QByteArray("%H\r\"上\r下\",%1\r森,x\r")
-      << "line 3: 整理券番号が 16 ビットの整数ではありません: x"
+      << "line 4: 整理券番号が 16 ビットの整数ではありません: x"
       << "1 行 2 列: 知らない列「entry\"上下\"」です (entry, name, 言語, fare41 … fare150, child1 "
          "… child150 のいずれか)"
       << "readings.csv 1行目 1列: 1 行目は見出し \"written,reading\" または "
@@ -292,7 +292,7 @@ void tst_CsvReaders::sameFileEachReader_data() {
          "などで保存されたファイルは UTF-8 にしてください）";
   QTest::newRow("not UTF-8 after a lone CR")
       << QByteArray("%H\r駅,%1\r\xFF,%2\r")
-      << "line 1: UTF-8 ではありません: 表を CSV UTF-8 で保存してください"
+      << "line 3: UTF-8 ではありません: 表を CSV UTF-8 で保存してください"
       << "1 行 3 列: UTF-8 ではありません: 表を CSV UTF-8 で保存してください"
       << "readings.csv 1行目 22列: UTF-8 として読めない文字があります"
       << "stops.txt 3行目 stop_name列: UTF-8 として読めない文字があります（Shift_JIS "
