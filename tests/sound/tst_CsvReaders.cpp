@@ -163,7 +163,7 @@ void tst_CsvReaders::sameFileEachReader_data() {
       << "駅|s1 (line 2)";
   QTest::newRow("byte order mark at the start of a later line")
       << QByteArray("%H\n\xEF\xBB\xBF駅,%1\n") << "駅|1"
-      << "<BOM>駅|1"
+      << "駅|1"
       << "駅|イチ"
       << "駅|s1 (line 2)";
   QTest::newRow("blank lines") << QByteArray("%H\n\n駅,%1\n\r\n   \n森,%2\n\n")
@@ -171,12 +171,10 @@ void tst_CsvReaders::sameFileEachReader_data() {
                                << "駅|1; 森|2"
                                << "駅|イチ; 森|ニ"
                                << "駅|s1 (line 3); 森|s2 (line 6)";
-  QTest::newRow("blank line before the header")
-      << QByteArray("\n%H\n駅,%1\n") << "駅|1"
-      << "1 行 1 列: 知らない列「」です (entry, name, 言語, fare41 … fare150, child1 … child150 "
-         "のいずれか)"
-      << "駅|イチ"
-      << "駅|s1 (line 3)";
+  QTest::newRow("blank line before the header") << QByteArray("\n%H\n駅,%1\n") << "駅|1"
+                                                << "駅|1"
+                                                << "駅|イチ"
+                                                << "駅|s1 (line 3)";
   QTest::newRow("comments") << QByteArray("# note\n%H\n駅,%1\n# \"open, quote\n森,%2\n")
                             << "駅|1; 森|2"
                             << "駅|1; 森|2"
