@@ -338,7 +338,7 @@ void tst_CsvReaders::sameFileEachReader_data() {
       << QByteArray("%H\n\xEF\xBF\xBD\xFF,%1\n")
       << "line 2: UTF-8 ではありません: 表を CSV UTF-8 で保存してください"
       << "2 行 1 列: UTF-8 ではありません: 表を CSV UTF-8 で保存してください"
-      << "readings.csv 2行目 1列: UTF-8 として読めない文字があります"
+      << "readings.csv 2行目 2列: UTF-8 として読めない文字があります"
       << "stops.txt 2行目 stop_name列: UTF-8 として読めない文字があります（Shift_JIS "
          "などで保存されたファイルは UTF-8 にしてください）";
   QTest::newRow("character beyond the BMP")
