@@ -138,6 +138,8 @@ Expected<bool, CsvFault> CsvTokenizer::next(CsvRecord &record) {
   const auto appendRun = [&](QByteArray &text, bool inQuotes,
                              int field) -> std::optional<Expected<bool, CsvFault>> {
     for (;;) {
+      if (rules_.maxRecordBytes > 0 && recordBytes > rules_.maxRecordBytes)
+        return fail(Kind::RecordTooLong, record.line, 0, field);
       if (pos_ >= buffer_.size() && !fill(1))
         return std::nullopt;
       const auto *b = reinterpret_cast<const unsigned char *>(buffer_.constData());
@@ -164,11 +166,8 @@ Expected<bool, CsvFault> CsvTokenizer::next(CsvRecord &record) {
           needMore = true; // the sequence goes on in the next piece
           break;
         }
-        if (length == 0 || end + length > size || !wellFormed(b + end, length)) {
-          text.append(buffer_.constData() + pos_, end - pos_);
-          pos_ = end;
+        if (length == 0 || end + length > size || !wellFormed(b + end, length))
           return fail(Kind::NotUtf8, line_, column, field);
-        }
         column += length == 4 ? 2 : 1;
         end += length;
       }
@@ -237,6 +236,7 @@ Expected<bool, CsvFault> CsvTokenizer::next(CsvRecord &record) {
       if (rules_.quoteAfterBlanks) {
         while ((c = peek()) == ' ' || c == '\t') {
           field.text += char(c);
+          ++recordBytes;
           ++pos_;
           ++column_;
         }
@@ -263,6 +263,7 @@ Expected<bool, CsvFault> CsvTokenizer::next(CsvRecord &record) {
             if (peek() != '"')
               break;
             field.text += '"';
+            ++recordBytes;
             ++pos_;
             ++column_;
             continue;
@@ -305,6 +306,7 @@ Expected<bool, CsvFault> CsvTokenizer::next(CsvRecord &record) {
       }
       ++record.count;
       if (c == ',') {
+        ++recordBytes; // so that a line of commas has its limit too
         ++pos_;
         ++column_;
         continue;

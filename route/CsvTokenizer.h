@@ -16,14 +16,14 @@ namespace soratobi {
 // RFC 4180: fields separated by commas, a field in double quotes may hold
 // commas and doubled quotes, a quote anywhere else is an ordinary character,
 // and text after a closing quote belongs to the field. A record ends at an
-// LF or a CR LF. A byte order mark at the start of a line is skipped (in
+// LF or a CR LF. A byte order mark at the start of a record is skipped (in
 // front of the file, or where files were joined); one anywhere else is
 // kept. What else the readers of the program differ in is here.
 struct CsvRules {
   // What a CR that is not followed by an LF is.
   enum class LoneCr {
     EndsLine, // a line end of its own (old Mac files)
-    Text,     // an ordinary character (also at the very end of the file: dropped)
+    Text,     // an ordinary character; at the very end of the file a line end
     Dropped,  // nothing, outside quotes; inside quotes it stays in the field
   };
 
@@ -40,7 +40,8 @@ struct CsvRules {
   // Bytes that are not UTF-8 are a fault where they stand; else the fields
   // hold them as they are (CsvUtf8::firstInvalid finds them).
   bool checkUtf8 = true;
-  // A record with more bytes in its fields than this is a fault; 0: no limit.
+  // A record of more bytes than this (its quotes and line end not counted)
+  // is a fault, found before more of it is kept; 0: no limit.
   qint64 maxRecordBytes = 0;
 };
 

@@ -171,7 +171,11 @@ void tst_CsvTokenizer::records_data() {
                                            << "not UTF-8 at 1:2 field 1";
   QTest::newRow("sequence cut by a comma") << QByteArray("\xE9\xA7,") << ""
                                            << "not UTF-8 at 1:1 field 1";
-  QTest::newRow("record too long") << QByteArray("ab,cd\n\"abc\nd\",e") << "max=4"
+  QTest::newRow("too long in doubled quotes") << QByteArray("\"\"\"\"\"\"\"\"\"\"\"") << "max=4"
+                                              << "too long at 1:0 field 1";
+  QTest::newRow("too long in commas") << QByteArray("a\n,,,,,,") << "max=4"
+                                      << "too long at 2:0 field 6";
+  QTest::newRow("record too long") << QByteArray("ab,cd\n\"abc\ndef\",e") << "max=5"
                                    << "too long at 2:0 field 1";
 }
 
