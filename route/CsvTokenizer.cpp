@@ -146,11 +146,18 @@ Expected<bool, CsvFault> CsvTokenizer::next(CsvRecord &record) {
       const qsizetype size = buffer_.size();
       qsizetype end = pos_;
       int column = column_;
-      bool needMore = false;
+      bool needMore = false, tooLong = false;
       while (end < size) {
         const unsigned c = b[end];
         if (c == '\n' || c == '\r' || c == (inQuotes ? '"' : ','))
           break;
+        const int length = c < 0x80 || !rules_.checkUtf8 ? 1 : sequenceLength(c);
+        // The limit before the character, whatever piece it comes in.
+        if (rules_.maxRecordBytes > 0 &&
+            recordBytes + (end - pos_) + std::max(length, 1) > rules_.maxRecordBytes) {
+          tooLong = true;
+          break;
+        }
         if (c < 0x80) {
           ++column;
           ++end;
@@ -161,7 +168,6 @@ Expected<bool, CsvFault> CsvTokenizer::next(CsvRecord &record) {
           ++end;
           continue;
         }
-        const int length = sequenceLength(c);
         if (length > 0 && end + length > size && !atEnd_) {
           needMore = true; // the sequence goes on in the next piece
           break;
@@ -175,7 +181,7 @@ Expected<bool, CsvFault> CsvTokenizer::next(CsvRecord &record) {
       recordBytes += end - pos_;
       pos_ = end;
       column_ = column;
-      if (rules_.maxRecordBytes > 0 && recordBytes > rules_.maxRecordBytes)
+      if (tooLong)
         return fail(Kind::RecordTooLong, record.line, 0, field);
       if (needMore)
         fill(4);

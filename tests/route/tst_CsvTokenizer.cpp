@@ -175,6 +175,8 @@ void tst_CsvTokenizer::records_data() {
                                               << "too long at 1:0 field 1";
   QTest::newRow("too long in commas") << QByteArray("a\n,,,,,,") << "max=4"
                                       << "too long at 2:0 field 6";
+  QTest::newRow("too long before a byte that is not UTF-8") << QByteArray("aaaaa\xFF") << "max=4"
+                                                            << "too long at 1:0 field 1";
   QTest::newRow("record too long") << QByteArray("ab,cd\n\"abc\ndef\",e") << "max=5"
                                    << "too long at 2:0 field 1";
 }
