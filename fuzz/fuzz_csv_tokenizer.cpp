@@ -21,19 +21,18 @@ struct Cut {
 Cut cut(CsvTokenizer &tokenizer) {
   Cut out;
   for (;;) {
-    CsvRecord record;
-    const Expected<bool, CsvFault> got = tokenizer.next(record);
+    const Expected<bool, CsvFault> got = tokenizer.next();
     if (!got) {
       out.fault = got.error();
       // The fault stays.
-      CsvRecord again;
-      const Expected<bool, CsvFault> after = tokenizer.next(again);
+      const Expected<bool, CsvFault> after = tokenizer.next();
       if (after || after.error() != got.error())
         __builtin_trap();
       return out;
     }
     if (!*got)
       return out;
+    CsvRecord record = tokenizer.record();
     record.fields.resize(size_t(record.size()));
     out.records.push_back(std::move(record));
   }

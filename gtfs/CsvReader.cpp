@@ -52,7 +52,7 @@ Expected<int, GtfsError> CsvReader::requireColumn(const QString &name) const {
 }
 
 Expected<bool, GtfsError> CsvReader::readRecord() {
-  const Expected<bool, CsvFault> got = tokenizer_.next(record_);
+  const Expected<bool, CsvFault> got = tokenizer_.next();
   if (got)
     return *got;
   const CsvFault &f = got.error();
@@ -89,20 +89,21 @@ Expected<void, GtfsError> CsvReader::checkField(const QByteArray &bytes, int fie
 
 Expected<void, GtfsError> CsvReader::start() {
   started_ = true;
+  const CsvRecord &record = tokenizer_.record();
   for (;;) {
     Expected<bool, GtfsError> got = readRecord();
     if (!got)
       return Unexpected{got.error()};
     if (!*got)
       return {};
-    for (qsizetype i = 0; i < record_.size(); ++i) {
-      Expected<void, GtfsError> ok = checkField(record_[i].text, record_[i].line, {});
+    for (qsizetype i = 0; i < record.size(); ++i) {
+      Expected<void, GtfsError> ok = checkField(record[i].text, record[i].line, {});
       if (!ok)
         return ok;
     }
     QStringList names;
-    for (qsizetype i = 0; i < record_.size(); ++i)
-      names << record_.string(i).trimmed();
+    for (qsizetype i = 0; i < record.size(); ++i)
+      names << record.string(i).trimmed();
     if (std::all_of(names.cbegin(), names.cend(), [](const QString &n) { return n.isEmpty(); }))
       continue;
     names_ = names;
@@ -130,14 +131,15 @@ Expected<bool, GtfsError> CsvReader::next() {
   }
   if (names_.isEmpty())
     return false;
+  const CsvRecord &record = tokenizer_.record();
   for (;;) {
     Expected<bool, GtfsError> got = readRecord();
     if (!got || !*got)
       return got;
-    const size_t n = size_t(record_.size());
+    const size_t n = size_t(record.size());
     for (size_t i = 0; i < n; ++i) {
       Expected<void, GtfsError> ok =
-          checkField(record_.fields[i].text, record_.fields[i].line,
+          checkField(record.fields[i].text, record.fields[i].line,
                      i < size_t(names_.size()) ? names_[qsizetype(i)] : QString());
       if (!ok)
         return Unexpected{ok.error()};
@@ -149,24 +151,24 @@ Expected<bool, GtfsError> CsvReader::next() {
       if (keep_[i] < 0)
         continue;
       QString &value = fields_[size_t(keep_[i])];
-      value = record_.string(qsizetype(i)).trimmed();
+      value = record.string(qsizetype(i)).trimmed();
       empty = empty && value.isEmpty();
     }
     // A record of empty values (a spreadsheet's leftover row) counts as a
     // blank line.
     if (empty &&
-        std::all_of(record_.fields.cbegin(), record_.fields.cbegin() + qsizetype(n), isEmptyValue))
+        std::all_of(record.fields.cbegin(), record.fields.cbegin() + qsizetype(n), isEmptyValue))
       continue;
     for (size_t i = keep_.size(); i < n; ++i) {
-      if (!isEmptyValue(record_.fields[i]))
+      if (!isEmptyValue(record.fields[i]))
         return Unexpected{
-            GtfsError::at(fileName_, record_.line, {},
+            GtfsError::at(fileName_, record.line, {},
                           GtfsText::tr("the header has %1 columns but this line has %2 values (the "
                                        "number of columns does not match the header)")
                               .arg(names_.size())
                               .arg(n))};
     }
-    rowLine_ = record_.line;
+    rowLine_ = record.line;
     return true;
   }
 }

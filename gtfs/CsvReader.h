@@ -81,7 +81,6 @@ private:
   QHash<QString, int> columns_;
   std::vector<QString> fields_;
   int rowLine_ = 0;
-  CsvRecord record_;
 };
 
 } // namespace soratobi

@@ -104,7 +104,8 @@ Expected<bool, CsvFault> CsvTokenizer::fail(CsvFault::Kind kind, int line, int c
   return Unexpected{*fault_};
 }
 
-Expected<bool, CsvFault> CsvTokenizer::next(CsvRecord &record) {
+Expected<bool, CsvFault> CsvTokenizer::next() {
+  CsvRecord &record = record_;
   if (fault_)
     return Unexpected{*fault_};
   using Kind = CsvFault::Kind;
@@ -331,14 +332,16 @@ Expected<std::vector<CsvRecord>, CsvFault> CsvTokenizer::split(QByteArray bytes,
   CsvTokenizer tokenizer(std::move(bytes), rules);
   std::vector<CsvRecord> records;
   for (;;) {
-    CsvRecord record;
-    const Expected<bool, CsvFault> got = tokenizer.next(record);
+    const Expected<bool, CsvFault> got = tokenizer.next();
     if (!got)
       return Unexpected{got.error()};
     if (!*got)
       return records;
-    record.fields.resize(size_t(record.count));
-    records.push_back(std::move(record));
+    const CsvRecord &record = tokenizer.record();
+    records.push_back(CsvRecord{{record.fields.cbegin(), record.fields.cbegin() + record.size()},
+                                record.size(),
+                                record.line,
+                                record.endColumn});
   }
 }
 

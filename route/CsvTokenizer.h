@@ -59,11 +59,12 @@ struct CsvField {
   QString string() const { return QString::fromUtf8(text); }
 };
 
-// One record. Its fields are the first size() of fields; the others stay
-// from records before, so that reading a file of many rows into one record
+// One record. Its fields are the first size() of fields; the tokenizer keeps
+// the others from records before, so that reading a file of many rows
 // allocates only for the first.
 struct CsvRecord {
   std::vector<CsvField> fields;
+  qsizetype count = 0;
   int line = 0;      // the line it begins on
   int endColumn = 0; // the column past its last character, on its last line
 
@@ -76,8 +77,6 @@ struct CsvRecord {
   bool isBlankLine() const {
     return count == 1 && !fields[0].quoted && fields[0].string().trimmed().isEmpty();
   }
-
-  qsizetype count = 0;
 };
 
 // What stops a file from being cut into records: where it is (the line and
@@ -117,10 +116,11 @@ public:
   CsvTokenizer(QByteArray bytes, CsvRules rules);
   CsvTokenizer(Source source, CsvRules rules);
 
-  // Reads the next record into record: true when there is one, false at the
-  // end of the file, or the fault that stops it (the same fault again on
-  // every later call).
-  Expected<bool, CsvFault> next(CsvRecord &record);
+  // Reads the next record: true when there is one (then record() is it),
+  // false at the end of the file, or the fault that stops it (the same fault
+  // again on every later call).
+  Expected<bool, CsvFault> next();
+  const CsvRecord &record() const { return record_; }
 
   // Every record of bytes (for files read whole), or the first fault.
   static Expected<std::vector<CsvRecord>, CsvFault> split(QByteArray bytes, CsvRules rules);
@@ -139,6 +139,7 @@ private:
   int line_ = 1;
   int column_ = 1;
   std::optional<CsvFault> fault_;
+  CsvRecord record_;
 };
 
 } // namespace soratobi

@@ -54,9 +54,9 @@ struct Record {
 Expected<std::vector<Record>, SideFileError> splitRecords(const QByteArray &utf8) {
   CsvTokenizer tokenizer(utf8, CsvRules{.comments = true, .loneCr = CsvRules::LoneCr::Dropped});
   std::vector<Record> records;
-  CsvRecord record;
+  const CsvRecord &record = tokenizer.record();
   for (;;) {
-    const Expected<bool, CsvFault> got = tokenizer.next(record);
+    const Expected<bool, CsvFault> got = tokenizer.next();
     if (!got) {
       const CsvFault &f = got.error();
       return Unexpected{SideFileError{

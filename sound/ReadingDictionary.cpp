@@ -83,13 +83,13 @@ Expected<ReadingDictionary, DictionaryError> ReadingDictionary::parse(const QByt
   // a CR is a line end only before an LF (or at the end of the file).
   CsvTokenizer tokenizer(data,
                          CsvRules{.quotedLineBreaks = false, .loneCr = CsvRules::LoneCr::Text});
-  CsvRecord record;
+  const CsvRecord &record = tokenizer.record();
   ReadingDictionary dictionary;
   QHash<QString, int> lineOf;
   bool haveHeader = false;
   bool haveAccent = false;
   for (;;) {
-    const Expected<bool, CsvFault> got = tokenizer.next(record);
+    const Expected<bool, CsvFault> got = tokenizer.next();
     if (!got) {
       const CsvFault &f = got.error();
       return fail(f.line, f.column,

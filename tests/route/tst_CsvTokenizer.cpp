@@ -53,9 +53,9 @@ QString faultText(const CsvFault &f) {
 // records joined by " ; ", or the fault.
 QString tokens(CsvTokenizer &tokenizer) {
   QStringList records;
-  CsvRecord record;
+  const CsvRecord &record = tokenizer.record();
   for (;;) {
-    const Expected<bool, CsvFault> got = tokenizer.next(record);
+    const Expected<bool, CsvFault> got = tokenizer.next();
     if (!got)
       return faultText(got.error());
     if (!*got)
@@ -203,10 +203,9 @@ void tst_CsvTokenizer::records() {
 
 void tst_CsvTokenizer::faultStays() {
   CsvTokenizer t(QByteArray("a\n\xFF\nb\n"), CsvRules{});
-  CsvRecord record;
-  QCOMPARE(t.next(record).value(), true);
+  QCOMPARE(t.next().value(), true);
   for (int i = 0; i < 2; ++i) {
-    const Expected<bool, CsvFault> got = t.next(record);
+    const Expected<bool, CsvFault> got = t.next();
     QVERIFY(!got);
     QCOMPARE(got.error(), (CsvFault{CsvFault::Kind::NotUtf8, 2, 1, 1}));
   }
@@ -226,10 +225,9 @@ void tst_CsvTokenizer::sourceThatFails() {
         return csv.size();
       },
       CsvRules{});
-  CsvRecord record;
-  QCOMPARE(t.next(record).value(), true);
-  QCOMPARE(record.string(1), QStringLiteral("b"));
-  const Expected<bool, CsvFault> got = t.next(record);
+  QCOMPARE(t.next().value(), true);
+  QCOMPARE(t.record().string(1), QStringLiteral("b"));
+  const Expected<bool, CsvFault> got = t.next();
   QVERIFY(!got);
   QCOMPARE(got.error().kind, CsvFault::Kind::SourceFailed);
 }
