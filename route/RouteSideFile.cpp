@@ -47,10 +47,10 @@ struct Record {
   std::vector<Field> fields;
 };
 
-// The records of the file but blank lines: comment lines, and a CR outside
-// quotes is no character at all. Bytes that are not UTF-8 are a fault of the cell they
-// fall in (column 0 in a comment); a quoted cell that never ends is a fault
-// of its opening line.
+// The records of the file but its blank lines, by its rules: comment lines,
+// and a CR outside quotes is no character at all. Bytes that are not UTF-8
+// are a fault of the cell they fall in (column 0 in a comment); a quoted
+// cell that never ends is a fault of its opening line.
 Expected<std::vector<Record>, SideFileError> splitRecords(const QByteArray &utf8) {
   CsvTokenizer tokenizer(utf8, CsvRules{.comments = true, .loneCr = CsvRules::LoneCr::Dropped});
   std::vector<Record> records;
