@@ -103,6 +103,13 @@ private slots:
   void sameFileEachReader();
 };
 
+// Each case: the file, then what the route CSV, the side file, the readings
+// dictionary and the feed table make of it. Where they differ, their rules
+// do: comments (route CSV and side file), a quote after blanks (feed), a
+// lone CR (a line end for the route CSV and the feed, text in the
+// dictionary, nothing in the side file), quoted line breaks (not in the
+// dictionary), cells past the header (refused by the side file and the
+// dictionary).
 void tst_CsvReaders::sameFileEachReader_data() {
   QTest::addColumn<QByteArray>("file");
   QTest::addColumn<QString>("routeCsv");
