@@ -70,6 +70,10 @@ public:
   // Opens the device, decodes the WAV files and has the MIDI files
   // rendered. The decoded WAV sounds of earlier calls are let go.
   void prepareSounds(const QStringList &paths) override;
+  // Opens the device now. The player may be made and opened on one thread
+  // and used from then on on another; a device that does not open is told
+  // to the handler set by then, if any.
+  void openOutput() override { openDevice(); }
 
   bool playSpeech(const QByteArray &wav, int volumePercent) override;
   // Keeps the decoded speech of the last few WAVs prepared.
