@@ -451,6 +451,11 @@ void tst_RemoteServer::twentyViewersSeeAChange() {
 void tst_RemoteServer::aStalledViewerSlowsNoOne() {
   Rig rig;
   QVERIFY(rig.start());
+  // A quarter of the frames' bound, so that a few changes fill it: each
+  // big frame is encoded at the slowest compression. Nobody is let go: the
+  // second bound stays far above.
+  constexpr qint64 Queued = HttpRemoteServer::MaxQueuedBytes / 4;
+  rig.server().setQueueBounds(Queued, HttpRemoteServer::MaxHeldBytes);
   auto panel = rig.open(rig.panelQuery());
   QVERIFY(opened(*panel));
   rig.resetFrom(*panel);
@@ -467,7 +472,7 @@ void tst_RemoteServer::aStalledViewerSlowsNoOne() {
   // (or more waits for it than may).
   int steps = 0;
   qsizetype largestFrame = reader->frames.last().size();
-  const auto mayWait = [&] { return HttpRemoteServer::MaxQueuedBytes + largestFrame + 64 * 1024; };
+  const auto mayWait = [&] { return Queued + largestFrame + 64 * 1024; };
   while (rig.server().traffic().framesSkipped < 5 &&
          rig.server().traffic().mostQueuedBytes <= mayWait() && steps < 1000) {
     QVERIFY2(stepSeenBy(*panel, *reader, steps),
@@ -481,7 +486,7 @@ void tst_RemoteServer::aStalledViewerSlowsNoOne() {
   // and a few state messages.
   QVERIFY2(traffic.mostQueuedBytes <= mayWait(),
            qPrintable(QString::number(traffic.mostQueuedBytes)));
-  QVERIFY(traffic.mostQueuedBytes > HttpRemoteServer::MaxQueuedBytes);
+  QVERIFY(traffic.mostQueuedBytes > Queued);
   QCOMPARE(traffic.viewersDropped, 0);
   QCOMPARE(rig.server().counts().viewers, 2);
   // The reader has the board as it is now.
