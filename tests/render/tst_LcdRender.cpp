@@ -208,7 +208,7 @@ void TstLcdRender::theSampleRoutePastFortyTicketsTurnsPages() {
   QCOMPARE(scene.pages, 2);
   QCOMPARE(scene.texts(LcdItem::Part::PageMark), QStringList{FarePaging::mark(scene.page, 2)});
   // The table turns from one page to the other and back every five seconds.
-  const size_t shown = size_t(lastStep + 1);
+  const size_t shown = size_t(lastStep) + 1;
   QVERIFY(sink.frames.at(shown) != sink.frames.at(shown + 5));
   QCOMPARE(sink.frames.at(shown), sink.frames.at(shown + 10));
 }
