@@ -9,6 +9,8 @@
 #include <QScreen>
 #include <QSettings>
 
+#include <algorithm>
+
 namespace soratobi {
 
 // ---------------------------------------------------------------- both boards
@@ -115,6 +117,25 @@ void LcdBoardHost::apply(const Options::Display &display) {
   model_->setChildColumnShown(display.childFares);
   model_->setNotice(display.notice);
   model_->setLanguageDwellMs(qint64(display.languageSeconds) * 1000);
+}
+
+TripScript::LcdOptions LcdBoardHost::scriptOptions() const {
+  using Lcd = TripScript::LcdOptions;
+  auto seconds = [](qint64 ms) { return int(std::clamp<qint64>(ms / 1000, 1, Lcd::MaxSeconds)); };
+  Lcd lcd;
+  lcd.childFares = model_->childColumnShown();
+  lcd.notice = model_->notice().left(Lcd::MaxNoticeLength);
+  lcd.languageSeconds = seconds(model_->rotation().dwellMs());
+  lcd.pageSeconds = seconds(model_->pageDwellMs());
+  return lcd;
+}
+
+void LcdBoardHost::applyScript(const TripScript::LcdOptions &lcd, Options::Display &display) {
+  display.childFares = lcd.childFares;
+  display.notice = lcd.notice;
+  display.languageSeconds = lcd.languageSeconds;
+  apply(display);
+  model_->setPageDwellMs(qint64(lcd.pageSeconds) * 1000);
 }
 
 void LcdBoardHost::remember(const Options::Display &display) {

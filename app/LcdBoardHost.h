@@ -2,6 +2,7 @@
 
 #include "options/Options.h"
 #include "trip/FareBoard.h"
+#include "trip/TripScript.h"
 
 #include <QObject>
 
@@ -87,6 +88,11 @@ public:
 
   // The LCD board's options into its model.
   void apply(const Options::Display &display);
+  // The options the board shows with, as a trip script keeps them.
+  TripScript::LcdOptions scriptOptions() const;
+  // A trip script's options into the model and into display (the
+  // program's options), so that both say the same.
+  void applyScript(const TripScript::LcdOptions &lcd, Options::Display &display);
   // Keeps display in the preferences.
   void remember(const Options::Display &display);
 

@@ -198,7 +198,14 @@ Simulator::Simulator(QString baseName, Services services)
       RemoteLink::Services{*board_, *panel_, *trip_, route_, *announcements_, messages_, *tap_});
   recording_ = std::make_unique<TripRecording>(
       TripRecording::Services{*board_, *panel_, clock_, messages_, pickers_, *trip_,
-                              [this] { return settingsFile().capturedBytes(); }});
+                              [this] { return settingsFile().capturedBytes(); },
+                              [this] {
+                                TripRecording::BoardShown shown;
+                                if (options_.display.model == Options::Display::Model::Lcd)
+                                  shown.board = TripScript::Board::Lcd;
+                                shown.lcd = lcd_->scriptOptions();
+                                return shown;
+                              }});
 }
 
 Simulator::Simulator(QString baseName) : Simulator(std::move(baseName), Services{}) {}

@@ -83,6 +83,9 @@ void TripRecording::start() {
     return;
   }
   settingsAtStart_ = std::get<QByteArray>(settings);
+  boardAtStart_.reset();
+  if (svc_.boardShown)
+    boardAtStart_ = svc_.boardShown();
   recorder_.start(svc_.clock);
   // The settings file does not keep the backlight: a trip that starts with
   // it on says so first.
@@ -102,6 +105,10 @@ bool TripRecording::finish() {
   settleReset();
   // The trip ends when the driver asked to stop, not when the file is named.
   TripScript script = recorder_.script();
+  if (boardAtStart_) {
+    script.board = boardAtStart_->board;
+    script.lcd = boardAtStart_->lcd;
+  }
   const QString chosen = svc_.pickers.chooseSaveFile(
       &svc_.board, {{QStringLiteral("操作の記録"), QStringLiteral("*.json")}}, defaultFolder(),
       QStringLiteral("操作の記録を保存"));

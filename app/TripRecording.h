@@ -25,14 +25,19 @@ class TripController;
 // panel is recorded. "記録を終了..." asks where to save and writes the trip
 // script NAME.json with the settings beside it as NAME.in4, which the
 // script names; played from those, the trip starts where the recording
-// did. A file of either name that is there is replaced only once the user
-// said so (the dialog asks for the one chosen, one question here for the
-// others). A save cancelled, refused or failed leaves the recording going
-// (a failure is told), so nothing is lost.
+// did, on the board model the driver saw with its options. A file of either name that is there is
+// replaced only once the user said so (the dialog asks for the one chosen, one question here for
+// the others). A save cancelled, refused or failed leaves the recording going (a failure is told),
+// so nothing is lost.
 class TripRecording {
 public:
   static inline const QString StartCaption = QStringLiteral("操作を記録");
   static inline const QString StopCaption = QStringLiteral("記録を終了...");
+
+  struct BoardShown {
+    TripScript::Board board = TripScript::Board::Led;
+    TripScript::LcdOptions lcd;
+  };
 
   struct Services {
     BoardWindow &board;
@@ -43,6 +48,9 @@ public:
     const TripController &trip;
     // The settings file's bytes as the settings stand now.
     std::function<std::variant<QByteArray, SettingsError>()> settings;
+    // The board the driver sees: its model and the LCD board's options,
+    // which the script keeps as they stood at the start of the recording.
+    std::function<BoardShown()> boardShown;
   };
 
   // Adds its part to the board's menu and listens to the panel's presses.
@@ -75,6 +83,8 @@ private:
   TripRecorder recorder_;
   // The settings at the start of the recording.
   QByteArray settingsAtStart_;
+  // The board at the start of the recording.
+  std::optional<BoardShown> boardAtStart_;
   // The routes loaded before the last Reset kept, while it is unsettled.
   std::optional<int> loadedBeforeReset_;
 };

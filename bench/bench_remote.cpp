@@ -163,6 +163,13 @@ void BM_UiCostPerFrame(benchmark::State &state) {
   thread.quit();
   thread.wait();
 }
-BENCHMARK(BM_UiCostPerFrame)->Arg(0)->Arg(20)->UseManualTime()->Unit(benchmark::kMillisecond);
+// A fixed count: each change waits for the viewers' next frame (30 fps), so
+// a count reached by a minimum of measured time would take minutes.
+BENCHMARK(BM_UiCostPerFrame)
+    ->Arg(0)
+    ->Arg(20)
+    ->Iterations(300)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace

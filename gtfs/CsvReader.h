@@ -2,6 +2,7 @@
 
 #include "common/Expected.h"
 #include "gtfs/GtfsError.h"
+#include "route/CsvTokenizer.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -9,6 +10,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace soratobi {
@@ -61,32 +63,17 @@ public:
   }
 
 private:
-  struct Record {
-    // The first count fields are the record's; the others are kept for
-    // their memory, so that a row costs no allocation.
-    std::vector<QByteArray> fields;
-    std::vector<int> lines; // the line each field begins at
-    size_t count = 0;
-    int line = 0;
-    bool blank = true;
-  };
-  int peek();
-  void advance() { ++pos_; }
-  Expected<bool, GtfsError> readRecord(Record &record);
+  Expected<bool, GtfsError> readRecord();
   Expected<void, GtfsError> checkField(const QByteArray &bytes, int fieldLine,
                                        const QString &column) const;
-  Expected<void, GtfsError> refill();
 
   QString fileName_;
-  ByteSource source_;
+  // Why the source stopped, where it failed; shared with the tokenizer's
+  // source, so that a reader can be moved.
+  std::shared_ptr<GtfsError> readError_;
+  CsvTokenizer tokenizer_;
   QStringList wanted_;
-  QByteArray buffer_;
-  qsizetype pos_ = 0;
-  bool atEnd_ = false;
   bool started_ = false;
-  bool firstChunk_ = true;
-  GtfsError readError_;
-  int line_ = 1;
 
   QStringList names_;     // every header name, for messages
   std::vector<int> keep_; // by the header's fields: the kept column, or -1
@@ -94,7 +81,6 @@ private:
   QHash<QString, int> columns_;
   std::vector<QString> fields_;
   int rowLine_ = 0;
-  Record record_;
 };
 
 } // namespace soratobi

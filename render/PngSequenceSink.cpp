@@ -38,7 +38,9 @@ std::optional<QString> PngSequenceSink::begin(QSize, int) {
   static const QRegularExpression ours(QStringLiteral("^frame[0-9]{6,}\\.png$"));
   const QStringList names = dir.entryList(QDir::Files);
   for (const QString &name : names) {
-    if ((ours.match(name).hasMatch() || name == SoundFileName) && !dir.remove(name))
+    const bool earlier = ours.match(name).hasMatch() || name == SoundFileName ||
+                         name == SubRipFileName || name == WebVttFileName;
+    if (earlier && !dir.remove(name))
       return RenderText::tr("cannot remove the earlier frame %1").arg(dir.filePath(name));
   }
   written_ = 0;
@@ -91,7 +93,18 @@ std::optional<QString> PngSequenceSink::writeFile(const QString &path, const QBy
   return RenderText::tr("cannot write %1: %2").arg(path, reason);
 }
 
+std::optional<QString> PngSequenceSink::writeSubtitles() const {
+  if (subtitles_.empty())
+    return std::nullopt;
+  const QDir dir(folder_);
+  if (auto failed = writeFile(dir.filePath(SubRipFileName), TimedText::srt(subtitles_)))
+    return failed;
+  return writeFile(dir.filePath(WebVttFileName), TimedText::vtt(subtitles_));
+}
+
 std::optional<QString> PngSequenceSink::finishWithTrack(const QString &wavPath) {
+  if (auto failed = writeSubtitles())
+    return failed;
   const QString path = QDir(folder_).filePath(SoundFileName);
   QFile::remove(path);
   QFile track(wavPath);
@@ -103,6 +116,8 @@ std::optional<QString> PngSequenceSink::finishWithTrack(const QString &wavPath) 
 }
 
 std::optional<QString> PngSequenceSink::finish(const WavData &sound) {
+  if (auto failed = writeSubtitles())
+    return failed;
   return writeWavFile(QDir(folder_).filePath(SoundFileName), sound);
 }
 

@@ -7,14 +7,17 @@
 namespace soratobi {
 
 // The frames as a PNG sequence in a folder: frame000001.png, frame000002.png
-// ... and the sound track beside them as trip.wav. The folder is made when
-// missing; the frames and the sound track of an earlier render there are
-// removed first, so that the folder holds this render alone. A frame that
+// ... and the sound track beside them as trip.wav, with the subtitles (when
+// there are any) as trip.srt and trip.vtt. The folder is made when missing;
+// the frames, the sound track and the subtitles of an earlier render there
+// are removed first, so that the folder holds this render alone. A frame that
 // cannot be written whole (a full disk) is removed, and the failure says
 // why.
 class PngSequenceSink : public FrameSink {
 public:
   static inline const QString SoundFileName = QStringLiteral("trip.wav");
+  static inline const QString SubRipFileName = QStringLiteral("trip.srt");
+  static inline const QString WebVttFileName = QStringLiteral("trip.vtt");
 
   explicit PngSequenceSink(QString folder);
 
@@ -30,6 +33,8 @@ public:
 
 private:
   static std::optional<QString> writeFile(const QString &path, const QByteArray &bytes);
+  // The subtitles beside the frames, when there are any.
+  std::optional<QString> writeSubtitles() const;
 
   QString folder_;
   qint64 written_ = 0;

@@ -69,7 +69,8 @@ void RenderCommandLine::setUp(QCommandLineParser &parser) {
                                       RenderText::tr("Replaces FILE if it is already there.")));
   parser.addOption(QCommandLineOption(
       FramesName,
-      RenderText::tr("Writes the frames to DIR/frame000001.png ... and the sound to DIR/trip.wav."),
+      RenderText::tr("Writes the frames to DIR/frame000001.png ..., the sound to DIR/trip.wav and "
+                     "the subtitles to DIR/trip.srt and DIR/trip.vtt."),
       QStringLiteral("DIR")));
   parser.addOption(QCommandLineOption(
       FpsName, RenderText::tr("Frames a second (1..60), over the script's."), QStringLiteral("N")));
@@ -99,8 +100,9 @@ void RenderCommandLine::setUp(QCommandLineParser &parser) {
                                       QStringLiteral("444")));
   parser.addOption(QCommandLineOption(
       SubtitlesName,
-      RenderText::tr("track: the announcements' texts as a subtitle track and NAME.srt and "
-                     "NAME.vtt (the default); burn: drawn at the foot of the picture."),
+      RenderText::tr("track: the announcements' texts, with the names' readings, as a subtitle "
+                     "track and NAME.srt and NAME.vtt (with --frames, DIR/trip.srt and "
+                     "DIR/trip.vtt; the default); burn: drawn at the foot of the picture."),
       QStringLiteral("HOW")));
   parser.addOption(QCommandLineOption(
       FromName,

@@ -10,6 +10,7 @@
 #include "render/DrawingRecord.h"
 #include "render/FrameSink.h"
 #include "render/RenderLogging.h"
+#include "render/SubtitleReadings.h"
 #include "render/VirtualTimeline.h"
 #include "render/WavFile.h"
 #include "route/RouteTable.h"
@@ -146,6 +147,9 @@ struct TripRenderer::Run {
   // The text of each speech placed so far, in their order.
   QStringList speechTexts;
   qsizetype speechesSeen = 0;
+  // The readings the subtitles give, of the route the last Reset loaded.
+  SubtitleReadings readings;
+  int readingsOfLoad = -1;
   // The route's position the last chapter began at (0: the first stop).
   int stopShown = -1;
   bool recordTimedText = false;
@@ -368,6 +372,9 @@ std::unique_ptr<TripRenderer::Run> TripRenderer::startRun() {
   // Shown on the offscreen platform; never shut down, so the settings file
   // is never written.
   run->simulator->start();
+  // The LCD board as the script's live board had it.
+  if (script_.lcd)
+    run->simulator->lcd().applyScript(*script_.lcd, run->simulator->options().display);
   return run;
 }
 
@@ -394,15 +401,24 @@ void TripRenderer::perform(Run &run, const TripAction &action) {
   panel.perform(resolved);
   if (!run.recordTimedText)
     return;
-  // What each speech that began says: the announcement it belongs to.
-  const std::vector<OfflineSoundPlayer::Placed> placed = run.sound.placedSounds();
+  const RouteTable &route = run.simulator->route();
   const Announcements &announcements = run.simulator->announcements();
+  if (run.simulator->trip().routesLoaded() != run.readingsOfLoad) {
+    run.readingsOfLoad = run.simulator->trip().routesLoaded();
+    QStringList names;
+    for (int n = 1; n <= route.storedCount(); ++n)
+      names << route.entry(n).stopName;
+    run.readings =
+        SubtitleReadings::of(names, run.simulator->trip().extras(), announcements.readings());
+  }
+  // What each speech that began says: the announcement it belongs to, with
+  // the readings of the names in it.
+  const std::vector<OfflineSoundPlayer::Placed> placed = run.sound.placedSounds();
   const AnnouncementEntry *entry = announcements.data().entry(announcements.position());
   for (; run.speechesSeen < qsizetype(placed.size()); ++run.speechesSeen)
     if (placed[size_t(run.speechesSeen)].channel == OfflineSoundPlayer::SpeechChannel)
-      run.speechTexts << (entry ? entry->text : QString());
+      run.speechTexts << (entry ? run.readings.annotated(entry->text) : QString());
   // Each stop reached begins a chapter.
-  const RouteTable &route = run.simulator->route();
   const bool reset = resolved.kind == TripAction::Kind::Reset;
   if ((route.currentStop != run.stopShown || reset) && route.currentStop >= 0 &&
       route.currentStop < RouteTable::MaxEntries && route.stopCount > 0) {

@@ -1,9 +1,9 @@
 #include "route/RouteCsv.h"
 
 #include "common/Cp932.h"
+#include "route/CsvTokenizer.h"
 
 #include <QCoreApplication>
-#include <QStringDecoder>
 
 #include <limits>
 
@@ -38,85 +38,6 @@ bool parseInt16(const QString &field, int16_t &out) {
   return true;
 }
 
-// Splits CSV text into records of fields; lineOfRecord receives each
-// record's first line number. Comment lines ("#" at the start of a record)
-// are dropped. A quoted field still open at the end of the text sets
-// openQuoteLine to the line of its opening quote.
-QList<QStringList> splitRecords(const QString &text, QList<int> *lineOfRecord, int *openQuoteLine) {
-  QList<QStringList> records;
-  QStringList fields;
-  QString field;
-  bool inQuotes = false, atRecordStart = true, comment = false, wasQuoted = false;
-  int line = 1, recordLine = 1, quoteLine = 0;
-
-  auto endRecord = [&] {
-    if (!comment) {
-      fields << field;
-      records << fields;
-      if (lineOfRecord)
-        lineOfRecord->append(recordLine);
-    }
-    fields.clear();
-    field.clear();
-    atRecordStart = true;
-    comment = false;
-    wasQuoted = false;
-  };
-
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    const QChar c = text[i];
-    if (atRecordStart) {
-      recordLine = line;
-      atRecordStart = false;
-      comment = (c == QLatin1Char('#'));
-      if ((c == QLatin1Char('\n') || c == QLatin1Char('\r')) && !inQuotes) {
-        // A blank line is no record.
-        if (c == QLatin1Char('\r') && i + 1 < text.size() && text[i + 1] == QLatin1Char('\n'))
-          ++i;
-        ++line;
-        atRecordStart = true;
-        continue;
-      }
-    }
-    if (inQuotes) {
-      if (c == QLatin1Char('"')) {
-        if (i + 1 < text.size() && text[i + 1] == QLatin1Char('"')) {
-          field += c;
-          ++i;
-        } else {
-          inQuotes = false;
-        }
-      } else {
-        if (c == QLatin1Char('\n'))
-          ++line;
-        field += c;
-      }
-      continue;
-    }
-    if (c == QLatin1Char('"') && !comment && field.isEmpty() && !wasQuoted) {
-      inQuotes = true;
-      wasQuoted = true;
-      quoteLine = line;
-    } else if (c == QLatin1Char(',') && !comment) {
-      fields << field;
-      field.clear();
-      wasQuoted = false;
-    } else if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
-      if (c == QLatin1Char('\r') && i + 1 < text.size() && text[i + 1] == QLatin1Char('\n'))
-        ++i;
-      ++line;
-      endRecord();
-    } else if (!comment) {
-      field += c;
-    }
-  }
-  if (inQuotes)
-    *openQuoteLine = quoteLine;
-  if (!atRecordStart)
-    endRecord();
-  return records;
-}
-
 } // namespace
 
 QString header() { return QStringLiteral("# name,ticketNo,fare1..fare150\r\n"); }
@@ -135,25 +56,36 @@ QString write(const QList<RouteStop> &stops) {
   return out;
 }
 
-ParseResult parse(const QString &text) {
+namespace {
+
+ParseResult parseBytes(const QByteArray &utf8) {
   ParseResult r;
-  QList<int> lines;
-  int openQuoteLine = 0;
-  const QList<QStringList> records = splitRecords(text, &lines, &openQuoteLine);
   auto fail = [&](int line, const QString &msg) {
     r.stops.clear();
     r.errorLine = line;
     r.error = msg;
     return r;
   };
-  if (openQuoteLine > 0)
-    return fail(openQuoteLine,
+  const Expected<std::vector<CsvRecord>, CsvFault> split =
+      CsvTokenizer::split(utf8, CsvRules{.comments = true});
+  if (!split) {
+    if (split.error().kind == CsvFault::Kind::NotUtf8)
+      return fail(split.error().line, QCoreApplication::translate(
+                                          "RouteCsv", "not UTF-8: save the sheet as CSV UTF-8"));
+    return fail(split.error().line,
                 QCoreApplication::translate(
                     "RouteCsv", "unterminated quote: the quoted field opened here never ends"));
-  for (qsizetype i = 0; i < records.size(); ++i) {
-    const QStringList &f = records[i];
-    const int line = lines[i];
-    if (i == MaxStops)
+  }
+  qsizetype count = 0;
+  for (const CsvRecord &record : *split) {
+    // A line with nothing on it is no record.
+    if (record.isEmptyLine())
+      continue;
+    QStringList f;
+    for (qsizetype k = 0; k < record.size(); ++k)
+      f << record.string(k);
+    const int line = record.line;
+    if (count++ == MaxStops)
       return fail(line, QCoreApplication::translate(
                             "RouteCsv", "more than %1 stops: Reset loads at most %1, so "
                                         "this route could never be shown")
@@ -189,28 +121,22 @@ ParseResult parse(const QString &text) {
   return r;
 }
 
-ParseResult parseUtf8(const QByteArray &bytes) {
-  QByteArrayView data(bytes);
-  if (data.startsWith("\xEF\xBB\xBF"))
-    data = data.sliced(3);
-  QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-  // Decoding line by line finds the first line that is not UTF-8.
-  QString text;
-  int line = 1;
-  for (qsizetype from = 0; from < data.size(); ++line) {
-    qsizetype end = data.indexOf('\n', from);
-    end = end < 0 ? data.size() : end + 1;
-    text += decoder.decode(data.sliced(from, end - from));
-    if (decoder.hasError()) {
-      ParseResult r;
-      r.errorLine = line;
-      r.error = QCoreApplication::translate("RouteCsv", "not UTF-8: save the sheet as CSV UTF-8");
-      return r;
-    }
-    from = end;
+} // namespace
+
+ParseResult parse(const QString &text) {
+  // UTF-8 cannot hold a surrogate without its pair: it stands as U+FFFD, which
+  // code page 932 cannot hold either.
+  QString whole = text;
+  for (qsizetype i = 0; i < whole.size(); ++i) {
+    if (whole[i].isHighSurrogate() && i + 1 < whole.size() && whole[i + 1].isLowSurrogate())
+      ++i;
+    else if (whole[i].isSurrogate())
+      whole[i] = QChar::ReplacementCharacter;
   }
-  return parse(text);
+  return parseBytes(whole.toUtf8());
 }
+
+ParseResult parseUtf8(const QByteArray &bytes) { return parseBytes(bytes); }
 
 } // namespace RouteCsv
 

@@ -1,6 +1,7 @@
 #include "route/RouteSideFile.h"
 
 #include "common/InputFile.h"
+#include "route/CsvTokenizer.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -36,43 +37,9 @@ class SideFileText {
   Q_DECLARE_TR_FUNCTIONS(RouteSideFile)
 };
 
-// The length of the longest prefix of bytes that is well-formed UTF-8.
-qsizetype validUtf8Prefix(QByteArrayView bytes) {
-  const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
-  const qsizetype n = bytes.size();
-  qsizetype i = 0;
-  while (i < n) {
-    const unsigned char c = p[i];
-    int more = 0;
-    unsigned int lowest = 0;
-    unsigned int code = 0;
-    if (c < 0x80) {
-      ++i;
-      continue;
-    } else if (c >= 0xC2 && c <= 0xDF) {
-      more = 1, lowest = 0x80, code = c & 0x1F;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-      more = 2, lowest = 0x800, code = c & 0x0F;
-    } else if (c >= 0xF0 && c <= 0xF4) {
-      more = 3, lowest = 0x10000, code = c & 0x07;
-    } else {
-      return i;
-    }
-    for (int k = 1; k <= more; ++k) {
-      if (i + k >= n || (p[i + k] & 0xC0) != 0x80)
-        return i;
-      code = (code << 6) | (p[i + k] & 0x3F);
-    }
-    if (code < lowest || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
-      return i;
-    i += more + 1;
-  }
-  return n;
-}
-
 struct Field {
   QString text;
-  int column = 0;
+  int column = 0; // counted in cells of the row
 };
 
 struct Record {
@@ -80,95 +47,34 @@ struct Record {
   std::vector<Field> fields;
 };
 
-struct Split {
+// The records of the file but its blank lines, by its rules: comment lines,
+// and a CR outside quotes is no character at all. Bytes that are not UTF-8
+// are a fault of the cell they fall in (column 0 in a comment); a quoted
+// cell that never ends is a fault of its opening line.
+Expected<std::vector<Record>, SideFileError> splitRecords(const QByteArray &utf8) {
+  CsvTokenizer tokenizer(utf8, CsvRules{.comments = true, .loneCr = CsvRules::LoneCr::Dropped});
   std::vector<Record> records;
-  std::optional<SideFileError> error;
-};
-
-// Splits text into records; badAt is the index of the first character that
-// came from bytes that are not UTF-8 (-1: none), a fault of the field it
-// falls in. A quoted field that never ends is a fault of its opening line.
-Split splitRecords(const QString &text, qsizetype badAt) {
-  Split out;
-  Record record;
-  QString field;
-  bool inQuotes = false, atRecordStart = true, comment = false;
-  int line = 1, quoteLine = 0, quoteColumn = 0;
-  record.line = 1;
-
-  auto endField = [&] {
-    record.fields.push_back({field, int(record.fields.size()) + 1});
-    field.clear();
-  };
-  auto endRecord = [&] {
-    if (!comment) {
-      endField();
-      out.records.push_back(std::move(record));
+  const CsvRecord &record = tokenizer.record();
+  for (;;) {
+    const Expected<bool, CsvFault> got = tokenizer.next();
+    if (!got) {
+      const CsvFault &f = got.error();
+      return Unexpected{SideFileError{
+          f.line, f.field,
+          f.kind == CsvFault::Kind::NotUtf8
+              ? SideFileText::tr("not UTF-8: save the sheet as CSV UTF-8")
+              : SideFileText::tr("unterminated quote: the quoted field opened here never ends")}};
     }
-    record = Record{};
-    field.clear();
-    comment = false;
-    atRecordStart = true;
-  };
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    const QChar c = text[i];
-    if (i == badAt) {
-      out.error = SideFileError{line, comment ? 0 : int(record.fields.size()) + 1,
-                                SideFileText::tr("not UTF-8: save the sheet as CSV UTF-8")};
-      return out;
-    }
-    if (atRecordStart) {
-      atRecordStart = false;
-      record.line = line;
-      if (c == QLatin1Char('#'))
-        comment = true;
-    }
-    if (comment) {
-      if (c == QLatin1Char('\n')) {
-        ++line;
-        endRecord();
-      }
+    if (!*got)
+      return records;
+    // A blank line, before the header as below it.
+    if (record.size() == 1 && record.string(0).trimmed().isEmpty())
       continue;
-    }
-    if (inQuotes) {
-      if (c == QLatin1Char('"')) {
-        if (i + 1 < text.size() && text[i + 1] == QLatin1Char('"')) {
-          field += c;
-          ++i;
-        } else {
-          inQuotes = false;
-        }
-      } else {
-        if (c == QLatin1Char('\n'))
-          ++line;
-        field += c;
-      }
-      continue;
-    }
-    if (c == QLatin1Char('"') && field.isEmpty()) {
-      inQuotes = true;
-      quoteLine = line;
-      quoteColumn = int(record.fields.size()) + 1;
-    } else if (c == QLatin1Char(',')) {
-      endField();
-    } else if (c == QLatin1Char('\r')) {
-      // CRLF: the line ends at the LF.
-    } else if (c == QLatin1Char('\n')) {
-      ++line;
-      endRecord();
-    } else {
-      field += c;
-    }
+    Record r{record.line, {}};
+    for (qsizetype i = 0; i < record.size(); ++i)
+      r.fields.push_back({record.string(i), int(i) + 1});
+    records.push_back(std::move(r));
   }
-  if (inQuotes) {
-    out.error = SideFileError{
-        quoteLine, quoteColumn,
-        SideFileText::tr("unterminated quote: the quoted field opened here never ends")};
-    return out;
-  }
-  if (!atRecordStart)
-    endRecord();
-  return out;
 }
 
 enum class ColumnKind { Entry, Name, Language, Fare, Child };
@@ -279,24 +185,14 @@ QStringList languageColumns() {
 }
 
 Expected<RouteExtras, SideFileError> parse(const QByteArray &utf8) {
-  QByteArrayView data(utf8);
-  if (data.startsWith("\xEF\xBB\xBF"))
-    data = data.sliced(3);
-  const qsizetype valid = validUtf8Prefix(data);
-  QString text = QString::fromUtf8(data.first(valid));
-  qsizetype badAt = -1;
-  if (valid < data.size()) {
-    badAt = text.size();
-    text += QChar(0xFFFD);
-  }
-  Split split = splitRecords(text, badAt);
-  if (split.error)
-    return Unexpected{*split.error};
+  const Expected<std::vector<Record>, SideFileError> records = splitRecords(utf8);
+  if (!records)
+    return Unexpected{records.error()};
 
   RouteExtras extras;
-  if (split.records.empty())
+  if (records->empty())
     return extras;
-  const Record &header = split.records.front();
+  const Record &header = records->front();
   std::vector<Column> columns;
   std::set<QString> seen;
   bool hasEntry = false;
@@ -315,10 +211,8 @@ Expected<RouteExtras, SideFileError> parse(const QByteArray &utf8) {
     return Unexpected{
         SideFileError{header.line, 0, SideFileText::tr("the header has no \"entry\" column")}};
 
-  for (size_t r = 1; r < split.records.size(); ++r) {
-    const Record &row = split.records[r];
-    if (row.fields.size() == 1 && row.fields.front().text.trimmed().isEmpty())
-      continue; // a blank line
+  for (size_t r = 1; r < records->size(); ++r) {
+    const Record &row = (*records)[r];
     if (row.fields.size() > columns.size())
       return Unexpected{SideFileError{row.line, int(columns.size()) + 1,
                                       SideFileText::tr("more cells than the header names")}};

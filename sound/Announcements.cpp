@@ -87,15 +87,33 @@ void Announcements::setReadingsFolder(const QString &folder) {
   readingsFolder_ = dir;
 }
 
+QStringList Announcements::readingsFiles() const {
+  return {ReadingDictionary::userFile(),
+          readingsFolder_.isEmpty()
+              ? QString()
+              : readingsFolder_ + QLatin1Char('/') + ReadingDictionary::fileName()};
+}
+
+ReadingDictionary Announcements::readings() const {
+  // The user's, then the route folder's over it.
+  ReadingDictionary readings;
+  for (const QString &file : readingsFiles()) {
+    if (file.isEmpty())
+      continue;
+    const Expected<ReadingDictionary, DictionaryError> d = ReadingDictionary::load(file);
+    if (d)
+      readings.overlay(*d);
+    else
+      qCWarning(lcSound).noquote() << d.error().text();
+  }
+  return readings;
+}
+
 void Announcements::refreshReadings() {
   if (!engine_)
     return;
-  const QStringList files{ReadingDictionary::userFile(),
-                          readingsFolder_.isEmpty()
-                              ? QString()
-                              : readingsFolder_ + QLatin1Char('/') + ReadingDictionary::fileName()};
   QString stamp;
-  for (const QString &file : files) {
+  for (const QString &file : readingsFiles()) {
     const QFileInfo info(file);
     stamp += QStringLiteral("%1 %2 %3\n")
                  .arg(file)
@@ -106,18 +124,7 @@ void Announcements::refreshReadings() {
     return;
   readingsStamp_ = stamp;
   readingsGiven_ = true;
-  // The user's, then the route folder's over it.
-  ReadingDictionary readings;
-  for (const QString &file : files) {
-    if (file.isEmpty())
-      continue;
-    const Expected<ReadingDictionary, DictionaryError> d = ReadingDictionary::load(file);
-    if (d)
-      readings.overlay(*d);
-    else
-      qCWarning(lcSound).noquote() << d.error().text();
-  }
-  engine_->setReadings(readings);
+  engine_->setReadings(readings());
 }
 
 QString Announcements::announcementPath(const QString &folder, const QString &key) {

@@ -3,6 +3,7 @@
 #include "sound/AnnouncementData.h"
 #include "sound/AnnouncementGroupView.h"
 #include "sound/AnnouncementOptions.h"
+#include "sound/ReadingDictionary.h"
 #include "sound/SpeechEngine.h"
 
 #include <QString>
@@ -56,6 +57,10 @@ public:
   // whenever their files changed, before an announcement is spoken or made
   // ready, and handed to the speech engine.
   void setReadingsFolder(const QString &folder);
+  // The readings the speech applies: the user's dictionary with the
+  // announcement folder's over it, as their files read now (one that does
+  // not read is left out, with a warning).
+  ReadingDictionary readings() const;
 
   // Loads folder + key + "tp.csv". folder is empty or ends in a path
   // separator ("\" or "/"). On success with speech available the group and
@@ -110,6 +115,8 @@ private:
   void prepareAhead(const QStringList &first = {});
   bool speakText(const QString &text);
   void refreshReadings();
+  // The dictionaries' files, the user's first.
+  QStringList readingsFiles() const;
 
   AnnouncementData &data_;
   SoundPlayer &player_;

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 namespace soratobi {
@@ -16,7 +17,11 @@ namespace soratobi {
 DeferredSoundPlayer::DeferredSoundPlayer(UiWait &wait, QStringList modules)
     : wait_(wait), module_(QStringLiteral("sound"), std::move(modules)) {}
 
-DeferredSoundPlayer::~DeferredSoundPlayer() = default;
+DeferredSoundPlayer::~DeferredSoundPlayer() {
+  // The load reports to events_: it ends before that goes.
+  if (loading_.valid())
+    loading_.wait();
+}
 
 QStringList DeferredSoundPlayer::defaultModules(const QString &programDir) {
   return ModuleLibrary::candidatesFor(programDir, QStringLiteral(SORATOBI_SOUND_MODULE));
@@ -30,7 +35,17 @@ void DeferredSoundPlayer::giveUp(const QString &why) {
 }
 
 bool DeferredSoundPlayer::unavailable() const {
+  if (loading_.valid())
+    return false;
   return module_.state() == ModuleLibrary::State::Failed || (player_ && player_->unavailable());
+}
+
+DeferredSoundPlayer::State DeferredSoundPlayer::state() const {
+  return loading_.valid() ? State::Loading : State(module_.state());
+}
+
+QString DeferredSoundPlayer::moduleFile() const {
+  return loading_.valid() ? QString() : module_.file();
 }
 
 void DeferredSoundPlayer::setUnavailableHandler(std::function<void()> handler) {
@@ -38,23 +53,64 @@ void DeferredSoundPlayer::setUnavailableHandler(std::function<void()> handler) {
   unavailable_ = std::move(handler);
 }
 
-SoundPlayer *DeferredSoundPlayer::load() {
-  if (module_.state() != ModuleLibrary::State::NotLoaded)
-    return player_.get();
+DeferredSoundPlayer::Made DeferredSoundPlayer::make(bool open) {
   const auto create = reinterpret_cast<SoundModuleFactory>(module_.resolve(SoundModuleFactoryName));
-  if (!create) {
-    giveUp(module_.reason());
-    return nullptr;
+  if (!create)
+    return {nullptr, module_.reason()};
+  std::unique_ptr<SoundPlayer> player(create(SoundModuleAbi, &wait_));
+  if (!player)
+    return {nullptr,
+            QStringLiteral("%1 is not a sound module of this program").arg(module_.file())};
+  if (open)
+    player->openOutput();
+  return {std::move(player), QString()};
+}
+
+void DeferredSoundPlayer::adopt(Made made) {
+  if (!made.player) {
+    giveUp(made.failure);
+    return;
   }
-  player_.reset(create(SoundModuleAbi, &wait_));
-  if (!player_) {
-    giveUp(QStringLiteral("%1 is not a sound module of this program").arg(module_.file()));
-    return nullptr;
-  }
+  player_ = std::move(made.player);
   player_->setUnavailableHandler([this] {
     if (unavailable_)
       unavailable_();
   });
+  // A device that did not open in the background is told here, once: the
+  // player tells only at its first try.
+  if (player_->unavailable() && unavailable_)
+    unavailable_();
+}
+
+void DeferredSoundPlayer::openOutput() {
+  if (loading_.valid())
+    return;
+  if (module_.state() != ModuleLibrary::State::NotLoaded) {
+    if (player_)
+      player_->openOutput();
+    return;
+  }
+  loading_ = std::async(std::launch::async, [this] {
+    Made made = make(true);
+    QMetaObject::invokeMethod(
+        &events_, [this] { finishLoading(); }, Qt::QueuedConnection);
+    return made;
+  });
+}
+
+void DeferredSoundPlayer::finishLoading() {
+  if (!loading_.valid())
+    return;
+  adopt(loading_.get());
+  if (const std::optional<QStringList> paths = std::exchange(toPrepare_, std::nullopt))
+    if (player_)
+      player_->prepareSounds(*paths);
+}
+
+SoundPlayer *DeferredSoundPlayer::load() {
+  finishLoading();
+  if (module_.state() == ModuleLibrary::State::NotLoaded)
+    adopt(make(false));
   return player_.get();
 }
 
@@ -81,6 +137,10 @@ void DeferredSoundPlayer::prepareSounds(const QStringList &paths) {
   });
   if (!any)
     return;
+  if (loading_.valid()) {
+    toPrepare_ = paths;
+    return;
+  }
   if (SoundPlayer *player = load())
     player->prepareSounds(paths);
 }

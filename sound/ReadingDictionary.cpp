@@ -1,10 +1,11 @@
 #include "sound/ReadingDictionary.h"
 
+#include "route/CsvTokenizer.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QStandardPaths>
-#include <QStringDecoder>
 
 #include <algorithm>
 
@@ -37,55 +38,6 @@ char vowelOf(QChar c) {
     if (rows[i].contains(c))
       return vowels[i];
   return 0;
-}
-
-// One line of a CSV file split into its fields (RFC 4180 quoting); nullopt
-// for an unclosed quote, with the column where it opened.
-struct Fields {
-  QStringList values;
-  QList<int> columns; // 1-based column of each field's first character
-};
-std::optional<Fields> splitLine(const QString &line, int *badColumn) {
-  Fields out;
-  QString field;
-  int start = 0;
-  bool quoted = false;
-  bool wasQuoted = false;
-  for (int i = 0; i <= line.size(); ++i) {
-    if (i == line.size()) {
-      if (quoted) {
-        *badColumn = start + 1;
-        return std::nullopt;
-      }
-      out.values << field;
-      out.columns << start + 1;
-      break;
-    }
-    const QChar c = line.at(i);
-    if (quoted) {
-      if (c == u'"') {
-        if (i + 1 < line.size() && line.at(i + 1) == u'"') {
-          field += u'"';
-          ++i;
-        } else {
-          quoted = false;
-        }
-      } else {
-        field += c;
-      }
-    } else if (c == u'"' && field.isEmpty() && !wasQuoted) {
-      quoted = wasQuoted = true;
-    } else if (c == u',') {
-      out.values << field;
-      out.columns << start + 1;
-      field.clear();
-      start = i + 1;
-      wasQuoted = false;
-    } else {
-      field += c;
-    }
-  }
-  return out;
 }
 
 QString quoted(const QString &value) {
@@ -127,31 +79,34 @@ Expected<ReadingDictionary, DictionaryError> ReadingDictionary::parse(const QByt
   QByteArray data = bytes;
   if (data.startsWith("\xEF\xBB\xBF"))
     data.remove(0, 3);
-  const QList<QByteArray> rawLines = data.split('\n');
+  // One entry a line: a quoted field does not go on to the next line, and
+  // a CR is a line end only before an LF (or at the end of the file).
+  CsvTokenizer tokenizer(data,
+                         CsvRules{.quotedLineBreaks = false, .loneCr = CsvRules::LoneCr::Text});
+  const CsvRecord &record = tokenizer.record();
   ReadingDictionary dictionary;
   QHash<QString, int> lineOf;
   bool haveHeader = false;
   bool haveAccent = false;
-  for (int index = 0; index < rawLines.size(); ++index) {
-    const int lineNo = index + 1;
-    QByteArray raw = rawLines.at(index);
-    if (raw.endsWith('\r'))
-      raw.chop(1);
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString line = decoder(raw);
-    if (decoder.hasError()) {
-      // The column of the first character that does not decode.
-      const int column = int(line.indexOf(QChar::ReplacementCharacter)) + 1;
-      return fail(lineNo, column, QStringLiteral("UTF-8 として読めない文字があります"));
+  for (;;) {
+    const Expected<bool, CsvFault> got = tokenizer.next();
+    if (!got) {
+      const CsvFault &f = got.error();
+      return fail(f.line, f.column,
+                  f.kind == CsvFault::Kind::NotUtf8
+                      ? QStringLiteral("UTF-8 として読めない文字があります")
+                      : QStringLiteral("引用符が閉じていません"));
     }
-    if (line.trimmed().isEmpty())
+    if (!*got)
+      break;
+    const int lineNo = record.line;
+    if (record.isBlankLine())
       continue;
-    int badColumn = 0;
-    const std::optional<Fields> fields = splitLine(line, &badColumn);
-    if (!fields)
-      return fail(lineNo, badColumn, QStringLiteral("引用符が閉じていません"));
+    QStringList values;
+    for (qsizetype i = 0; i < record.size(); ++i)
+      values << record.string(i);
     if (!haveHeader) {
-      const QStringList &h = fields->values;
+      const QStringList &h = values;
       const bool two =
           h.size() == 2 && h[0].trimmed() == HeaderWritten && h[1].trimmed() == HeaderReading;
       const bool three = h.size() == 3 && h[0].trimmed() == HeaderWritten &&
@@ -165,17 +120,17 @@ Expected<ReadingDictionary, DictionaryError> ReadingDictionary::parse(const QByt
       continue;
     }
     const int columns = haveAccent ? 3 : 2;
-    if (fields->values.size() > columns)
-      return fail(lineNo, fields->columns.at(columns),
+    if (values.size() > columns)
+      return fail(lineNo, record[columns].column,
                   QStringLiteral("見出しより多くの値があります (%1 個、見出しは %2 個)")
-                      .arg(fields->values.size())
+                      .arg(values.size())
                       .arg(columns));
     ReadingEntry entry;
-    entry.written = fields->values.value(0).trimmed();
+    entry.written = values.value(0).trimmed();
     if (entry.written.isEmpty())
       return fail(lineNo, 1, QStringLiteral("表記が空です"));
-    const QString reading = fields->values.value(1).trimmed();
-    const int readingColumn = fields->columns.value(1, int(line.size()) + 1);
+    const QString reading = values.value(1).trimmed();
+    const int readingColumn = values.size() > 1 ? record[1].column : record.endColumn;
     if (reading.isEmpty())
       return fail(lineNo, readingColumn, QStringLiteral("読みが空です (%1)").arg(entry.written));
     const std::optional<QString> kana = toKatakana(reading);
@@ -183,13 +138,13 @@ Expected<ReadingDictionary, DictionaryError> ReadingDictionary::parse(const QByt
       return fail(lineNo, readingColumn,
                   QStringLiteral("読みはひらがなかカタカナで書きます (%1)").arg(reading));
     entry.reading = *kana;
-    const QString accent = fields->values.value(2).trimmed();
+    const QString accent = values.value(2).trimmed();
     if (!accent.isEmpty()) {
       bool ok = false;
       const int value = accent.toInt(&ok);
       const int count = morae(entry.reading);
       if (!ok || value < 0 || value > count)
-        return fail(lineNo, fields->columns.at(2),
+        return fail(lineNo, record[2].column,
                     QStringLiteral("アクセントは 0 から %1 (読みの拍数) の数です (%2)")
                         .arg(count)
                         .arg(accent));

@@ -13,6 +13,7 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <cstdarg>
 #include <cstdio>
@@ -22,6 +23,17 @@
 namespace soratobi {
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcSoundTiming, "soratobi.sound.timing", QtWarningMsg)
+
+qint64 steadyNs() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+// The moment a sound is asked for, when sounds are timed.
+qint64 askedNow() { return lcSoundTiming().isDebugEnabled() ? steadyNs() : 0; }
 
 // Extra time a synchronous wait allows beyond the sound's own length before
 // it gives up on a device that does not advance.
@@ -79,6 +91,7 @@ SdlSoundPlayer::SdlSoundPlayer(UiWait &wait, const Clock *clock, std::unique_ptr
 }
 
 SdlSoundPlayer::~SdlSoundPlayer() {
+  logTimes();
   midiCache_.reset();
   for (int s = 0; s < SlotCount; ++s)
     release(s);
@@ -155,6 +168,9 @@ QByteArray SdlSoundPlayer::toDeviceFormat(const WavData &pcm) const {
 // the samples fall linearly to silence over the fade, then stay silent.
 void SdlSoundPlayer::fadeOut(int, void *stream, int len, void *slot) {
   auto &s = *static_cast<Slot *>(slot);
+  if (s.askedNs.load(std::memory_order_relaxed) != 0 &&
+      s.mixedNs.load(std::memory_order_relaxed) == 0)
+    s.mixedNs.store(steadyNs(), std::memory_order_relaxed);
   if (s.stream) {
     // What is not rendered yet plays as silence.
     const qsizetype ready = s.stream->ready.load(std::memory_order_acquire);
@@ -199,7 +215,19 @@ void SdlSoundPlayer::release(int slot) {
   s.stream.reset();
 }
 
+void SdlSoundPlayer::logTimes() {
+  for (Slot &s : slots_) {
+    const qint64 asked = s.askedNs.load(std::memory_order_relaxed);
+    const qint64 mixed = s.mixedNs.load(std::memory_order_relaxed);
+    if (asked == 0 || mixed == 0)
+      continue;
+    qCDebug(lcSoundTiming).noquote() << QStringLiteral("asked %1 mixed %2").arg(asked).arg(mixed);
+    s.askedNs.store(0, std::memory_order_relaxed);
+  }
+}
+
 void SdlSoundPlayer::reap() {
+  logTimes();
   for (int slot = 0; slot < SlotCount; ++slot) {
     const Slot &s = slots_[size_t(slot)];
     if (s.retiring && (s.fadeLeft.load() == 0 || Mix_Playing(slot) == 0))
@@ -259,6 +287,8 @@ bool SdlSoundPlayer::start(int channel, Mix_Chunk *chunk, MidiRenderCache::Strea
   s.chunk = chunk;
   s.stream = std::move(stream);
   s.fadeLeft.store(-1);
+  s.askedNs.store(std::exchange(askedNs_, 0), std::memory_order_relaxed);
+  s.mixedNs.store(0);
   s.streamed = 0;
   s.streamEnded.store(false);
   // In place before the first samples are mixed; the mixer drops a
@@ -338,6 +368,7 @@ void SdlSoundPlayer::startWhenRendered(int channel) {
 
 void SdlSoundPlayer::playSoundFile(const QString &path, const QString &alias, SoundWait wait,
                                    int pauseMs) {
+  const qint64 asked = askedNow();
   // No file: the channel plays on.
   if (path.isEmpty() || !QFileInfo(path).isFile())
     return;
@@ -356,6 +387,7 @@ void SdlSoundPlayer::playSoundFile(const QString &path, const QString &alias, So
   // Open. A MIDI sound rendered before starts at once; a new one starts
   // when its rendering is ready.
   if (openDevice()) {
+    askedNs_ = asked;
     if (kind == Kind::Wav) {
       if (const MidiRenderCache::Sound ready = preparedWav(path))
         startRendered(channel, ready);
@@ -369,6 +401,8 @@ void SdlSoundPlayer::playSoundFile(const QString &path, const QString &alias, So
       }
     }
   }
+  // Only a sound started now is timed.
+  askedNs_ = 0;
   if (wait == SoundWait::NoWait)
     return;
   // Synchronous: through the rendering, until the end, then the pause.
@@ -461,18 +495,28 @@ void SdlSoundPlayer::closeSounds() {
 }
 
 bool SdlSoundPlayer::playSpeech(const QByteArray &wav, int volumePercent) {
+  const qint64 asked = askedNow();
   reap();
   close(SpeechChannel);
   if (!openDevice())
     return false;
   Mix_Volume(slotOf(SpeechChannel), std::clamp(volumePercent, 0, 100) * MIX_MAX_VOLUME / 100);
-  for (const PreparedSpeech &p : preparedSpeech_)
-    if (p.wav.constData() == wav.constData() && p.wav.size() == wav.size())
-      return startRendered(SpeechChannel, p.sound);
-  return start(SpeechChannel, decodeWav(wav));
+  askedNs_ = asked;
+  const auto prepared = std::find_if(
+      preparedSpeech_.cbegin(), preparedSpeech_.cend(), [&wav](const PreparedSpeech &p) {
+        return p.wav.constData() == wav.constData() && p.wav.size() == wav.size();
+      });
+  const bool started = prepared != preparedSpeech_.cend()
+                           ? startRendered(SpeechChannel, prepared->sound)
+                           : start(SpeechChannel, decodeWav(wav));
+  askedNs_ = 0;
+  return started;
 }
 
-void SdlSoundPlayer::stopSpeech() { close(SpeechChannel); }
+void SdlSoundPlayer::stopSpeech() {
+  logTimes();
+  close(SpeechChannel);
+}
 
 bool SdlSoundPlayer::speechPlaying() const {
   return chunkOf(SpeechChannel) && Mix_Playing(slotOf(SpeechChannel)) != 0;

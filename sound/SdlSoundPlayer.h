@@ -36,6 +36,11 @@ class UiWait;
 // of its own, while the channel's next sound already starts on the other
 // one: each channel has two mixer channels and takes turns with them.
 //
+// With the debug messages of soratobi.sound.timing on, each sound started
+// is logged with the moments, on the steady clock in nanoseconds, that it
+// was asked for and that the mixer first took it ("asked 1234 mixed 5678"),
+// at the next sound, at a stop or when the player goes.
+//
 // SDL's mixer is one per process: keep one player alive at a time.
 class SdlSoundPlayer : public SoundPlayer {
 public:
@@ -70,6 +75,10 @@ public:
   // Opens the device, decodes the WAV files and has the MIDI files
   // rendered. The decoded WAV sounds of earlier calls are let go.
   void prepareSounds(const QStringList &paths) override;
+  // Opens the device now. The player may be made and opened on one thread
+  // and used from then on on another; a device that does not open is told
+  // to the handler set by then, if any.
+  void openOutput() override { openDevice(); }
 
   bool playSpeech(const QByteArray &wav, int volumePercent) override;
   // Keeps the decoded speech of the last few WAVs prepared.
@@ -124,6 +133,10 @@ private:
     bool retiring = false;
     // The device's format and the fade's length, for the audio thread.
     const SdlSoundPlayer *player = nullptr;
+    // When the sound was asked for (0: not timed) and when the mixer first
+    // took it (0: not yet; set on the audio thread).
+    std::atomic<qint64> askedNs{0};
+    std::atomic<qint64> mixedNs{0};
   };
   static void fadeOut(int mixerChannel, void *stream, int len, void *slot);
 
@@ -144,6 +157,8 @@ private:
   // Frees the sounds whose fade is over.
   void reap();
   Mix_Chunk *decodeWav(const QByteArray &bytes);
+  // Logs the timed sounds the mixer has taken.
+  void logTimes();
   qint64 chunkMs(const Mix_Chunk *chunk) const;
   bool start(int channel, Mix_Chunk *chunk, MidiRenderCache::StreamSound stream = {});
   bool startRendered(int channel, const MidiRenderCache::Sound &sound);
@@ -171,6 +186,8 @@ private:
   int outChannels_ = 2;
   int bytesPerSample_ = 2;
   int fadeFrames_ = 0;
+  // When the sound being started was asked for, while it is timed.
+  qint64 askedNs_ = 0;
   std::array<Slot, SlotCount> slots_{};
   // Which of its two mixer channels each channel plays on.
   std::array<int, ChannelCount> active_{};

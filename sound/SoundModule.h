@@ -17,7 +17,7 @@ class UiWait;
 // The check value the factory is called with. It changes whenever
 // SoundPlayer, UiWait or the factory change, and with Qt's major version
 // (Qt types cross between the program and the module).
-inline constexpr std::uint32_t SoundModuleAbi = (3U << 8) | QT_VERSION_MAJOR;
+inline constexpr std::uint32_t SoundModuleAbi = (4U << 8) | QT_VERSION_MAJOR;
 
 inline constexpr char SoundModuleFactoryName[] = "soratobi_sound_module_create";
 

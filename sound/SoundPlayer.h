@@ -38,6 +38,10 @@ public:
   // as a later one; what was prepared for other paths may be let go.
   // Missing files and other kinds are passed over.
   virtual void prepareSounds(const QStringList &) {}
+  // Gets the audio output ready, so that the first sound does not open it.
+  // The program's player (DeferredSoundPlayer) does it on a thread of its
+  // own and returns at once.
+  virtual void openOutput() {}
 
   // Plays a WAV held in memory on the speech channel, cutting off the speech
   // before it; volumePercent 0..100. False when nothing could be played.

@@ -13,6 +13,7 @@ void SoundWarmer::schedule() { timer_.start(); }
 
 void SoundWarmer::warm() {
   timer_.stop();
+  player_.openOutput();
   if (!names_)
     return;
   QStringList paths = names_();

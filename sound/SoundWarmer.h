@@ -11,9 +11,10 @@ namespace soratobi {
 
 // Gets the sounds named in the options ready before they first play: a
 // moment after the settings are loaded, and again after the options are
-// accepted, the player reads and decodes the WAV files and renders the
-// MIDI files in the background. The moment's delay keeps the audio
-// libraries out of the program's start.
+// accepted, the player opens its output (the program's player loads its
+// module and opens the device in the background), reads and decodes the WAV
+// files and renders the MIDI files in the background. The moment's delay
+// keeps the audio libraries out of the program's start.
 class SoundWarmer {
 public:
   using Names = std::function<QStringList()>;
@@ -25,7 +26,8 @@ public:
   // Prepares the named sounds once delayMs has passed; a second call before
   // then waits anew.
   void schedule();
-  // Prepares them now.
+  // Opens the output and prepares them now, even with none named: speech
+  // plays on the same output.
   void warm();
   bool scheduled() const { return timer_.isActive(); }
 

@@ -1239,10 +1239,6 @@ entry must be one the fare file has.</source>
         <translation>旅程スクリプト。&quot;-&quot; なら標準入力から読む</translation>
     </message>
     <message>
-        <source>Writes the frames to DIR/frame000001.png ... and the sound to DIR/trip.wav.</source>
-        <translation>フレームを DIR/frame000001.png ... に、音声を DIR/trip.wav に書く。</translation>
-    </message>
-    <message>
         <source>Frames a second (1..60), over the script&apos;s.</source>
         <translation>1 秒のフレーム数 (1..60): スクリプトより優先。</translation>
     </message>
@@ -1516,10 +1512,6 @@ FIFO、%1 バイトより大きい)。シグナルで止めた描画は、始め
         <translation>切る位置は SECONDS、action:INDEX か first-reset です: %1</translation>
     </message>
     <message>
-        <source>track: the announcements&apos; texts as a subtitle track and NAME.srt and NAME.vtt (the default); burn: drawn at the foot of the picture.</source>
-        <translation>track: 放送の文を字幕のトラックと NAME.srt、NAME.vtt に (既定)。burn: 画面の下に描き込む。</translation>
-    </message>
-    <message>
         <source>The board shown: led or lcd, over the script&apos;s.</source>
         <translation>映す表示器: led か lcd (スクリプトの指定に代えて)。</translation>
     </message>
@@ -1562,6 +1554,14 @@ FIFO、%1 バイトより大きい)。シグナルで止めた描画は、始め
     <message>
         <source>cannot read %1: %2</source>
         <translation>%1 を読めません: %2</translation>
+    </message>
+    <message>
+        <source>Writes the frames to DIR/frame000001.png ..., the sound to DIR/trip.wav and the subtitles to DIR/trip.srt and DIR/trip.vtt.</source>
+        <translation>フレームを DIR/frame000001.png ... に、音声を DIR/trip.wav に、字幕を DIR/trip.srt と DIR/trip.vtt に書く。</translation>
+    </message>
+    <message>
+        <source>track: the announcements&apos; texts, with the names&apos; readings, as a subtitle track and NAME.srt and NAME.vtt (with --frames, DIR/trip.srt and DIR/trip.vtt; the default); burn: drawn at the foot of the picture.</source>
+        <translation>track: 放送の文を名前の読みを添えて字幕のトラックと NAME.srt、NAME.vtt に (--frames では DIR/trip.srt と DIR/trip.vtt に。既定)。burn: 画面の下に描き込む。</translation>
     </message>
     <message>
         <source>%1 failed to encode the sound: %2</source>

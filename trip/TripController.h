@@ -58,6 +58,8 @@ public:
   bool resetRunning() const { return resetRunning_; }
   // Resets whose fare file loaded, since the start.
   int routesLoaded() const { return routesLoaded_; }
+  // The side file of the route the last Reset loaded (empty without one).
+  const RouteExtras &extras() const { return extras_; }
 
   // One stop back or forward with the step sound; nothing at either end.
   void stepBack();

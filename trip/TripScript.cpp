@@ -90,6 +90,13 @@ std::function<bool(const QJsonValue &)> textField(QString &into) {
     return v.isString() && !into.isEmpty();
   };
 }
+// A text that may be empty, of at most maxLength characters.
+std::function<bool(const QJsonValue &)> anyTextField(QString &into, int maxLength) {
+  return [&into, maxLength](const QJsonValue &v) {
+    into = v.toString();
+    return v.isString() && into.size() <= maxLength;
+  };
+}
 std::function<bool(const QJsonValue &)> flagField(bool &into) {
   return [&into](const QJsonValue &v) {
     into = v.toBool();
@@ -117,6 +124,7 @@ private:
   std::optional<TripScriptError> readAuto(const QJsonValue &value);
   std::optional<TripScriptError> readTimetable(const QJsonValue &value);
   std::optional<TripScriptError> readTrack(const QJsonValue &value);
+  std::optional<TripScriptError> readLcd(const QJsonValue &value);
   static std::optional<TripScriptError>
   readFields(const QJsonValue &value, const QString &what,
              const std::vector<std::pair<QString, std::function<bool(const QJsonValue &)>>> &fields,
@@ -156,7 +164,8 @@ std::optional<TripScriptError> Reader::readHeader(const QJsonObject &root) {
       QStringLiteral("settings"), QStringLiteral("route"), QStringLiteral("section"),
       QStringLiteral("fps"),      QStringLiteral("scale"), QStringLiteral("actions"),
       QStringLiteral("auto"),     QStringLiteral("board"), QStringLiteral("size"),
-      QStringLiteral("frame"),    QStringLiteral("panel"), QStringLiteral("subtitles")};
+      QStringLiteral("frame"),    QStringLiteral("panel"), QStringLiteral("subtitles"),
+      QStringLiteral("lcd")};
   for (const QString &key : root.keys())
     if (!Known.contains(key))
       return TripScriptError{-1, unknownField(key)};
@@ -234,6 +243,24 @@ std::optional<TripScriptError> Reader::readHeader(const QJsonObject &root) {
           -1, ScriptText::tr("\"size\" is a size written \"1920x1080\" (160x90 to 7680x4320)")};
     script_.size = *size;
   }
+  if (const QJsonValue v = root.value(QLatin1String("lcd")); !v.isUndefined())
+    return readLcd(v);
+  return std::nullopt;
+}
+
+std::optional<TripScriptError> Reader::readLcd(const QJsonValue &value) {
+  using Lcd = TripScript::LcdOptions;
+  Lcd lcd;
+  std::optional<TripScriptError> error = readFields(
+      value, QStringLiteral("lcd"),
+      {{QStringLiteral("childFares"), flagField(lcd.childFares)},
+       {QStringLiteral("notice"), anyTextField(lcd.notice, Lcd::MaxNoticeLength)},
+       {QStringLiteral("languageSeconds"), wholeField(lcd.languageSeconds, 1, Lcd::MaxSeconds)},
+       {QStringLiteral("pageSeconds"), wholeField(lcd.pageSeconds, 1, Lcd::MaxSeconds)}},
+      QString());
+  if (error)
+    return error;
+  script_.lcd = lcd;
   return std::nullopt;
 }
 
@@ -283,7 +310,7 @@ std::optional<TripScriptError> Reader::readFields(
     if (!f->second(object.value(key)))
       return TripScriptError{-1, ScriptText::tr("the \"%2\" of \"%1\" is wrong").arg(what, key)};
   }
-  if (!object.contains(required))
+  if (!required.isEmpty() && !object.contains(required))
     return TripScriptError{-1, ScriptText::tr("\"%1\" has no \"%2\"").arg(what, required)};
   return std::nullopt;
 }
@@ -472,6 +499,11 @@ QByteArray TripScript::toJson() const {
     out += "  \"size\": \"" + QByteArray::number(size.width()) + "x" +
            QByteArray::number(size.height()) + "\",\n";
   }
+  if (lcd)
+    out += "  \"lcd\": {\"childFares\": " + QByteArray(lcd->childFares ? "true" : "false") +
+           ", \"notice\": " + jsonString(lcd->notice) +
+           ", \"languageSeconds\": " + QByteArray::number(lcd->languageSeconds) +
+           ", \"pageSeconds\": " + QByteArray::number(lcd->pageSeconds) + "},\n";
   if (!frameSize.isEmpty() || !frameBackground.isEmpty()) {
     QByteArrayList fields;
     if (!frameSize.isEmpty())

@@ -33,7 +33,9 @@ struct TripScriptError {
 //                {"at": 24, "do": "step-forward"}, {"at": 30, "do": "end"}]}
 //
 // "board": "lcd" renders the LCD board instead of the LED board, at "size"
-// ("1920x1080"; 1280x720 when not given).
+// ("1920x1080"; 1280x720 when not given). "lcd": {"childFares": false,
+// "notice": "...", "languageSeconds": 5, "pageSeconds": 5} are the LCD
+// board's options as the live board had them; without it, its defaults.
 //
 // "at" is in seconds from the start (fractions allowed, kept to the
 // millisecond, at most MaxSeconds), never earlier than the action before it. Instead of the
@@ -73,6 +75,20 @@ struct TripScript {
   static constexpr QSize MinLcdSize{160, 90};
   static constexpr QSize MaxLcdSize{7680, 4320};
   QSize size = DefaultLcdSize;
+  // The LCD board's options: the child fares' column shown, the notice
+  // (お知らせ) at its foot, the seconds each language of the next stop
+  // shows and the seconds each page of the fare table shows.
+  struct LcdOptions {
+    static constexpr int MaxSeconds = 30;
+    static constexpr int MaxNoticeLength = 32767;
+    bool childFares = true;
+    QString notice;
+    int languageSeconds = 5;
+    int pageSeconds = 5;
+    friend bool operator==(const LcdOptions &, const LcdOptions &) = default;
+  };
+  // None: the LCD board's defaults (LcdOptions{}).
+  std::optional<LcdOptions> lcd;
   std::vector<TripAction> actions;
   std::optional<double> autoDwellSeconds;
   // The video's frame as the renderer reads it: "frame": {"size":

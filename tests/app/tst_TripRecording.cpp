@@ -1,5 +1,6 @@
 // Recording a trip from the board's context menu: the driver's presses on
 // the panel saved as a trip script with the settings beside it.
+#include "app/LcdBoardHost.h"
 #include "app/TripRecording.h"
 #include "board/BoardWindow.h"
 #include "panel/ControlPanel.h"
@@ -97,6 +98,8 @@ private slots:
   void aSaveNotMadeKeepsTheRecording_data();
   void aSaveNotMadeKeepsTheRecording();
   void aBacklightOnAtTheStartIsRecorded();
+  void theBoardAsTheDriverSawItIsRecorded_data();
+  void theBoardAsTheDriverSawItIsRecorded();
   void aResetThatDidNotLoadIsLeftOut();
   void filesThereAreReplacedOnlyWhenSaid_data();
   void filesThereAreReplacedOnlyWhenSaid();
@@ -136,7 +139,8 @@ void tst_TripRecording::recordsATripAndSavesIt() {
   if (const auto *error = std::get_if<TripScriptError>(&read))
     QFAIL(qPrintable(error->text()));
   const auto expected = TripScript::parse(R"({"settings": "first.in4", "route": "120",
-      "section": 1, "actions": [{"at": 1, "do": "reset"}, {"at": 6, "do": "step-forward"},
+      "section": 1, "lcd": {"childFares": true, "notice": "", "languageSeconds": 5,
+      "pageSeconds": 5}, "actions": [{"at": 1, "do": "reset"}, {"at": 6, "do": "step-forward"},
       {"at": 6, "do": "backlight", "mode": "on2"}, {"at": 6.5, "do": "late-night"},
       {"at": 8, "do": "end"}]})");
   QCOMPARE(std::get<TripScript>(read).toJson(), std::get<TripScript>(expected).toJson());
@@ -219,6 +223,52 @@ void tst_TripRecording::aBacklightOnAtTheStartIsRecorded() {
   QCOMPARE(script.actions[0].backlight, 1);
   QCOMPARE(script.actions[0].atMs, 0);
   QCOMPARE(script.actions[1].kind, TripAction::Kind::Reset);
+}
+
+void tst_TripRecording::theBoardAsTheDriverSawItIsRecorded_data() {
+  QTest::addColumn<bool>("lcdShown");
+  QTest::addColumn<bool>("childFares");
+  QTest::addColumn<QString>("notice");
+  QTest::addColumn<int>("languageSeconds");
+  QTest::newRow("the LCD board, no child fares, a notice")
+      << true << false << QStringLiteral("本日は臨時ダイヤで運行しています") << 8;
+  QTest::newRow("the LED board, the LCD board's options kept")
+      << false << true << QStringLiteral("お忘れ物にご注意ください") << 30;
+}
+
+// The board model and the LCD board's options as they stood at the start go
+// into the script; what the driver changes later does not.
+void tst_TripRecording::theBoardAsTheDriverSawItIsRecorded() {
+  QFETCH(bool, lcdShown);
+  QFETCH(bool, childFares);
+  QFETCH(QString, notice);
+  QFETCH(int, languageSeconds);
+  Rig r;
+  Options::Display &display = r.sim.options().display;
+  display.model = lcdShown ? Options::Display::Model::Lcd : Options::Display::Model::Led;
+  display.childFares = childFares;
+  display.notice = notice;
+  display.languageSeconds = languageSeconds;
+  // As the options dialog leaves them.
+  r.sim.lcd().apply(display);
+  QVERIFY(r.choose(Start));
+  r.resetOnTheKeypad();
+  display.notice = QStringLiteral("後で変えたお知らせ");
+  display.model = Options::Display::Model::Led;
+  r.sim.lcd().apply(display);
+  r.pickers.answer = r.path(QStringLiteral("trips/seen.json"));
+  QVERIFY(r.choose(Stop));
+
+  const auto read = TripScript::parse(Rig::read(r.path(QStringLiteral("trips/seen.json"))));
+  if (const auto *error = std::get_if<TripScriptError>(&read))
+    QFAIL(qPrintable(error->text()));
+  const TripScript &script = std::get<TripScript>(read);
+  QCOMPARE(script.board, lcdShown ? TripScript::Board::Lcd : TripScript::Board::Led);
+  QVERIFY(script.lcd);
+  QCOMPARE(script.lcd->childFares, childFares);
+  QCOMPARE(script.lcd->notice, notice);
+  QCOMPARE(script.lcd->languageSeconds, languageSeconds);
+  QCOMPARE(script.lcd->pageSeconds, 5);
 }
 
 void tst_TripRecording::aResetThatDidNotLoadIsLeftOut() {

@@ -1,6 +1,7 @@
 // The board and the panel in headless Chromium over the DevTools protocol,
 // against the live program: a trip driven from the panel page, the board
-// page's picture against the desktop board's, a wrong token, 20 viewers.
+// page's picture against the desktop board's, a wrong token, 20 viewers, the
+// panel page's layout on a phone and its controls during the lamp test.
 import { execSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -146,6 +147,54 @@ try {
   check(await waitFor((c) => c.every((n, i) => n > before[i])), '20 viewers see the step');
   await wall.bringToFront();
   check((await state(panel)).stop === 3, 'the program is at stop 3');
+
+  // The panel page on a phone, upright and on its side: every control a
+  // touch target of 44 CSS px or more, all of them on the screen without
+  // scrolling and none over another, with the desktop panel's captions.
+  const captions = ['7', '8', '9', '4', '5', '6', '1', '2', '3', '0', '系統', '区間', 'リセット',
+    'データ戻し', 'データ送り', '戻し', '送り', '■', '表示消去', '深夜料金', 'OFF', 'ON1', 'ON2'];
+  for (const [name, width, height] of [['upright', 390, 844], ['on its side', 844, 390]]) {
+    const phone = await browser.newPage();
+    await phone.setViewport({ width, height, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+    await phone.goto(panelUrl);
+    await button(phone, 'リセット');
+    const layout = await phone.evaluate(() => ({
+      scroll: [document.documentElement.scrollWidth, document.documentElement.scrollHeight],
+      boxes: [...document.querySelectorAll('button')].map((b) => {
+        const r = b.getBoundingClientRect();
+        return { caption: b.textContent, left: r.left, top: r.top, right: r.right, bottom: r.bottom };
+      }),
+    }));
+    const boxes = layout.boxes;
+    check(JSON.stringify(boxes.map((b) => b.caption)) === JSON.stringify(captions),
+      `${name}: the desktop's captions in its keypad's order (${boxes.map((b) => b.caption).join(' ')})`);
+    const small = boxes.filter((b) => b.right - b.left < 44 || b.bottom - b.top < 44);
+    check(small.length === 0, `${name}: every button 44 px or more (${small.map((b) => b.caption)})`);
+    const off = boxes.filter((b) => b.left < 0 || b.top < 0 || b.right > width || b.bottom > height);
+    check(off.length === 0 && layout.scroll[0] <= width && layout.scroll[1] <= height,
+      `${name}: all on the screen, no scrolling (${off.map((b) => b.caption)}; page ${layout.scroll})`);
+    const over = [];
+    boxes.forEach((a, i) => boxes.slice(i + 1).forEach((b) => {
+      if (a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom) over.push(`${a.caption}/${b.caption}`);
+    }));
+    check(over.length === 0, `${name}: no button over another (${over})`);
+    await phone.close();
+  }
+
+  // During the lamp test every control is disabled, and looks it.
+  const look = () => panel.evaluate(() => [...document.querySelectorAll('button')].map((b) => ({
+    caption: b.textContent, disabled: b.disabled, colour: getComputedStyle(b).color })));
+  const enabledLook = (await look()).find((b) => b.caption === 'リセット');
+  await panel.bringToFront();
+  for (const key of ['系統', '1', '2', '0', '区間', '1']) await press(panel, key);
+  check((await panel.$eval('#entered', (e) => e.textContent)) === '120-1', 'the entered digits are shown again');
+  await press(panel, 'リセット');
+  await panel.waitForFunction(() => document.getElementById('stop').textContent.includes('系統選別中'), { timeout: Timeout });
+  const during = await look();
+  check(during.every((b) => b.disabled && b.colour !== enabledLook.colour),
+    `during the lamp test every button is disabled and greyed (${during.filter((b) => !b.disabled || b.colour === enabledLook.colour).map((b) => b.caption)})`);
+  await panel.waitForFunction(() => !document.getElementById('stop').textContent.includes('系統選別中'), { timeout: 30000 });
+  check((await look()).find((b) => b.caption === 'リセット').disabled === false, 'after it, リセット is taken again');
 } catch (e) {
   console.log(`FAIL: ${e.stack || e}`);
   failures += 1;

@@ -1,4 +1,5 @@
 #include "common/ProgramLanguage.h"
+#include "gtfs/CsvReader.h"
 #include "gtfs/CsvTable.h"
 
 #include <QTest>
@@ -23,7 +24,24 @@ private slots:
   void notUtf8IsAnErrorAtItsLine();
   void refusedRecords_data();
   void refusedRecords();
+  void recordPastTheLimitIsAnError();
+  void readErrorStopsTheRows();
 };
+
+namespace {
+
+// A source that gives the bytes a few at a time.
+ByteSource inPieces(const QByteArray &bytes, qint64 piece) {
+  auto at = std::make_shared<qsizetype>(0);
+  return [bytes, piece, at](char *buffer, qint64 size) -> Expected<qint64, GtfsError> {
+    const qint64 n = std::min({size, piece, qint64(bytes.size() - *at)});
+    std::copy_n(bytes.constData() + *at, n, buffer);
+    *at += qsizetype(n);
+    return n;
+  };
+}
+
+} // namespace
 
 // Each case: the file, then the expected rows as "a|b|c" with the line
 // where each begins.
@@ -76,6 +94,21 @@ void tst_CsvTable::readsFields() {
       fields << t.field(r, c);
     QCOMPARE(fields.join(QLatin1Char('|')), rows[r]);
     QCOMPARE(t.line(r), lines[r]);
+  }
+  // The same rows from a stream that gives a byte at a time (a character,
+  // a CR LF and a doubled quote cut between two reads).
+  CsvReader reader(QStringLiteral("x.txt"), inPieces(csv, 1));
+  for (qsizetype r = 0; r <= rows.size(); ++r) {
+    const Expected<bool, GtfsError> got = reader.next();
+    QVERIFY2(got, qPrintable(got ? QString() : got.error().text()));
+    QCOMPARE(*got, r < rows.size());
+    if (!*got)
+      break;
+    QStringList fields;
+    for (int c = 0; c < reader.header().size(); ++c)
+      fields << reader.field(c);
+    QCOMPARE(fields.join(QLatin1Char('|')), rows[r]);
+    QCOMPARE(reader.line(), lines[r]);
   }
 }
 
@@ -188,6 +221,40 @@ void tst_CsvTable::refusedRecords() {
   QCOMPARE(error.column, column);
   QVERIFY2(error.text().contains(says), qPrintable(error.text()));
   QCOMPARE(t.rowCount(), 0);
+}
+
+// A quote that is never closed would take the rest of the file as one
+// value: the record stops at 4 MiB, at its line.
+void tst_CsvTable::recordPastTheLimitIsAnError() {
+  const QByteArray csv = "a,b\n1,2\n3,\"" + QByteArray(CsvReader::MaxRecordBytes + 10, 'x') + "\n";
+  CsvReader reader(QStringLiteral("stop_times.txt"), inPieces(csv, 64 * 1024));
+  QCOMPARE(reader.next().value(), true);
+  const Expected<bool, GtfsError> got = reader.next();
+  QVERIFY(!got);
+  QCOMPARE(got.error().file, QStringLiteral("stop_times.txt"));
+  QCOMPARE(got.error().line, 3);
+  QVERIFY2(got.error().message.contains(QStringLiteral("4 MiB")), qPrintable(got.error().text()));
+}
+
+// The rows before a read fails are read; then the source's own error.
+void tst_CsvTable::readErrorStopsTheRows() {
+  const QByteArray csv = "a,b\n1,2\n3,";
+  bool given = false;
+  CsvReader reader(
+      QStringLiteral("stops.txt"), [&](char *buffer, qint64 size) -> Expected<qint64, GtfsError> {
+        if (given)
+          return Unexpected{GtfsError::input(QStringLiteral("the archive is cut short"),
+                                             QStringLiteral("stops.txt"))};
+        given = true;
+        std::copy_n(csv.constData(), std::min<qint64>(size, csv.size()), buffer);
+        return csv.size();
+      });
+  QCOMPARE(reader.next().value(), true);
+  QCOMPARE(reader.field(1), QStringLiteral("2"));
+  const Expected<bool, GtfsError> got = reader.next();
+  QVERIFY(!got);
+  QCOMPARE(got.error().message, QStringLiteral("the archive is cut short"));
+  QCOMPARE(got.error().kind, GtfsError::Kind::Input);
 }
 
 QTEST_GUILESS_MAIN(tst_CsvTable)

@@ -7,6 +7,7 @@
 #include "app/Simulator.h"
 #include "lcd/LcdBoardModel.h"
 #include "lcd/LcdBoardWidget.h"
+#include "lcd/LcdScene.h"
 #include "panel/ControlPanel.h"
 #include "sound/OfflineSoundPlayer.h"
 #include "sound/SpeechEngine.h"
@@ -47,6 +48,9 @@ private slots:
   void framesOfTheSizeAsked_data();
   void framesOfTheSizeAsked();
   void frameIsTheLiveBoard();
+  void theScriptsOptionsOnTheBoard_data();
+  void theScriptsOptionsOnTheBoard();
+  void theSampleRoutePastFortyTicketsTurnsPages();
 };
 
 void TstLcdRender::framesOfTheSizeAsked_data() {
@@ -114,6 +118,99 @@ void TstLcdRender::frameIsTheLiveBoard() {
   const QImage frame = sink.frames.at(23);
   QCOMPARE(TripRenderer::paintLcdFrame(live.lcd().window(), QSize(1280, 720)), frame);
   QVERIFY(frame != sink.frames.at(19)); // Japanese, 2 s earlier
+}
+
+void TstLcdRender::theScriptsOptionsOnTheBoard_data() {
+  QTest::addColumn<QByteArray>("lcd");
+  QTest::addColumn<bool>("child");
+  QTest::addColumn<QString>("notice");
+  QTest::addColumn<qint64>("languageMs");
+  QTest::addColumn<qint64>("pageMs");
+  QTest::newRow("none: the board's defaults")
+      << QByteArray() << true << QString() << qint64(5000) << qint64(5000);
+  QTest::newRow("no child fares, a notice")
+      << QByteArray(R"(, "lcd": {"childFares": false, "notice": "本日は臨時ダイヤです",
+                     "languageSeconds": 8, "pageSeconds": 3})")
+      << false << QStringLiteral("本日は臨時ダイヤです") << qint64(8000) << qint64(3000);
+  QTest::newRow("child fares and a notice")
+      << QByteArray(R"(, "lcd": {"notice": "お忘れ物にご注意ください", "languageSeconds": 30})")
+      << true << QStringLiteral("お忘れ物にご注意ください") << qint64(30000) << qint64(5000);
+}
+
+// The LCD board of the video takes the script's options: the frames show
+// the child fares' column or not and the notice, as the board's own layout
+// places them.
+void TstLcdRender::theScriptsOptionsOnTheBoard() {
+  QFETCH(QByteArray, lcd);
+  QFETCH(bool, child);
+  QFETCH(QString, notice);
+  QFETCH(qint64, languageMs);
+  QFETCH(qint64, pageMs);
+  const QSize size(1280, 720);
+  MemoryFrameSink sink;
+  auto r = rendered(R"({"route": "3", "fps": 2, "board": "lcd")" + lcd + R"(,
+    "actions": [{"at": 0, "do": "reset"}, {"at": 4.5, "do": "end"}]})",
+                    sink);
+  const LcdBoardWidget &board = r->simulator().lcd().window();
+  const LcdBoardModel &model = r->simulator().lcd().model();
+  QCOMPARE(model.childColumnShown(), child);
+  QCOMPARE(model.notice(), notice);
+  QCOMPARE(model.rotation().dwellMs(), languageMs);
+  QCOMPARE(model.pageDwellMs(), pageMs);
+  // The last frame (4 s: the first stop, nothing moving since) is the
+  // board as it stands at the end.
+  QCOMPARE(sink.frames.back(), TripRenderer::paintLcdFrame(board, size));
+  const LcdScene scene = LcdScene::of(model, QSizeF(size), board.fonts());
+  QCOMPARE(scene.layout.columns, LcdLayout::of(QSizeF(size), child).columns);
+  QVERIFY(!scene.find(LcdItem::Part::AdultFare).isEmpty());
+  QCOMPARE(scene.find(LcdItem::Part::ChildFare).isEmpty(), !child);
+  QCOMPARE(scene.texts(LcdItem::Part::Notice),
+           notice.isEmpty() ? QStringList() : QStringList{notice});
+  // Every fare where the layout puts it: in columns of a width with or
+  // without the child fares.
+  const QList<LcdItem> fares = scene.find(LcdItem::Part::AdultFare);
+  for (qsizetype i = 0; i < fares.size(); ++i)
+    QVERIFY(scene.layout.cellAt(int(i)).contains(fares.at(i).rect.center()));
+}
+
+// The sample route 52 has ticket numbers up to 64, more than a 1280 x 720
+// board shows at once: past its 42nd stop the fare table turns over in
+// pages, every five seconds.
+void TstLcdRender::theSampleRoutePastFortyTicketsTurnsPages() {
+  QByteArray actions = R"({"at": 0, "do": "reset"})";
+  constexpr int Steps = 45;
+  for (int i = 0; i < Steps; ++i)
+    actions += ", {\"at\": " + QByteArray::number(4 + i) + R"(, "do": "step-forward"})";
+  const int lastStep = 4 + Steps - 1;
+  actions += ", {\"at\": " + QByteArray::number(lastStep + 12) + R"(, "do": "end"})";
+  MemoryFrameSink sink;
+  // Each language stands 30 s: only the pages turn meanwhile.
+  auto r = rendered(R"({"route": "52", "fps": 1, "board": "lcd", "lcd": {"languageSeconds": 30},
+                       "actions": [)" +
+                        actions + "]}",
+                    sink);
+  const LcdBoardModel &model = r->simulator().lcd().model();
+  QCOMPARE(r->warnings(), QStringList()); // every step at its time
+  QCOMPARE(r->simulator().route().currentStop, Steps);
+  QCOMPARE(model.names().japanese, QStringLiteral("北の森温泉"));
+  const QList<LcdFare> fares = model.fares();
+  QCOMPARE(fares.size(), Steps + 1);
+  QCOMPARE(fares.first().ticket, 1);
+  QCOMPARE(fares.first().adult, std::optional(170 + 20 * Steps));
+  // Ticket numbers above 40 from the side file, their child fares by the rule.
+  QCOMPARE(fares.at(40).ticket, 41);
+  QCOMPARE(fares.at(40).adult, std::optional(270));
+  QCOMPARE(fares.at(40).child, std::optional(140));
+  QCOMPARE(fares.last().ticket, Steps + 1);
+  const LcdScene scene = LcdScene::of(model, QSizeF(LcdBoardWidget::DefaultSize),
+                                      r->simulator().lcd().window().fonts());
+  QCOMPARE(scene.layout.perPage(), 42);
+  QCOMPARE(scene.pages, 2);
+  QCOMPARE(scene.texts(LcdItem::Part::PageMark), QStringList{FarePaging::mark(scene.page, 2)});
+  // The table turns from one page to the other and back every five seconds.
+  const size_t shown = size_t(lastStep) + 1;
+  QVERIFY(sink.frames.at(shown) != sink.frames.at(shown + 5));
+  QCOMPARE(sink.frames.at(shown), sink.frames.at(shown + 10));
 }
 
 QTEST_MAIN(TstLcdRender)

@@ -1,6 +1,8 @@
 // soratobi-render as the user runs it: exit codes and messages of scripts
 // and command lines it refuses, the PNG frames with their sound track, and
 // the MP4 as ffprobe reads it (skipped without FFmpeg).
+#include "sound/OpenJTalkVoice.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -498,6 +500,42 @@ private slots:
     QVERIFY2(QString::fromUtf8(p.readAllStandardOutput()).startsWith(usage), qPrintable(usage));
   }
 
+  // Beside PNG frames, the subtitles as trip.srt and trip.vtt, with the
+  // readings of the names; a render that burns them in leaves none there
+  // from the earlier one.
+  void framesWithSubtitles() {
+    if (!soratobi::OpenJTalkVoice().installed())
+      QSKIP("open_jtalk, naist-jdic and the m001 voice are not installed");
+    QTemporaryDir dir;
+    QVERIFY(write(dir.filePath(QStringLiteral("trip.json")),
+                  R"({"route": "120", "fps": 5, "actions": [{"at": 0, "do": "reset"},
+                      {"at": 4, "do": "announce-next"}, {"at": 12, "do": "announce-next"},
+                      {"at": 18, "do": "end"}]})"));
+    const Ran ran = runRender({"trip.json", "--frames", "out", "-q"}, dir.path());
+    QVERIFY2(ran.exitCode == 0, qPrintable(ran.err));
+    const QDir out(dir.filePath(QStringLiteral("out")));
+    QVERIFY(out.exists(QStringLiteral("trip.wav")));
+    QFile srt(out.filePath(QStringLiteral("trip.srt")));
+    QVERIFY(srt.open(QIODevice::ReadOnly));
+    const QString subRip = QString::fromUtf8(srt.readAll());
+    QVERIFY2(subRip.startsWith(QStringLiteral("1\n00:00:")), qPrintable(subRip));
+    QVERIFY2(subRip.contains(QStringLiteral("次は、ＪＲ駅北口（じぇいあーるえききたぐち）です。")),
+             qPrintable(subRip));
+    QFile vtt(out.filePath(QStringLiteral("trip.vtt")));
+    QVERIFY(vtt.open(QIODevice::ReadOnly));
+    const QString webVtt = QString::fromUtf8(vtt.readAll());
+    QVERIFY2(webVtt.startsWith(QStringLiteral("WEBVTT\n\n")), qPrintable(webVtt));
+    QVERIFY(webVtt.contains(QStringLiteral("次は、ＪＲ駅北口（じぇいあーるえききたぐち）です。")));
+
+    const Ran burnt = runRender(
+        {"trip.json", "--frames", "out", "-q", "--subtitles", "burn", "--size", "640x360"},
+        dir.path());
+    QVERIFY2(burnt.exitCode == 0, qPrintable(burnt.err));
+    QVERIFY(out.exists(QStringLiteral("trip.wav")));
+    QVERIFY(!out.exists(QStringLiteral("trip.srt")));
+    QVERIFY(!out.exists(QStringLiteral("trip.vtt")));
+  }
+
   // PNG frames and the sound track; a second render into the same folder
   // replaces the first one's frames, even where it has fewer.
   void frames() {
@@ -689,7 +727,9 @@ private slots:
     QVERIFY(vtt.open(QIODevice::ReadOnly));
     QVERIFY(vtt.readAll().startsWith("WEBVTT"));
     const QString subtitles = QString::fromUtf8(srt.readAll());
-    QVERIFY2(subtitles.contains(QStringLiteral("次は、ＪＲ駅北口です。")), qPrintable(subtitles));
+    QVERIFY2(
+        subtitles.contains(QStringLiteral("次は、ＪＲ駅北口（じぇいあーるえききたぐち）です。")),
+        qPrintable(subtitles));
     bool timedText = false;
     for (const QJsonValue s : info.value(QStringLiteral("streams")).toArray())
       timedText |=

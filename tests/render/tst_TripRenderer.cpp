@@ -628,7 +628,12 @@ private slots:
     QCOMPARE(subtitles.size(), size_t(1));
     const AnnouncementEntry *first = r->renderer->simulator().announcements().data().entry(1);
     QVERIFY(first);
-    QCOMPARE(subtitles.front().text, first->text.trimmed());
+    QCOMPARE(first->text.trimmed(),
+             QStringLiteral("ご乗車ありがとうございます。このバスは、動物園前行きです。"));
+    // With the reading of the stop named, from the route's side file.
+    QCOMPARE(subtitles.front().text,
+             QStringLiteral(
+                 "ご乗車ありがとうございます。このバスは、動物園前（どうぶつえんまえ）行きです。"));
     constexpr qint64 OneFrameMs = 1000 / 30;
     const qint64 speechStart = speech->startFrame / OfflineSoundPlayer::FramesPerMs;
     const qint64 speechEnd =

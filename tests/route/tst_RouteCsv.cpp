@@ -48,9 +48,14 @@ void tst_RouteCsv::parse_data() {
   // Code page 932 drops these without a word: the fare file would lose them.
   QTest::newRow("byte order mark inside a name")
       << QStringLiteral("駅,1,170\n森\uFEFF,2,190\n") << 0 << 2 << "" << 0;
+  QTest::newRow("unpaired surrogate in a name")
+      << QStringLiteral("駅,1,170\n森") + QChar(0xD800) + QStringLiteral(",2,190\n") << 0 << 2 << ""
+      << 0;
   QTest::newRow("zero-width space in a name")
       << QStringLiteral("駅\u200B前,1,170\n") << 0 << 1 << "" << 0;
   QTest::newRow("CRLF line ends") << "駅,1,170\r\n森,2,190\r\n" << 2 << 0 << "駅" << 0;
+  QTest::newRow("lone CR line ends, one inside quotes counted")
+      << "\"上\r下\",1,5\r森,x\r" << 0 << 3 << "" << 0;
   QTest::newRow("unterminated quote") << "駅,1,150\n\"森,2,150\n町,3,150\n" << 0 << 2 << "" << 0;
   QTest::newRow("unterminated quote after a closed one")
       << "\"上\n下\",1,5\n\"駅" << 0 << 3 << "" << 0;
@@ -90,6 +95,9 @@ void tst_RouteCsv::parseUtf8_data() {
       << QByteArray("\xEF\xBB\xBF駅,1,150\n") << 1 << 0 << QString();
   QTest::newRow("Shift_JIS on line 2")
       << QByteArray("# c\n\x89\x77,1,150\n") << 0 << 2 << "not UTF-8: save the sheet as CSV UTF-8";
+  QTest::newRow("Shift_JIS after lone CR line ends")
+      << QByteArray("# c\r駅,1\r\x89\x77,1,150\r") << 0 << 3
+      << "not UTF-8: save the sheet as CSV UTF-8";
   QTest::newRow("cut character at the end")
       << QByteArray("駅,1,150\n\xE9\xA7") << 0 << 2 << "not UTF-8: save the sheet as CSV UTF-8";
 }

@@ -16,6 +16,7 @@ private slots:
   void pathBesideTheFareFile_data();
   void pathBesideTheFareFile();
   void missingFileIsNoExtras();
+  void blankLinesBeforeTheHeader();
 };
 
 void TstRouteSideFile::readsEveryColumn() {
@@ -146,6 +147,16 @@ void TstRouteSideFile::missingFileIsNoExtras() {
       RouteSideFile::load(dir.filePath(QStringLiteral("1lcd.csv")));
   QVERIFY(r);
   QVERIFY(r->stops.empty());
+}
+
+// A sheet saved with empty rows on top: they are no header, as they are no
+// entry below it.
+void TstRouteSideFile::blankLinesBeforeTheHeader() {
+  const Expected<RouteExtras, SideFileError> r =
+      RouteSideFile::parse("\r\n  \n# c\n\nentry,en\n\n3,Park\n");
+  QVERIFY2(r, qPrintable(r ? QString() : r.error().text()));
+  QCOMPARE(r->stops.size(), size_t(1));
+  QCOMPARE(r->stop(3)->names.english, QStringLiteral("Park"));
 }
 
 QTEST_GUILESS_MAIN(TstRouteSideFile)

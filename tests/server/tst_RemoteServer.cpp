@@ -20,6 +20,13 @@
 #include <QTest>
 #include <QWebSocket>
 
+#include <arpa/inet.h>
+#include <cerrno>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <memory>
 
 using namespace soratobi;
@@ -115,6 +122,82 @@ int statusOf(quint16 port, const QByteArray &request) {
   return words.size() > 1 ? words[1].toInt() : 0;
 }
 
+// A WebSocket opened by hand on a plain socket of the system, which then
+// reads only when told to: a browser that has stalled, or one that never
+// answers a ping. receiveBuffer (bytes; 0: the system's) is set before it
+// connects, so that a stalled one soon holds the server's writes.
+class RawViewer {
+public:
+  RawViewer(quint16 port, const QByteArray &query, int receiveBuffer = 0) {
+    fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (receiveBuffer > 0)
+      ::setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::connect(fd_, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0)
+      return;
+    const QByteArray host = "127.0.0.1:" + QByteArray::number(port);
+    const QByteArray request = "GET /ws?" + query + " HTTP/1.1\r\nHost: " + host +
+                               "\r\nOrigin: http://" + host +
+                               "\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+                               "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n"
+                               "Sec-WebSocket-Version: 13\r\n\r\n";
+    if (::send(fd_, request.constData(), size_t(request.size()), 0) != request.size())
+      return;
+    // The answer to the handshake, a byte at a time so that nothing after
+    // it is read.
+    QByteArray answer;
+    while (!answer.endsWith("\r\n\r\n") && answer.size() < 4096) {
+      pollfd p{fd_, POLLIN, 0};
+      char c = 0;
+      if (::poll(&p, 1, Timeout) != 1 || ::recv(fd_, &c, 1, 0) != 1)
+        return;
+      answer += c;
+    }
+    upgraded_ = answer.startsWith("HTTP/1.1 101");
+  }
+  ~RawViewer() {
+    if (fd_ >= 0)
+      ::close(fd_);
+  }
+  RawViewer(const RawViewer &) = delete;
+  RawViewer &operator=(const RawViewer &) = delete;
+
+  bool upgraded() const { return upgraded_; }
+  // Reads what has come; true once the server has closed the connection.
+  bool drainedToTheEnd() {
+    char buffer[65536];
+    for (;;) {
+      const ssize_t got = ::recv(fd_, buffer, sizeof buffer, MSG_DONTWAIT);
+      if (got == 0)
+        return true;
+      if (got < 0)
+        return errno != EAGAIN && errno != EWOULDBLOCK;
+    }
+  }
+
+private:
+  int fd_ = -1;
+  bool upgraded_ = false;
+};
+
+// Step number step of a walk between stops 1 and 2 from panel, and wait
+// until reader has both the new state and a new frame.
+bool stepSeenBy(Browser &panel, Browser &reader, int step) {
+  const qsizetype framesBefore = reader.frames.size();
+  const int stop = step % 2 == 0 ? 2 : 1;
+  panel.send(stop == 2 ? R"({"type":"press","action":"step-forward"})"
+                       : R"({"type":"press","action":"step-back"})");
+  return QTest::qWaitFor(
+      [&] {
+        return reader.lastState().value(QStringLiteral("stop")).toInt() == stop &&
+               reader.frames.size() > framesBefore;
+      },
+      Timeout);
+}
+
 } // namespace
 
 class tst_RemoteServer : public QObject {
@@ -131,6 +214,9 @@ private slots:
   void viewersSeeTheBoardAsItIs_data();
   void viewersSeeTheBoardAsItIs();
   void twentyViewersSeeAChange();
+  void aStalledViewerSlowsNoOne();
+  void aViewerThatStopsReadingIsLetGo();
+  void aViewerThatAnswersStaysPastTheIdleTime();
   void aPortInUseIsTold();
   void browsersAreToldTheEnd();
   void theModuleMakesTheServer();
@@ -360,6 +446,113 @@ void tst_RemoteServer::twentyViewersSeeAChange() {
   for (const auto &v : viewers)
     for (qsizetype i = 1; i < v->frames.size(); ++i)
       QVERIFY(v->frames[i] != v->frames[i - 1]);
+}
+
+void tst_RemoteServer::aStalledViewerSlowsNoOne() {
+  Rig rig;
+  QVERIFY(rig.start());
+  // A quarter of the frames' bound, so that a few changes fill it: each
+  // big frame is encoded at the slowest compression. Nobody is let go: the
+  // second bound stays far above.
+  constexpr qint64 Queued = HttpRemoteServer::MaxQueuedBytes / 4;
+  rig.server().setQueueBounds(Queued, HttpRemoteServer::MaxHeldBytes);
+  auto panel = rig.open(rig.panelQuery());
+  QVERIFY(opened(*panel));
+  rig.resetFrom(*panel);
+  QTRY_COMPARE_WITH_TIMEOUT(panel->of(QStringLiteral("pressed")).size(), 1, Timeout);
+  // Both watch the board at its largest, so that frames are big.
+  const QByteArray query = "role=board&scale=4&fps=60";
+  RawViewer stalled(rig.server().port(), query, 4096);
+  QVERIFY(stalled.upgraded());
+  auto reader = rig.open(QString::fromLatin1(query));
+  QTRY_VERIFY_WITH_TIMEOUT(!reader->frames.isEmpty(), Timeout);
+  QCOMPARE(rig.server().counts().viewers, 2);
+  // Stop 1 and 2 in turn, each change seen by the reader before the next,
+  // until frames have been held back from the stalled viewer for a while
+  // (or more waits for it than may).
+  int steps = 0;
+  qsizetype largestFrame = reader->frames.last().size();
+  const auto mayWait = [&] { return Queued + largestFrame + 64 * 1024; };
+  while (rig.server().traffic().framesSkipped < 5 &&
+         rig.server().traffic().mostQueuedBytes <= mayWait() && steps < 1000) {
+    QVERIFY2(stepSeenBy(*panel, *reader, steps),
+             qPrintable(QStringLiteral("change %1").arg(steps)));
+    largestFrame = std::max(largestFrame, reader->frames.last().size());
+    ++steps;
+  }
+  const HttpRemoteServer::Traffic traffic = rig.server().traffic();
+  QVERIFY2(traffic.framesSkipped >= 5, qPrintable(QString::number(steps)));
+  // What waits for the stalled one: up to the bound, one frame past it
+  // and a few state messages.
+  QVERIFY2(traffic.mostQueuedBytes <= mayWait(),
+           qPrintable(QString::number(traffic.mostQueuedBytes)));
+  QVERIFY(traffic.mostQueuedBytes > Queued);
+  QCOMPARE(traffic.viewersDropped, 0);
+  QCOMPARE(rig.server().counts().viewers, 2);
+  // The reader has the board as it is now.
+  QImage now = rig.sim.remote().boardPicture(4);
+  now.setDevicePixelRatio(1);
+  QTRY_COMPARE_WITH_TIMEOUT(reader->lastFrame(), now.convertToFormat(reader->lastFrame().format()),
+                            Timeout);
+  qInfo("%d changes; at most %lld bytes waited", steps, traffic.mostQueuedBytes);
+}
+
+void tst_RemoteServer::aViewerThatStopsReadingIsLetGo() {
+  Rig rig;
+  QVERIFY(rig.start());
+  // Small bounds, so that the state alone soon fills what may wait; a
+  // frame (some 16 KiB) takes the queue past the first, never past both.
+  constexpr qint64 Queued = 256 * 1024;
+  constexpr qint64 Held = Queued + 32 * 1024;
+  rig.server().setQueueBounds(Queued, Held);
+  auto panel = rig.open(rig.panelQuery());
+  QVERIFY(opened(*panel));
+  rig.resetFrom(*panel);
+  QTRY_COMPARE_WITH_TIMEOUT(panel->of(QStringLiteral("pressed")).size(), 1, Timeout);
+  const QByteArray query = "role=board&fps=60";
+  RawViewer stalled(rig.server().port(), query, 4096);
+  QVERIFY(stalled.upgraded());
+  auto reader = rig.open(QString::fromLatin1(query));
+  QTRY_VERIFY_WITH_TIMEOUT(!reader->frames.isEmpty(), Timeout);
+  int steps = 0;
+  while (rig.server().traffic().viewersDropped == 0 && steps < 1000) {
+    QVERIFY2(stepSeenBy(*panel, *reader, steps),
+             qPrintable(QStringLiteral("change %1").arg(steps)));
+    ++steps;
+  }
+  const HttpRemoteServer::Traffic traffic = rig.server().traffic();
+  qInfo("%d changes; %lld frames skipped", steps, traffic.framesSkipped);
+  QCOMPARE(traffic.viewersDropped, 1);
+  QVERIFY(traffic.framesSkipped > 0);
+  // Past the bound by one message at most.
+  QVERIFY2(traffic.mostQueuedBytes > Held && traffic.mostQueuedBytes <= Held + 16 * 1024,
+           qPrintable(QString::number(traffic.mostQueuedBytes)));
+  QTRY_COMPARE_WITH_TIMEOUT(rig.server().counts().viewers, 1, Timeout);
+  QVERIFY(QTest::qWaitFor([&] { return stalled.drainedToTheEnd(); }, Timeout));
+  // The reader is served on.
+  QVERIFY(stepSeenBy(*panel, *reader, steps));
+  QVERIFY(!reader->closed);
+}
+
+void tst_RemoteServer::aViewerThatAnswersStaysPastTheIdleTime() {
+  Rig rig;
+  QVERIFY(rig.start());
+  rig.server().setIdleMs(300);
+  QVERIFY(rig.start());
+  auto viewer = rig.open(QStringLiteral("role=board"));
+  QVERIFY(opened(*viewer));
+  QTRY_VERIFY_WITH_TIMEOUT(!viewer->of(QStringLiteral("state")).isEmpty(), Timeout);
+  // Opened after the viewer, it reads but never answers a ping.
+  RawViewer silent(rig.server().port(), "role=board");
+  QVERIFY(silent.upgraded());
+  QVERIFY(QTest::qWaitFor([&] { return silent.drainedToTheEnd(); }, Timeout));
+  // The viewer, which answered every ping, is still served.
+  auto panel = rig.open(rig.panelQuery());
+  QVERIFY(opened(*panel));
+  rig.resetFrom(*panel);
+  QTRY_COMPARE_WITH_TIMEOUT(viewer->lastState().value(QStringLiteral("stop")).toInt(), 1, Timeout);
+  QVERIFY(!viewer->closed);
+  QCOMPARE(rig.server().counts().viewers, 1);
 }
 
 void tst_RemoteServer::aPortInUseIsTold() {

@@ -14,6 +14,14 @@
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QTest>
+#include <QThread>
+#include <QTimer>
+
+#include <sys/stat.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 using namespace soratobi;
 
@@ -36,6 +44,11 @@ private slots:
   void missingModulePlaysNothing();
   void noDeviceIsToldOnce();
   void brokenModulePlaysNothing();
+  void outputOpensInTheBackground();
+  void soundsWaitForTheBackgroundLoad();
+  void backgroundFailureIsToldOnce_data();
+  void backgroundFailureIsToldOnce();
+  void goesWhileItLoads();
 
 private:
   QTemporaryDir dir_;
@@ -54,6 +67,28 @@ bool audioLibrariesLoaded() {
   const QByteArray text = maps.readAll();
   return text.contains("libSDL2") || text.contains("libfluidsynth");
 }
+
+// Sets an environment variable while it lives.
+class ScopedEnv {
+public:
+  ScopedEnv(const char *name, const QByteArray &value)
+      : name_(name), had_(qEnvironmentVariableIsSet(name)), old_(qgetenv(name)) {
+    qputenv(name, value);
+  }
+  ~ScopedEnv() {
+    if (had_)
+      qputenv(name_, old_);
+    else
+      qunsetenv(name_);
+  }
+  ScopedEnv(const ScopedEnv &) = delete;
+  ScopedEnv &operator=(const ScopedEnv &) = delete;
+
+private:
+  const char *name_;
+  bool had_;
+  QByteArray old_;
+};
 
 QString bundledSound(const QString &name) {
   return qEnvironmentVariable("SORATOBI_SOURCE_DIR") + QStringLiteral("/data/sample/sounds/") +
@@ -232,6 +267,154 @@ void tst_DeferredSoundPlayer::brokenModulePlaysNothing() {
     QVERIFY(!player.speechPlaying());
   }
   QCOMPARE(log.warnings().size(), 1);
+}
+
+// SDL's disk driver writes into a FIFO, whose opening waits for a reader:
+// a device that takes its time to open. The program's thread goes on
+// meanwhile (a timer fires) and the device opens once it can.
+void tst_DeferredSoundPlayer::outputOpensInTheBackground() {
+  const QString fifo = dir_.filePath(QStringLiteral("output.fifo"));
+  QVERIFY(::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
+  const ScopedEnv driver("SDL_AUDIODRIVER", "disk");
+  const ScopedEnv file("SDL_DISKAUDIOFILE", QFile::encodeName(fifo));
+  std::atomic<bool> returned{false};
+  std::atomic<qint64> mixed{0};
+  // Reads what the device writes, once openOutput has returned (or, should
+  // it not return, after a while, so that the test fails instead of
+  // hanging).
+  std::thread reader([&] {
+    for (int i = 0; i < 1000 && !returned.load(); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    QFile in(fifo);
+    if (!in.open(QIODevice::ReadOnly))
+      return;
+    char buffer[4096];
+    for (qint64 n; (n = in.read(buffer, sizeof buffer)) > 0;)
+      mixed += n;
+  });
+  {
+    DeferredSoundPlayer player(wait_, {module_});
+    int told = 0;
+    player.setUnavailableHandler([&told] { ++told; });
+    player.openOutput();
+    returned = true;
+    QCOMPARE(player.state(), DeferredSoundPlayer::State::Loading);
+    QVERIFY(player.moduleFile().isEmpty());
+    QVERIFY(!player.unavailable());
+    // Asked again while it loads: nothing more.
+    player.openOutput();
+    // The event loop runs while the device cannot open yet.
+    bool fired = false;
+    QTimer::singleShot(0, [&fired] { fired = true; });
+    QTRY_VERIFY(fired);
+    QTRY_COMPARE(player.state(), DeferredSoundPlayer::State::Loaded);
+    QCOMPARE(player.moduleFile(), module_);
+    QVERIFY(!player.unavailable());
+    QCOMPARE(told, 0);
+    // The device mixes into the FIFO.
+    QTRY_VERIFY(mixed.load() > 0);
+    QVERIFY(player.playSpeech(toneWav(300), 80));
+    QVERIFY(player.speechPlaying());
+  }
+  // The device closed with the player: the reader reaches the end.
+  reader.join();
+}
+
+// A sound played, speech given or sounds prepared while the module loads:
+// each is done with the player the load made.
+void tst_DeferredSoundPlayer::soundsWaitForTheBackgroundLoad() {
+  {
+    DeferredSoundPlayer player(wait_, {module_});
+    player.openOutput();
+    QVERIFY(player.playSpeech(toneWav(2000), 80));
+    QCOMPARE(player.state(), DeferredSoundPlayer::State::Loaded);
+    QVERIFY(player.speechPlaying());
+    player.stopSpeech();
+  }
+  {
+    DeferredSoundPlayer player(wait_, {module_});
+    player.openOutput();
+    player.prepareSounds({tone_});
+    player.playSoundFile(tone_, QStringLiteral("S1"), SoundWait::NoWait, 0);
+    QCOMPARE(player.state(), DeferredSoundPlayer::State::Loaded);
+    QVERIFY(!player.unavailable());
+  }
+  {
+    // Prepared once the load is taken from the event loop.
+    DeferredSoundPlayer player(wait_, {module_});
+    player.openOutput();
+    player.prepareSounds({tone_});
+    QCOMPARE(player.state(), DeferredSoundPlayer::State::Loading);
+    QTRY_COMPARE(player.state(), DeferredSoundPlayer::State::Loaded);
+    // Loaded: openOutput goes to the module's player, at once.
+    player.openOutput();
+    const QByteArray speech = toneWav(1000);
+    player.prepareSpeech(speech);
+    QVERIFY(player.playSpeech(speech, 80));
+  }
+}
+
+void tst_DeferredSoundPlayer::backgroundFailureIsToldOnce_data() {
+  QTest::addColumn<bool>("module");
+  QTest::addColumn<bool>("byPlay");
+  QTest::addColumn<DeferredSoundPlayer::State>("state");
+  QTest::addColumn<int>("warnings");
+  // Taken from the event loop, or by the next sound before it got there.
+  QTest::newRow("no module, event loop")
+      << false << false << DeferredSoundPlayer::State::Failed << 1;
+  QTest::newRow("no module, next sound")
+      << false << true << DeferredSoundPlayer::State::Failed << 1;
+  QTest::newRow("no device, event loop")
+      << true << false << DeferredSoundPlayer::State::Loaded << 0;
+  QTest::newRow("no device, next sound") << true << true << DeferredSoundPlayer::State::Loaded << 0;
+}
+
+// Told on the program's thread, once, whoever takes the load.
+void tst_DeferredSoundPlayer::backgroundFailureIsToldOnce() {
+  QFETCH(bool, module);
+  QFETCH(bool, byPlay);
+  QFETCH(DeferredSoundPlayer::State, state);
+  QFETCH(int, warnings);
+  const ScopedEnv driver("SDL_AUDIODRIVER", "no-such-driver");
+  const LogCapture log("soratobi.sound");
+  {
+    DeferredSoundPlayer player(wait_,
+                               {module ? module_ : dir_.filePath(QStringLiteral("none.so"))});
+    int told = 0;
+    bool onProgramThread = true;
+    player.setUnavailableHandler([&] {
+      ++told;
+      onProgramThread = onProgramThread && QThread::currentThread() == thread();
+    });
+    player.openOutput();
+    if (byPlay)
+      player.playSoundFile(tone_, QStringLiteral("S1"), SoundWait::NoWait, 0);
+    QTRY_COMPARE(player.state(), state);
+    QCOMPARE(told, 1);
+    QVERIFY(onProgramThread);
+    QVERIFY(player.unavailable());
+    QVERIFY(!player.playSpeech(toneWav(300), 100));
+    player.playSoundFile(tone_, QStringLiteral("S2"), SoundWait::NoWait, 0);
+    player.openOutput();
+    QCOMPARE(told, 1);
+  }
+  QCOMPARE(log.warnings().size(), warnings);
+}
+
+// The player goes before its load is over: it waits for it, and nothing
+// reaches it afterwards.
+void tst_DeferredSoundPlayer::goesWhileItLoads() {
+  int told = 0;
+  {
+    const ScopedEnv driver("SDL_AUDIODRIVER", "no-such-driver");
+    DeferredSoundPlayer player(wait_, {module_});
+    player.setUnavailableHandler([&told] { ++told; });
+    player.openOutput();
+  }
+  bool fired = false;
+  QTimer::singleShot(0, [&fired] { fired = true; });
+  QTRY_VERIFY(fired);
+  QCOMPARE(told, 0);
 }
 
 QTEST_GUILESS_MAIN(tst_DeferredSoundPlayer)

@@ -73,6 +73,9 @@ private slots:
     QTest::newRow("twice") << QByteArray("written,reading\n東町,ひがし\n東町,あずま\n") << 3 << 1
                            << "2 行目にも";
     QTest::newRow("bad UTF-8") << QByteArray("written,reading\n東町,ひ\xFF\n") << 2 << 5 << "UTF-8";
+    // A replacement character in the file is text like any other.
+    QTest::newRow("bad UTF-8 after U+FFFD")
+        << QByteArray("written,reading\n東\xEF\xBF\xBD町,ひ\xFF\n") << 2 << 6 << "UTF-8";
     QTest::newRow("open quote") << QByteArray("written,reading\n\"東町,ひがし\n") << 2 << 1
                                 << "引用符";
   }

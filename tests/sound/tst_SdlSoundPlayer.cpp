@@ -9,13 +9,17 @@
 
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QLoggingCategory>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <SDL_mixer.h>
 
+#include <chrono>
 #include <cmath>
 #include <mutex>
+#include <optional>
 
 using namespace soratobi;
 
@@ -74,6 +78,45 @@ private:
   std::vector<int16_t> samples_;
 };
 
+qint64 steadyNs() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+// Keeps the debug messages of soratobi.sound.timing, turned on while it
+// lives.
+class TimingCapture {
+public:
+  TimingCapture() {
+    active_ = this;
+    previous_ = qInstallMessageHandler(take);
+    QLoggingCategory::setFilterRules(QStringLiteral("soratobi.sound.timing.debug=true"));
+  }
+  ~TimingCapture() {
+    QLoggingCategory::setFilterRules(QString());
+    qInstallMessageHandler(previous_);
+    active_ = nullptr;
+  }
+  TimingCapture(const TimingCapture &) = delete;
+  TimingCapture &operator=(const TimingCapture &) = delete;
+  const QStringList &lines() const { return lines_; }
+
+private:
+  static void take(QtMsgType type, const QMessageLogContext &context, const QString &text) {
+    if (active_ && type == QtDebugMsg && context.category &&
+        qstrcmp(context.category, "soratobi.sound.timing") == 0) {
+      active_->lines_ << text;
+      return;
+    }
+    if (active_ && active_->previous_)
+      active_->previous_(type, context, text);
+  }
+  static inline TimingCapture *active_ = nullptr;
+  QtMessageHandler previous_ = nullptr;
+  QStringList lines_;
+};
+
 } // namespace
 
 // Real playback through SDL's dummy driver, which consumes audio in real
@@ -113,6 +156,8 @@ private slots:
   void withoutDeviceNothingPlays();
   void bundledSoundsPlay_data();
   void bundledSoundsPlay();
+  void timedSoundsAreLogged_data();
+  void timedSoundsAreLogged();
 
 private:
   QTemporaryDir dir_;
@@ -703,6 +748,51 @@ void tst_SdlSoundPlayer::bundledSoundsPlay() {
   // Short enough for a synchronous step or chime.
   QVERIFY(player_->lengthMs(QStringLiteral("S1")) >= 30);
   QVERIFY(player_->lengthMs(QStringLiteral("S1")) < 6000);
+}
+
+void tst_SdlSoundPlayer::timedSoundsAreLogged_data() {
+  QTest::addColumn<bool>("timed");
+  QTest::addColumn<bool>("speech");
+  QTest::newRow("sound file") << true << false;
+  QTest::newRow("speech") << true << true;
+  QTest::newRow("not timed") << false << false;
+}
+
+// Each sound started while soratobi.sound.timing's debug messages are on
+// is logged once, with when it was asked for and when the mixer took it,
+// at the latest at the next stop.
+void tst_SdlSoundPlayer::timedSoundsAreLogged() {
+  QFETCH(bool, timed);
+  QFETCH(bool, speech);
+  std::optional<TimingCapture> capture;
+  capture.emplace();
+  if (!timed)
+    QLoggingCategory::setFilterRules(QStringLiteral("soratobi.sound.timing.debug=false"));
+  const qint64 before = steadyNs();
+  if (speech) {
+    QVERIFY(player_->playSpeech(toneWav(100), 80));
+    QTRY_VERIFY(!player_->speechPlaying());
+  } else {
+    player_->playSoundFile(short_, QStringLiteral("S1"), SoundWait::UntilEnd, 0);
+  }
+  const qint64 after = steadyNs();
+  // Logged at a stop, and once only.
+  player_->stopSpeech();
+  QCOMPARE(capture->lines().size(), timed ? 1 : 0);
+  player_.reset();
+  const QStringList lines = capture->lines();
+  capture.reset();
+  QCOMPARE(lines.size(), timed ? 1 : 0);
+  if (!timed)
+    return;
+  const QRegularExpressionMatch m =
+      QRegularExpression(QStringLiteral("^asked (\\d+) mixed (\\d+)$")).match(lines.first());
+  QVERIFY2(m.hasMatch(), qPrintable(lines.first()));
+  const qint64 asked = m.captured(1).toLongLong();
+  const qint64 mixed = m.captured(2).toLongLong();
+  QVERIFY(before <= asked);
+  QVERIFY(asked <= mixed);
+  QVERIFY(mixed <= after);
 }
 
 QTEST_GUILESS_MAIN(tst_SdlSoundPlayer)

@@ -114,6 +114,7 @@ void TstLcdCli::sampleSideFilesMatchTheirRoutes_data() {
   QTest::addColumn<QString>("route");
   QTest::newRow("3") << "3";
   QTest::newRow("120") << "120";
+  QTest::newRow("52, past ticket number 40") << "52";
 }
 
 void TstLcdCli::sampleSideFilesMatchTheirRoutes() {

@@ -98,6 +98,20 @@ void tst_TripScript::reads_data() {
   QTest::newRow("the LCD board at 1280x720")
       << QByteArray(R"({"route": "120", "board": "lcd", "actions": [{"at": 0, "do": "reset"}]})")
       << lcdDefault;
+  TripScript lcdOptions = script(QStringLiteral("120"), {reset(0)});
+  lcdOptions.lcd = TripScript::LcdOptions{false, QStringLiteral("次の便は 10:15 発です"), 8, 3};
+  QTest::newRow("the LCD board's options")
+      << QByteArray(R"({"route": "120", "lcd": {"childFares": false,
+      "notice": "次の便は 10:15 発です", "languageSeconds": 8, "pageSeconds": 3},
+      "actions": [{"at": 0, "do": "reset"}]})")
+      << lcdOptions;
+  TripScript someLcdOptions = script(QStringLiteral("120"), {reset(0)});
+  someLcdOptions.lcd = TripScript::LcdOptions{};
+  someLcdOptions.lcd->pageSeconds = 30;
+  QTest::newRow("the LCD board's options, the others at their defaults")
+      << QByteArray(R"({"route": "120", "lcd": {"pageSeconds": 30, "notice": ""},
+      "actions": [{"at": 0, "do": "reset"}]})")
+      << someLcdOptions;
   QTest::newRow("the LED board named")
       << QByteArray(R"({"route": "120", "board": "led", "actions": [{"at": 0, "do": "reset"}]})")
       << script(QStringLiteral("120"), {reset(0)});
@@ -192,6 +206,28 @@ void tst_TripScript::refuses_data() {
       << withFields(R"("frame": {"width": 1920})") << "知らない項目 \"width\" があります";
   QTest::newRow("panel as a number")
       << withFields(R"("panel": 1)") << "\"panel\" は true か false です";
+  // The LCD board's options.
+  QTest::newRow("lcd not an object")
+      << withFields(R"("lcd": true)") << "\"lcd\" はオブジェクト {...} です";
+  QTest::newRow("lcd with an unknown field")
+      << withFields(R"("lcd": {"childFares": true, "size": "1920x1080"})")
+      << "知らない項目 \"size\" があります";
+  QTest::newRow("childFares as a number") << withFields(R"("lcd": {"childFares": 0})")
+                                          << "\"lcd\" の \"childFares\" が正しくありません";
+  QTest::newRow("notice as a number")
+      << withFields(R"("lcd": {"notice": 1})") << "\"lcd\" の \"notice\" が正しくありません";
+  QTest::newRow("notice of 32768 characters")
+      << withFields(qPrintable(
+             QStringLiteral("\"lcd\": {\"notice\": \"%1\"}").arg(QString(32768, QLatin1Char('x')))))
+      << "\"lcd\" の \"notice\" が正しくありません";
+  QTest::newRow("languageSeconds 0") << withFields(R"("lcd": {"languageSeconds": 0})")
+                                     << "\"lcd\" の \"languageSeconds\" が正しくありません";
+  QTest::newRow("languageSeconds 31") << withFields(R"("lcd": {"languageSeconds": 31})")
+                                      << "\"lcd\" の \"languageSeconds\" が正しくありません";
+  QTest::newRow("pageSeconds a fraction") << withFields(R"("lcd": {"pageSeconds": 2.5})")
+                                          << "\"lcd\" の \"pageSeconds\" が正しくありません";
+  QTest::newRow("pageSeconds as a text") << withFields(R"("lcd": {"pageSeconds": "5"})")
+                                         << "\"lcd\" の \"pageSeconds\" が正しくありません";
   QTest::newRow("subtitles of another kind")
       << withFields(R"("subtitles": "hard")") << "\"subtitles\" は \"track\" か \"burn\" です";
 
@@ -388,6 +424,13 @@ void tst_TripScript::readsBackWhatItWrites_data() {
   framed.panel = true;
   framed.subtitles = QStringLiteral("burn");
   QTest::newRow("the video's frame, panel and subtitles") << framed;
+  TripScript lcdBoard = script(QStringLiteral("3"), {reset(0), at(9000, Kind::End)});
+  lcdBoard.board = TripScript::Board::Lcd;
+  lcdBoard.lcd = TripScript::LcdOptions{false, QStringLiteral("\"お知らせ\"\t\\ 運休"), 30, 1};
+  QTest::newRow("the LCD board's options") << lcdBoard;
+  TripScript lcdEmpty = script(QStringLiteral("3"), {reset(0)});
+  lcdEmpty.lcd = TripScript::LcdOptions{true, QChar(0xFEFF) + QStringLiteral("空"), 1, 30};
+  QTest::newRow("the LCD board's options on the LED board's script") << lcdEmpty;
   QTest::newRow("no route of its own")
       << script(QString(), {reset(0, QStringLiteral("5"), 2), at(100, Kind::StepForward)});
   TripScript driven = script(QStringLiteral("3"), {});
