@@ -353,7 +353,7 @@ QString FfmpegSink::soundEncoderFailureText() const {
 }
 
 QString FfmpegSink::encoderFailureText() const {
-  if (const QString refused = encoder_->frameFailure(); !refused.isEmpty())
+  if (QString refused = encoder_->frameFailure(); !refused.isEmpty())
     return refused;
   QFile log(work_->filePath(QStringLiteral("encoder.log")));
   QString said;

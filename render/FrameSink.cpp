@@ -15,6 +15,8 @@ class RenderText {
 
 } // namespace
 
+// By value: the sinks that hand frames to workers keep the work.
+// NOLINTNEXTLINE(performance-unnecessary-value-param)
 std::optional<QString> FrameSink::addFrameFrom(FrameWork make) { return addFrame(make()); }
 
 std::optional<QString> FrameSink::addSound(const int16_t *, qint64) { return std::nullopt; }
