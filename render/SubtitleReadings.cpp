@@ -28,7 +28,14 @@ SubtitleReadings SubtitleReadings::of(const QStringList &stopNames, const RouteE
 }
 
 void SubtitleReadings::add(const QString &written, const QString &reading) {
-  const QString shown = hiragana(reading.trimmed());
+  // Brackets of the reading's own would stand inside the subtitle's: a
+  // space parts what they held ("ばすせんたー（ひがしぐち）" is given as
+  // "ばすせんたー ひがしぐち").
+  QString shown = hiragana(reading.trimmed());
+  for (QChar &c : shown)
+    if (c == Open || c == Close || c == QLatin1Char('(') || c == QLatin1Char(')'))
+      c = QLatin1Char(' ');
+  shown = shown.simplified();
   if (written.isEmpty() || shown.isEmpty() || ReadingDictionary::toKatakana(written))
     return;
   if (std::any_of(forms_.begin(), forms_.end(),

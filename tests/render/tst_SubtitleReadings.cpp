@@ -59,7 +59,7 @@ void tst_SubtitleReadings::annotated_data() {
       << "次は、駅（えき）です。駅でお降りの方は、ＪＲ線にお乗り換えです。駅";
   QTest::newRow("a name with parentheses of its own")
       << "次は、バスセンター（東口）です。"
-      << "次は、バスセンター（東口）（ばすせんたー（ひがしぐち））です。";
+      << "次は、バスセンター（東口）（ばすせんたー ひがしぐち）です。";
   QTest::newRow("a name in kana alone gets none") << "次は、ニュータウンです。"
                                                   << "次は、ニュータウンです。";
   QTest::newRow("the dictionary's reading over the side file's, in hiragana")
