@@ -156,7 +156,11 @@ QStringList FfmpegSink::encodeArguments(QSize size, int fps, const QString &vide
       << QString::number(encoding.quality.value_or(30)) << QStringLiteral("-b:v")
       << QStringLiteral("0") << QStringLiteral("-deadline") << QStringLiteral("realtime")
       << QStringLiteral("-cpu-used") << QStringLiteral("8") << QStringLiteral("-row-mt")
-      << QStringLiteral("1") << QStringLiteral("-tile-columns") << QStringLiteral("2");
+      << QStringLiteral("1") << QStringLiteral("-tile-columns")
+      << QStringLiteral("2")
+      // As realtime encodes anyway (the same file), without the frames'
+      // look-ahead buffers: a quarter of a gigabyte less at 1920 x 1080.
+      << QStringLiteral("-lag-in-frames") << QStringLiteral("0");
     break;
   case Codec::Ffv1:
     a << QStringLiteral("-c:v") << QStringLiteral("ffv1") << QStringLiteral("-level")

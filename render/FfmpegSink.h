@@ -54,7 +54,7 @@ public:
   // and joined (VideoStretches).
   static constexpr int StretchSeconds = 2;
   // What a stretch's different pictures take at most.
-  static constexpr qint64 StretchPictureBytes = 48 << 20;
+  static constexpr qint64 StretchPictureBytes = 128 << 20;
   // The encoder's preset for frames of size.
   static QString presetFor(QSize size);
 
