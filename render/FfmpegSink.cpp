@@ -156,7 +156,11 @@ QStringList FfmpegSink::encodeArguments(QSize size, int fps, const QString &vide
       << QString::number(encoding.quality.value_or(30)) << QStringLiteral("-b:v")
       << QStringLiteral("0") << QStringLiteral("-deadline") << QStringLiteral("realtime")
       << QStringLiteral("-cpu-used") << QStringLiteral("8") << QStringLiteral("-row-mt")
-      << QStringLiteral("1") << QStringLiteral("-tile-columns") << QStringLiteral("2");
+      << QStringLiteral("1") << QStringLiteral("-tile-columns")
+      << QStringLiteral("2")
+      // As realtime encodes anyway (the same file), without the frames'
+      // look-ahead buffers: a quarter of a gigabyte less at 1920 x 1080.
+      << QStringLiteral("-lag-in-frames") << QStringLiteral("0");
     break;
   case Codec::Ffv1:
     a << QStringLiteral("-c:v") << QStringLiteral("ffv1") << QStringLiteral("-level")
@@ -182,15 +186,12 @@ QStringList FfmpegSink::muxArguments(const QString &videoPath, const QString &so
                                      const QString &outputPath, const VideoContainer &container,
                                      const QString &subtitles, const QString &chapters,
                                      bool alphaChannel, bool soundEncoded) {
-  QStringList a{QStringLiteral("-hide_banner"),
-                QStringLiteral("-nostdin"),
-                QStringLiteral("-nostats"),
-                QStringLiteral("-loglevel"),
-                QStringLiteral("error"),
-                QStringLiteral("-i"),
-                videoPath,
-                QStringLiteral("-i"),
-                soundPath};
+  QStringList a{QStringLiteral("-hide_banner"), QStringLiteral("-nostdin"),
+                QStringLiteral("-nostats"), QStringLiteral("-loglevel"), QStringLiteral("error")};
+  if (videoPath.endsWith(QLatin1String(".ffconcat")))
+    // The pieces one after the other, as they are.
+    a << QStringLiteral("-f") << QStringLiteral("concat");
+  a << QStringLiteral("-i") << videoPath << QStringLiteral("-i") << soundPath;
   const bool withSubtitles = container.timedText && !subtitles.isEmpty();
   const bool withChapters = container.timedText && !chapters.isEmpty();
   int inputs = 2;
@@ -305,8 +306,29 @@ std::optional<QString> FfmpegSink::begin(QSize size, int fps) {
       << "encoder:"
       << QString::fromUtf8(
              QJsonDocument(QJsonArray::fromStringList(arguments)).toJson(QJsonDocument::Compact));
-  if (auto failed = encoder_->start(programPath_, arguments,
-                                    work_->filePath(QStringLiteral("encoder.log")), bytes))
+  if (container_->codec == VideoContainer::Codec::Vp9) {
+    // libvpx keeps to a core or two: stretches encoded side by side.
+    encoder_.reset();
+    VideoStretches::Setup setup;
+    setup.program = programPath_;
+    setup.programName = program_;
+    setup.arguments = [size, fps, container = container_,
+                       encoding = encoding_](const QString &piece) {
+      QStringList a = encodeArguments(size, fps, piece, *container, encoding);
+      a[a.indexOf(QStringLiteral("-threads")) + 1] =
+          QString::number(VideoStretches::EncoderThreads);
+      return a;
+    };
+    setup.bytes = bytes;
+    setup.folder = work_->path();
+    setup.stretchFrames = StretchSeconds * fps;
+    setup.stretchPictures =
+        int(std::max<qint64>(2, StretchPictureBytes / (qint64(size.width()) * size.height() * 4)));
+    setup.parallel = VideoStretches::defaultParallel();
+    setup.times = times_;
+    stretches_ = std::make_unique<VideoStretches>(std::move(setup));
+  } else if (auto failed = encoder_->start(programPath_, arguments,
+                                           work_->filePath(QStringLiteral("encoder.log")), bytes))
     return RenderText::tr("cannot start %1: %2").arg(program_, *failed);
   const QString soundPath = work_->filePath(QStringLiteral("sound"));
   if (const QStringList sound = soundArguments(soundPath, *container_); !sound.isEmpty()) {
@@ -322,12 +344,17 @@ std::optional<QString> FfmpegSink::begin(QSize size, int fps) {
 std::optional<QString> FfmpegSink::addFrame(const QImage &frame) {
   if (frame.size() != size_)
     return RenderText::tr("the frame size changed during the video");
+  if (stretches_)
+    return stretches_->add(frame);
   if (!encoder_->push(frame))
     return encoderFailureText();
   return std::nullopt;
 }
 
 std::optional<QString> FfmpegSink::addFrameFrom(FrameWork make) {
+  if (stretches_)
+    // Made here, in order: a frame's work may wait for the one before.
+    return addFrame(make());
   if (!encoder_->push(std::move(make)))
     return encoderFailureText();
   return std::nullopt;
@@ -364,9 +391,18 @@ QString FfmpegSink::encoderFailureText() const {
   return RenderText::tr("%1 failed to encode: %2").arg(program_, said);
 }
 
-std::optional<QString> FfmpegSink::finish(const WavData &sound) {
+Expected<QString, QString> FfmpegSink::finishVideo() {
+  if (stretches_)
+    return stretches_->finish();
   if (!encoder_->finish())
-    return encoderFailureText();
+    return Unexpected{encoderFailureText()};
+  return work_->filePath(QStringLiteral("video"));
+}
+
+std::optional<QString> FfmpegSink::finish(const WavData &sound) {
+  const Expected<QString, QString> video = finishVideo();
+  if (!video)
+    return video.error();
   finishStepDone(1);
   // The track comes whole: the encoder of the sound as it is mixed is not
   // needed.
@@ -375,12 +411,13 @@ std::optional<QString> FfmpegSink::finish(const WavData &sound) {
   if (auto failed = writeWavFile(soundPath, sound))
     return failed;
   finishStepDone(2);
-  return muxed(soundPath, sound.frames() * 1000 / std::max(1, sound.sampleRate));
+  return muxed(*video, soundPath, sound.frames() * 1000 / std::max(1, sound.sampleRate));
 }
 
 std::optional<QString> FfmpegSink::finishWithTrack(const QString &wavPath) {
-  if (!encoder_->finish())
-    return encoderFailureText();
+  const Expected<QString, QString> video = finishVideo();
+  if (!video)
+    return video.error();
   finishStepDone(1);
   // The sound encoded as it was mixed, or the track as it is.
   QString soundPath = wavPath;
@@ -391,11 +428,11 @@ std::optional<QString> FfmpegSink::finishWithTrack(const QString &wavPath) {
   }
   finishStepDone(2);
   // 44 bytes of header, then 4 bytes a frame at 48 kHz.
-  return muxed(soundPath, (QFileInfo(wavPath).size() - 44) / 4 / 48);
+  return muxed(*video, soundPath, (QFileInfo(wavPath).size() - 44) / 4 / 48);
 }
 
-std::optional<QString> FfmpegSink::muxed(const QString &soundPath, qint64 soundMs) {
-
+std::optional<QString> FfmpegSink::muxed(const QString &videoPath, const QString &soundPath,
+                                         qint64 soundMs) {
   // The subtitles beside the video, and in it where it takes them.
   const QString base =
       QFileInfo(output_).path() + QLatin1Char('/') + QFileInfo(output_).completeBaseName();
@@ -418,9 +455,9 @@ std::optional<QString> FfmpegSink::muxed(const QString &soundPath, qint64 soundM
 
   QProcess mux;
   mux.setProgram(programPath_);
-  mux.setArguments(muxArguments(work_->filePath(QStringLiteral("video")), soundPath,
-                                partial_->fileName(), *container_, subtitlesPath, chaptersPath,
-                                encoding_.alpha, soundPath == soundEncodedPath_));
+  mux.setArguments(muxArguments(videoPath, soundPath, partial_->fileName(), *container_,
+                                subtitlesPath, chaptersPath, encoding_.alpha,
+                                soundPath == soundEncodedPath_));
   mux.setStandardInputFile(QProcess::nullDevice());
   mux.setStandardOutputFile(QProcess::nullDevice());
   mux.start();
@@ -452,6 +489,7 @@ std::optional<QString> FfmpegSink::muxed(const QString &soundPath, qint64 soundM
 void FfmpegSink::abandon() {
   // A running encoder is killed.
   encoder_.reset();
+  stretches_.reset();
   soundEncoder_.reset();
   // The temporary file and folder go.
   if (partial_)

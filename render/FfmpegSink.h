@@ -3,6 +3,7 @@
 #include "render/FramePipe.h"
 #include "render/FrameSink.h"
 #include "render/VideoContainer.h"
+#include "render/VideoStretches.h"
 
 #include <QProcess>
 #include <QSize>
@@ -49,6 +50,11 @@ public:
   // The encoder's threads: fixed, so the file does not depend on the
   // machine's number of cores.
   static constexpr int EncoderThreads = 12;
+  // A VP9 video is encoded in stretches of this length, several at once,
+  // and joined (VideoStretches).
+  static constexpr int StretchSeconds = 2;
+  // What a stretch's different pictures take at most.
+  static constexpr qint64 StretchPictureBytes = 128 << 20;
   // The encoder's preset for frames of size.
   static QString presetFor(QSize size);
 
@@ -69,6 +75,7 @@ public:
   static QStringList encodeArguments(QSize size, int fps, const QString &videoPath,
                                      const VideoContainer &container = VideoContainer::all()[0],
                                      const Encoding &encoding = {});
+  // videoPath may be a list of pieces (NAME.ffconcat), joined in order.
   // subtitles (an SRT file) and chapters (FFmpeg's metadata file) go in
   // where they are not empty and the container takes them.
   static QStringList muxArguments(const QString &videoPath, const QString &soundPath,
@@ -97,9 +104,12 @@ private:
   QString failureText(QProcess &process, const QString &failed) const;
   QString encoderFailureText() const;
   void abandon();
+  // The frames' encoding ended; the video's path (a file, or the list of
+  // its pieces), or the failure's text.
+  Expected<QString, QString> finishVideo();
   // The sound (soundMs long), subtitles and chapters muxed in; the output
   // in place.
-  std::optional<QString> muxed(const QString &soundPath, qint64 soundMs);
+  std::optional<QString> muxed(const QString &videoPath, const QString &soundPath, qint64 soundMs);
 
   QString output_;
   QString program_;
@@ -111,6 +121,8 @@ private:
   std::unique_ptr<QTemporaryDir> work_;
   std::unique_ptr<QFile> partial_;
   std::unique_ptr<FramePipe> encoder_;
+  // The encoders of the video's stretches, where it is made in stretches.
+  std::unique_ptr<VideoStretches> stretches_;
   // The sound's encoder, while the frames are made; none for PCM.
   std::unique_ptr<FramePipe> soundEncoder_;
   QString soundEncodedPath_;

@@ -240,8 +240,8 @@ bool FramePipe::finish() {
   int status = 0;
   while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
   }
-  pid_ = -1;
   std::lock_guard lock(mutex_);
+  pid_ = -1;
   if (WIFEXITED(status) && WEXITSTATUS(status) == 0 && failure_.isEmpty())
     return true;
   if (failure_.isEmpty())
@@ -258,6 +258,14 @@ QString FramePipe::failure() const {
 QString FramePipe::frameFailure() const {
   std::lock_guard lock(mutex_);
   return frameFailure_;
+}
+
+void FramePipe::interrupt() {
+  std::lock_guard lock(mutex_);
+  if (pid_ > 0)
+    ::kill(pid_, SIGKILL);
+  abandoned_ = true;
+  changed_.notify_all();
 }
 
 void FramePipe::stop() {

@@ -65,6 +65,9 @@ public:
   // Ends the input once every frame queued has gone down the pipe, and
   // waits for the program to end. True when it ended with exit code 0.
   bool finish();
+  // From another thread: the program killed and the pipe's waits ended,
+  // so that a push() or finish() in progress returns (false) soon.
+  void interrupt();
   // Why writing stopped, or the program's exit; empty while all is well.
   QString failure() const;
   // Why a frame could not go (FrameBytes's refusal), or empty.

@@ -5,7 +5,8 @@
 # the panel beside the board and the subtitles burnt in), and as a
 # transparent WebM at 1920 x 1080 with the panel. Also where the renderer's
 # time went (its stages, summed over their threads), its peak memory, and
-# the load average while it ran.
+# the load average while it ran. (The renderer encodes a WebM in stretches
+# side by side; its plain encode is a single encoder.)
 #   scripts/bench_video.py BUILD_DIR [--seconds N] [--only NAME]
 import argparse
 import json

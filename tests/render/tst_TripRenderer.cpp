@@ -42,6 +42,7 @@
 #include <QPainter>
 #include <QProcess>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -822,7 +823,16 @@ private slots:
 
   // A stop asked for mid-render ends it at the next frame: the render
   // says so, the encoders are ended, and nothing is left in the folder.
+  void stopMidRenderLeavesNothing_data() {
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<bool>("transparent");
+    QTest::newRow("MP4") << "trip.mp4" << false;
+    // Stopped as its first stretch goes to an encoder of its own.
+    QTest::newRow("transparent WebM in stretches") << "trip.webm" << true;
+  }
   void stopMidRenderLeavesNothing() {
+    QFETCH(QString, output);
+    QFETCH(bool, transparent);
     if (FfmpegSink::findProgram({}).isEmpty())
       QSKIP("no ffmpeg");
     QTemporaryDir dir;
@@ -830,11 +840,15 @@ private slots:
     FrameChoice choice;
     choice.size = QSize(640, 360);
     choice.panel = true;
+    if (transparent)
+      choice = *FrameChoice::withBackground(choice, QStringLiteral("transparent"));
     const auto renderer = preparedRenderer(ScrollingTrip, choice, &stop);
     qint64 lastDone = 0;
     std::optional<QString> failed;
     {
-      FfmpegSink sink(dir.filePath(QStringLiteral("trip.mp4")));
+      VideoEncoding encoding;
+      encoding.alpha = transparent;
+      FfmpegSink sink(dir.filePath(output), {}, true, encoding);
       failed = renderer->render(sink, [&](RenderProgress::Stage stage, qint64 done, qint64) {
         if (stage != RenderProgress::Stage::Frames)
           return;
@@ -852,14 +866,31 @@ private slots:
 
   // An encoder that fails while the frames go to it: the render ends with
   // what it said, and leaves nothing in the folder.
+  void encoderFailureIsReported_data() {
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<QByteArray>("encoder");
+    QTest::newRow("MP4") << "trip.mp4"
+                         << QByteArray("#!/bin/sh\nhead -c 100000 > /dev/null\n"
+                                       "echo 'no room for frames' >&2\nexit 1\n");
+    // The encoder of the third stretch alone fails; the others, and the
+    // sound's, are FFmpeg's.
+    QTest::newRow("one stretch of a WebM")
+        << "trip.webm"
+        << QByteArray("#!/bin/sh\ncase \"$*\" in *piece-000002*)\n"
+                      "  head -c 100000 > /dev/null\n"
+                      "  echo 'no room for frames' >&2\n  exit 1;;\nesac\nexec ffmpeg \"$@\"\n");
+  }
   void encoderFailureIsReported() {
+    QFETCH(QString, output);
+    QFETCH(QByteArray, encoder);
+    if (output.endsWith(QLatin1String(".webm")) && FfmpegSink::findProgram({}).isEmpty())
+      QSKIP("no ffmpeg");
     QTemporaryDir dir;
     const QString program = dir.filePath(QStringLiteral("encoder"));
     {
       QFile script(program);
       QVERIFY(script.open(QIODevice::WriteOnly));
-      script.write(
-          "#!/bin/sh\nhead -c 100000 > /dev/null\necho 'no room for frames' >&2\nexit 1\n");
+      script.write(encoder);
     }
     QVERIFY(QFile::setPermissions(program, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
     QDir(dir.path()).mkdir(QStringLiteral("out"));
@@ -869,13 +900,126 @@ private slots:
     const auto renderer = preparedRenderer(ScrollingTrip, choice);
     std::optional<QString> failed;
     {
-      FfmpegSink sink(out + QStringLiteral("/trip.mp4"), program);
+      FfmpegSink sink(out + QLatin1Char('/') + output, program);
       failed = renderer->render(sink);
     }
     QVERIFY(failed);
     QVERIFY2(failed->contains(QStringLiteral("no room for frames")), qPrintable(*failed));
     QCOMPARE(QDir(out).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
              QStringList());
+  }
+
+  // A transparent WebM, encoded in stretches side by side and joined: each
+  // stretch starts on a key frame of its own, and the whole decodes to the
+  // frames painted one after the other, nothing (alpha 0) outside the
+  // board's shape and the board opaque (but for the encoder's loss), as
+  // long as the trip and its sound.
+  void transparentWebmJoinedFromStretches_data() {
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("panel");
+    QTest::newRow("720p") << QSize(1280, 720) << false;
+    QTest::newRow("360p with the panel") << QSize(640, 360) << true;
+  }
+  void transparentWebmJoinedFromStretches() {
+    QFETCH(QSize, size);
+    QFETCH(bool, panel);
+    const QString ffprobe = QStandardPaths::findExecutable(QStringLiteral("ffprobe"));
+    if (FfmpegSink::findProgram({}).isEmpty() || ffprobe.isEmpty())
+      QSKIP("no ffmpeg and ffprobe");
+    FrameChoice choice;
+    choice.size = size;
+    choice.panel = panel;
+    choice = *FrameChoice::withBackground(choice, QStringLiteral("transparent"));
+    MemoryFrameSink serial;
+    QVERIFY(!preparedRenderer(ScrollingTrip, choice)->render(serial));
+    QTemporaryDir dir;
+    const QString video = dir.filePath(QStringLiteral("trip.webm"));
+    {
+      VideoEncoding encoding;
+      encoding.alpha = true;
+      FfmpegSink sink(video, {}, true, encoding);
+      const std::optional<QString> failed = preparedRenderer(ScrollingTrip, choice)->render(sink);
+      QVERIFY2(!failed, qPrintable(failed.value_or(QString())));
+    }
+    // 9 seconds at 10 frames a second.
+    QCOMPARE(serial.frames.size(), size_t(90));
+
+    // A key frame at the start of each stretch, which is 2 seconds long
+    // or, where the pictures change often, shorter.
+    const auto packets = [&](const QString &stream) {
+      QProcess probe;
+      probe.start(ffprobe, {"-v", "error", "-select_streams", stream, "-show_entries",
+                            "packet=pts_time,duration_time,flags", "-of", "csv=p=0", video});
+      probe.waitForFinished(60000);
+      return QString::fromUtf8(probe.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    };
+    const QStringList videoPackets = packets(QStringLiteral("v"));
+    QCOMPARE(videoPackets.size(), 90);
+    QStringList keys;
+    for (const QString &p : videoPackets)
+      if (p.section(u',', 2).startsWith(u'K'))
+        keys << p.section(u',', 0, 0);
+    // Stretches of 2 seconds (20 frames) at most: 5 at least.
+    QVERIFY2(keys.size() >= 5, qPrintable(keys.join(u' ')));
+    QCOMPARE(keys.front(), QStringLiteral("0.000000"));
+    // The video and its sound end with the trip, within a frame.
+    const auto end = [](const QString &packet) {
+      return packet.section(u',', 0, 0).toDouble() + packet.section(u',', 1, 1).toDouble();
+    };
+    const QStringList soundPackets = packets(QStringLiteral("a"));
+    QVERIFY(!soundPackets.isEmpty());
+    QVERIFY2(qAbs(end(videoPackets.last()) - 9.0) < 0.001, qPrintable(videoPackets.last()));
+    QVERIFY2(qAbs(end(soundPackets.last()) - 9.0) < 0.1, qPrintable(soundPackets.last()));
+
+    // The alpha channel as libvpx decodes it (FFmpeg's own VP9 decoder
+    // drops it).
+    QProcess decode;
+    decode.start(QStringLiteral("ffmpeg"), {"-v", "error", "-c:v", "libvpx-vp9", "-i", video, "-f",
+                                            "rawvideo", "-pix_fmt", "bgra", "pipe:1"});
+    QVERIFY(decode.waitForFinished(120000));
+    const QByteArray bytes = decode.readAllStandardOutput();
+    const qsizetype frameBytes = qsizetype(size.width()) * size.height() * 4;
+    QCOMPARE(bytes.size(), frameBytes * 90);
+    // Each frame's alpha against the painted frame's, away from the shape's
+    // edge (where the encoder blurs it): 0 outside, 255 inside.
+    const auto alphaAround = [](const QImage &f, int x, int y) {
+      int low = 255;
+      int high = 0;
+      for (int dy = -3; dy <= 3; ++dy)
+        for (int dx = -3; dx <= 3; ++dx) {
+          const int a = qAlpha(
+              f.pixel(std::clamp(x + dx, 0, f.width() - 1), std::clamp(y + dy, 0, f.height() - 1)));
+          low = std::min(low, a);
+          high = std::max(high, a);
+        }
+      return std::pair{low, high};
+    };
+    int outside = 0;
+    int inside = 0;
+    int opaque = 0;
+    for (size_t i = 0; i < serial.frames.size(); ++i) {
+      const QImage painted = serial.frames[i].convertToFormat(QImage::Format_ARGB32);
+      const auto *decoded =
+          reinterpret_cast<const uchar *>(bytes.constData() + frameBytes * qsizetype(i));
+      for (int y = 0; y < size.height(); y += 7)
+        for (int x = 0; x < size.width(); x += 7) {
+          const auto [low, high] = alphaAround(painted, x, y);
+          const int alpha = decoded[(qsizetype(y) * size.width() + x) * 4 + 3];
+          if (high == 0) {
+            QCOMPARE(alpha, 0);
+            ++outside;
+          } else if (low == 255) {
+            // (The encoder's loss may take a few steps off.)
+            QVERIFY2(alpha >= 240, qPrintable(QString::number(alpha)));
+            ++inside;
+            opaque += alpha == 255;
+          }
+        }
+    }
+    QVERIFY2(outside > 1000 && inside > 1000,
+             qPrintable(QStringLiteral("%1 %2").arg(outside).arg(inside)));
+    QVERIFY2(opaque >= inside * 99 / 100,
+             qPrintable(QStringLiteral("%1 of %2").arg(opaque).arg(inside)));
   }
 
   // The subtitles' drawings kept: each frame in turn gets the pixels that
