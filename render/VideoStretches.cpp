@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+#include <unistd.h>
+
 namespace soratobi {
 
 namespace {
@@ -35,7 +37,16 @@ VideoStretches::~VideoStretches() {
 }
 
 int VideoStretches::defaultParallel() {
-  return std::clamp(int(std::thread::hardware_concurrency()) * 3 / 4, 1, 12);
+  const int byCores = std::clamp(int(std::thread::hardware_concurrency()) * 3 / 4, 1, 12);
+  // Each stretch at work holds its frames (up to 128 MB) and an encoder of
+  // some 400 MB: no more at once than half of the machine's memory holds.
+  constexpr qint64 PerStretch = 640LL * 1024 * 1024;
+  const long pages = sysconf(_SC_PHYS_PAGES);
+  const long pageSize = sysconf(_SC_PAGE_SIZE);
+  if (pages <= 0 || pageSize <= 0)
+    return byCores;
+  const qint64 half = qint64(pages) * qint64(pageSize) / 2;
+  return int(std::clamp<qint64>(half / PerStretch, 1, byCores));
 }
 
 QString VideoStretches::piecePath(int index) const {
