@@ -46,6 +46,18 @@ bool wellFormed(const unsigned char *b, int n) {
 
 } // namespace
 
+QString csvField(const QString &text, const CsvRules &rules) {
+  const bool needs = text.contains(QLatin1Char(',')) || text.contains(QLatin1Char('"')) ||
+                     text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r')) ||
+                     (rules.comments && text.startsWith(QLatin1Char('#'))) ||
+                     text != text.trimmed();
+  if (!needs)
+    return text;
+  QString f = text;
+  f.replace(QLatin1String("\""), QLatin1String("\"\""));
+  return QLatin1Char('"') + f + QLatin1Char('"');
+}
+
 namespace CsvUtf8 {
 
 qsizetype firstInvalid(QByteArrayView bytes) {

@@ -98,6 +98,12 @@ struct CsvFault {
   friend bool operator==(const CsvFault &, const CsvFault &) = default;
 };
 
+// A field written so that a file read by rules reads it back as it is:
+// in double quotes (its quotes doubled) where it holds a comma, a quote or a
+// line break, begins or ends with blanks, or, where rules has comments,
+// begins with "#"; else as it is.
+QString csvField(const QString &text, const CsvRules &rules);
+
 namespace CsvUtf8 {
 // The offset of the first byte that does not belong to a well-formed UTF-8
 // sequence (an overlong form, a surrogate, past U+10FFFF, cut short), or -1.

@@ -13,16 +13,8 @@ namespace RouteCsv {
 
 namespace {
 
-QString quoted(const QString &field) {
-  const bool needs = field.contains(QLatin1Char(',')) || field.contains(QLatin1Char('"')) ||
-                     field.contains(QLatin1Char('\n')) || field.contains(QLatin1Char('\r')) ||
-                     field.startsWith(QLatin1Char('#')) || field != field.trimmed();
-  if (!needs)
-    return field;
-  QString f = field;
-  f.replace(QLatin1String("\""), QLatin1String("\"\""));
-  return QLatin1Char('"') + f + QLatin1Char('"');
-}
+// The file's rules, for reading and writing alike.
+constexpr CsvRules Rules{.comments = true};
 
 bool parseInt16(const QString &field, int16_t &out) {
   bool ok = false;
@@ -43,7 +35,7 @@ bool parseInt16(const QString &field, int16_t &out) {
 QString header() { return QStringLiteral("# name,ticketNo,fare1..fare150\r\n"); }
 
 QString row(const RouteStop &stop) {
-  QStringList fields{quoted(stop.stopName), QString::number(stop.ticketNumber)};
+  QStringList fields{csvField(stop.stopName, Rules), QString::number(stop.ticketNumber)};
   for (int16_t v : stop.fares)
     fields << QString::number(v);
   return fields.join(QLatin1Char(',')) + QStringLiteral("\r\n");
@@ -66,8 +58,7 @@ ParseResult parseBytes(const QByteArray &utf8) {
     r.error = msg;
     return r;
   };
-  const Expected<std::vector<CsvRecord>, CsvFault> split =
-      CsvTokenizer::split(utf8, CsvRules{.comments = true});
+  const Expected<std::vector<CsvRecord>, CsvFault> split = CsvTokenizer::split(utf8, Rules);
   if (!split) {
     if (split.error().kind == CsvFault::Kind::NotUtf8)
       return fail(split.error().line, QCoreApplication::translate(

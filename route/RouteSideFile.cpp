@@ -37,6 +37,9 @@ class SideFileText {
   Q_DECLARE_TR_FUNCTIONS(RouteSideFile)
 };
 
+// The file's rules, for reading and writing alike.
+constexpr CsvRules Rules{.comments = true, .loneCr = CsvRules::LoneCr::Dropped};
+
 struct Field {
   QString text;
   int column = 0; // counted in cells of the row
@@ -52,7 +55,7 @@ struct Record {
 // are a fault of the cell they fall in (column 0 in a comment); a quoted
 // cell that never ends is a fault of its opening line.
 Expected<std::vector<Record>, SideFileError> splitRecords(const QByteArray &utf8) {
-  CsvTokenizer tokenizer(utf8, CsvRules{.comments = true, .loneCr = CsvRules::LoneCr::Dropped});
+  CsvTokenizer tokenizer(utf8, Rules);
   std::vector<Record> records;
   const CsvRecord &record = tokenizer.record();
   for (;;) {
@@ -146,17 +149,6 @@ Expected<int, SideFileError> fareOf(const Field &f, int line) {
         line, f.column,
         SideFileText::tr("fare \"%1\" is not a whole number from 0 to %2").arg(t).arg(MaxFare)}};
   return int(v);
-}
-
-QString quoted(const QString &field) {
-  const bool needs = field.contains(QLatin1Char(',')) || field.contains(QLatin1Char('"')) ||
-                     field.contains(QLatin1Char('\n')) || field.contains(QLatin1Char('\r')) ||
-                     field.startsWith(QLatin1Char('#')) || field != field.trimmed();
-  if (!needs)
-    return field;
-  QString f = field;
-  f.replace(QLatin1String("\""), QLatin1String("\"\""));
-  return QLatin1Char('"') + f + QLatin1Char('"');
 }
 
 } // namespace
@@ -292,9 +284,9 @@ QByteArray write(const RouteExtras &extras) {
   for (const auto &[entry, stop] : extras.stops) {
     QStringList row{QString::number(entry)};
     if (names)
-      row << quoted(stop.name);
+      row << csvField(stop.name, Rules);
     for (int i : languages)
-      row << quoted(languageField(stop.names, i));
+      row << csvField(languageField(stop.names, i), Rules);
     for (int k : fares) {
       const auto it = stop.faresAbove40.find(k);
       row << (it == stop.faresAbove40.end() ? QString() : QString::number(it->second));

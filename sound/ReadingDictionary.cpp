@@ -40,14 +40,10 @@ char vowelOf(QChar c) {
   return 0;
 }
 
-QString quoted(const QString &value) {
-  if (!value.contains(u',') && !value.contains(u'"') && !value.contains(u'\n') &&
-      !value.contains(u'\r') && value.trimmed() == value)
-    return value;
-  QString out = value;
-  out.replace(QStringLiteral("\""), QStringLiteral("\"\""));
-  return u'"' + out + u'"';
-}
+// The file's rules, for reading and writing alike: one entry a line (a
+// quoted field does not go on to the next line), and a CR is a line end only
+// before an LF (or at the end of the file).
+constexpr CsvRules Rules{.quotedLineBreaks = false, .loneCr = CsvRules::LoneCr::Text};
 
 const QString HeaderWritten = QStringLiteral("written");
 const QString HeaderReading = QStringLiteral("reading");
@@ -79,10 +75,7 @@ Expected<ReadingDictionary, DictionaryError> ReadingDictionary::parse(const QByt
   QByteArray data = bytes;
   if (data.startsWith("\xEF\xBB\xBF"))
     data.remove(0, 3);
-  // One entry a line: a quoted field does not go on to the next line, and
-  // a CR is a line end only before an LF (or at the end of the file).
-  CsvTokenizer tokenizer(data,
-                         CsvRules{.quotedLineBreaks = false, .loneCr = CsvRules::LoneCr::Text});
+  CsvTokenizer tokenizer(data, Rules);
   const CsvRecord &record = tokenizer.record();
   ReadingDictionary dictionary;
   QHash<QString, int> lineOf;
@@ -278,7 +271,7 @@ QByteArray ReadingDictionary::serialize() const {
     out += u',' + HeaderAccent;
   out += u'\n';
   for (const ReadingEntry &entry : entries_) {
-    out += quoted(entry.written) + u',' + quoted(entry.reading);
+    out += csvField(entry.written, Rules) + u',' + csvField(entry.reading, Rules);
     if (withAccent)
       out += u',' + (entry.accent ? QString::number(*entry.accent) : QString());
     out += u'\n';
