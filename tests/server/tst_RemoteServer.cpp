@@ -451,9 +451,8 @@ void tst_RemoteServer::twentyViewersSeeAChange() {
 void tst_RemoteServer::aStalledViewerSlowsNoOne() {
   Rig rig;
   QVERIFY(rig.start());
-  // A quarter of the frames' bound, so that a few changes fill it: each
-  // big frame is encoded at the slowest compression. Nobody is let go: the
-  // second bound stays far above.
+  // A quarter of the frames' bound, so that a few changes of big frames
+  // fill it. Nobody is let go: the second bound stays far above.
   constexpr qint64 Queued = HttpRemoteServer::MaxQueuedBytes / 4;
   rig.server().setQueueBounds(Queued, HttpRemoteServer::MaxHeldBytes);
   auto panel = rig.open(rig.panelQuery());
