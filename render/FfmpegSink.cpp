@@ -370,25 +370,13 @@ std::optional<QString> FfmpegSink::addSound(const int16_t *samples, qint64 count
 }
 
 QString FfmpegSink::soundEncoderFailureText() const {
-  QFile log(work_->filePath(QStringLiteral("sound.log")));
-  QString said;
-  if (log.open(QIODevice::ReadOnly))
-    said = QString::fromLocal8Bit(log.readAll()).trimmed();
-  if (said.isEmpty())
-    said = soundEncoder_->failure();
-  return RenderText::tr("%1 failed to encode the sound: %2").arg(program_, said);
+  return RenderText::tr("%1 failed to encode the sound: %2").arg(program_, soundEncoder_->said());
 }
 
 QString FfmpegSink::encoderFailureText() const {
   if (QString refused = encoder_->frameFailure(); !refused.isEmpty())
     return refused;
-  QFile log(work_->filePath(QStringLiteral("encoder.log")));
-  QString said;
-  if (log.open(QIODevice::ReadOnly))
-    said = QString::fromLocal8Bit(log.readAll()).trimmed();
-  if (said.isEmpty())
-    said = encoder_->failure();
-  return RenderText::tr("%1 failed to encode: %2").arg(program_, said);
+  return RenderText::tr("%1 failed to encode: %2").arg(program_, encoder_->said());
 }
 
 Expected<QString, QString> FfmpegSink::finishVideo() {

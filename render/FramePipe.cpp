@@ -52,6 +52,7 @@ std::optional<QString> FramePipe::start(const QString &program, const QStringLis
   for (QByteArray &a : args)
     argv.push_back(a.data());
   argv.push_back(nullptr);
+  errorLog_ = errorLog;
   const QByteArray log = QFile::encodeName(errorLog);
 
   posix_spawn_file_actions_t actions;
@@ -258,6 +259,14 @@ QString FramePipe::failure() const {
 QString FramePipe::frameFailure() const {
   std::lock_guard lock(mutex_);
   return frameFailure_;
+}
+
+QString FramePipe::said() const {
+  QFile log(errorLog_);
+  if (log.open(QIODevice::ReadOnly))
+    if (QString text = QString::fromLocal8Bit(log.readAll()).trimmed(); !text.isEmpty())
+      return text;
+  return failure();
 }
 
 void FramePipe::interrupt() {

@@ -72,6 +72,9 @@ public:
   QString failure() const;
   // Why a frame could not go (FrameBytes's refusal), or empty.
   QString frameFailure() const;
+  // What the program said of its failure on its standard error, else
+  // failure().
+  QString said() const;
 
   void setStageTimes(std::shared_ptr<StageTimes> times) { times_ = std::move(times); }
 
@@ -114,6 +117,7 @@ private:
   bool abandoned_ = false;
   QString failure_;
   QString frameFailure_;
+  QString errorLog_;
   std::shared_ptr<StageTimes> times_;
 };
 

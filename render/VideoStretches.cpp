@@ -111,14 +111,13 @@ void VideoStretches::encode(Stretch &stretch) {
   };
   pipe.setStageTimes(setup_.times);
   const QString log = logPath(stretch.index);
-  auto failed = [&](const QString &said) {
-    QFile file(log);
-    QString text;
-    if (file.open(QIODevice::ReadOnly))
-      text = QString::fromLocal8Bit(file.readAll()).trimmed();
-    if (text.isEmpty())
-      text = said;
-    stretch.failure = RenderText::tr("%1 failed to encode: %2").arg(setup_.programName, text);
+  // Why a frame could not go, else what the encoder said.
+  auto failed = [&] {
+    if (QString refused = pipe.frameFailure(); !refused.isEmpty())
+      stretch.failure = std::move(refused);
+    else
+      stretch.failure =
+          RenderText::tr("%1 failed to encode: %2").arg(setup_.programName, pipe.said());
   };
   if (auto notStarted = pipe.start(setup_.program, setup_.arguments(piecePath(stretch.index)), log,
                                    setup_.bytes, 1)) {
@@ -136,10 +135,7 @@ void VideoStretches::encode(Stretch &stretch) {
     if (abandoned_)
       return;
     if (!pipe.push(frame)) {
-      if (const QString refused = pipe.frameFailure(); !refused.isEmpty())
-        stretch.failure = refused;
-      else
-        failed(pipe.failure());
+      failed();
       return;
     }
     // The picture is the pipe's now.
@@ -147,12 +143,8 @@ void VideoStretches::encode(Stretch &stretch) {
   }
   if (abandoned_)
     return;
-  if (!pipe.finish()) {
-    if (const QString refused = pipe.frameFailure(); !refused.isEmpty())
-      stretch.failure = refused;
-    else
-      failed(pipe.failure());
-  }
+  if (!pipe.finish())
+    failed();
 }
 
 Expected<QString, QString> VideoStretches::finish() {
