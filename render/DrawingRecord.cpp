@@ -83,48 +83,22 @@ public:
       out_ << state.opacity();
   }
 
-  void drawRects(const QRectF *rects, int count) override {
-    out_ << quint8(4) << count;
-    for (int i = 0; i < count; ++i)
-      out_ << rects[i];
-  }
-  void drawRects(const QRect *rects, int count) override {
-    out_ << quint8(5) << count;
-    for (int i = 0; i < count; ++i)
-      out_ << rects[i];
-  }
-  void drawLines(const QLineF *lines, int count) override {
-    out_ << quint8(6) << count;
-    for (int i = 0; i < count; ++i)
-      out_ << lines[i];
-  }
-  void drawLines(const QLine *lines, int count) override {
-    out_ << quint8(7) << count;
-    for (int i = 0; i < count; ++i)
-      out_ << lines[i];
-  }
+  void drawRects(const QRectF *rects, int count) override { items(quint8(4), rects, count); }
+  void drawRects(const QRect *rects, int count) override { items(quint8(5), rects, count); }
+  void drawLines(const QLineF *lines, int count) override { items(quint8(6), lines, count); }
+  void drawLines(const QLine *lines, int count) override { items(quint8(7), lines, count); }
   void drawEllipse(const QRectF &r) override { out_ << quint8(8) << r; }
   void drawEllipse(const QRect &r) override { out_ << quint8(9) << r; }
   void drawPath(const QPainterPath &path) override { out_ << quint8(10) << path; }
-  void drawPoints(const QPointF *points, int count) override {
-    out_ << quint8(11) << count;
-    for (int i = 0; i < count; ++i)
-      out_ << points[i];
-  }
-  void drawPoints(const QPoint *points, int count) override {
-    out_ << quint8(12) << count;
-    for (int i = 0; i < count; ++i)
-      out_ << points[i];
-  }
+  void drawPoints(const QPointF *points, int count) override { items(quint8(11), points, count); }
+  void drawPoints(const QPoint *points, int count) override { items(quint8(12), points, count); }
   void drawPolygon(const QPointF *points, int count, PolygonDrawMode mode) override {
     out_ << quint8(13) << count << int(mode);
-    for (int i = 0; i < count; ++i)
-      out_ << points[i];
+    each(points, count);
   }
   void drawPolygon(const QPoint *points, int count, PolygonDrawMode mode) override {
     out_ << quint8(14) << count << int(mode);
-    for (int i = 0; i < count; ++i)
-      out_ << points[i];
+    each(points, count);
   }
   void drawPixmap(const QRectF &r, const QPixmap &pm, const QRectF &sr) override {
     out_ << quint8(15) << r << pm.cacheKey() << pm.devicePixelRatio() << sr;
@@ -142,6 +116,16 @@ public:
   }
 
 private:
+  // A command of count items: its tag, the count and each item.
+  template <typename T> void items(quint8 tag, const T *item, int count) {
+    out_ << tag << count;
+    each(item, count);
+  }
+  template <typename T> void each(const T *item, int count) {
+    for (int i = 0; i < count; ++i)
+      out_ << item[i];
+  }
+
   void write(const QBrush &brush) {
     out_ << int(brush.style()) << brush.color() << brush.transform();
     if (const QGradient *gradient = brush.gradient())
